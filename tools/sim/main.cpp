@@ -1,1 +1,70 @@
-int main() { return 0; }
+// island-sim: boots the game headless, runs simulated time, and prints what happened.
+#include "content/Simulation.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void Usage() {
+    std::cerr << "usage: island-sim [--data-dir DIR] [--seconds S] [--utc T] [--script FILE] [--summary]\n"
+                 "  --data-dir DIR  persistent data folder (default: a fresh temporary folder)\n"
+                 "  --seconds S     simulated seconds at 60 frames per second (default 0)\n"
+                 "  --utc T         wall clock start, Unix seconds (default: the real clock)\n"
+                 "  --script FILE   commands to run before the remaining seconds\n"
+                 "  --summary       print one JSON object describing the end state\n";
+}
+
+bool ParseNumber(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0';
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    game::SimulationOptions options;
+    bool summary = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                std::cerr << "island-sim: " << name << " needs a value\n";
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        double number = 0;
+        if (arg == "--data-dir") {
+            options.dataDir = value("--data-dir");
+        } else if (arg == "--seconds") {
+            if (!ParseNumber(value("--seconds"), number)) return Usage(), 2;
+            options.seconds = number;
+        } else if (arg == "--utc") {
+            if (!ParseNumber(value("--utc"), number)) return Usage(), 2;
+            options.utcStart = number;
+        } else if (arg == "--script") {
+            options.scriptFile = value("--script");
+        } else if (arg == "--summary") {
+            summary = true;
+        } else if (arg == "--help" || arg == "-h") {
+            Usage();
+            return 0;
+        } else {
+            std::cerr << "island-sim: unknown option " << arg << "\n";
+            Usage();
+            return 2;
+        }
+    }
+    game::Simulation simulation(options);
+    const bool ok = simulation.Run();
+    if (summary) std::cout << simulation.summary().dump() << std::endl;
+    if (!ok) {
+        std::cerr << "island-sim: " << simulation.error() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,99 @@
+// A headless run of the game: simulated time runs as fast as the machine allows; nothing sleeps.
+#include "content/Simulation.h"
+
+#include "content/Content.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/WallClock.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace game {
+
+namespace {
+std::string MakeTempDataDir() {
+    std::random_device rd;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        auto dir = std::filesystem::temp_directory_path() / ("island-sim-" + std::to_string(rd()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(dir, ec)) return dir.string();
+    }
+    return {};
+}
+} // namespace
+
+Simulation::Simulation(SimulationOptions options) : options_(std::move(options)) {}
+
+bool Simulation::Run() {
+    const bool temporary = options_.dataDir.empty();
+    if (temporary) options_.dataDir = MakeTempDataDir();
+    if (options_.dataDir.empty()) {
+        error_ = "could not create a temporary data folder";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (ec) {
+        error_ = "cannot use data folder " + options_.dataDir + ": " + ec.message();
+        return false;
+    }
+    if (!(options_.seconds >= 0)) {
+        error_ = "--seconds must be zero or more";
+        return false;
+    }
+
+    engine::WallClock::UseSimulated(options_.utcStart.value_or(engine::WallClock::SystemNowUtc()));
+    bool ok = true;
+    {
+        engine::Engine engine;
+        RegisterContent();
+        engine.LoadScene(FIRST_SCENE);
+        if (!options_.scriptFile.empty()) ok = RunScript();
+        if (ok) engine.RunSeconds(options_.seconds);
+
+        summary_ = nlohmann::ordered_json::object();
+        summary_["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
+        summary_["frames"] = engine.frameCount();
+        summary_["seconds"] = std::round(engine.unscaledTime() * 1000.0) / 1000.0;
+        summary_["utc"] = static_cast<int64_t>(std::floor(engine::WallClock::NowUtc()));
+        if (!temporary) summary_["dataDir"] = options_.dataDir;
+    }
+    engine::WallClock::UseSystem();
+    if (temporary) std::filesystem::remove_all(options_.dataDir, ec);
+    return ok;
+}
+
+bool Simulation::RunScript() {
+    std::ifstream in(options_.scriptFile);
+    if (!in) {
+        error_ = "cannot read script " + options_.scriptFile;
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::string command;
+        if (!(words >> command) || command[0] == '#') continue;
+        if (command == "wait") {
+            double seconds = -1;
+            if (!(words >> seconds) || seconds < 0) {
+                error_ = "script line " + std::to_string(number) + ": wait needs seconds";
+                return false;
+            }
+            engine::Engine::Current().RunSeconds(seconds);
+        } else {
+            error_ = "script line " + std::to_string(number) + ": unknown command '" + command + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace game
