@@ -1,6 +1,8 @@
 // Fixed ids, advertisement placement names, scene names, timings, layer names and special ids.
 #pragma once
 
+#include "BuildSettings.h"
+
 #include <string>
 
 namespace game::Constants {
@@ -89,8 +91,8 @@ inline const std::string FEEDBACK = "feedback";
 
 namespace Link {
 // Build settings: the publisher's pages.
-std::string PrivacyPolicy();
-std::string TermService();
+inline const std::string PRIVACY_POLICY = buildsettings::PRIVACY_POLICY_URL;
+inline const std::string TERM_SERVICE = buildsettings::TERMS_URL;
 } // namespace Link
 
 } // namespace game::Constants
