@@ -1,0 +1,94 @@
+// The streaming half of the plain-record mapper: RapidJSON SAX events routed into typed targets.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class JsonSaxReader;
+struct JsonFrame;
+
+// One JSON scalar as the reader met it; text points into the reader's buffer and lives only for the call.
+struct JsonScalar {
+    enum class Kind { Null, Bool, Int, Uint, Double, String };
+    Kind kind = Kind::Null;
+    bool boolean = false;
+    std::int64_t integer = 0;    // Kind::Int
+    std::uint64_t unsignedInteger = 0; // Kind::Uint: only values above INT64_MAX
+    double number = 0;           // Kind::Double
+    std::string_view text;       // Kind::String
+
+    const char* KindName() const;
+};
+
+// How one value type reacts to the events that can begin a value. A null entry means "not this type".
+struct JsonValueOps {
+    const char* expected;
+    bool (*scalar)(JsonSaxReader& reader, void* target, const JsonScalar& value);
+    bool (*startObject)(JsonSaxReader& reader, void* target);
+    bool (*startArray)(JsonSaxReader& reader, void* target);
+};
+
+struct JsonFieldEntry {
+    const char* name;
+    std::size_t length;
+    void* (*access)(void* record);
+    const JsonValueOps* ops;
+};
+
+// An open object or array. Records carry their field table; arrays make room for their next element.
+struct JsonContainerOps {
+    bool isRecord;
+    const JsonFieldEntry* fields;
+    std::size_t fieldCount;
+    const JsonValueOps* (*element)(JsonFrame& frame, void*& target);
+};
+
+struct JsonFrame {
+    const JsonContainerOps* ops;
+    void* target;
+    std::ptrdiff_t field;   // records: the member whose value comes next, -1 to skip it
+    std::size_t index;      // arrays: elements begun so far
+};
+
+class JsonSaxReader {
+public:
+    // Deeper input is refused rather than followed: records are never that deep, a hostile text may be.
+    static constexpr std::size_t kMaxDepth = 512;
+
+    // Parse on this thread's reader, which keeps its buffers between reads; a read started inside another
+    // (a converter reading JSON itself) gets a reader of its own.
+    static bool Read(std::string_view text, void* target, const JsonValueOps* ops, std::string* error);
+
+    // Reads one JSON value into `target`. On failure Error() says what and where ("inventory[2].count: ...").
+    bool Parse(std::string_view text, void* target, const JsonValueOps* ops);
+    const std::string& Error() const { return error_; }
+
+    // Opens an object or array for `target`; false (with the error set) when the input nests too deep.
+    bool PushContainer(const JsonContainerOps* ops, void* target);
+    bool TypeError(const char* expected, const char* got);
+    bool Fail(std::string_view message);
+
+    // Used by the parser's event handler.
+    bool OnScalar(const JsonScalar& value);
+    bool OnStartObject();
+    bool OnStartArray();
+    bool OnKey(const char* name, std::size_t length);
+    bool OnEnd();
+
+private:
+    const JsonValueOps* NextValue(void*& target);
+    std::string Path() const;
+
+    std::vector<JsonFrame> frames_;
+    std::string buffer_;
+    std::string error_;
+    const JsonValueOps* rootOps_ = nullptr;
+    void* rootTarget_ = nullptr;
+};
+
+} // namespace engine
