@@ -47,6 +47,14 @@ public:
 
     Scene* scene() const;
 
+    // The tag marks roles ("MainCamera"); the layer (0..31, see LayerMask) selects what cameras draw
+    // and what queries see.
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer >= 0 && layer < 32 ? layer : 0; }
+
     template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = component.get();
@@ -118,6 +126,8 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
 };
 
 } // namespace engine
