@@ -57,7 +57,8 @@ struct JsonFrame {
 
 class JsonSaxReader {
 public:
-    // Deeper input is refused rather than followed: records are never that deep, a hostile text may be.
+    // Deeper input is refused rather than followed: records are never that deep, a hostile text may be,
+    // and RapidJSON's parser recurses once per level, so this limit also bounds its stack.
     static constexpr std::size_t kMaxDepth = 512;
 
     // Parse on this thread's reader, which keeps its buffers between reads; a read started inside another
