@@ -1,9 +1,11 @@
 // How tweens interpolate each kind of value; specialise TweenValue for a new value type.
 #pragma once
 
+#include "engine/Color.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -50,6 +52,19 @@ template <> struct TweenValue<Vector3> {
     }
     static Vector3 Add(Vector3 a, Vector3 b) { return a + b; }
     static double Distance(Vector3 a, Vector3 b) { return Vector3::Distance(a, b); }
+};
+
+// Channel by channel; Distance is the largest channel change.
+template <> struct TweenValue<Color> {
+    static Color Interpolate(Color a, Color b, double p) {
+        using F = TweenValue<float>;
+        return {F::Interpolate(a.r, b.r, p), F::Interpolate(a.g, b.g, p), F::Interpolate(a.b, b.b, p),
+                F::Interpolate(a.a, b.a, p)};
+    }
+    static Color Add(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+    static double Distance(Color a, Color b) {
+        return std::max({std::fabs(b.r - a.r), std::fabs(b.g - a.g), std::fabs(b.b - a.b), std::fabs(b.a - a.a)});
+    }
 };
 
 } // namespace engine

@@ -164,6 +164,13 @@ Tween Tweens::Value(Vector3 from, Vector3 to, double duration, std::function<voi
                 duration);
 }
 
+Tween Tweens::Value(Color from, Color to, double duration, std::function<void(Color)> onStep) {
+    return Make({}, "value",
+                std::make_unique<PropertyTweener<Color>>(
+                    from, [fn = std::move(onStep)](const Color& v) { if (fn) fn(v); }, to),
+                duration);
+}
+
 Sequence Tweens::NewSequence() {
     auto state = std::make_shared<SequenceState>();
     Engine::Current().Service<TweenManager>().Add(state);

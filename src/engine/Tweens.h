@@ -70,6 +70,7 @@ struct Tweens {
     static Tween Value(float from, float to, double duration, std::function<void(float)> onStep);
     static Tween Value(int from, int to, double duration, std::function<void(int)> onStep);
     static Tween Value(Vector3 from, Vector3 to, double duration, std::function<void(Vector3)> onStep);
+    static Tween Value(Color from, Color to, double duration, std::function<void(Color)> onStep);
 
     // Any value of a target, named by `property` so that its tweens can be stopped apart from the
     // target's others. This is how components add their own tweens (a camera's size, a group's alpha):

@@ -258,6 +258,20 @@ TEST_F(TweenTest, IntegerCountUpWritesEveryWholeNumberAndEndsExactly) {
     EXPECT_EQ(seen.size(), 30u); // 1 .. 30, one per frame
 }
 
+TEST_F(TweenTest, ColourTweenStepsThroughEveryChannel) {
+    // The loading overlay's fade: white with alpha from 1 to 0 over 0.5 s of real time, every step applied.
+    std::vector<Color> steps;
+    Tweens::Value(Color(1, 1, 1, 1), Color(1, 1, 1, 0), 0.5, [&](Color c) { steps.push_back(c); })
+        .SetEase(Ease::InQuad)
+        .SetClock(TweenClock::Real);
+    Frames(15);
+    ASSERT_EQ(steps.size(), 15u);
+    EXPECT_NEAR(steps.back().a, 0.75f, 1e-5);
+    EXPECT_EQ(steps.back().r, 1.f);
+    Frames(15);
+    EXPECT_EQ(steps.back(), Color(1, 1, 1, 0));
+}
+
 TEST_F(TweenTest, PathAtConstantSpeedReportsWayPointsInOrder) {
     t.SetPosition({0, 0, 0});
     std::vector<std::pair<int, int64_t>> reached;
