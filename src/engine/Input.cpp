@@ -41,6 +41,7 @@ bool Input::GetMouseButtonUp(int button) { return button == 0 && Service().prima
 Vector3 Input::mousePosition() { return Vector3(Service().pointerPosition()); }
 bool Input::hasPrimaryPointer() { return Service().primaryFingerId() >= 0; }
 int Input::primaryFingerId() { return Service().primaryFingerId(); }
+bool Input::pointerPresent() { return Service().pointerPresent(); }
 
 bool Input::GetKey(KeyCode key) { return Service().KeyHeld(key); }
 bool Input::GetKeyDown(KeyCode key) { return Service().KeyWentDown(key); }
@@ -61,6 +62,7 @@ void InputSimulator::Tap(Vector2 position, int fingerId) {
     TouchUp(position, fingerId);
 }
 void InputSimulator::MovePointer(Vector2 position) { Queue(InputService::EventKind::Hover, position, 0); }
+void InputSimulator::PointerLeave() { Queue(InputService::EventKind::Leave, {}, 0); }
 void InputSimulator::KeyDown(KeyCode key) { Service().Enqueue({InputService::EventKind::KeyDown, 0, {}, key}); }
 void InputSimulator::KeyUp(KeyCode key) { Service().Enqueue({InputService::EventKind::KeyUp, 0, {}, key}); }
 bool InputSimulator::HasPending() { return Service().HasPending(); }

@@ -31,6 +31,8 @@ struct Input {
     // True while a primary pointer is on the screen (pressed, or in the frame it went up).
     static bool hasPrimaryPointer();
     static int primaryFingerId(); // -1 when there is none
+    // A finger is down (or went up this frame), or a mouse hovers over the screen.
+    static bool pointerPresent();
 
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);

@@ -79,7 +79,11 @@ bool InputService::Apply(const InputEvent& event, std::set<int>& closedFingers, 
         return true;
     }
     case EventKind::Hover:
+        hovering_ = true;
         if (primaryId_ < 0) pointer_ = event.position;
+        return true;
+    case EventKind::Leave:
+        hovering_ = false;
         return true;
     default:
         break;

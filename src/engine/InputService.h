@@ -21,7 +21,7 @@ public:
     InputService();
     ~InputService() override;
 
-    enum class EventKind { Down, Move, Up, Cancel, Hover, KeyDown, KeyUp };
+    enum class EventKind { Down, Move, Up, Cancel, Hover, Leave, KeyDown, KeyUp };
     struct InputEvent {
         EventKind kind;
         int fingerId = 0;
@@ -42,6 +42,8 @@ public:
     bool primaryHeld() const { return primaryHeld_; }
     bool primaryWentUp() const { return primaryUp_; }
     Vector2 pointerPosition() const { return pointer_; }
+    // A finger is down (or just went up), or a mouse hovers over the screen.
+    bool pointerPresent() const { return primaryId_ >= 0 || hovering_; }
     bool KeyHeld(KeyCode key) const { return keysHeld_.contains(key); }
     bool KeyWentDown(KeyCode key) const { return keysDown_.contains(key); }
     bool KeyWentUp(KeyCode key) const { return keysUp_.contains(key); }
@@ -59,6 +61,7 @@ private:
     bool primaryHeld_ = false;
     bool primaryUp_ = false;
     Vector2 pointer_;
+    bool hovering_ = false;
     std::set<KeyCode> keysHeld_, keysDown_, keysUp_;
 };
 

@@ -20,6 +20,8 @@ struct InputSimulator {
     static void Tap(Vector2 position, int fingerId = 0);
     // The pointer moves without a press (a mouse hovering); ignored while a primary finger is down.
     static void MovePointer(Vector2 position);
+    // The hovering pointer leaves the screen (the mouse left the window).
+    static void PointerLeave();
 
     static void KeyDown(KeyCode key);
     static void KeyUp(KeyCode key);
