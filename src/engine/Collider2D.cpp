@@ -10,54 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace engine {
 
 namespace {
-
-// x' = a x + b y + tx, y' = c x + d y + ty, z' = sz z + tz: the whole parent chain in one step, so a
-// shape's points do not each walk the chain.
-struct Affine {
-    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, sz = 1, tz = 0;
-    double scaleX = 1, scaleY = 1; // lossy scale, for circles
-
-    static Affine Of(const Transform& t) {
-        Affine local;
-        const double r = t.localRotationZ * std::numbers::pi / 180.0;
-        const double cs = t.localRotationZ == 0 ? 1 : std::cos(r), sn = t.localRotationZ == 0 ? 0 : std::sin(r);
-        local.a = cs * t.localScale.x;
-        local.b = -sn * t.localScale.y;
-        local.c = sn * t.localScale.x;
-        local.d = cs * t.localScale.y;
-        local.tx = t.localPosition.x;
-        local.ty = t.localPosition.y;
-        local.sz = t.localScale.z;
-        local.tz = t.localPosition.z;
-        local.scaleX = t.localScale.x;
-        local.scaleY = t.localScale.y;
-        const Transform* parent = t.parent();
-        return parent == nullptr ? local : Of(*parent).Then(local);
-    }
-    // This (the parent) applied after `child`.
-    Affine Then(const Affine& m) const {
-        Affine o;
-        o.a = a * m.a + b * m.c;
-        o.b = a * m.b + b * m.d;
-        o.c = c * m.a + d * m.c;
-        o.d = c * m.b + d * m.d;
-        o.tx = a * m.tx + b * m.ty + tx;
-        o.ty = c * m.tx + d * m.ty + ty;
-        o.sz = sz * m.sz;
-        o.tz = sz * m.tz + tz;
-        o.scaleX = scaleX * m.scaleX;
-        o.scaleY = scaleY * m.scaleY;
-        return o;
-    }
-    Vector2 Apply(Vector2 p) const {
-        return {static_cast<float>(a * p.x + b * p.y + tx), static_cast<float>(c * p.x + d * p.y + ty)};
-    }
-};
 
 float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
@@ -144,25 +100,32 @@ void Collider2D::ShapeChanged() {
 
 WorldShape Collider2D::ComputeWorldShape() const {
     WorldShape shape;
+    BuildWorldShape(shape, WorldPose::Of(transform()));
+    return shape;
+}
+
+void Collider2D::BuildWorldShape(WorldShape& shape, const WorldPose& now) const {
     LocalShape(shape);
-    const Affine m = Affine::Of(transform());
-    shape.z = static_cast<float>(m.tz);
+    shape.z = static_cast<float>(now.tz);
     if (shape.kind == WorldShape::Kind::Circle) {
-        shape.center = m.Apply(shape.center);
-        shape.radius *= static_cast<float>(std::max(std::fabs(m.scaleX), std::fabs(m.scaleY)));
+        shape.center = now.Apply(shape.center);
+        shape.radius *= static_cast<float>(std::max(std::fabs(now.scaleX), std::fabs(now.scaleY)));
         const Vector3 r{shape.radius, shape.radius, 0};
         shape.bounds = Bounds::FromMinMax(Vector3(shape.center) - r, Vector3(shape.center) + r);
     } else {
-        for (Vector2& p : shape.points) p = m.Apply(p);
+        for (Vector2& p : shape.points) p = now.Apply(p);
         if (shape.points.empty()) {
-            shape.bounds = {Vector3(m.Apply(offset_)), {}};
+            shape.bounds = {Vector3(now.Apply(offset_)), {}};
         } else {
-            shape.bounds = {Vector3(shape.points.front()), {}};
-            for (const Vector2& p : shape.points) shape.bounds.Encapsulate(Vector3(p));
+            Vector2 lo = shape.points.front(), hi = lo;
+            for (const Vector2& p : shape.points) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+            shape.bounds = Bounds::FromMinMax(Vector3(lo), Vector3(hi));
         }
     }
     shape.bounds.center.z = shape.z;
-    return shape;
 }
 
 bool Collider2D::OverlapPoint(Vector2 world) const { return ComputeWorldShape().Contains(world); }
@@ -199,6 +162,7 @@ void CircleCollider2D::SetRadius(float radius) {
 
 void CircleCollider2D::LocalShape(WorldShape& shape) const {
     shape.kind = WorldShape::Kind::Circle;
+    shape.points.clear();
     shape.center = offset();
     shape.radius = radius_;
 }
@@ -210,7 +174,7 @@ void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
 
 void PolygonCollider2D::LocalShape(WorldShape& shape) const {
     shape.kind = WorldShape::Kind::Polygon;
-    shape.points = points_;
+    shape.points.assign(points_.begin(), points_.end());
     for (Vector2& p : shape.points) p += offset();
 }
 

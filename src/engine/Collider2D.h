@@ -8,6 +8,7 @@
 #include "engine/Bounds.h"
 #include "engine/Component.h"
 #include "engine/Vector2.h"
+#include "engine/WorldPose.h"
 
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
 
     // The shape where the transform puts it now.
     WorldShape ComputeWorldShape() const;
+    // The shape placed by a given pose, reusing `shape`'s buffers.
+    void BuildWorldShape(WorldShape& shape, const WorldPose& pose) const;
     Bounds bounds() const { return ComputeWorldShape().bounds; }
     bool OverlapPoint(Vector2 world) const;
     // The body among this object and its parents: contacts are reported only for shapes of a body.

@@ -1,10 +1,11 @@
 // Point queries over the touch shapes of the running engine.
 //
-// Shapes are filed by where they were at the last sync. The world syncs every shape before the frame's
-// input is delivered and again after LateUpdate (for contact notices); a shape that was added, enabled or
-// reshaped is filed at the next query. A shape moved in the middle of a frame is found at its new place
-// from the next sync: call SyncTransforms after moving shapes between frames, or turn on
-// autoSyncTransforms to sync before every query (costly with many shapes).
+// Shapes are filed by where they were at the last sync. The first query after any phase of a frame
+// (and the first between frames) re-reads every shape's transform; later queries in the same phase reuse
+// it, so a shape moved after a query is found at its new place from the next phase on. Shapes added,
+// enabled or reshaped are filed at the next query whatever the phase. SyncTransforms re-reads at once;
+// autoSyncTransforms re-reads before every query (costly with many shapes). Contact notices re-read the
+// shapes of bodies every frame; shapes without a body count as scenery that moves only between queries.
 #pragma once
 
 #include "engine/LayerMask.h"

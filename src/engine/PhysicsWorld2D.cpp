@@ -54,11 +54,16 @@ GameObject* BodyObject(Collider2D* c) {
 PhysicsWorld2D::PhysicsWorld2D() {
     Engine& engine = Engine::Current();
     engine.Service<InputService>(); // its delivery runs first, so pointer notices see this frame's input
-    inputHook_ = engine.AddHook(FramePhase::Input, [this] {
-        SyncAll();
-        DeliverPointerEvents();
-    });
-    contactHook_ = engine.AddHook(FramePhase::AfterLateUpdate, [this] { EvaluateContacts(); });
+    // Transforms may change in any phase; the first query after a phase boundary re-reads them.
+    for (FramePhase phase : {FramePhase::BeginFrame, FramePhase::Input, FramePhase::AfterDispatch,
+                             FramePhase::AfterUpdate, FramePhase::AfterRoutines, FramePhase::AfterInvocations,
+                             FramePhase::AfterLateUpdate, FramePhase::EndFrame}) {
+        hooks_.push_back(engine.AddHook(phase, [this, phase] {
+            ++epoch_;
+            if (phase == FramePhase::Input) DeliverPointerEvents();
+            if (phase == FramePhase::AfterLateUpdate) EvaluateContacts();
+        }));
+    }
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
@@ -66,8 +71,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
         if (e.collider != nullptr) e.collider->slot_ = -1;
     }
     if (Engine::HasCurrent()) {
-        Engine::Current().RemoveHook(inputHook_);
-        Engine::Current().RemoveHook(contactHook_);
+        for (Engine::HookId id : hooks_) Engine::Current().RemoveHook(id);
     }
 }
 
@@ -84,6 +88,7 @@ void PhysicsWorld2D::Add(Collider2D* collider) {
     }
     entries_[static_cast<std::size_t>(slot)] = Entry{};
     entries_[static_cast<std::size_t>(slot)].collider = collider;
+    entries_[static_cast<std::size_t>(slot)].transform = &collider->transform();
     collider->slot_ = slot;
     MarkDirty(collider);
 }
@@ -124,20 +129,34 @@ void PhysicsWorld2D::SyncDirty() {
             if (body != nullptr) bodySlots_.push_back(slot);
             e.body = body;
         }
-        Refile(slot);
+        Refile(slot, true);
     }
 }
 
 void PhysicsWorld2D::SyncAll() {
     SyncDirty();
     for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
-        if (entries_[slot].collider != nullptr) Refile(static_cast<int>(slot));
+        if (entries_[slot].collider != nullptr) Refile(static_cast<int>(slot), false);
     }
+    syncedEpoch_ = epoch_;
 }
 
-void PhysicsWorld2D::Refile(int slot) {
+void PhysicsWorld2D::SyncBodies() {
+    SyncDirty();
+    for (int slot : bodySlots_) Refile(slot, false);
+}
+
+void PhysicsWorld2D::EnsureSynced() {
+    if (autoSync || syncedEpoch_ != epoch_) SyncAll();
+    else SyncDirty();
+}
+
+void PhysicsWorld2D::Refile(int slot, bool force) {
     Entry& e = entries_[static_cast<std::size_t>(slot)];
-    e.shape = e.collider->ComputeWorldShape();
+    const WorldPose pose = WorldPose::Of(*e.transform);
+    if (!force && e.filed && pose == e.pose) return;
+    e.pose = pose;
+    e.collider->BuildWorldShape(e.shape, pose);
     const Vector3 lo = e.shape.bounds.min(), hi = e.shape.bounds.max();
     Range range{BucketOf(lo.x), BucketOf(lo.y), BucketOf(hi.x), BucketOf(hi.y)};
     const double count = (static_cast<double>(range.x1) - range.x0 + 1) * (static_cast<double>(range.y1) - range.y0 + 1);
@@ -197,8 +216,7 @@ void PhysicsWorld2D::TestCandidate(int slot, Vector2 point, QueryTriggers trigge
 void PhysicsWorld2D::QueryPoint(Vector2 point, QueryTriggers triggers, int32_t layerMask,
                                 std::vector<Collider2D*>& out) {
     out.clear();
-    if (autoSync) SyncAll();
-    else SyncDirty();
+    EnsureSynced();
     const auto it = buckets_.find(Key(BucketOf(point.x), BucketOf(point.y)));
     if (it != buckets_.end()) {
         for (int slot : it->second) TestCandidate(slot, point, triggers, layerMask, out);
@@ -218,7 +236,7 @@ void PhysicsWorld2D::QueryPoint(Vector2 point, QueryTriggers triggers, int32_t l
 }
 
 void PhysicsWorld2D::EvaluateContacts() {
-    SyncAll();
+    SyncBodies();
     std::map<std::pair<int, int>, Contact> now;
     std::vector<int> candidates;
     for (int slot : bodySlots_) {

@@ -31,8 +31,12 @@ public:
     void Remove(Collider2D* collider);
     void MarkDirty(Collider2D* collider);
 
-    // Re-reads every shape's transform.
+    // Re-reads every shape's transform (and re-files the ones that moved). Contacts re-read only the
+    // shapes of bodies: other shapes are scenery, re-read when a query needs them.
     void SyncAll();
+    // Syncs when a frame phase has passed since the last sync (or always, with autoSync); otherwise files
+    // only new and edited shapes.
+    void EnsureSynced();
     void QueryPoint(Vector2 point, QueryTriggers triggers, int32_t layerMask, std::vector<Collider2D*>& out);
     void EvaluateContacts();
     void DeliverPointerEvents();
@@ -47,7 +51,9 @@ private:
     };
     struct Entry {
         Collider2D* collider = nullptr;
+        const Transform* transform = nullptr; // the collider's, kept to spare a hop per shape at each sync
         WorldShape shape;
+        WorldPose pose;
         Range range;
         bool large = false;
         bool filed = false;
@@ -62,13 +68,15 @@ private:
         return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
     }
     void SyncDirty();
-    void Refile(int slot);
+    void Refile(int slot, bool force);
+    void SyncBodies();
     void File(int slot);
     void Unfile(int slot);
     void TestCandidate(int slot, Vector2 point, QueryTriggers triggers, int32_t layerMask,
                        std::vector<Collider2D*>& out) const;
 
-    Engine::HookId inputHook_ = 0, contactHook_ = 0;
+    std::vector<Engine::HookId> hooks_;
+    uint64_t epoch_ = 1, syncedEpoch_ = 0; // a new epoch at every frame phase
     std::vector<Entry> entries_;
     std::vector<int> freeSlots_;
     std::vector<int> dirty_;

@@ -42,9 +42,8 @@ std::vector<Camera*> RenderWorld::cameras() const {
 
 void RenderWorld::AddRenderer(Renderer* renderer) {
     // Renderers stay listed while disabled, so the pass can tell them they are no longer seen.
-    for (const auto& r : renderers_) {
-        if (r.Get() == renderer) return;
-    }
+    if (renderer->listed_) return;
+    renderer->listed_ = true;
     renderers_.emplace_back(renderer);
 }
 

@@ -27,6 +27,7 @@ public:
 private:
     friend class RenderWorld;
     bool visible_ = false;
+    bool listed_ = false; // in the render world's list
 };
 
 // Components on a renderer's object that implement this hear when it starts or stops being seen by every

@@ -144,6 +144,25 @@ TEST_F(Physics2DTest, QueriesSeeShapesAsOfTheLastSync) {
     EXPECT_EQ(Physics2D::OverlapPoint({30, 30}), nullptr);
 }
 
+TEST_F(Physics2DTest, AQueryInALaterPhaseSeesMovesOfAnEarlierOne) {
+    class Mover : public Component {
+    public:
+        void Update() override {
+            Physics2D::OverlapPoint({0, 0}); // the phase's first query re-reads the transforms
+            transform().localPosition = {7, 7, 0};
+            seenInUpdate = Physics2D::OverlapPoint({7, 7}) != nullptr;
+        }
+        void LateUpdate() override { seenInLateUpdate = Physics2D::OverlapPoint({7, 7}) != nullptr; }
+        bool seenInUpdate = true, seenInLateUpdate = false;
+    };
+    auto* shape = MakeShape("s", {0, 0, 0});
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), shape);
+    auto* mover = shape->gameObject()->AddComponent<Mover>();
+    Frames(1);
+    EXPECT_FALSE(mover->seenInUpdate) << "later queries of the same phase reuse that reading";
+    EXPECT_TRUE(mover->seenInLateUpdate);
+}
+
 TEST_F(Physics2DTest, BucketedQueryMatchesTestingEveryShape) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(-40, 40), extent(0.05f, 3), big(5, 120);
