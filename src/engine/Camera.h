@@ -47,6 +47,7 @@ public:
     Bounds ViewBounds() const;
     bool Sees(int layer) const { return LayerMask::Includes(cullingMask, layer); }
 
+    // Subclasses that override these call them: they list the component with its world.
     void OnEnable() override;
     void OnDisable() override;
 

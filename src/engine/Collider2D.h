@@ -48,6 +48,7 @@ public:
     // The body among this object and its parents: contacts are reported only for shapes of a body.
     Rigidbody2D* attachedRigidbody() const;
 
+    // Subclasses that override these call them: they list the component with its world.
     void OnEnable() override;
     void OnDisable() override;
 

@@ -18,7 +18,8 @@ public:
 // The primary pointer against the front-most shape under it, delivered during input each frame:
 // enter / exit when that shape changes (while dragging too), over every frame it stays; down when the
 // pointer goes down on it; drag every later frame the pointer stays down (wherever it is); up when
-// released, and up-as-button when released over the shape it went down on.
+// released, and up-as-button when released over the shape it went down on (not when the touch was
+// cancelled).
 class ShapePointerListener {
 public:
     virtual ~ShapePointerListener() = default;

@@ -40,7 +40,7 @@ void InputService::Deliver() {
         t.deltaPosition = {};
     }
     if (primaryId_ >= 0 && FindTouch(primaryId_) == nullptr) primaryId_ = -1;
-    primaryDown_ = primaryUp_ = false;
+    primaryDown_ = primaryUp_ = primaryCanceled_ = false;
     keysDown_.clear();
     keysUp_.clear();
 
@@ -130,7 +130,10 @@ bool InputService::Apply(const InputEvent& event, std::set<int>& closedFingers, 
             touch->phase = TouchPhase::Canceled;
         }
         closedFingers.insert(id);
-        if (id == primaryId_) primaryUp_ = true;
+        if (id == primaryId_) {
+            primaryUp_ = true;
+            primaryCanceled_ = event.kind == EventKind::Cancel;
+        }
         return true;
     default:
         return true;

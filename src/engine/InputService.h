@@ -41,6 +41,8 @@ public:
     bool primaryWentDown() const { return primaryDown_; }
     bool primaryHeld() const { return primaryHeld_; }
     bool primaryWentUp() const { return primaryUp_; }
+    // The primary finger's release this frame was a cancellation (the system took the touch away).
+    bool primaryCanceled() const { return primaryCanceled_; }
     Vector2 pointerPosition() const { return pointer_; }
     // A finger is down (or just went up), or a mouse hovers over the screen.
     bool pointerPresent() const { return primaryId_ >= 0 || hovering_; }
@@ -60,6 +62,7 @@ private:
     bool primaryDown_ = false;
     bool primaryHeld_ = false;
     bool primaryUp_ = false;
+    bool primaryCanceled_ = false;
     Vector2 pointer_;
     bool hovering_ = false;
     std::set<KeyCode> keysHeld_, keysDown_, keysUp_;

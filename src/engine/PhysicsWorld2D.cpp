@@ -337,7 +337,8 @@ void PhysicsWorld2D::DeliverPointerEvents() {
         Collider2D* pressed = pressed_.Get();
         pressed_ = nullptr;
         send(pressed, "OnMouseUp", &ShapePointerListener::OnMouseUp);
-        if (pressed != nullptr && pressed == hit) send(pressed, "OnMouseUpAsButton", &ShapePointerListener::OnMouseUpAsButton);
+        // A cancelled touch was taken away by the system: it ends the press but is no tap.
+        if (pressed != nullptr && pressed == hit && !input.primaryCanceled()) send(pressed, "OnMouseUpAsButton", &ShapePointerListener::OnMouseUpAsButton);
     }
 }
 

@@ -22,6 +22,7 @@ public:
     // Whether some camera saw it at the last visibility pass (once per frame, after LateUpdate).
     bool isVisible() const { return visible_; }
 
+    // Subclasses that override these call them: they list the component with its world.
     void OnEnable() override;
 
 private:

@@ -340,6 +340,13 @@ TEST_F(PointerEventsTest, OnlyTheFrontMostShapeHearsAndHoverNeedsNoPress) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"b.exit"}));
 }
 
+TEST_F(PointerEventsTest, ACancelledTouchEndsThePressWithoutATap) {
+    InputSimulator::TouchDown(Screen({-2, 0}));
+    InputSimulator::TouchCancel();
+    Frames(2);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.enter", "a.over", "a.down", "a.over", "a.up"}));
+}
+
 TEST_F(PointerEventsTest, DestroyedPressTargetAndMissingCameraAreQuiet) {
     InputSimulator::TouchDown(Screen({-2, 0}));
     Frames(1);
