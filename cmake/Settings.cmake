@@ -10,4 +10,5 @@ set(ISLAND_PRIVACY_POLICY_URL "https://islandgame.example/privacy" CACHE STRING 
 set(ISLAND_TERMS_URL "https://islandgame.example/terms" CACHE STRING "Publisher's terms-of-service page")
 set(ISLAND_STORE_URL "https://play.google.com/store/apps/details?id=com.island.adventure" CACHE STRING "Store page of the application")
 option(ISLAND_ALLOW_PLAIN_HTTP "Let the HTTP clients send plain http to hosts other than loopback" OFF)
+set(ISLAND_SERVER_CLOCK_URL "" CACHE STRING "Server-clock cloud function (GET /getUTCTime); empty: the embedded clock answers from the system UTC time")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in ${CMAKE_CURRENT_BINARY_DIR}/generated/BuildSettings.h @ONLY)

@@ -1,0 +1,18 @@
+// The build version record: shipped in "build_version", and remotely under the same key.
+#pragma once
+
+#include "engine/RecordFields.h"
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+struct BuildVersion {
+    int32_t forceUpdate = 0; // 1: the update is forced
+    std::string message;
+    std::string version; // "major.minor.patch", optionally followed by "b" and a build number
+    ENGINE_FIELDS(BuildVersion, forceUpdate, message, version)
+};
+
+} // namespace game
