@@ -4,8 +4,12 @@
 #include "engine/HttpSettings.h"
 #include "engine/Log.h"
 #include "engine/Network.h"
+#include "engine/SecretMask.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,8 +156,14 @@ bool HttpTransfer::Prepare() {
     curl_easy_setopt(e, CURLOPT_URL, request_.url.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    // Redirects keep to https: a hop to plain http would undo the refusal above.
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, HttpSettings::AllowPlainHttp() ? "http,https" : "https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Checked on every connection, redirects included: plain http goes nowhere but loopback,
+    // whatever a redirect or a host name says. The address is checked before connecting, the
+    // name of the hop before anything is sent.
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &HttpTransfer::OnOpenSocket);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &HttpTransfer::OnConnected);
+    curl_easy_setopt(e, CURLOPT_PREREQDATA, this);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -212,6 +222,44 @@ bool HttpTransfer::Prepare() {
     }
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, headerList_);
     return true;
+}
+
+bool HttpTransfer::PlainHttpHop() const {
+    if (HttpSettings::AllowPlainHttp()) return false;
+    char* scheme = nullptr;
+    curl_easy_getinfo(easy_, CURLINFO_SCHEME, &scheme);
+    return scheme != nullptr && Lower(scheme) == "http";
+}
+
+curl_socket_t HttpTransfer::OnOpenSocket(void* self, curlsocktype purpose, curl_sockaddr* address) {
+    auto* t = static_cast<HttpTransfer*>(self);
+    if (purpose == CURLSOCKTYPE_IPCXN && t->PlainHttpHop()) {
+        char text[INET6_ADDRSTRLEN] = {};
+        const void* raw = nullptr;
+        if (address->family == AF_INET) raw = &reinterpret_cast<const sockaddr_in*>(&address->addr)->sin_addr;
+        if (address->family == AF_INET6) raw = &reinterpret_cast<const sockaddr_in6*>(&address->addr)->sin6_addr;
+        if (raw == nullptr || ::inet_ntop(address->family, raw, text, sizeof(text)) == nullptr ||
+            !HttpSettings::IsLoopbackHost(text)) {
+            t->insecureHop_ = true;
+            return CURL_SOCKET_BAD;
+        }
+    }
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
+int HttpTransfer::OnConnected(void* self, char* remoteIp, char*, int, int) {
+    auto* t = static_cast<HttpTransfer*>(self);
+    if (!t->PlainHttpHop()) return CURL_PREREQFUNC_OK;
+    // Both the name in the URL of this hop and the address reached must be loopback.
+    char* url = nullptr;
+    curl_easy_getinfo(t->easy_, CURLINFO_EFFECTIVE_URL, &url);
+    const auto parts = url != nullptr ? ParseUrl(url) : std::nullopt;
+    if (!parts || !HttpSettings::IsLoopbackHost(parts->host) ||
+        !HttpSettings::IsLoopbackHost(remoteIp != nullptr ? remoteIp : "")) {
+        t->insecureHop_ = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    return CURL_PREREQFUNC_OK;
 }
 
 std::size_t HttpTransfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
@@ -291,6 +339,10 @@ HttpResponse HttpTransfer::Finish(CURLcode code) {
     } else if (writeFailed_) {
         response.result = HttpResult::DataProcessingError;
         response.error = "Cannot write file: " + downloadPath_->string() + ": " + writeError_;
+    } else if (insecureHop_) {
+        response.result = HttpResult::ConnectionError;
+        response.error = HttpResponse::INSECURE_REFUSED;
+        Log::Error("HTTP: refused plain http to a host other than loopback on the way to " + SecretMask::UrlForLog(request_.url));
     } else if (code != CURLE_OK) {
         response.result = HttpResult::ConnectionError;
         if (const char* text = TransportErrorText(code)) {

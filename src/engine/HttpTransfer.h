@@ -44,6 +44,9 @@ public:
 private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
+    static curl_socket_t OnOpenSocket(void* self, curlsocktype purpose, curl_sockaddr* address);
+    static int OnConnected(void* self, char* remoteIp, char* localIp, int remotePort, int localPort);
+    bool PlainHttpHop() const;
     bool OpenTemporaryFile();
     bool CommitDownload(std::string& error);
     void DiscardDownload();
@@ -59,6 +62,7 @@ private:
     std::string statusVersion_; // "HTTP/1.1" of the last status line
     std::size_t received_ = 0;
     bool overCap_ = false;
+    bool insecureHop_ = false;
     bool writeFailed_ = false;
     std::string writeError_;
 

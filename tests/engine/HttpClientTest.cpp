@@ -1,4 +1,5 @@
 // The main-loop HTTP client over real loopback HTTP: what arrives, what comes back, when, and when not.
+#include "engine/BlockingHttpClient.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/HttpClient.h"
@@ -8,6 +9,7 @@
 #include "support/EngineFixture.h"
 #include "support/LoopbackServer.h"
 #include "support/StepUntil.h"
+#include "support/TestCertificate.h"
 
 #include <unistd.h>
 
@@ -356,6 +358,57 @@ TEST_F(HttpClientTest, UnsafeOrMalformedRequestsAreRefusedWithoutSending) {
     }
     EXPECT_EQ(server.RequestCount(), 0u);
     EXPECT_EQ(log.Count(LogLevel::Error, "HTTP: refused"), static_cast<int>(cases.size()));
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedButNeverToPlainHttpOffThisMachine) {
+    server.On("GET", "/b", LoopbackReply::Text("landed"));
+    server.On("GET", "/a", LoopbackReply{302, "", "text/plain", {{"Location", "/b"}}, 0});
+    // 0.0.0.0 is not loopback; were the hop made, the request would reach this machine's server and show.
+    const std::string away = "http://0.0.0.0:" + std::to_string(server.Port()) + "/b";
+    server.On("GET", "/c", LoopbackReply{302, "", "text/plain", {{"Location", away}}, 0});
+
+    auto followed = Exchange(HttpRequest::Get(server.Url("/a")));
+    ASSERT_TRUE(followed);
+    EXPECT_EQ(followed->result, HttpResult::Success);
+    EXPECT_EQ(followed->BodyText(), "landed");
+
+    auto refused = Exchange(HttpRequest::Get(server.Url("/c")));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->result, HttpResult::ConnectionError);
+    EXPECT_EQ(refused->error, HttpResponse::INSECURE_REFUSED);
+    EXPECT_EQ(server.RequestsTo("/b").size(), 1u); // only the first, allowed hop
+    EXPECT_EQ(log.Count(LogLevel::Error, "HTTP: refused plain http"), 1);
+}
+
+TEST_F(HttpClientTest, TlsPeersAreVerifiedAlways) {
+    testsupport::TestCertificate certificate;
+    testsupport::LoopbackServer tls(certificate);
+    tls.On("GET", "/secure", LoopbackReply::Text("trusted"));
+
+    // Self-signed and not trusted: the handshake fails and no request is made.
+    auto untrusted = Exchange(HttpRequest::Get(tls.Url("/secure")));
+    ASSERT_TRUE(untrusted);
+    EXPECT_EQ(untrusted->result, HttpResult::ConnectionError);
+    EXPECT_EQ(untrusted->error, "Unable to complete SSL connection");
+    EXPECT_EQ(tls.RequestCount(), 0u);
+
+    struct RestoreCa {
+        ~RestoreCa() { HttpSettings::SetCaBundlePath({}); }
+    } restore;
+    HttpSettings::SetCaBundlePath(certificate.certificatePath().string());
+    auto trusted = Exchange(HttpRequest::Get(tls.Url("/secure")));
+    ASSERT_TRUE(trusted);
+    EXPECT_EQ(trusted->result, HttpResult::Success) << trusted->error;
+    EXPECT_EQ(trusted->BodyText(), "trusted");
+
+    // Trusted, but for another name: the certificate names 127.0.0.1 only.
+    auto otherName = Exchange(HttpRequest::Get("https://localhost:" + std::to_string(tls.Port()) + "/secure"));
+    ASSERT_TRUE(otherName);
+    EXPECT_EQ(otherName->result, HttpResult::ConnectionError);
+    EXPECT_EQ(tls.RequestCount(), 1u);
+
+    HttpSettings::SetCaBundlePath({});
+    EXPECT_EQ(BlockingHttpClient().Send(HttpRequest::Get(tls.Url("/secure"))).error, "Unable to complete SSL connection");
 }
 
 TEST_F(HttpClientTest, LoopbackHostsAreTheOnlyPlainHttpTargets) {

@@ -1,6 +1,8 @@
 // A real HTTP server on 127.0.0.1 for tests, on cpp-httplib.
 #include "support/LoopbackServer.h"
 
+#include "support/TestCertificate.h"
+
 #include <httplib.h>
 #include <sys/socket.h>
 
@@ -47,6 +49,17 @@ struct LoopbackServer::Listener {
 };
 
 LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()), listener_(std::make_unique<Listener>()) {
+    Start();
+}
+
+LoopbackServer::LoopbackServer(const TestCertificate& certificate)
+    : server_(std::make_unique<httplib::SSLServer>(certificate.certificatePath().c_str(), certificate.keyPath().c_str())),
+      tls_(true), listener_(std::make_unique<Listener>()) {
+    if (!server_->is_valid()) throw std::runtime_error("loopback server: the certificate was not accepted");
+    Start();
+}
+
+void LoopbackServer::Start() {
     // One request per connection: a kept-alive connection would hold a server thread (and Stop)
     // for the keep-alive time-out after the test is done with it.
     server_->set_keep_alive_max_count(1);
@@ -102,7 +115,9 @@ void LoopbackServer::Fail(const std::string& method, const std::string& path, Ro
     route.bound = std::min(bound, MAX_HOLD);
 }
 
-std::string LoopbackServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LoopbackServer::BaseUrl() const {
+    return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
+}
 
 std::string LoopbackServer::Url(std::string_view pathAndQuery) const { return BaseUrl() + std::string(pathAndQuery); }
 

@@ -20,6 +20,8 @@ struct Response;
 
 namespace testsupport {
 
+class TestCertificate;
+
 struct RecordedFormPart {
     std::string name;
     std::string fileName;
@@ -74,6 +76,8 @@ public:
     static constexpr std::chrono::milliseconds MAX_HOLD{5000};
 
     LoopbackServer();
+    // Serves https with that certificate (which must outlive the server).
+    explicit LoopbackServer(const TestCertificate& certificate);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -88,7 +92,7 @@ public:
               std::chrono::milliseconds bound = MAX_HOLD);
 
     int Port() const { return port_; }
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>" ("https://..." for a server with a certificate)
     std::string BaseUrl() const;
     // BaseUrl() + pathAndQuery
     std::string Url(std::string_view pathAndQuery) const;
@@ -111,12 +115,14 @@ private:
         std::chrono::milliseconds bound{0};
     };
 
+    void Start();
     void Serve(const httplib::Request& request, httplib::Response& response);
     // Waits up to `bound`; false when the server began stopping.
     bool Hold(std::chrono::milliseconds bound);
 
     std::unique_ptr<httplib::Server> server_;
     int port_ = -1;
+    bool tls_ = false;
     struct Listener;
     std::unique_ptr<Listener> listener_;
 
