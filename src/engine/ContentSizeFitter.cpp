@@ -1,0 +1,21 @@
+// Content-size fitting: the object's size along an axis follows its own layout sizes.
+#include "engine/ContentSizeFitter.h"
+
+#include "engine/GameObject.h"
+#include "engine/LayoutUtility.h"
+#include "engine/RectTransform.h"
+
+namespace engine {
+
+void ContentSizeFitter::Awake() { RectTransform::Of(gameObject()); }
+
+void ContentSizeFitter::Fit(int axis) {
+    const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
+    if (mode == FitMode::Unconstrained) return;
+    RectTransform& rt = RectTransform::Of(gameObject());
+    const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
+                                                : LayoutUtility::GetPreferredSize(rt, axis);
+    rt.DriveSize(this, generation_, axis, size);
+}
+
+} // namespace engine
