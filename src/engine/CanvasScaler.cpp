@@ -13,7 +13,9 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
     float scale = 1;
     if (uiScaleMode == ScaleMode::ConstantPixelSize) {
         scale = scaleFactor;
-    } else if (referenceResolution.x > 0 && referenceResolution.y > 0 && screen.x > 0 && screen.y > 0) {
+    } else if (!(referenceResolution.x > 0 && referenceResolution.y > 0 && screen.x > 0 && screen.y > 0)) {
+        scale = 0;
+    } else {
         const float rx = screen.x / referenceResolution.x;
         const float ry = screen.y / referenceResolution.y;
         switch (screenMatchMode) {

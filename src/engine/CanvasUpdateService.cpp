@@ -4,6 +4,7 @@
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
+#include "engine/GraphicRaycaster.h"
 #include "engine/LayoutRebuilder.h"
 #include "engine/RectTransform.h"
 
@@ -53,6 +54,54 @@ void CanvasUpdateService::Update() {
         rt.ResolveTree();
     }
     StepFades();
+}
+
+namespace {
+
+// Position of an object in the scene tree: scene order, then sibling indices from the root down.
+std::vector<int> HierarchyPath(const GameObject* go) {
+    std::vector<int> path;
+    for (const GameObject* p = go; p; p = p->parent()) path.push_back(const_cast<GameObject*>(p)->GetSiblingIndex());
+    int sceneIndex = 0;
+    const auto scenes = Engine::Current().loadedScenes();
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        if (scenes[i] == go->scene()) sceneIndex = static_cast<int>(i);
+    }
+    path.push_back(sceneIndex);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+void Walk(GameObject* go, const Canvas* sorting, GraphicRaycaster* raycaster, bool overlay,
+          std::vector<DrawnGraphic>& out) {
+    if (go->IsMarkedForDestroy() || !go->activeInHierarchy()) return;
+    if (auto* canvas = go->GetComponent<Canvas>()) {
+        if (!canvas->enabled()) return;
+        if (sorting == nullptr || canvas->overrideSorting) sorting = canvas;
+        if (auto* r = go->GetComponent<GraphicRaycaster>()) raycaster = r->enabled() ? r : nullptr;
+    }
+    for (const auto& c : go->components()) {
+        if (c->IsMarkedForDestroy() || !c->enabled()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back({g, raycaster, sorting, sorting->sortingOrder, overlay});
+    }
+    for (const auto& child : go->children()) Walk(child.get(), sorting, raycaster, overlay, out);
+}
+
+} // namespace
+
+std::vector<DrawnGraphic> CanvasUpdateService::GraphicsInDrawOrder() const {
+    std::vector<std::pair<std::vector<int>, Canvas*>> roots;
+    for (Canvas* c : RootCanvases()) roots.emplace_back(HierarchyPath(c->gameObject()), c);
+    std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DrawnGraphic> out;
+    for (const auto& [path, canvas] : roots) {
+        Walk(canvas->gameObject(), nullptr, nullptr, canvas->renderMode == RenderMode::ScreenSpaceOverlay, out);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const DrawnGraphic& a, const DrawnGraphic& b) {
+        if (a.overlay != b.overlay) return !a.overlay;
+        return a.sortingOrder < b.sortingOrder;
+    });
+    return out;
 }
 
 void CanvasUpdateService::AddFade(Graphic* graphic) {

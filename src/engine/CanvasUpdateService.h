@@ -10,6 +10,18 @@ namespace engine {
 
 class Canvas;
 class Graphic;
+class GraphicRaycaster;
+
+// One graphic as the draw order sees it.
+struct DrawnGraphic {
+    Graphic* graphic = nullptr;
+    // The raycaster that takes touches for it: the one of its nearest canvas that has one (a nested
+    // canvas without a raycaster shares its parent's; a disabled raycaster takes none); none: untouchable.
+    GraphicRaycaster* raycaster = nullptr;
+    const Canvas* sortingCanvas = nullptr;
+    int sortingOrder = 0;
+    bool overlay = true;
+};
 
 class CanvasUpdateService final : public EngineService {
 public:
@@ -26,6 +38,11 @@ public:
     // Enabled root canvases in the order they were enabled.
     std::vector<Canvas*> RootCanvases() const;
     std::vector<Canvas*> Canvases() const;
+
+    // Every active, enabled graphic of the shown canvases, back to front: camera canvases behind overlay
+    // ones, then by sort order, then in hierarchy order (children over parents, later siblings over
+    // earlier ones). A disabled canvas hides its branch.
+    std::vector<DrawnGraphic> GraphicsInDrawOrder() const;
 
     // Graphics with a running colour fade; advanced in real time by Update.
     void AddFade(Graphic* graphic);

@@ -54,7 +54,13 @@ void Control(GameObject* go, bool horizontal) {
 } // namespace
 
 void LayoutRebuilder::Rebuild(const RectTransform& root) {
-    if (!root.gameObject()->activeInHierarchy()) return;
+    // A layout call that asks for layout (a scroll view measuring its content) gets the pass in progress.
+    static bool running = false;
+    if (running || !root.gameObject()->activeInHierarchy()) return;
+    running = true;
+    struct Reset {
+        ~Reset() { running = false; }
+    } reset;
     std::vector<GameObject*> order;
     Collect(root.gameObject(), order);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {

@@ -83,6 +83,8 @@ void RectTransform::ResolveWith(const Rect& parent) const {
     placed_ = true;
 }
 
+// Children's places depend on this rectangle, so a change reaches them at once instead of at the
+// next canvas pass (code that reads a child's transform right after resizing its parent sees the truth).
 void RectTransform::ResolveTree() const {
     Resolve();
     std::vector<const RectTransform*> stack{this};
@@ -120,21 +122,27 @@ void RectTransform::SetAnchorMax(Vector2 value) { SetAnchors(anchorMin_, value);
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Resolve();
+    const Rect before = rect_;
     anchorMin_ = min;
     anchorMax_ = max;
     Resolve();
+    if (!(rect_ == before)) ResolveTree();
 }
 
 void RectTransform::SetPivot(Vector2 value) {
     Resolve();
+    const Rect before = rect_;
     pivot_ = value;
     Resolve();
+    if (!(rect_ == before)) ResolveTree();
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {
     Resolve();
+    const Rect before = rect_;
     sizeDelta_ = value;
     Resolve();
+    if (!(rect_ == before)) ResolveTree();
 }
 
 void RectTransform::Stretch(float left, float bottom, float right, float top) {
@@ -215,8 +223,10 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     anchorMax_ = hi;
     Vector2 delta = sizeDelta_;
     Set(delta, axis, size);
+    const Rect before = rect_;
     sizeDelta_ = delta;
     Resolve();
+    if (!(rect_ == before)) ResolveTree();
     Vector2 pos = anchoredPosition();
     const float p = Get(pivot_, axis);
     Set(pos, axis, fromEnd ? -inset - size * (1 - p) : inset + size * p);
@@ -232,6 +242,7 @@ void RectTransform::DriveAxis(const void* driver, uint64_t generation, int axis,
     }
     d = {driver, generation, anchor, anchoredPos, size, true, true};
     Resolve();
+    const Rect before = rect_;
     Vector2 lo = anchorMin_, hi = anchorMax_, delta = sizeDelta_;
     Set(lo, axis, anchor);
     Set(hi, axis, anchor);
@@ -243,6 +254,7 @@ void RectTransform::DriveAxis(const void* driver, uint64_t generation, int axis,
     Vector2 pos = transform().localPosition.XY() - lastReference_;
     Set(pos, axis, anchoredPos);
     SetAnchoredPosition(pos);
+    if (!(rect_ == before)) ResolveTree();
 }
 
 void RectTransform::DriveSize(const void* driver, uint64_t generation, int axis, float size) {

@@ -1,0 +1,43 @@
+// Combining canvas groups up the hierarchy.
+#include "engine/CanvasGroup.h"
+
+#include "engine/GameObject.h"
+#include "engine/UiMath.h"
+
+namespace engine {
+
+namespace {
+// Calls fn for every enabled group from `go` upwards; stops after an object whose group ignores its parents.
+template <class Fn> void ForGroups(const GameObject* go, Fn fn) {
+    for (; go; go = go->parent()) {
+        bool stop = false;
+        for (const auto& c : go->components()) {
+            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            if (g == nullptr || !g->enabled() || g->IsMarkedForDestroy()) continue;
+            fn(*g);
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) return;
+    }
+}
+} // namespace
+
+float CanvasGroup::AlphaOf(const GameObject* go) {
+    float a = 1;
+    ForGroups(go, [&a](const CanvasGroup& g) { a *= ui::Clamp01(g.alpha); });
+    return a;
+}
+
+bool CanvasGroup::AllowsInteraction(const GameObject* go) {
+    bool ok = true;
+    ForGroups(go, [&ok](const CanvasGroup& g) { ok = ok && g.interactable; });
+    return ok;
+}
+
+bool CanvasGroup::AllowsRaycasts(const GameObject* go) {
+    bool ok = true;
+    ForGroups(go, [&ok](const CanvasGroup& g) { ok = ok && g.blocksRaycasts; });
+    return ok;
+}
+
+} // namespace engine
