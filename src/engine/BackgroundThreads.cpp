@@ -38,10 +38,13 @@ struct BackgroundThreads::Shared {
     }
 };
 
-BackgroundThreads::BackgroundThreads() : shared_(std::make_shared<Shared>()) {}
+BackgroundThreads::BackgroundThreads()
+    : shared_(std::make_shared<Shared>()) {}
 
 // Quiet: the process-wide instance ends among the static destructors, perhaps after the log's.
-BackgroundThreads::~BackgroundThreads() { Stop(EXIT_BOUND); }
+BackgroundThreads::~BackgroundThreads() {
+    Stop(EXIT_BOUND);
+}
 
 BackgroundThreads& BackgroundThreads::Instance() {
     static BackgroundThreads instance;
@@ -97,7 +100,9 @@ bool BackgroundThreads::WaitUntilIdle(std::chrono::milliseconds bound) const {
 
 std::size_t BackgroundThreads::Shutdown(std::chrono::milliseconds bound) {
     const std::size_t left = Stop(bound);
-    if (left > 0) Log::Warning("background work still running at shutdown: " + std::to_string(left) + " thread(s) detached");
+    if (left > 0)
+        Log::Warning("background work still running at shutdown: " + std::to_string(left) +
+                     " thread(s) detached");
     return left;
 }
 

@@ -12,20 +12,27 @@ namespace engine {
 class CallbackOwner {
 public:
     CallbackOwner() = default;
-    CallbackOwner(std::weak_ptr<const void> token) : token_(std::move(token)), kind_(Kind::Token) {} // NOLINT
+    CallbackOwner(std::weak_ptr<const void> token)
+        : token_(std::move(token))
+        , kind_(Kind::Token) {} // NOLINT
     template <class T>
-    CallbackOwner(const std::shared_ptr<T>& token) : CallbackOwner(std::weak_ptr<const void>(token)) {} // NOLINT
+    CallbackOwner(const std::shared_ptr<T>& token)
+        : CallbackOwner(std::weak_ptr<const void>(token)) {} // NOLINT
     // An absent object counts as already gone.
     CallbackOwner(const Object* object) // NOLINT: a component passes `this`
-        : object_(object), kind_(Kind::Object) {
+        : object_(object)
+        , kind_(Kind::Object) {
         if (object != nullptr) objectToken_ = object->weak_from_this();
     }
 
     bool IsGone() const {
         switch (kind_) {
-        case Kind::None: return false;
-        case Kind::Token: return token_.expired();
-        case Kind::Object: return object_ == nullptr || objectToken_.expired() || object_->IsDestroyed();
+        case Kind::None:
+            return false;
+        case Kind::Token:
+            return token_.expired();
+        case Kind::Object:
+            return object_ == nullptr || objectToken_.expired() || object_->IsDestroyed();
         }
         return true;
     }

@@ -28,7 +28,8 @@ public:
         if (values.empty()) return;
         {
             std::lock_guard lock(mutex_);
-            for (auto& value : values) items_.push_back(std::move(value));
+            for (auto& value : values)
+                items_.push_back(std::move(value));
         }
         available_.notify_all();
     }

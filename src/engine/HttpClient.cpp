@@ -103,8 +103,9 @@ struct HttpClient::Core {
             int left = 0;
             while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
                 if (message->msg != CURLMSG_DONE) continue;
-                auto it = std::find_if(running.begin(), running.end(),
-                                       [&](const Job& j) { return j.transfer->easy() == message->easy_handle; });
+                auto it = std::find_if(running.begin(), running.end(), [&](const Job& j) {
+                    return j.transfer->easy() == message->easy_handle;
+                });
                 if (it == running.end()) continue;
                 const CURLcode code = message->data.result;
                 curl_multi_remove_handle(multi, it->transfer->easy());
@@ -123,17 +124,21 @@ struct HttpClient::Core {
             active.store(running.size());
             curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
-        for (auto& job : running) curl_multi_remove_handle(multi, job.transfer->easy());
+        for (auto& job : running)
+            curl_multi_remove_handle(multi, job.transfer->easy());
         running.clear();
         active.store(0);
     }
 };
 
-HttpClient::HttpClient() : core_(std::make_shared<Core>()) {}
+HttpClient::HttpClient()
+    : core_(std::make_shared<Core>()) {}
 
 HttpClient::~HttpClient() = default;
 
-HttpClient& HttpClient::Current() { return Engine::Current().Service<HttpClient>(); }
+HttpClient& HttpClient::Current() {
+    return Engine::Current().Service<HttpClient>();
+}
 
 HttpRequestHandle HttpClient::Send(HttpRequest request, Callback done, CallbackOwner owner) {
     return Start(std::move(request), std::nullopt, std::move(done), std::move(owner));
@@ -144,8 +149,8 @@ HttpRequestHandle HttpClient::Download(HttpRequest request, std::filesystem::pat
     return Start(std::move(request), std::move(file), std::move(done), std::move(owner));
 }
 
-HttpRequestHandle HttpClient::Start(HttpRequest request, std::optional<std::filesystem::path> file, Callback done,
-                                    CallbackOwner owner) {
+HttpRequestHandle HttpClient::Start(HttpRequest request, std::optional<std::filesystem::path> file,
+                                    Callback done, CallbackOwner owner) {
     auto state = std::make_shared<detail::HttpRequestState>();
     state->callback = std::move(done);
     state->owner = std::move(owner);
@@ -174,6 +179,8 @@ HttpRequestHandle HttpClient::Start(HttpRequest request, std::optional<std::file
     return HttpRequestHandle(state);
 }
 
-std::size_t HttpClient::ActiveTransfers() const { return core_->active.load(); }
+std::size_t HttpClient::ActiveTransfers() const {
+    return core_->active.load();
+}
 
 } // namespace engine

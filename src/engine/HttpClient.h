@@ -35,7 +35,7 @@ public:
     // Main thread only.
     [[nodiscard]] HttpRequestHandle Send(HttpRequest request, Callback done, CallbackOwner owner = {});
 
-    // Like Send, but a success reply's body goes to `file`, written whole to a temporary file in
+    // Like Send, but the body of a 2xx reply goes to `file`, written whole to a temporary file in
     // the same folder (created when missing), flushed to disk and renamed over `file`: `file` is
     // the old file or the whole new one, never a part. A reply over `request.maxResponseBytes`,
     // an error reply, a failure or an abort leave `file` as it was and no temporary file behind.

@@ -9,9 +9,9 @@
 namespace engine {
 
 bool HttpHeaders::NamesEqual(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 void HttpHeaders::Set(std::string_view name, std::string_view value) {
@@ -19,13 +19,17 @@ void HttpHeaders::Set(std::string_view name, std::string_view value) {
     Add(name, value);
 }
 
-void HttpHeaders::Add(std::string_view name, std::string_view value) { fields_.emplace_back(name, value); }
+void HttpHeaders::Add(std::string_view name, std::string_view value) {
+    fields_.emplace_back(name, value);
+}
 
 void HttpHeaders::Remove(std::string_view name) {
     std::erase_if(fields_, [name](const Field& f) { return NamesEqual(f.first, name); });
 }
 
-bool HttpHeaders::Has(std::string_view name) const { return Get(name).has_value(); }
+bool HttpHeaders::Has(std::string_view name) const {
+    return Get(name).has_value();
+}
 
 std::optional<std::string> HttpHeaders::Get(std::string_view name) const {
     for (const auto& f : fields_) {
@@ -52,13 +56,13 @@ std::string HttpHeaders::ToLogString() const {
 
 bool HttpHeaders::IsValidName(std::string_view name) {
     if (name.empty()) return false;
-    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return c > 32 && c < 127 && c != ':';
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return c > 32 && c < 127 && c != ':'; });
 }
 
 bool HttpHeaders::IsValidValue(std::string_view value) {
-    return std::none_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+    return std::none_of(value.begin(), value.end(),
+                        [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 
 } // namespace engine

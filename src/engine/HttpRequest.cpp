@@ -5,9 +5,13 @@
 
 namespace engine {
 
-HttpBytes ToBytes(std::string_view text) { return HttpBytes(text.begin(), text.end()); }
+HttpBytes ToBytes(std::string_view text) {
+    return HttpBytes(text.begin(), text.end());
+}
 
-std::string ToText(const HttpBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string ToText(const HttpBytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 HttpRequest HttpRequest::Get(std::string url) {
     HttpRequest request;
@@ -36,7 +40,9 @@ void HttpRequest::SetBody(HttpBytes bytes, std::string_view contentType) {
     headers.Set("Content-Type", contentType);
 }
 
-void HttpRequest::SetBody(std::string_view text, std::string_view contentType) { SetBody(ToBytes(text), contentType); }
+void HttpRequest::SetBody(std::string_view text, std::string_view contentType) {
+    SetBody(ToBytes(text), contentType);
+}
 
 std::string HttpRequest::ToLogString() const {
     std::string out = method + " " + SecretMask::UrlForLog(url);

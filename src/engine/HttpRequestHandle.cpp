@@ -5,7 +5,9 @@
 
 namespace engine {
 
-HttpRequestHandle::~HttpRequestHandle() { Abort(); }
+HttpRequestHandle::~HttpRequestHandle() {
+    Abort();
+}
 
 HttpRequestHandle& HttpRequestHandle::operator=(HttpRequestHandle&& other) noexcept {
     if (this != &other) {
@@ -24,8 +26,12 @@ void HttpRequestHandle::Abort() {
     if (state->wakeWorker) state->wakeWorker();
 }
 
-bool HttpRequestHandle::IsPending() const { return state_ && !state_->delivered && !state_->aborted.load(); }
+bool HttpRequestHandle::IsPending() const {
+    return state_ && !state_->delivered && !state_->aborted.load();
+}
 
-bool HttpRequestHandle::IsAborted() const { return state_ && state_->aborted.load(); }
+bool HttpRequestHandle::IsAborted() const {
+    return state_ && state_->aborted.load();
+}
 
 } // namespace engine

@@ -14,7 +14,8 @@ struct HttpRequestState;
 class HttpRequestHandle {
 public:
     HttpRequestHandle() = default;
-    explicit HttpRequestHandle(std::shared_ptr<detail::HttpRequestState> state) : state_(std::move(state)) {}
+    explicit HttpRequestHandle(std::shared_ptr<detail::HttpRequestState> state)
+        : state_(std::move(state)) {}
     ~HttpRequestHandle();
     HttpRequestHandle(HttpRequestHandle&& other) noexcept = default;
     // Aborts the request this handle held before.

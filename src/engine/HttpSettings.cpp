@@ -15,7 +15,8 @@ namespace engine {
 namespace {
 std::string Lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 std::atomic<bool>& PlainHttp() {
@@ -32,8 +33,12 @@ std::string& CaPath() {
 }
 } // namespace
 
-bool HttpSettings::AllowPlainHttp() { return PlainHttp().load(); }
-void HttpSettings::SetAllowPlainHttp(bool allow) { PlainHttp().store(allow); }
+bool HttpSettings::AllowPlainHttp() {
+    return PlainHttp().load();
+}
+void HttpSettings::SetAllowPlainHttp(bool allow) {
+    PlainHttp().store(allow);
+}
 
 std::string HttpSettings::CaBundlePath() {
     std::lock_guard lock(CaMutex());

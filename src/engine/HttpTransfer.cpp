@@ -27,7 +27,8 @@ namespace {
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -45,9 +46,11 @@ struct UrlParts {
 
 std::optional<UrlParts> ParseUrl(const std::string& url) {
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), &curl_url_cleanup);
-    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return std::nullopt;
     UrlParts parts;
-    for (auto [part, out] : {std::pair{CURLUPART_SCHEME, &parts.scheme}, std::pair{CURLUPART_HOST, &parts.host}}) {
+    for (auto [part, out] :
+         {std::pair{CURLUPART_SCHEME, &parts.scheme}, std::pair{CURLUPART_HOST, &parts.host}}) {
         char* text = nullptr;
         if (curl_url_get(handle.get(), part, &text, 0) != CURLUE_OK || text == nullptr) return std::nullopt;
         *out = Lower(text);
@@ -58,10 +61,13 @@ std::optional<UrlParts> ParseUrl(const std::string& url) {
 
 const char* TransportErrorText(CURLcode code) {
     switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return "Request timeout";
-    case CURLE_COULDNT_CONNECT: return "Cannot connect to destination host";
+    case CURLE_OPERATION_TIMEDOUT:
+        return "Request timeout";
+    case CURLE_COULDNT_CONNECT:
+        return "Cannot connect to destination host";
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return "Cannot resolve destination host";
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return "Cannot resolve destination host";
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CACERT_BADFILE:
@@ -69,9 +75,12 @@ const char* TransportErrorText(CURLcode code) {
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS: return "Unable to complete SSL connection";
-    case CURLE_ABORTED_BY_CALLBACK: return "Request aborted";
-    default: return nullptr;
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return "Unable to complete SSL connection";
+    case CURLE_ABORTED_BY_CALLBACK:
+        return "Request aborted";
+    default:
+        return nullptr;
     }
 }
 
@@ -87,7 +96,8 @@ void FsyncFolder(const std::filesystem::path& folder) {
 void EnsureCurlGlobal() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Log::Error("HTTP: curl could not be initialised");
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            Log::Error("HTTP: curl could not be initialised");
     });
 }
 
@@ -95,29 +105,34 @@ std::optional<HttpResponse> RefuseBeforeSending(const HttpRequest& request) {
     if (!Network::IsReachable()) return Refusal(HttpResponse::NOT_REACHABLE);
     const auto parts = ParseUrl(request.url);
     if (!parts || (parts->scheme != "http" && parts->scheme != "https") || parts->host.empty()) {
-        Log::Error("HTTP: refused a request to a malformed or unsupported URL: \"" + request.ToLogString() + "\"");
+        Log::Error("HTTP: refused a request to a malformed or unsupported URL: \"" + request.ToLogString() +
+                   "\"");
         return Refusal(HttpResponse::MALFORMED_URL);
     }
-    if (parts->scheme == "http" && !HttpSettings::IsLoopbackHost(parts->host) && !HttpSettings::AllowPlainHttp()) {
+    if (parts->scheme == "http" && !HttpSettings::IsLoopbackHost(parts->host) &&
+        !HttpSettings::AllowPlainHttp()) {
         Log::Error("HTTP: refused plain http to " + parts->host + " (only https leaves this machine)");
         return Refusal(HttpResponse::INSECURE_REFUSED);
     }
-    const bool methodOk = !request.method.empty() && std::all_of(request.method.begin(), request.method.end(), [](unsigned char c) {
-        return std::isupper(c) || c == '-' || c == '_';
-    });
+    const bool methodOk = !request.method.empty() &&
+                          std::all_of(request.method.begin(), request.method.end(), [](unsigned char c) {
+                              return std::isupper(c) || c == '-' || c == '_';
+                          });
     bool headersOk = methodOk;
     for (const auto& [name, value] : request.headers.fields()) {
         if (!HttpHeaders::IsValidName(name) || !HttpHeaders::IsValidValue(value)) headersOk = false;
     }
     if (!headersOk) {
-        Log::Error("HTTP: refused a request with an invalid method or header field: " + request.ToLogString());
+        Log::Error("HTTP: refused a request with an invalid method or header field: " +
+                   request.ToLogString());
         return Refusal("Invalid request header");
     }
     return std::nullopt;
 }
 
 HttpTransfer::HttpTransfer(HttpRequest request, std::optional<std::filesystem::path> downloadPath)
-    : request_(std::move(request)), downloadPath_(std::move(downloadPath)) {}
+    : request_(std::move(request))
+    , downloadPath_(std::move(downloadPath)) {}
 
 HttpTransfer::~HttpTransfer() {
     if (easy_ != nullptr) curl_easy_cleanup(easy_);
@@ -173,7 +188,8 @@ bool HttpTransfer::Prepare() {
     // A proxy from the environment never sees loopback traffic.
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer_.data());
-    if (request_.timeoutSeconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request_.timeoutSeconds) * 1000L);
+    if (request_.timeoutSeconds > 0)
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request_.timeoutSeconds) * 1000L);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.maxResponseBytes));
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
@@ -211,11 +227,14 @@ bool HttpTransfer::Prepare() {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else if (method == "POST" || !request_.body.empty()) {
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, request_.body.empty() ? "" : reinterpret_cast<const char*>(request_.body.data()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS,
+                         request_.body.empty() ? "" : reinterpret_cast<const char*>(request_.body.data()));
         if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
         if (!hasContentType) {
             // curl would otherwise label the body as a url-encoded form.
-            headerList_ = curl_slist_append(headerList_, request_.body.empty() ? "Content-Type:" : "Content-Type: application/octet-stream");
+            headerList_ = curl_slist_append(headerList_, request_.body.empty()
+                                                             ? "Content-Type:"
+                                                             : "Content-Type: application/octet-stream");
         }
     } else {
         curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
@@ -237,7 +256,8 @@ curl_socket_t HttpTransfer::OnOpenSocket(void* self, curlsocktype purpose, curl_
         char text[INET6_ADDRSTRLEN] = {};
         const void* raw = nullptr;
         if (address->family == AF_INET) raw = &reinterpret_cast<const sockaddr_in*>(&address->addr)->sin_addr;
-        if (address->family == AF_INET6) raw = &reinterpret_cast<const sockaddr_in6*>(&address->addr)->sin6_addr;
+        if (address->family == AF_INET6)
+            raw = &reinterpret_cast<const sockaddr_in6*>(&address->addr)->sin6_addr;
         if (raw == nullptr || ::inet_ntop(address->family, raw, text, sizeof(text)) == nullptr ||
             !HttpSettings::IsLoopbackHost(text)) {
             t->insecureHop_ = true;
@@ -266,7 +286,8 @@ std::size_t HttpTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
     auto* t = static_cast<HttpTransfer*>(self);
     const std::size_t total = size * count;
     std::string_view line(data, total);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
     if (line.starts_with("HTTP/")) {
         // A new status line: an interim (100) or redirected reply came before; start over.
         t->response_.headers.Clear();
@@ -285,12 +306,15 @@ std::size_t HttpTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
                 if (status > 9999) break;
             }
             t->response_.status = status;
-            if (second != std::string_view::npos) t->response_.reasonPhrase = std::string(rest.substr(second + 1));
+            if (second != std::string_view::npos)
+                t->response_.reasonPhrase = std::string(rest.substr(second + 1));
         }
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
         std::string_view value = line.substr(colon + 1);
-        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+            value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+            value.remove_suffix(1);
         t->response_.headers.Add(line.substr(0, colon), value);
     }
     return total;
@@ -327,14 +351,17 @@ HttpResponse HttpTransfer::Finish(CURLcode code) {
     HttpResponse response = std::move(response_);
     response_ = {};
     long status = 0;
-    if (easy_ != nullptr && curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status > 0) {
+    if (easy_ != nullptr && curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
+        status > 0) {
         response.status = status;
     }
-    if (response.status > 0 && response.reasonPhrase.empty()) response.reasonPhrase = StandardReasonPhrase(response.status);
+    if (response.status > 0 && response.reasonPhrase.empty())
+        response.reasonPhrase = StandardReasonPhrase(response.status);
 
     if (overCap_ || code == CURLE_FILESIZE_EXCEEDED) {
         response.result = HttpResult::DataProcessingError;
-        response.error = "Reply larger than the limit of " + std::to_string(request_.maxResponseBytes) + " bytes";
+        response.error =
+            "Reply larger than the limit of " + std::to_string(request_.maxResponseBytes) + " bytes";
         response.body.clear();
     } else if (writeFailed_) {
         response.result = HttpResult::DataProcessingError;
@@ -342,13 +369,15 @@ HttpResponse HttpTransfer::Finish(CURLcode code) {
     } else if (insecureHop_) {
         response.result = HttpResult::ConnectionError;
         response.error = HttpResponse::INSECURE_REFUSED;
-        Log::Error("HTTP: refused plain http to a host other than loopback on the way to " + SecretMask::UrlForLog(request_.url));
+        Log::Error("HTTP: refused plain http to a host other than loopback on the way to " +
+                   SecretMask::UrlForLog(request_.url));
     } else if (code != CURLE_OK) {
         response.result = HttpResult::ConnectionError;
         if (const char* text = TransportErrorText(code)) {
             response.error = text;
         } else {
-            response.error = errorBuffer_[0] != '\0' ? std::string(errorBuffer_.data()) : std::string(curl_easy_strerror(code));
+            response.error = errorBuffer_[0] != '\0' ? std::string(errorBuffer_.data())
+                                                     : std::string(curl_easy_strerror(code));
         }
     } else if (response.status >= 400) {
         response.result = HttpResult::ProtocolError;
@@ -357,7 +386,8 @@ HttpResponse HttpTransfer::Finish(CURLcode code) {
     } else {
         response.result = HttpResult::Success;
         response.error.clear();
-        if (downloadPath_) {
+        // Only a 2xx reply carries the file; a final 3xx (304 Not Modified) leaves it as it is.
+        if (downloadPath_ && response.status >= 200 && response.status < 300) {
             std::string error;
             if (!CommitDownload(error)) {
                 response.result = HttpResult::DataProcessingError;

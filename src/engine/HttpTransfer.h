@@ -26,7 +26,8 @@ class HttpTransfer {
 public:
     // With a download path, a success reply's body goes to that file (see Finish); the body of an
     // error reply is kept in memory for the caller.
-    explicit HttpTransfer(HttpRequest request, std::optional<std::filesystem::path> downloadPath = std::nullopt);
+    explicit HttpTransfer(HttpRequest request,
+                          std::optional<std::filesystem::path> downloadPath = std::nullopt);
     ~HttpTransfer();
     HttpTransfer(const HttpTransfer&) = delete;
     HttpTransfer& operator=(const HttpTransfer&) = delete;

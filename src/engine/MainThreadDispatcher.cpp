@@ -11,7 +11,9 @@ MainThreadDispatcher& MainThreadDispatcher::Instance() {
     return instance;
 }
 
-void MainThreadDispatcher::Post(std::function<void()> work) { PostAfterFrame(NO_FRAME, std::move(work)); }
+void MainThreadDispatcher::Post(std::function<void()> work) {
+    PostAfterFrame(NO_FRAME, std::move(work));
+}
 
 void MainThreadDispatcher::PostAfterFrame(int64_t frame, std::function<void()> work) {
     if (!work) return;
@@ -54,7 +56,8 @@ std::size_t MainThreadDispatcher::Drain() {
     if (!early.empty()) {
         // Put back in front of what arrived meanwhile, so posting order is kept.
         std::lock_guard lock(mutex_);
-        for (auto it = early.rbegin(); it != early.rend(); ++it) queue_.push_front(std::move(*it));
+        for (auto it = early.rbegin(); it != early.rend(); ++it)
+            queue_.push_front(std::move(*it));
     }
     return ran;
 }

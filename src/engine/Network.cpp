@@ -12,12 +12,17 @@ std::atomic<NetworkReachability>& Current() {
 }
 } // namespace
 
-NetworkReachability Network::Reachability() { return Current().load(); }
+NetworkReachability Network::Reachability() {
+    return Current().load();
+}
 
-void Network::SetReachability(NetworkReachability reachability) { Current().store(reachability); }
+void Network::SetReachability(NetworkReachability reachability) {
+    Current().store(reachability);
+}
 
 void Network::SetReachable(bool reachable) {
-    SetReachability(reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable);
+    SetReachability(reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
+                              : NetworkReachability::NotReachable);
 }
 
 ScopedNetworkReachability::ScopedNetworkReachability(NetworkReachability reachability)
@@ -25,6 +30,8 @@ ScopedNetworkReachability::ScopedNetworkReachability(NetworkReachability reachab
     Network::SetReachability(reachability);
 }
 
-ScopedNetworkReachability::~ScopedNetworkReachability() { Network::SetReachability(previous_); }
+ScopedNetworkReachability::~ScopedNetworkReachability() {
+    Network::SetReachability(previous_);
+}
 
 } // namespace engine

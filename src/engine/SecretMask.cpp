@@ -11,24 +11,30 @@ namespace engine {
 namespace {
 std::string Lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) { return Lower(a) == Lower(b); }
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return Lower(a) == Lower(b);
+}
 
 void MaskMembers(nlohmann::ordered_json& value) {
     if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
-            if (SecretMask::IsCredentialName(it.key()) && !it.value().is_structured() && !it.value().is_null()) {
-                const std::string text = it.value().is_string() ? it.value().get<std::string>() : it.value().dump();
+            if (SecretMask::IsCredentialName(it.key()) && !it.value().is_structured() &&
+                !it.value().is_null()) {
+                const std::string text =
+                    it.value().is_string() ? it.value().get<std::string>() : it.value().dump();
                 it.value() = SecretMask::Mask(text);
             } else {
                 MaskMembers(it.value());
             }
         }
     } else if (value.is_array()) {
-        for (auto& element : value) MaskMembers(element);
+        for (auto& element : value)
+            MaskMembers(element);
     }
 }
 } // namespace
@@ -36,7 +42,8 @@ void MaskMembers(nlohmann::ordered_json& value) {
 std::string SecretMask::Mask(std::string_view secret) {
     std::size_t shown = std::min<std::size_t>(4, secret.size() / 4);
     // Never cut a UTF-8 sequence: back off to the start of the character.
-    while (shown > 0 && shown < secret.size() && (static_cast<unsigned char>(secret[shown]) & 0xC0) == 0x80) --shown;
+    while (shown > 0 && shown < secret.size() && (static_cast<unsigned char>(secret[shown]) & 0xC0) == 0x80)
+        --shown;
     std::string out(secret.substr(0, shown));
     out += "***[";
     out += std::to_string(secret.size());
@@ -46,7 +53,8 @@ std::string SecretMask::Mask(std::string_view secret) {
 
 bool SecretMask::IsCredentialName(std::string_view name) {
     const std::string lower = Lower(name);
-    for (const char* part : {"token", "secret", "password", "passwd", "authorization", "credential", "signature"}) {
+    for (const char* part :
+         {"token", "secret", "password", "passwd", "authorization", "credential", "signature"}) {
         if (lower.find(part) != std::string::npos) return true;
     }
     return lower.size() >= 3 && lower.compare(lower.size() - 3, 3, "key") == 0;
@@ -60,7 +68,8 @@ std::string SecretMask::HeaderValueForLog(std::string_view name, std::string_vie
         }
         return Mask(value);
     }
-    if (EqualsNoCase(name, "Cookie") || EqualsNoCase(name, "Set-Cookie") || IsCredentialName(name)) return Mask(value);
+    if (EqualsNoCase(name, "Cookie") || EqualsNoCase(name, "Set-Cookie") || IsCredentialName(name))
+        return Mask(value);
     return std::string(value);
 }
 
@@ -68,7 +77,8 @@ std::string SecretMask::UrlForLog(std::string_view url) {
     const auto query = url.find('?');
     if (query == std::string_view::npos) return std::string(url);
     const auto fragment = url.find('#', query);
-    const std::string_view params = url.substr(query + 1, fragment == std::string_view::npos ? std::string_view::npos : fragment - query - 1);
+    const std::string_view params = url.substr(
+        query + 1, fragment == std::string_view::npos ? std::string_view::npos : fragment - query - 1);
     std::string out(url.substr(0, query + 1));
     std::size_t start = 0;
     while (start <= params.size()) {

@@ -1,6 +1,6 @@
 // The blocking client from background threads, over real loopback HTTP.
-#include "engine/BackgroundThreads.h"
 #include "engine/BlockingHttpClient.h"
+#include "engine/BackgroundThreads.h"
 #include "engine/Network.h"
 #include "support/LoopbackServer.h"
 
@@ -24,7 +24,8 @@ TEST(BlockingHttpClient, PostsBytesWithTheirMediaTypeAndReportsStatusReasonAndBo
     server.On("POST", "/refused", LoopbackReply::Text("{\"Message\":\"no\"}", 401));
 
     const std::string batch("\x92\xa5level\x01", 8);
-    HttpRequest request = HttpRequest::Post(server.Url("/api/analytic/log/event/batch"), ToBytes(batch), "application/x-msgpack");
+    HttpRequest request = HttpRequest::Post(server.Url("/api/analytic/log/event/batch"), ToBytes(batch),
+                                            "application/x-msgpack");
     request.headers.Set("Authorization", "Bearer t0k3n");
     request.headers.Set("PackageName", "com.island.adventure");
     request.timeoutSeconds = 10;
@@ -50,7 +51,8 @@ TEST(BlockingHttpClient, PostsBytesWithTheirMediaTypeAndReportsStatusReasonAndBo
 
 TEST(BlockingHttpClient, ManyBackgroundThreadsSendAtOnce) {
     testsupport::LoopbackServer server;
-    server.On("POST", "/echo", [](const testsupport::RecordedRequest& r) { return LoopbackReply::Text(r.body); });
+    server.On("POST", "/echo",
+              [](const testsupport::RecordedRequest& r) { return LoopbackReply::Text(r.body); });
     BackgroundThreads threads;
     std::mutex mutex;
     std::vector<std::string> mismatches;

@@ -23,7 +23,8 @@ TEST(ConcurrentQueue, EveryItemArrivesOnceAndEachProducersOrderHolds) {
     std::vector<std::thread> threads;
     for (int p = 0; p < producers; ++p) {
         threads.emplace_back([&, p] {
-            for (int i = 0; i < perProducer; ++i) queue.Push({p, i});
+            for (int i = 0; i < perProducer; ++i)
+                queue.Push({p, i});
         });
     }
     for (int c = 0; c < consumers; ++c) {
@@ -36,7 +37,8 @@ TEST(ConcurrentQueue, EveryItemArrivesOnceAndEachProducersOrderHolds) {
             }
         });
     }
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_TRUE(queue.Empty());
     std::vector<int> count(producers, 0);
     for (const auto& list : got) {
@@ -47,7 +49,8 @@ TEST(ConcurrentQueue, EveryItemArrivesOnceAndEachProducersOrderHolds) {
             ++count[p];
         }
     }
-    for (int p = 0; p < producers; ++p) EXPECT_EQ(count[p], perProducer);
+    for (int p = 0; p < producers; ++p)
+        EXPECT_EQ(count[p], perProducer);
 }
 
 TEST(ConcurrentQueue, RangesStayTogetherAndBatchesComeFromTheFront) {
@@ -69,10 +72,12 @@ TEST(ConcurrentQueue, RangesPushedConcurrentlyAreNeverInterleaved) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
-            for (int r = 0; r < 100; ++r) queue.PushRange({t * 10 + 0, t * 10 + 1, t * 10 + 2});
+            for (int r = 0; r < 100; ++r)
+                queue.PushRange({t * 10 + 0, t * 10 + 1, t * 10 + 2});
         });
     }
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     const auto all = queue.PopAll();
     ASSERT_EQ(all.size(), 1200u);
     for (std::size_t i = 0; i < all.size(); i += 3) {

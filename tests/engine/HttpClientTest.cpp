@@ -1,8 +1,8 @@
 // The main-loop HTTP client over real loopback HTTP: what arrives, what comes back, when, and when not.
+#include "engine/HttpClient.h"
 #include "engine/BlockingHttpClient.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "engine/HttpClient.h"
 #include "engine/HttpSettings.h"
 #include "engine/MainThreadDispatcher.h"
 #include "engine/Network.h"
@@ -52,13 +52,15 @@ protected:
     std::optional<HttpResponse> Exchange(HttpRequest request, std::chrono::milliseconds bound = 5000ms) {
         std::optional<HttpResponse> got;
         auto handle = client.Send(std::move(request), [&](const HttpResponse& r) { got = r; });
-        EXPECT_TRUE(testsupport::StepUntil(engine, [&] { return got.has_value(); }, bound));
+        EXPECT_TRUE(testsupport::StepUntil(
+            engine, [&] { return got.has_value(); }, bound));
         return got;
     }
 
     std::vector<std::string> FolderEntries() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
         return names;
     }
 
@@ -85,7 +87,8 @@ TEST_F(HttpClientTest, GetAndPostArriveAsSentAndTheReplyComesBack) {
     EXPECT_EQ(getReply->BodyText(), R"({"success":true})");
 
     const std::string binary("\x00\x01\xff\x93payload", 11);
-    HttpRequest post = HttpRequest::Post(server.Url("/api/auth/sdk/login"), ToBytes(binary), "application/x-msgpack");
+    HttpRequest post =
+        HttpRequest::Post(server.Url("/api/auth/sdk/login"), ToBytes(binary), "application/x-msgpack");
     post.headers.Set("Authorization", "Bearer token-1234567890");
     auto postReply = Exchange(post);
     ASSERT_TRUE(postReply);
@@ -122,7 +125,7 @@ TEST_F(HttpClientTest, MethodsAndBodiesTravelAsGiven) {
         const char* expectedType;
     };
     const std::vector<Case> cases = {
-        {"POST", "", nullptr, ""},              // empty POST: no made-up form type
+        {"POST", "", nullptr, ""}, // empty POST: no made-up form type
         {"POST", "abc", nullptr, "application/octet-stream"},
         {"PUT", "{\"a\":1}", "application/json", "application/json"},
         {"DELETE", "", nullptr, ""},
@@ -161,7 +164,10 @@ TEST_F(HttpClientTest, StatusesMapToTheirCategory) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         const std::string path = "/status/" + std::to_string(c.status);
-        const std::string body = c.status == 204 || c.status == 304 ? "" : R"({"StatusCode":)" + std::to_string(c.status) + R"(,"Message":"down"})";
+        const std::string body =
+            c.status == 204 || c.status == 304
+                ? ""
+                : R"({"StatusCode":)" + std::to_string(c.status) + R"(,"Message":"down"})";
         server.On("GET", path, LoopbackReply::Json(body, c.status));
         auto reply = Exchange(HttpRequest::Get(server.Url(path)));
         ASSERT_TRUE(reply);
@@ -169,7 +175,8 @@ TEST_F(HttpClientTest, StatusesMapToTheirCategory) {
         EXPECT_EQ(reply->status, c.status);
         EXPECT_EQ(reply->BodyText(), body);
         if (c.result == HttpResult::ProtocolError) {
-            EXPECT_EQ(reply->error.rfind("HTTP/1.1 " + std::to_string(c.status) + " ", 0), 0u) << reply->error;
+            EXPECT_EQ(reply->error.rfind("HTTP/1.1 " + std::to_string(c.status) + " ", 0), 0u)
+                << reply->error;
         } else {
             EXPECT_EQ(reply->error, "");
         }
@@ -244,7 +251,8 @@ TEST_F(HttpClientTest, CallbackRunsOnTheMainLoopInALaterFrameNeverInsideTheCall)
     // Answered without sending: still not inside the call, still a later frame.
     ScopedNetworkReachability offline(NetworkReachability::NotReachable);
     int calls = 0;
-    auto offlineHandle = client.Send(HttpRequest::Get(server.Url("/t")), [&](const HttpResponse&) { ++calls; });
+    auto offlineHandle =
+        client.Send(HttpRequest::Get(server.Url("/t")), [&](const HttpResponse&) { ++calls; });
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(offlineHandle.IsPending());
     engine.Step(engine.FrameDuration());
@@ -261,8 +269,10 @@ TEST_F(HttpClientTest, AbortedOrDroppedRequestsNeverCallBack) {
     int calls = 0;
     auto aborted = client.Send(HttpRequest::Get(server.Url("/slow")), [&](const HttpResponse&) { ++calls; });
     std::optional<HttpRequestHandle> dropped;
-    dropped.emplace(client.Send(HttpRequest::Get(server.Url("/slow")), [&](const HttpResponse&) { ++calls; }));
-    HttpRequestHandle replaced = client.Send(HttpRequest::Get(server.Url("/slow")), [&](const HttpResponse&) { ++calls; });
+    dropped.emplace(
+        client.Send(HttpRequest::Get(server.Url("/slow")), [&](const HttpResponse&) { ++calls; }));
+    HttpRequestHandle replaced =
+        client.Send(HttpRequest::Get(server.Url("/slow")), [&](const HttpResponse&) { ++calls; });
     ASSERT_TRUE(server.WaitForRequests(3, 2000ms));
 
     aborted.Abort();
@@ -271,9 +281,11 @@ TEST_F(HttpClientTest, AbortedOrDroppedRequestsNeverCallBack) {
     dropped.reset();
     bool sentinel = false;
     // Assigning over a handle aborts what it held.
-    replaced = client.Send(HttpRequest::Get(server.Url("/sentinel")), [&](const HttpResponse&) { sentinel = true; });
+    replaced =
+        client.Send(HttpRequest::Get(server.Url("/sentinel")), [&](const HttpResponse&) { sentinel = true; });
     ASSERT_TRUE(testsupport::StepUntil(engine, [&] { return sentinel; }));
-    EXPECT_TRUE(testsupport::StepUntil(engine, [&] { return client.ActiveTransfers() == 0; }, 2000ms));
+    EXPECT_TRUE(testsupport::StepUntil(
+        engine, [&] { return client.ActiveTransfers() == 0; }, 2000ms));
     EXPECT_EQ(calls, 0);
 }
 
@@ -298,16 +310,16 @@ TEST_F(HttpClientTest, RequestWhoseOwnerIsGoneNeverCallsBack) {
     Object::Destroy(go);
     Frames(1); // the object goes at the end of this frame
 
-    ASSERT_TRUE(testsupport::StepUntil(engine, [&] {
-        return !byToken.IsPending() && !byObject.IsPending() && !alive.IsPending();
-    }));
+    ASSERT_TRUE(testsupport::StepUntil(
+        engine, [&] { return !byToken.IsPending() && !byObject.IsPending() && !alive.IsPending(); }));
     EXPECT_EQ(calls, 1); // only the request whose owner lives
 }
 
 TEST_F(HttpClientTest, DetachedRequestStillCallsBack) {
     server.On("GET", "/d", LoopbackReply::Text("d"));
     std::string got;
-    client.Send(HttpRequest::Get(server.Url("/d")), [&](const HttpResponse& r) { got = r.BodyText(); }).Detach();
+    client.Send(HttpRequest::Get(server.Url("/d")), [&](const HttpResponse& r) { got = r.BodyText(); })
+        .Detach();
     ASSERT_TRUE(testsupport::StepUntil(engine, [&] { return !got.empty(); }));
     EXPECT_EQ(got, "d");
 }
@@ -402,13 +414,15 @@ TEST_F(HttpClientTest, TlsPeersAreVerifiedAlways) {
     EXPECT_EQ(trusted->BodyText(), "trusted");
 
     // Trusted, but for another name: the certificate names 127.0.0.1 only.
-    auto otherName = Exchange(HttpRequest::Get("https://localhost:" + std::to_string(tls.Port()) + "/secure"));
+    auto otherName =
+        Exchange(HttpRequest::Get("https://localhost:" + std::to_string(tls.Port()) + "/secure"));
     ASSERT_TRUE(otherName);
     EXPECT_EQ(otherName->result, HttpResult::ConnectionError);
     EXPECT_EQ(tls.RequestCount(), 1u);
 
     HttpSettings::SetCaBundlePath({});
-    EXPECT_EQ(BlockingHttpClient().Send(HttpRequest::Get(tls.Url("/secure"))).error, "Unable to complete SSL connection");
+    EXPECT_EQ(BlockingHttpClient().Send(HttpRequest::Get(tls.Url("/secure"))).error,
+              "Unable to complete SSL connection");
 }
 
 TEST_F(HttpClientTest, LoopbackHostsAreTheOnlyPlainHttpTargets) {
@@ -417,17 +431,20 @@ TEST_F(HttpClientTest, LoopbackHostsAreTheOnlyPlainHttpTargets) {
         bool loopback;
     };
     const std::vector<Case> cases = {
-        {"127.0.0.1", true},   {"127.255.0.9", true}, {"LOCALHOST", true},        {"[::1]", true},
-        {"::ffff:127.0.0.1", true}, {"0.0.0.0", false}, {"10.0.0.1", false}, {"128.0.0.1", false},
-        {"localhost.example.com", false}, {"example.com", false}, {"[::2]", false}, {"", false},
+        {"127.0.0.1", true},    {"127.255.0.9", true},      {"LOCALHOST", true},
+        {"[::1]", true},        {"::ffff:127.0.0.1", true}, {"0.0.0.0", false},
+        {"10.0.0.1", false},    {"128.0.0.1", false},       {"localhost.example.com", false},
+        {"example.com", false}, {"[::2]", false},           {"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(HttpSettings::IsLoopbackHost(c.host), c.loopback) << c.host;
+    for (const auto& c : cases)
+        EXPECT_EQ(HttpSettings::IsLoopbackHost(c.host), c.loopback) << c.host;
 }
 
 TEST_F(HttpClientTest, MultipartFormPostCarriesFieldsAndFiles) {
     server.On("POST", "/upload", LoopbackReply::Text("stored"));
     HttpForm form;
-    form.AddField("userId", "u-17").AddFile("screenshot", "shot.png", ToBytes(std::string("\x89PNG\x00\x01", 6)), "image/png");
+    form.AddField("userId", "u-17")
+        .AddFile("screenshot", "shot.png", ToBytes(std::string("\x89PNG\x00\x01", 6)), "image/png");
     HttpRequest request = HttpRequest::PostForm(server.Url("/upload"), form);
     request.headers.Set("Authorization", "Bearer abc");
     request.headers.Set("Content-Type", "application/json"); // a form sets its own
@@ -440,7 +457,8 @@ TEST_F(HttpClientTest, MultipartFormPostCarriesFieldsAndFiles) {
     EXPECT_EQ(got[0].Header("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u);
     ASSERT_EQ(got[0].formParts.size(), 2u);
     std::map<std::string, testsupport::RecordedFormPart> parts;
-    for (const auto& part : got[0].formParts) parts[part.name] = part;
+    for (const auto& part : got[0].formParts)
+        parts[part.name] = part;
     EXPECT_EQ(parts["userId"].content, "u-17");
     EXPECT_EQ(parts["screenshot"].fileName, "shot.png");
     EXPECT_EQ(parts["screenshot"].contentType, "image/png");
@@ -497,13 +515,21 @@ TEST_F(HttpClientTest, DownloadWritesTheWholeFileOrLeavesNone) {
     EXPECT_TRUE(whole.body.empty());
     EXPECT_EQ(ReadFile(target), creative);
 
+    // Not modified: the file stays as it is.
+    server.On("GET", "/same.png", LoopbackReply::Text("", 304));
+    auto same = download("/same.png", creative.size());
+    EXPECT_EQ(same.result, HttpResult::Success);
+    EXPECT_EQ(same.status, 304);
+    EXPECT_EQ(ReadFile(target), creative);
+
     // An error reply neither replaces the file nor leaves a part of itself; its body comes back.
     auto missing = download("/missing.png", creative.size());
     EXPECT_EQ(missing.result, HttpResult::ProtocolError);
     EXPECT_EQ(missing.BodyText(), "not here");
     EXPECT_EQ(ReadFile(target), creative);
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path())) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path()))
+        names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"creative.png"});
 }
 
@@ -516,13 +542,15 @@ TEST_F(HttpClientTest, AbortedDownloadLeavesNoFile) {
                                   [&](const HttpResponse& r) { got = r; });
     ASSERT_TRUE(server.WaitForRequests(1, 2000ms));
     handle.Abort();
-    ASSERT_TRUE(testsupport::StepUntil(engine, [&] { return client.ActiveTransfers() == 0; }, 2000ms));
+    ASSERT_TRUE(testsupport::StepUntil(
+        engine, [&] { return client.ActiveTransfers() == 0; }, 2000ms));
     EXPECT_FALSE(got.has_value());
     EXPECT_TRUE(FolderEntries().empty());
 }
 
 TEST_F(HttpClientTest, ManyRequestsAtOnceEachGetTheirOwnReply) {
-    server.On("GET", "/echo", [](const testsupport::RecordedRequest& r) { return LoopbackReply::Text(r.Param("n")); });
+    server.On("GET", "/echo",
+              [](const testsupport::RecordedRequest& r) { return LoopbackReply::Text(r.Param("n")); });
     constexpr int count = 40;
     std::vector<std::string> replies(count);
     std::vector<HttpRequestHandle> handles;
@@ -533,13 +561,15 @@ TEST_F(HttpClientTest, ManyRequestsAtOnceEachGetTheirOwnReply) {
     ASSERT_TRUE(testsupport::StepUntil(engine, [&] {
         return std::all_of(replies.begin(), replies.end(), [](const std::string& s) { return !s.empty(); });
     }));
-    for (int i = 0; i < count; ++i) EXPECT_EQ(replies[i], std::to_string(i));
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(replies[i], std::to_string(i));
 }
 
 TEST_F(HttpClientTest, ThrowingCallbackIsLoggedAndOthersStillRun) {
     server.On("GET", "/a", LoopbackReply::Text("a"));
     bool second = false;
-    auto first = client.Send(HttpRequest::Get(server.Url("/a")), [](const HttpResponse&) { throw std::runtime_error("boom"); });
+    auto first = client.Send(HttpRequest::Get(server.Url("/a")),
+                             [](const HttpResponse&) { throw std::runtime_error("boom"); });
     auto other = client.Send(HttpRequest::Get(server.Url("/a")), [&](const HttpResponse&) { second = true; });
     ASSERT_TRUE(testsupport::StepUntil(engine, [&] { return second && !first.IsPending(); }));
     EXPECT_TRUE(log.Contains("boom"));
@@ -548,14 +578,16 @@ TEST_F(HttpClientTest, ThrowingCallbackIsLoggedAndOthersStillRun) {
 TEST(HttpClientShutdown, DestroyingTheClientDropsTransfersInFlight) {
     testsupport::LoopbackServer server;
     server.Fail("GET", "/hang", RouteFault::NeverAnswer, 3000ms);
-    const auto folder = std::filesystem::temp_directory_path() / ("island-http-down-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("island-http-down-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     int calls = 0;
     {
         engine::Engine loop;
         HttpClient client;
         auto a = client.Send(HttpRequest::Get(server.Url("/hang")), [&](const HttpResponse&) { ++calls; });
-        auto b = client.Download(HttpRequest::Get(server.Url("/hang")), folder / "f.bin", [&](const HttpResponse&) { ++calls; });
+        auto b = client.Download(HttpRequest::Get(server.Url("/hang")), folder / "f.bin",
+                                 [&](const HttpResponse&) { ++calls; });
         a.Detach();
         b.Detach();
         ASSERT_TRUE(server.WaitForRequests(2, 2000ms));

@@ -1,6 +1,6 @@
 // The loopback test server: faults and stopping are prompt and bounded.
-#include "engine/BlockingHttpClient.h"
 #include "support/LoopbackServer.h"
+#include "engine/BlockingHttpClient.h"
 
 #include <gtest/gtest.h>
 

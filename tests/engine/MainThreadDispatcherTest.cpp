@@ -31,15 +31,18 @@ TEST_F(MainThreadDispatcherTest, WorkFromManyThreadsRunsOnTheMainThreadInPosting
             }
         });
     }
-    for (auto& p : posters) p.join();
+    for (auto& p : posters)
+        p.join();
     EXPECT_EQ(dispatcher.Pending(), static_cast<std::size_t>(threads * perThread));
     Frames(1);
     EXPECT_EQ(dispatcher.Pending(), 0u);
     for (int t = 0; t < threads; ++t) {
         ASSERT_EQ(seen[t].size(), static_cast<std::size_t>(perThread));
-        for (int i = 0; i < perThread; ++i) EXPECT_EQ(seen[t][i], i);
+        for (int i = 0; i < perThread; ++i)
+            EXPECT_EQ(seen[t][i], i);
     }
-    for (auto id : ranOn) EXPECT_EQ(id, std::this_thread::get_id());
+    for (auto id : ranOn)
+        EXPECT_EQ(id, std::this_thread::get_id());
 }
 
 TEST_F(MainThreadDispatcherTest, WorkPostedWhileDrainingWaitsForTheNextFrame) {

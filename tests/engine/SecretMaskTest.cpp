@@ -1,6 +1,6 @@
 // Secrets as they may appear in the log.
-#include "engine/HttpRequest.h"
 #include "engine/SecretMask.h"
+#include "engine/HttpRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,16 @@ TEST(SecretMask, ShowsTheFirstFourCharactersAndTheLengthButNeverAShortSecretWhol
         {"12345678", "12***[8]"},
         {"abc", "***[3]"},
         {"", "***[0]"},
-        {"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "a\xc3\xa9***[17]"}, // never half a character
+        {"a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+         "a\xc3\xa9***[17]"}, // never half a character
     };
-    for (const auto& c : cases) EXPECT_EQ(SecretMask::Mask(c.secret), c.masked) << c.secret;
+    for (const auto& c : cases)
+        EXPECT_EQ(SecretMask::Mask(c.secret), c.masked) << c.secret;
 }
 
 TEST(SecretMask, CredentialNames) {
-    for (const char* name : {"accessToken", "clientToken", "appKey", "sdkKey", "appTokenKey", "password", "Authorization",
-                             "client_secret", "X-Api-Key"}) {
+    for (const char* name : {"accessToken", "clientToken", "appKey", "sdkKey", "appTokenKey", "password",
+                             "Authorization", "client_secret", "X-Api-Key"}) {
         EXPECT_TRUE(SecretMask::IsCredentialName(name)) << name;
     }
     for (const char* name : {"userId", "deviceId", "keyData", "version", "Content-Type", "appId"}) {
@@ -39,16 +41,17 @@ TEST(SecretMask, HeadersUrlsAndJsonBodiesKeepOnlyMaskedCredentials) {
     EXPECT_EQ(SecretMask::HeaderValueForLog("authorization", "Bearer " + token), "Bearer tok_***[20]");
     EXPECT_EQ(SecretMask::HeaderValueForLog("Content-Type", "application/json"), "application/json");
 
-    HttpRequest request = HttpRequest::Post("https://sso.example/api/auth/sdk/login?appId=7&token=" + token, ToBytes("{}"),
-                                            "application/json");
+    HttpRequest request = HttpRequest::Post("https://sso.example/api/auth/sdk/login?appId=7&token=" + token,
+                                            ToBytes("{}"), "application/json");
     request.headers.Set("Authorization", "Bearer " + token);
     const std::string line = request.ToLogString();
     EXPECT_EQ(line.find(token), std::string::npos) << line;
     EXPECT_NE(line.find("appId=7&token=tok_***[20]"), std::string::npos) << line;
     EXPECT_NE(line.find("Authorization: Bearer tok_***[20]"), std::string::npos) << line;
 
-    const std::string body = R"({"appId":"a1","adjust":{"appTokenKey":"k_0123456789abcdef","environment":"sandbox"},)"
-                             R"("max":[{"sdkKey":"m_0123456789abcdefgh"}],"accessToken":null,"count":3})";
+    const std::string body =
+        R"({"appId":"a1","adjust":{"appTokenKey":"k_0123456789abcdef","environment":"sandbox"},)"
+        R"("max":[{"sdkKey":"m_0123456789abcdefgh"}],"accessToken":null,"count":3})";
     EXPECT_EQ(SecretMask::JsonForLog(body),
               R"({"appId":"a1","adjust":{"appTokenKey":"k_01***[18]","environment":"sandbox"},)"
               R"("max":[{"sdkKey":"m_01***[20]"}],"accessToken":null,"count":3})");

@@ -16,9 +16,9 @@ namespace testsupport {
 
 namespace {
 bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // Fields that cpp-httplib adds to every request for its handlers; no client sent them.
@@ -28,7 +28,8 @@ bool IsServerAddedHeader(std::string_view name) {
 } // namespace
 
 bool RecordedRequest::HasHeader(std::string_view name) const {
-    return std::any_of(headers.begin(), headers.end(), [name](const auto& h) { return SameName(h.first, name); });
+    return std::any_of(headers.begin(), headers.end(),
+                       [name](const auto& h) { return SameName(h.first, name); });
 }
 
 std::string RecordedRequest::Header(std::string_view name) const {
@@ -48,13 +49,17 @@ struct LoopbackServer::Listener {
     std::atomic<bool> done{false};
 };
 
-LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()), listener_(std::make_unique<Listener>()) {
+LoopbackServer::LoopbackServer()
+    : server_(std::make_unique<httplib::Server>())
+    , listener_(std::make_unique<Listener>()) {
     Start();
 }
 
 LoopbackServer::LoopbackServer(const TestCertificate& certificate)
-    : server_(std::make_unique<httplib::SSLServer>(certificate.certificatePath().c_str(), certificate.keyPath().c_str())),
-      tls_(true), listener_(std::make_unique<Listener>()) {
+    : server_(std::make_unique<httplib::SSLServer>(certificate.certificatePath().c_str(),
+                                                   certificate.keyPath().c_str()))
+    , tls_(true)
+    , listener_(std::make_unique<Listener>()) {
     if (!server_->is_valid()) throw std::runtime_error("loopback server: the certificate was not accepted");
     Start();
 }
@@ -66,7 +71,9 @@ void LoopbackServer::Start() {
     server_->set_keep_alive_timeout(1);
     server_->set_read_timeout(2, 0);
     server_->set_write_timeout(2, 0);
-    auto serve = [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); };
+    auto serve = [this](const httplib::Request& request, httplib::Response& response) {
+        Serve(request, response);
+    };
     server_->Get(".*", serve);
     server_->Post(".*", serve);
     server_->Put(".*", serve);
@@ -91,7 +98,9 @@ void LoopbackServer::Start() {
     });
 }
 
-LoopbackServer::~LoopbackServer() { Stop(); }
+LoopbackServer::~LoopbackServer() {
+    Stop();
+}
 
 void LoopbackServer::On(std::string method, std::string path, Handler handler) {
     std::lock_guard lock(mutex_);
@@ -99,10 +108,12 @@ void LoopbackServer::On(std::string method, std::string path, Handler handler) {
 }
 
 void LoopbackServer::On(std::string method, std::string path, LoopbackReply reply) {
-    On(std::move(method), std::move(path), [reply = std::move(reply)](const RecordedRequest&) { return reply; });
+    On(std::move(method), std::move(path),
+       [reply = std::move(reply)](const RecordedRequest&) { return reply; });
 }
 
-void LoopbackServer::Delay(const std::string& method, const std::string& path, std::chrono::milliseconds delay) {
+void LoopbackServer::Delay(const std::string& method, const std::string& path,
+                           std::chrono::milliseconds delay) {
     std::lock_guard lock(mutex_);
     routes_[{method, path}].delay = std::min(delay, MAX_HOLD);
 }
@@ -119,7 +130,9 @@ std::string LoopbackServer::BaseUrl() const {
     return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
 }
 
-std::string LoopbackServer::Url(std::string_view pathAndQuery) const { return BaseUrl() + std::string(pathAndQuery); }
+std::string LoopbackServer::Url(std::string_view pathAndQuery) const {
+    return BaseUrl() + std::string(pathAndQuery);
+}
 
 std::vector<RecordedRequest> LoopbackServer::Requests() const {
     std::lock_guard lock(mutex_);
@@ -159,8 +172,10 @@ void LoopbackServer::Serve(const httplib::Request& request, httplib::Response& r
     RecordedRequest record;
     record.method = request.method;
     record.path = request.path;
-    if (const auto q = request.target.find('?'); q != std::string::npos) record.query = request.target.substr(q + 1);
-    for (const auto& [name, value] : request.params) record.params.emplace(name, value);
+    if (const auto q = request.target.find('?'); q != std::string::npos)
+        record.query = request.target.substr(q + 1);
+    for (const auto& [name, value] : request.params)
+        record.params.emplace(name, value);
     for (const auto& [name, value] : request.headers) {
         if (!IsServerAddedHeader(name)) record.headers.emplace_back(name, value);
     }
@@ -186,11 +201,12 @@ void LoopbackServer::Serve(const httplib::Request& request, httplib::Response& r
         return;
     }
     switch (route.fault) {
-    case RouteFault::None: break;
+    case RouteFault::None:
+        break;
     case RouteFault::CloseConnection:
         response.status = 200;
-        response.set_content_provider(
-            64, "text/plain", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        response.set_content_provider(64, "text/plain",
+                                      [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
         return;
     case RouteFault::NeverAnswer:
         Hold(route.bound);
@@ -209,20 +225,22 @@ void LoopbackServer::Serve(const httplib::Request& request, httplib::Response& r
         reply = LoopbackReply::Text(std::string("handler threw: ") + e.what(), 500);
     }
     response.status = reply.status;
-    for (const auto& [name, value] : reply.headers) response.set_header(name, value);
+    for (const auto& [name, value] : reply.headers)
+        response.set_header(name, value);
     if (reply.chunkSize == 0) {
         response.set_content(reply.body, reply.contentType);
         return;
     }
     auto body = std::make_shared<std::string>(std::move(reply.body));
-    response.set_chunked_content_provider(reply.contentType, [body, chunk = reply.chunkSize](std::size_t offset, httplib::DataSink& sink) {
-        if (offset >= body->size()) {
-            sink.done();
-            return true;
-        }
-        const std::size_t n = std::min(chunk, body->size() - offset);
-        return sink.write(body->data() + offset, n);
-    });
+    response.set_chunked_content_provider(
+        reply.contentType, [body, chunk = reply.chunkSize](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= body->size()) {
+                sink.done();
+                return true;
+            }
+            const std::size_t n = std::min(chunk, body->size() - offset);
+            return sink.write(body->data() + offset, n);
+        });
 }
 
 void LoopbackServer::Stop() {

@@ -54,8 +54,12 @@ struct LoopbackReply {
     // the size in advance; 0 sends it whole with a Content-Length.
     std::size_t chunkSize = 0;
 
-    static LoopbackReply Json(std::string body, int status = 200) { return {status, std::move(body), "application/json", {}, 0}; }
-    static LoopbackReply Text(std::string body, int status = 200) { return {status, std::move(body), "text/plain", {}, 0}; }
+    static LoopbackReply Json(std::string body, int status = 200) {
+        return {status, std::move(body), "application/json", {}, 0};
+    }
+    static LoopbackReply Text(std::string body, int status = 200) {
+        return {status, std::move(body), "text/plain", {}, 0};
+    }
 };
 
 enum class RouteFault {
