@@ -1,0 +1,45 @@
+// A skeleton drawn inside the interface: the world skeleton's animation state, with a tint colour.
+#pragma once
+
+#include "engine/AnimationState.h"
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Skeleton.h"
+
+#include <string>
+
+namespace engine {
+
+class SkeletonGraphic : public Component {
+public:
+    std::string skeletonName;
+    std::string initialSkin;
+    std::string startingAnimation;
+    bool startingLoop = true;
+    float timeScale = 1;
+    // Interface pieces often animate while the game is paused.
+    bool unscaledTime = false;
+
+    // Multiplies every colour of the skeleton (components above 1 draw as plain white).
+    Color color = Color::white();
+
+    void Initialize(SkeletonDataPtr data);
+    bool IsValid() const { return skeleton_.data() != nullptr; }
+    AnimationState& animationState() { return state_; }
+    Skeleton& skeleton() { return skeleton_; }
+
+    // Rebuilds the drawn mesh at once (after a skin change, before the next frame draws).
+    void UpdateMesh() { ++meshBuilds_; }
+    int meshBuilds() const { return meshBuilds_; }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    Skeleton skeleton_;
+    AnimationState state_;
+    int meshBuilds_ = 0;
+    bool initialized_ = false;
+};
+
+} // namespace engine
