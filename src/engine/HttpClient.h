@@ -38,7 +38,8 @@ public:
     // Like Send, but the body of a 2xx reply goes to `file`, written whole to a temporary file in
     // the same folder (created when missing), flushed to disk and renamed over `file`: `file` is
     // the old file or the whole new one, never a part. A reply over `request.maxResponseBytes`,
-    // an error reply, a failure or an abort leave `file` as it was and no temporary file behind.
+    // an error reply, a failure or an abort before the reply was complete leave `file` as it was and
+    // no temporary file behind (the file is committed on the worker, before the callback is due).
     [[nodiscard]] HttpRequestHandle Download(HttpRequest request, std::filesystem::path file, Callback done,
                                              CallbackOwner owner = {});
 
