@@ -1,0 +1,13 @@
+// The login reply's defaults.
+#include "gameservices/core/LoginResponse.h"
+
+#include "gameservices/core/Constants.h"
+
+namespace Vorn {
+
+LoginResponse::LoginResponse()
+    : logBatchSize(Utilities::Constants::LogBatchSize)
+    , delayTimeSendScore(Utilities::Constants::DelayTimeSendScore)
+    , delaySendTimePlay(Utilities::Constants::DelaySendTimePlay) {}
+
+} // namespace Vorn

@@ -1,0 +1,20 @@
+// Application facts the client sends.
+#include "gameservices/core/Utils.h"
+
+#include "BuildSettings.h"
+
+namespace Vorn::Utilities {
+
+std::string Utils::GetPackageName() { return buildsettings::APP_IDENTIFIER; }
+
+std::string Utils::GetAppVersion() { return buildsettings::APP_VERSION; }
+
+std::string Utils::Trim(std::string_view text) {
+    constexpr std::string_view white = " \t\n\v\f\r";
+    const auto first = text.find_first_not_of(white);
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(white);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+} // namespace Vorn::Utilities

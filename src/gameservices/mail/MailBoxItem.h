@@ -1,0 +1,67 @@
+// One mailbox message: its JSON record and its shorter MessagePack form.
+#pragma once
+
+#include "engine/MsgPackRecord.h"
+#include "engine/RecordFields.h"
+#include "gameservices/mail/MailContentType.h"
+#include "gameservices/requests/ISerializableObject.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Vorn {
+
+struct MailBoxItem : SerializableObject<MailBoxItem> {
+    std::string id;
+    std::string title;
+    std::string body;
+    MailContentType type{};
+    std::string reward;
+    std::string rewardType;
+    std::string link;
+    std::int64_t createdAt = 0; // ticks: 100 ns since 0001-01-01
+    std::int64_t expiredAt = 0;
+    bool read = false;
+    bool used = false;
+    std::string metaData;
+
+    ENGINE_FIELDS(MailBoxItem, id, title, body, type, reward, rewardType, link, createdAt, expiredAt, read, used,
+                  metaData)
+};
+
+namespace detail {
+// The MessagePack form carries only these seven members, in this order.
+struct MailBoxItemPacked {
+    std::string id;
+    std::string title;
+    std::string body;
+    MailContentType type{};
+    std::string reward;
+    std::string link;
+    std::int64_t createdAt = 0;
+    ENGINE_FIELDS(MailBoxItemPacked, id, title, body, type, reward, link, createdAt)
+};
+} // namespace detail
+
+} // namespace Vorn
+
+template <>
+struct engine::MsgPackCodec<Vorn::MailBoxItem> {
+    using Packed = Vorn::detail::MailBoxItemPacked;
+    static Packed Pack(const Vorn::MailBoxItem& v) {
+        return {v.id, v.title, v.body, v.type, v.reward, v.link, v.createdAt};
+    }
+    static nlohmann::json To(const Vorn::MailBoxItem& v) { return MsgPackCodec<Packed>::To(Pack(v)); }
+    static bool From(const nlohmann::json& j, Vorn::MailBoxItem& out, MsgPackReadContext& context) {
+        Packed packed = Pack(out);
+        if (!MsgPackCodec<Packed>::From(j, packed, context)) return false;
+        out.id = std::move(packed.id);
+        out.title = std::move(packed.title);
+        out.body = std::move(packed.body);
+        out.type = packed.type;
+        out.reward = std::move(packed.reward);
+        out.link = std::move(packed.link);
+        out.createdAt = packed.createdAt;
+        return true;
+    }
+};

@@ -1,0 +1,37 @@
+// The full name of a reply type as the client's error lines print it ("Vorn.LoginResponse").
+#pragma once
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace Vorn {
+
+template <class T>
+struct TypeName {
+    static std::string Get() {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> demangled(
+            abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
+        std::string name = status == 0 && demangled ? demangled.get() : typeid(T).name();
+        for (std::size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1))
+            name.replace(at, 2, ".");
+        return name;
+    }
+};
+
+template <>
+struct TypeName<std::string> {
+    static std::string Get() { return "System.String"; }
+};
+
+template <class T, class A>
+struct TypeName<std::vector<T, A>> {
+    static std::string Get() { return TypeName<T>::Get() + "[]"; }
+};
+
+} // namespace Vorn
