@@ -2,6 +2,7 @@
 #include "engine/CanvasGroup.h"
 
 #include "engine/GameObject.h"
+#include "engine/Tweens.h"
 #include "engine/UiMath.h"
 
 namespace engine {
@@ -21,6 +22,12 @@ template <class Fn> void ForGroups(const GameObject* go, Fn fn) {
     }
 }
 } // namespace
+
+Tween CanvasGroup::Fade(float to, double duration) {
+    CanvasGroup* self = this;
+    return Tweens::To<float>(this, "alpha", [self] { return self->alpha; }, [self](float v) { self->alpha = v; }, to,
+                             duration);
+}
 
 float CanvasGroup::AlphaOf(const GameObject* go) {
     float a = 1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Tween.h"
 
 namespace engine {
 
@@ -14,6 +15,9 @@ public:
     bool blocksRaycasts = true;
     // Stops the groups above this one from applying to its branch.
     bool ignoreParentGroups = false;
+
+    // Tweens `alpha` (game time unless the tween says otherwise); stopping the group's tweens ends it.
+    Tween Fade(float to, double duration);
 
     // Combined over the enabled groups on `go` and above it, up to the first that ignores its parents.
     static float AlphaOf(const GameObject* go);

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
+#include "engine/Tweens.h"
 #include "engine/UiMath.h"
 
 namespace engine {
@@ -39,6 +40,18 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
     if (!rt.rect().Contains(local.XY())) return false;
     if (!RectMask2D::PassesMasks(gameObject(), screenPoint)) return false;
     return CanvasGroup::AllowsRaycasts(gameObject());
+}
+
+Tween Graphic::FadeAlpha(float to, double duration) {
+    Graphic* self = this;
+    return Tweens::To<float>(this, "alpha", [self] { return self->color.a; }, [self](float v) { self->color.a = v; },
+                             to, duration);
+}
+
+Tween Graphic::FadeColor(Color to, double duration) {
+    Graphic* self = this;
+    return Tweens::To<Color>(this, "color", [self] { return self->color; }, [self](const Color& v) { self->color = v; },
+                             to, duration);
 }
 
 void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {

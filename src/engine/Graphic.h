@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Material.h"
 #include "engine/Rect.h"
+#include "engine/Tween.h"
 
 #include <optional>
 
@@ -23,6 +24,11 @@ public:
     RectTransform& rectTransform() const;
     // The nearest enabled canvas; none outside a canvas (then nothing is drawn or hit).
     Canvas* canvas() const;
+
+    // Tweens the alpha of `color` (images, texts); game time unless the tween says otherwise. Stopping
+    // the graphic's tweens ends it.
+    Tween FadeAlpha(float to, double duration);
+    Tween FadeColor(Color to, double duration);
 
     // A second colour multiplied in, set by selectables' state tints and by CrossFade (the `color` field
     // stays the graphic's own colour, so code and tweens that change it do not fight the tints).

@@ -1,7 +1,10 @@
 // Rich-text parsing, text layout (wrap, alignment, truncation, best fit) and image fills.
 #include "UiFixture.h"
 
+#include "engine/CanvasGroup.h"
+#include "engine/Ease.h"
 #include "engine/RichText.h"
+#include "engine/Tweens.h"
 #include "engine/Text.h"
 
 #include <cmath>
@@ -159,6 +162,27 @@ TEST_F(UiTextTest, ImageFillClampsAndCutsTheDrawnRectangle) {
     EXPECT_EQ(image->rectTransform().rect().size(), Vector2(40, 20));
     image->material = Material::Grey();
     EXPECT_EQ(image->material->name, "Grey");
+}
+
+TEST_F(UiTextTest, GroupImageAndTextFadesAreTweensOfTheirOwn) {
+    auto* canvas = MakeCanvas();
+    auto* group = canvas->AddComponent<CanvasGroup>();
+    auto* image = MakeImage("i", canvas, {}, {10, 10});
+    auto* text = MakeRect("t", canvas, {}, {10, 10}).gameObject()->AddComponent<Text>();
+    group->alpha = 0;
+    group->Fade(1, 0.5).SetEase(Ease::Linear);
+    image->FadeAlpha(0, 1).SetEase(Ease::Linear);
+    text->FadeColor(Color::red(), 0.5);
+    Tweens::MoveLocal(image->transform(), {5, 0, 0}, 1);
+    engine.RunSeconds(0.25);
+    EXPECT_NEAR(group->alpha, 0.5f, 1e-3);
+    engine.RunSeconds(0.25);
+    EXPECT_EQ(group->alpha, 1);
+    EXPECT_EQ(Tweens::Kill(image), 1) << "the image's fade is keyed by the image, not its node";
+    EXPECT_NEAR(image->color.a, 0.5f, 1e-3);
+    engine.RunSeconds(0.5);
+    EXPECT_EQ(image->transform().localPosition.x, 5) << "the move ran on";
+    EXPECT_EQ(text->color, Color::red());
 }
 
 } // namespace
