@@ -14,6 +14,7 @@ void SkeletonGraphic::Initialize(SkeletonDataPtr data) {
 }
 
 void SkeletonGraphic::Awake() {
+    Graphic::Awake();
     if (!initialized_ && !skeletonName.empty()) Initialize(AnimationLibrary::Current().GetSkeleton(skeletonName));
     if (!IsValid()) return;
     if (!initialSkin.empty()) skeleton_.SetSkin(initialSkin);

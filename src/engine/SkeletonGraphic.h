@@ -1,16 +1,16 @@
-// A skeleton drawn inside the interface: the world skeleton's animation state, with a tint colour.
+// A skeleton drawn inside the interface: an interface graphic (its colour tints the skeleton) playing
+// named animations on the tracks of its animation state.
 #pragma once
 
 #include "engine/AnimationState.h"
-#include "engine/Color.h"
-#include "engine/Component.h"
+#include "engine/Graphic.h"
 #include "engine/Skeleton.h"
 
 #include <string>
 
 namespace engine {
 
-class SkeletonGraphic : public Component {
+class SkeletonGraphic : public Graphic {
 public:
     std::string skeletonName;
     std::string initialSkin;
@@ -19,9 +19,6 @@ public:
     float timeScale = 1;
     // Interface pieces often animate while the game is paused.
     bool unscaledTime = false;
-
-    // Multiplies every colour of the skeleton (components above 1 draw as plain white).
-    Color color = Color::white();
 
     void Initialize(SkeletonDataPtr data);
     bool IsValid() const { return skeleton_.data() != nullptr; }
