@@ -1,5 +1,6 @@
 // Tweens: exact end values, time carried frame to frame, clocks, delays, loops, paths, sequences, and
 // stopping by target.
+#include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Ease.h"
 #include "engine/GameObject.h"
@@ -144,11 +145,11 @@ TEST_F(TweenTest, RealTimeTweensRunWhileTheTimeScaleIsZeroAndGameTimeOnesDoNot) 
 }
 
 TEST_F(TweenTest, StoppingTheCameraNodeLeavesItsZoomRunning) {
-    Zoomable* camera = node->AddComponent<Zoomable>();
+    Camera* camera = node->AddComponent<Camera>();
     bool moveDone = false, zoomDone = false;
     Tweens::Move(t, {5, 5, 0}, 1).SetEase(Ease::OutCubic).OnComplete([&] { moveDone = true; });
-    Tweens::To<float>(camera, "orthographicSize", [camera] { return camera->size; },
-                      [camera](float v) { camera->size = v; }, 8.f, 1)
+    Tweens::To<float>(camera, "orthographicSize", [camera] { return camera->orthographicSize; },
+                      [camera](float v) { camera->orthographicSize = v; }, 8.f, 1)
         .SetEase(Ease::OutCubic)
         .OnComplete([&] { zoomDone = true; });
     Frames(10);
@@ -161,7 +162,7 @@ TEST_F(TweenTest, StoppingTheCameraNodeLeavesItsZoomRunning) {
     EXPECT_FALSE(moveDone);
     EXPECT_EQ(t.position(), stoppedAt);
     EXPECT_TRUE(zoomDone);
-    EXPECT_EQ(camera->size, 8.f);
+    EXPECT_EQ(camera->orthographicSize, 8.f);
 }
 
 TEST_F(TweenTest, StoppingWithOrWithoutCompletion) {
