@@ -89,7 +89,13 @@ int TweenManager::Kill(const TweenTarget& target, TweenEnd end, std::string_view
     if (!target.IsSet()) return 0;
     std::vector<std::shared_ptr<TweenState>> matched;
     for (const auto& s : tweens_) {
-        if (!s->killed && !s->nested && s->Involves(target, property)) matched.push_back(s);
+        if (s->killed || s->nested) continue;
+        // A tween whose target is gone ends silently, whatever object now lives at the same address.
+        if (!s->TargetAlive()) {
+            s->MarkKilled();
+            continue;
+        }
+        if (s->Involves(target, property)) matched.push_back(s);
     }
     for (const auto& s : matched) KillTweenState(s, end);
     return static_cast<int>(matched.size());
@@ -98,7 +104,12 @@ int TweenManager::Kill(const TweenTarget& target, TweenEnd end, std::string_view
 int TweenManager::KillAll(TweenEnd end) {
     std::vector<std::shared_ptr<TweenState>> matched;
     for (const auto& s : tweens_) {
-        if (!s->killed && !s->nested) matched.push_back(s);
+        if (s->killed || s->nested) continue;
+        if (!s->TargetAlive()) {
+            s->MarkKilled();
+            continue;
+        }
+        matched.push_back(s);
     }
     for (const auto& s : matched) KillTweenState(s, end);
     return static_cast<int>(matched.size());

@@ -214,6 +214,18 @@ TEST_F(TweenTest, ADestroyedTargetEndsItsTweensSilently) {
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, StoppingAllAfterATargetWentStaysSilentForIt) {
+    GameObject* doomed = GameObject::Create("doomed");
+    int kills = 0;
+    Tweens::Scale(doomed->transform(), 2.f, 1).OnKill([&] { ++kills; });
+    Tweens::Scale(t, 2.f, 1).OnKill([&] { ++kills; });
+    Object::Destroy(doomed);
+    Frames(1); // flushed at the end of this frame, before the next advance
+    EXPECT_EQ(Tweens::KillAll(TweenEnd::Complete), 1);
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(t.localScale.x, 2.f);
+}
+
 TEST_F(TweenTest, RestartAndYoyoLoops) {
     struct Case {
         LoopType type;
