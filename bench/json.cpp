@@ -52,8 +52,8 @@ struct Building {
     std::vector<Cooking> cookingStates;
     ENGINE_FIELDS(Building, id, position, level, upgradeCompleted, timeStampCollect, cookingStates)
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Building, id, position, level, upgradeCompleted, timeStampCollect,
-                                                cookingStates)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Building, id, position, level, upgradeCompleted,
+                                                timeStampCollect, cookingStates)
 
 struct Loot {
     std::string id;
@@ -72,8 +72,8 @@ struct Island {
     std::vector<std::string> questsCompleted;
     ENGINE_FIELDS(Island, id, buildingStates, resourceStates, loots, cloudStates, questsCompleted)
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Island, id, buildingStates, resourceStates, loots, cloudStates,
-                                                questsCompleted)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Island, id, buildingStates, resourceStates, loots,
+                                                cloudStates, questsCompleted)
 
 // 5,000 entries nested in the island (and more inside them), about 500 KB of JSON: a well-played island.
 const Island& SampleIsland() {
@@ -81,15 +81,22 @@ const Island& SampleIsland() {
         Island s;
         s.id = 4;
         for (int i = 0; i < 600; ++i)
-            s.buildingStates.push_back({"b_" + std::to_string(i % 20), {i, -i}, i % 5, {0, 1, 2}, 1767225600 + i,
+            s.buildingStates.push_back({"b_" + std::to_string(i % 20),
+                                        {i, -i},
+                                        i % 5,
+                                        {0, 1, 2},
+                                        1767225600 + i,
                                         {{i, 1767225600 + i}, {0, 0}}});
         for (int i = 0; i < 2600; ++i)
-            s.resourceStates.push_back({"r_" + std::to_string(100 + i % 50), {i % 97, i / 97}, 1767225600 + i * 7});
+            s.resourceStates.push_back(
+                {"r_" + std::to_string(100 + i % 50), {i % 97, i / 97}, 1767225600 + i * 7});
         for (int i = 0; i < 600; ++i)
             s.loots.push_back({"r_010", {{"m_01", i}, {"t_03", 2}, {"ss_003", 150}}, {i, i}});
         for (int i = 0; i < 1200; ++i)
-            s.cloudStates.push_back({"cloud_" + std::to_string(i % 9), {i % 61 - 30, i / 61 - 30}, i % 3 != 0});
-        for (int i = 0; i < 40; ++i) s.questsCompleted.push_back("q4_" + std::to_string(i));
+            s.cloudStates.push_back(
+                {"cloud_" + std::to_string(i % 9), {i % 61 - 30, i / 61 - 30}, i % 3 != 0});
+        for (int i = 0; i < 40; ++i)
+            s.questsCompleted.push_back("q4_" + std::to_string(i));
         return s;
     }();
     return island;

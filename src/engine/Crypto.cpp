@@ -19,7 +19,8 @@ std::vector<std::uint8_t> Crypto::RandomBytes(std::size_t count) {
     // libstdc++'s random_device reads the kernel's entropy (getrandom or /dev/urandom), still unguessable.
     Log::Error("Crypto: OpenSSL's random source failed; using the kernel's");
     std::random_device device;
-    for (auto& b : bytes) b = static_cast<std::uint8_t>(device());
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>(device());
     return bytes;
 }
 
@@ -52,13 +53,15 @@ std::string Crypto::NewGuid() {
 std::string Crypto::Base64Encode(std::span<const std::uint8_t> bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
     if (bytes.empty()) return out;
-    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
+    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
+                                  static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(written));
     return out;
 }
 
 std::string Crypto::Base64Encode(std::string_view bytes) {
-    return Base64Encode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return Base64Encode(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::optional<std::vector<std::uint8_t>> Crypto::Base64Decode(std::string_view text) {
@@ -66,7 +69,8 @@ std::optional<std::vector<std::uint8_t>> Crypto::Base64Decode(std::string_view t
     std::size_t padding = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '+' || c == '/';
         if (c == '=' && i + 2 >= text.size()) {
             ++padding;
         } else if (!alphabet || padding > 0) {
@@ -75,7 +79,8 @@ std::optional<std::vector<std::uint8_t>> Crypto::Base64Decode(std::string_view t
     }
     std::vector<std::uint8_t> out(text.size() / 4 * 3);
     if (text.empty()) return out;
-    int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()));
     if (written < 0) return std::nullopt;
     out.resize(static_cast<std::size_t>(written) - padding);
     return out;

@@ -50,7 +50,8 @@ void RoundDigitsAt(Decimal& d, int keep) {
     d.digits.erase(static_cast<std::size_t>(keep));
     if (up) {
         int i = keep - 1;
-        while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') d.digits[static_cast<std::size_t>(i--)] = '0';
+        while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9')
+            d.digits[static_cast<std::size_t>(i--)] = '0';
         if (i < 0) {
             d.digits.insert(d.digits.begin(), '1');
             ++d.point;
@@ -67,7 +68,8 @@ Decimal FromChars(std::string_view text) {
     int exponent = 0;
     std::size_t e = text.find('e');
     if (e != std::string_view::npos) {
-        std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+        std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
+                        exponent);
         text = text.substr(0, e);
     }
     std::size_t dot = text.find('.');
@@ -86,7 +88,8 @@ public:
         case FormatArg::Kind::Signed:
             integer_ = true;
             negative_ = arg.AsSigned() < 0;
-            magnitude_ = negative_ ? 0 - static_cast<std::uint64_t>(arg.AsSigned()) : static_cast<std::uint64_t>(arg.AsSigned());
+            magnitude_ = negative_ ? 0 - static_cast<std::uint64_t>(arg.AsSigned())
+                                   : static_cast<std::uint64_t>(arg.AsSigned());
             break;
         case FormatArg::Kind::Unsigned:
             integer_ = true;
@@ -153,7 +156,8 @@ public:
         char* end = single_ ? std::to_chars(text, text + sizeof text, std::fabs(static_cast<float>(value_)),
                                             std::chars_format::scientific)
                                   .ptr
-                            : std::to_chars(text, text + sizeof text, std::fabs(value_), std::chars_format::scientific)
+                            : std::to_chars(text, text + sizeof text, std::fabs(value_),
+                                            std::chars_format::scientific)
                                   .ptr;
         Decimal d = FromChars(std::string_view(text, static_cast<std::size_t>(end - text)));
         StripTrailingZeros(d);
@@ -181,7 +185,8 @@ private:
 
 std::string IntegerDigits(const Decimal& d) {
     if (d.point <= 0) return {};
-    std::string out = d.digits.substr(0, std::min<std::size_t>(d.digits.size(), static_cast<std::size_t>(d.point)));
+    std::string out =
+        d.digits.substr(0, std::min<std::size_t>(d.digits.size(), static_cast<std::size_t>(d.point)));
     out.append(static_cast<std::size_t>(d.point) - out.size(), '0');
     return out;
 }
@@ -190,7 +195,9 @@ std::string FractionDigits(const Decimal& d, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) {
         int pos = d.point + i;
-        out.push_back(pos >= 0 && pos < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(pos)] : '0');
+        out.push_back(pos >= 0 && pos < static_cast<int>(d.digits.size())
+                          ? d.digits[static_cast<std::size_t>(pos)]
+                          : '0');
     }
     return out;
 }
@@ -228,7 +235,8 @@ std::string ExponentText(int exponent, int minDigits, char letter, bool alwaysSi
         out.push_back('+');
     }
     std::string digits = std::to_string(exponent);
-    if (static_cast<int>(digits.size()) < minDigits) digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < minDigits)
+        digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
     return out + digits;
 }
 
@@ -269,20 +277,24 @@ std::optional<std::string> Standard(const FormatArg& arg, char letter, int preci
         Decimal d = number.Fixed(0);
         std::string digits = IntegerDigits(d);
         if (digits.empty()) digits = "0";
-        if (static_cast<int>(digits.size()) < precision) digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
+        if (static_cast<int>(digits.size()) < precision)
+            digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
         return (d.negative && !d.IsZero() ? "-" : "") + digits;
     }
     case 'X': {
         if (!number.IsInteger()) return std::nullopt;
-        std::uint64_t bits = arg.kind() == FormatArg::Kind::Signed ? static_cast<std::uint64_t>(arg.AsSigned())
-                                                                    : arg.AsUnsigned();
+        std::uint64_t bits = arg.kind() == FormatArg::Kind::Signed
+                                 ? static_cast<std::uint64_t>(arg.AsSigned())
+                                 : arg.AsUnsigned();
         if (arg.Bits() < 64) bits &= (std::uint64_t(1) << arg.Bits()) - 1;
         char text[24];
         auto end = std::to_chars(text, text + sizeof text, bits, 16).ptr;
         std::string digits(text, end);
         if (letter == 'X')
-            for (char& c : digits) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (static_cast<int>(digits.size()) < precision) digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
+            for (char& c : digits)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (static_cast<int>(digits.size()) < precision)
+            digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
         return digits;
     }
     case 'F':
@@ -316,7 +328,8 @@ std::optional<std::string> Standard(const FormatArg& arg, char letter, int preci
     case 'R':
         if (number.IsInteger()) return std::nullopt;
         return GeneralText(number.Shortest(), 15, letter == 'r' ? 'e' : 'E');
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -360,7 +373,9 @@ SectionShape Shape(std::string_view section) {
     for (std::size_t i = 0; i < section.size(); ++i) {
         char c = section[i];
         switch (c) {
-        case '\\': ++i; break;
+        case '\\':
+            ++i;
+            break;
         case '"':
         case '\'': {
             std::size_t close = section.find(c, i + 1);
@@ -377,7 +392,9 @@ SectionShape Shape(std::string_view section) {
                 ++s.integerPlaceholders;
             }
             break;
-        case '.': afterPoint = true; break;
+        case '.':
+            afterPoint = true;
+            break;
         case ',':
             // Commas between integer placeholders group; commas right before the point scale by 1000.
             if (!afterPoint && s.integerPlaceholders > 0) {
@@ -390,7 +407,9 @@ SectionShape Shape(std::string_view section) {
                 }
             }
             break;
-        case '%': s.shift += 2; break;
+        case '%':
+            s.shift += 2;
+            break;
         default:
             if (section.substr(i, kPermille.size()) == kPermille) {
                 s.shift += 3;
@@ -419,10 +438,12 @@ SectionResult FormatSection(const Number& number, std::string_view section, bool
     Decimal d = number.Fixed(shape.fractionPlaceholders, shape.shift);
     int minInteger = shape.firstIntegerZero < 0 ? 0 : shape.integerPlaceholders - shape.firstIntegerZero;
     std::string integer = IntegerDigits(d);
-    if (static_cast<int>(integer.size()) < minInteger) integer.insert(0, static_cast<std::size_t>(minInteger) - integer.size(), '0');
+    if (static_cast<int>(integer.size()) < minInteger)
+        integer.insert(0, static_cast<std::size_t>(minInteger) - integer.size(), '0');
     std::string fraction = FractionDigits(d, shape.fractionPlaceholders);
     std::size_t keep = static_cast<std::size_t>(shape.lastFractionZero + 1);
-    while (fraction.size() > keep && fraction.back() == '0') fraction.pop_back();
+    while (fraction.size() > keep && fraction.back() == '0')
+        fraction.pop_back();
     bool zero = d.IsZero();
 
     std::string out;
@@ -460,22 +481,27 @@ SectionResult FormatSection(const Number& number, std::string_view section, bool
             } else {
                 int pos = shape.integerPlaceholders - integerIndex;
                 if (integerIndex == 0)
-                    while (static_cast<int>(emitted) < length - shape.integerPlaceholders) emitDigit(emitted);
+                    while (static_cast<int>(emitted) < length - shape.integerPlaceholders)
+                        emitDigit(emitted);
                 if (pos <= length) emitDigit(static_cast<std::size_t>(length - pos));
                 ++integerIndex;
             }
             break;
-        case ',': break;
+        case ',':
+            break;
         case '.':
             if (!afterPoint) {
                 // A format without integer placeholders (".00") still shows the integer digits.
                 if (shape.integerPlaceholders == 0)
-                    while (emitted < integer.size()) emitDigit(emitted);
+                    while (emitted < integer.size())
+                        emitDigit(emitted);
                 if (!fraction.empty()) out.push_back('.');
                 afterPoint = true;
             }
             break;
-        default: out.push_back(c); break;
+        default:
+            out.push_back(c);
+            break;
         }
     }
     return {out, zero};
@@ -492,7 +518,8 @@ std::string Custom(const FormatArg& arg, std::string_view format) {
         return FormatSection(number, sections[2], false).text;
     if (negative && !sections[1].empty()) {
         SectionResult r = FormatSection(number, sections[1], false);
-        if (r.zero && sections.size() == 3 && !sections[2].empty()) return FormatSection(number, sections[2], false).text;
+        if (r.zero && sections.size() == 3 && !sections[2].empty())
+            return FormatSection(number, sections[2], false).text;
         return r.text;
     }
     SectionResult r = FormatSection(number, sections[0], true);
@@ -501,17 +528,21 @@ std::string Custom(const FormatArg& arg, std::string_view format) {
     return r.text;
 }
 
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view TrimForParse(std::string_view text) {
-    while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
-    while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
+    while (!text.empty() && text.back() == '\0')
+        text.remove_suffix(1);
+    while (!text.empty() && IsWhite(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsWhite(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
-template <class Int>
-std::optional<Int> ParseInteger(std::string_view text) {
+template <class Int> std::optional<Int> ParseInteger(std::string_view text) {
     text = TrimForParse(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
@@ -521,7 +552,8 @@ std::optional<Int> ParseInteger(std::string_view text) {
     if (text.empty()) return std::nullopt;
     using Unsigned = std::make_unsigned_t<Int>;
     Unsigned magnitude = 0;
-    const Unsigned limit = negative ? Unsigned(std::numeric_limits<Int>::max()) + 1 : Unsigned(std::numeric_limits<Int>::max());
+    const Unsigned limit =
+        negative ? Unsigned(std::numeric_limits<Int>::max()) + 1 : Unsigned(std::numeric_limits<Int>::max());
     for (char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
         Unsigned digit = static_cast<Unsigned>(c - '0');
@@ -534,7 +566,8 @@ std::optional<Int> ParseInteger(std::string_view text) {
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -547,7 +580,8 @@ struct Item {
 
 bool ParseItem(std::string_view text, std::size_t& pos, Item& item) {
     auto skipSpaces = [&] {
-        while (pos < text.size() && text[pos] == ' ') ++pos;
+        while (pos < text.size() && text[pos] == ' ')
+            ++pos;
     };
     std::size_t start = pos;
     while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
@@ -593,16 +627,21 @@ bool ParseItem(std::string_view text, std::size_t& pos, Item& item) {
 
 std::optional<std::string> DotNetFormat::ToString(const FormatArg& value, std::string_view format) {
     switch (value.kind()) {
-    case FormatArg::Kind::None: return std::string();
-    case FormatArg::Kind::Text: return std::string(value.AsText());
-    case FormatArg::Kind::Bool: return std::string(value.AsBool() ? "True" : "False");
-    default: break;
+    case FormatArg::Kind::None:
+        return std::string();
+    case FormatArg::Kind::Text:
+        return std::string(value.AsText());
+    case FormatArg::Kind::Bool:
+        return std::string(value.AsBool() ? "True" : "False");
+    default:
+        break;
     }
     if (format.empty()) return Standard(value, 'G', 0, false);
     // One letter and up to three digits is a standard format; anything else is a custom pattern.
     bool letter = (format[0] | 0x20) >= 'a' && (format[0] | 0x20) <= 'z';
     bool digits = format.size() <= 4;
-    for (std::size_t i = 1; i < format.size() && digits; ++i) digits = format[i] >= '0' && format[i] <= '9';
+    for (std::size_t i = 1; i < format.size() && digits; ++i)
+        digits = format[i] >= '0' && format[i] <= '9';
     if (letter && digits) {
         int precision = 0;
         if (format.size() > 1) std::from_chars(format.data() + 1, format.data() + format.size(), precision);
@@ -664,14 +703,20 @@ double DotNetFormat::RoundHalfEven(double value) {
 std::int32_t DotNetFormat::RoundToInt(double value) {
     if (std::isnan(value)) return 0;
     double rounded = RoundHalfEven(value);
-    if (rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-    if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+    if (rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(rounded);
 }
 
-std::optional<std::int32_t> DotNetFormat::ParseInt(std::string_view text) { return ParseInteger<std::int32_t>(text); }
+std::optional<std::int32_t> DotNetFormat::ParseInt(std::string_view text) {
+    return ParseInteger<std::int32_t>(text);
+}
 
-std::optional<std::int64_t> DotNetFormat::ParseLong(std::string_view text) { return ParseInteger<std::int64_t>(text); }
+std::optional<std::int64_t> DotNetFormat::ParseLong(std::string_view text) {
+    return ParseInteger<std::int64_t>(text);
+}
 
 std::optional<double> DotNetFormat::ParseDouble(std::string_view text) {
     text = TrimForParse(text);
@@ -709,7 +754,8 @@ std::optional<double> DotNetFormat::ParseDouble(std::string_view text) {
         ++i;
         if (i < body.size() && (body[i] == '+' || body[i] == '-')) clean.push_back(body[i++]);
         std::size_t digits = i;
-        while (i < body.size() && body[i] >= '0' && body[i] <= '9') clean.push_back(body[i++]);
+        while (i < body.size() && body[i] >= '0' && body[i] <= '9')
+            clean.push_back(body[i++]);
         if (i == digits) return std::nullopt;
     }
     if (i != body.size()) return std::nullopt;

@@ -26,20 +26,36 @@ public:
 
     FormatArg() = default;
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_signed_v<T>)
-    FormatArg(T v) : kind_(Kind::Signed), signed_(v), bits_(sizeof(T) * 8) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_signed_v<T>) FormatArg(T v)
+        : kind_(Kind::Signed)
+        , signed_(v)
+        , bits_(sizeof(T) * 8) {}
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_unsigned_v<T>)
-    FormatArg(T v) : kind_(Kind::Unsigned), unsigned_(v), bits_(sizeof(T) * 8) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_unsigned_v<T>) FormatArg(T v)
+        : kind_(Kind::Unsigned)
+        , unsigned_(v)
+        , bits_(sizeof(T) * 8) {}
     template <class T>
-        requires std::is_enum_v<T>
-    FormatArg(T v) : FormatArg(static_cast<std::underlying_type_t<T>>(v)) {}
-    FormatArg(float v) : kind_(Kind::Single), double_(v) {}
-    FormatArg(double v) : kind_(Kind::Double), double_(v) {}
-    FormatArg(bool v) : kind_(Kind::Bool), bool_(v) {}
-    FormatArg(const char* v) : kind_(v ? Kind::Text : Kind::None), text_(v ? v : "") {}
-    FormatArg(std::string_view v) : kind_(Kind::Text), text_(v) {}
-    FormatArg(const std::string& v) : kind_(Kind::Text), text_(v) {}
+    requires std::is_enum_v<T> FormatArg(T v)
+        : FormatArg(static_cast<std::underlying_type_t<T>>(v)) {}
+    FormatArg(float v)
+        : kind_(Kind::Single)
+        , double_(v) {}
+    FormatArg(double v)
+        : kind_(Kind::Double)
+        , double_(v) {}
+    FormatArg(bool v)
+        : kind_(Kind::Bool)
+        , bool_(v) {}
+    FormatArg(const char* v)
+        : kind_(v ? Kind::Text : Kind::None)
+        , text_(v ? v : "") {}
+    FormatArg(std::string_view v)
+        : kind_(Kind::Text)
+        , text_(v) {}
+    FormatArg(const std::string& v)
+        : kind_(Kind::Text)
+        , text_(v) {}
 
     Kind kind() const { return kind_; }
     std::int64_t AsSigned() const { return signed_; }
@@ -67,8 +83,7 @@ public:
     static std::string Format(std::string_view format, std::initializer_list<FormatArg> args) {
         return Format(format, std::span<const FormatArg>(args.begin(), args.size()));
     }
-    template <class... Args>
-    static std::string Format(std::string_view format, const Args&... args) {
+    template <class... Args> static std::string Format(std::string_view format, const Args&... args) {
         const FormatArg list[] = {FormatArg(args)..., FormatArg()};
         return Format(format, std::span<const FormatArg>(list, sizeof...(Args)));
     }

@@ -35,13 +35,11 @@
 
 namespace engine {
 
-template <class T, class Enable = void>
-struct JsonCodec;
+template <class T, class Enable = void> struct JsonCodec;
 
 namespace json_detail {
 
-template <class Converter>
-constexpr const char* ConverterExpected() {
+template <class Converter> constexpr const char* ConverterExpected() {
     if constexpr (requires { Converter::expected; }) {
         return Converter::expected;
     } else {
@@ -49,8 +47,7 @@ constexpr const char* ConverterExpected() {
     }
 }
 
-template <class Integer>
-bool ReadInteger(JsonSaxReader& reader, Integer& out, const JsonScalar& value) {
+template <class Integer> bool ReadInteger(JsonSaxReader& reader, Integer& out, const JsonScalar& value) {
     using Limits = std::numeric_limits<Integer>;
     switch (value.kind) {
     case JsonScalar::Kind::Int:
@@ -71,38 +68,44 @@ bool ReadInteger(JsonSaxReader& reader, Integer& out, const JsonScalar& value) {
         return true;
     case JsonScalar::Kind::Double:
         // A whole number written with a fraction or exponent ("3.0", "1e3") is still that number.
-        if (std::trunc(value.number) != value.number ||
-            value.number < static_cast<double>(Limits::min()) ||
+        if (std::trunc(value.number) != value.number || value.number < static_cast<double>(Limits::min()) ||
             value.number >= static_cast<double>(Limits::max()) + 1.0)
             return reader.Fail("number " + std::to_string(value.number) + " is not an integer in range");
         out = static_cast<Integer>(value.number);
         return true;
-    case JsonScalar::Kind::Null: return true;
-    default: return reader.TypeError("an integer", value.KindName());
+    case JsonScalar::Kind::Null:
+        return true;
+    default:
+        return reader.TypeError("an integer", value.KindName());
     }
 }
 
-template <class Real>
-bool ReadReal(JsonSaxReader& reader, Real& out, const JsonScalar& value) {
+template <class Real> bool ReadReal(JsonSaxReader& reader, Real& out, const JsonScalar& value) {
     switch (value.kind) {
-    case JsonScalar::Kind::Int: out = static_cast<Real>(value.integer); return true;
-    case JsonScalar::Kind::Uint: out = static_cast<Real>(value.unsignedInteger); return true;
-    case JsonScalar::Kind::Double: out = static_cast<Real>(value.number); return true;
-    case JsonScalar::Kind::Null: return true;
-    default: return reader.TypeError("a number", value.KindName());
+    case JsonScalar::Kind::Int:
+        out = static_cast<Real>(value.integer);
+        return true;
+    case JsonScalar::Kind::Uint:
+        out = static_cast<Real>(value.unsignedInteger);
+        return true;
+    case JsonScalar::Kind::Double:
+        out = static_cast<Real>(value.number);
+        return true;
+    case JsonScalar::Kind::Null:
+        return true;
+    default:
+        return reader.TypeError("a number", value.KindName());
     }
 }
 
-template <class Record, std::size_t I>
-void* AccessField(void* record) {
+template <class Record, std::size_t I> void* AccessField(void* record) {
     constexpr auto& field = std::get<I>(recordFields<Record>);
     using Owner = typename std::remove_cvref_t<decltype(field)>::OwnerType;
     Owner* owner = static_cast<Record*>(record);
     return &(owner->*field.member);
 }
 
-template <class Member, class Converter>
-struct ConvertedCodec {
+template <class Member, class Converter> struct ConvertedCodec {
     static bool Scalar(JsonSaxReader& reader, void* target, const JsonScalar& value) {
         std::string error;
         if (Converter::Read(value, *static_cast<Member*>(target), error)) return true;
@@ -111,8 +114,7 @@ struct ConvertedCodec {
     static constexpr JsonValueOps ops{ConverterExpected<Converter>(), &Scalar, nullptr, nullptr};
 };
 
-template <class Field>
-constexpr const JsonValueOps* FieldOps() {
+template <class Field> constexpr const JsonValueOps* FieldOps() {
     using Member = typename Field::MemberType;
     using Converter = typename Field::ConverterType;
     if constexpr (std::is_same_v<Converter, NoConverter>) {
@@ -122,8 +124,7 @@ constexpr const JsonValueOps* FieldOps() {
     }
 }
 
-template <class Record, std::size_t... I>
-constexpr auto MakeFieldTable(std::index_sequence<I...>) {
+template <class Record, std::size_t... I> constexpr auto MakeFieldTable(std::index_sequence<I...>) {
     using Fields = std::remove_cvref_t<decltype(recordFields<Record>)>;
     return std::array<JsonFieldEntry, sizeof...(I)>{
         JsonFieldEntry{std::get<I>(recordFields<Record>).name, std::get<I>(recordFields<Record>).length,
@@ -131,7 +132,8 @@ constexpr auto MakeFieldTable(std::index_sequence<I...>) {
 }
 
 template <class Record>
-inline constexpr auto fieldTable = MakeFieldTable<Record>(std::make_index_sequence<recordFieldCount<Record>>{});
+inline constexpr auto
+    fieldTable = MakeFieldTable<Record>(std::make_index_sequence<recordFieldCount<Record>>{});
 
 template <class Owner, class Member, class Converter, class Record>
 void WriteField(JsonWriter& writer, const Record& record, const FieldInfo<Owner, Member, Converter>& field) {
@@ -158,8 +160,7 @@ void WriteFieldZero(JsonWriter& writer, const FieldInfo<Owner, Member, Converter
 
 } // namespace json_detail
 
-template <>
-struct JsonCodec<bool> {
+template <> struct JsonCodec<bool> {
     static void Write(JsonWriter& w, bool v) { w.Bool(v); }
     static void WriteZero(JsonWriter& w) { w.Bool(false); }
     static bool Scalar(JsonSaxReader& reader, void* target, const JsonScalar& value) {
@@ -173,8 +174,7 @@ struct JsonCodec<bool> {
     static constexpr JsonValueOps ops{"a boolean", &Scalar, nullptr, nullptr};
 };
 
-template <class T>
-struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+template <class T> struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Write(JsonWriter& w, T v) {
         if constexpr (std::is_signed_v<T> && sizeof(T) <= 4) {
             w.Int(static_cast<std::int32_t>(v));
@@ -191,8 +191,7 @@ struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T,
     static constexpr JsonValueOps ops{"an integer", &Scalar, nullptr, nullptr};
 };
 
-template <class T>
-struct JsonCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+template <class T> struct JsonCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     using Underlying = std::underlying_type_t<T>;
     static void Write(JsonWriter& w, T v) { JsonCodec<Underlying>::Write(w, static_cast<Underlying>(v)); }
     static void WriteZero(JsonWriter& w) { w.Int(0); }
@@ -205,8 +204,7 @@ struct JsonCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static constexpr JsonValueOps ops{"an integer", &Scalar, nullptr, nullptr};
 };
 
-template <>
-struct JsonCodec<float> {
+template <> struct JsonCodec<float> {
     static void Write(JsonWriter& w, float v) { w.Float(v); }
     static void WriteZero(JsonWriter& w) { w.Int(0); }
     static bool Scalar(JsonSaxReader& reader, void* target, const JsonScalar& value) {
@@ -215,8 +213,7 @@ struct JsonCodec<float> {
     static constexpr JsonValueOps ops{"a number", &Scalar, nullptr, nullptr};
 };
 
-template <>
-struct JsonCodec<double> {
+template <> struct JsonCodec<double> {
     static void Write(JsonWriter& w, double v) { w.Double(v); }
     static void WriteZero(JsonWriter& w) { w.Int(0); }
     static bool Scalar(JsonSaxReader& reader, void* target, const JsonScalar& value) {
@@ -225,8 +222,7 @@ struct JsonCodec<double> {
     static constexpr JsonValueOps ops{"a number", &Scalar, nullptr, nullptr};
 };
 
-template <>
-struct JsonCodec<std::string> {
+template <> struct JsonCodec<std::string> {
     static void Write(JsonWriter& w, const std::string& v) { w.String(v); }
     static void WriteZero(JsonWriter& w) { w.String({}); }
     static bool Scalar(JsonSaxReader& reader, void* target, const JsonScalar& value) {
@@ -240,14 +236,15 @@ struct JsonCodec<std::string> {
     static constexpr JsonValueOps ops{"a string", &Scalar, nullptr, nullptr};
 };
 
-template <class T, class A>
-struct JsonCodec<std::vector<T, A>> {
-    static_assert(!std::is_same_v<T, bool>, "std::vector<bool> has no addressable elements; use a vector of int");
+template <class T, class A> struct JsonCodec<std::vector<T, A>> {
+    static_assert(!std::is_same_v<T, bool>,
+                  "std::vector<bool> has no addressable elements; use a vector of int");
     using Vector = std::vector<T, A>;
 
     static void Write(JsonWriter& w, const Vector& v) {
         w.StartArray();
-        for (const T& item : v) JsonCodec<T>::Write(w, item);
+        for (const T& item : v)
+            JsonCodec<T>::Write(w, item);
         w.EndArray();
     }
     static void WriteZero(JsonWriter& w) {
@@ -272,8 +269,7 @@ struct JsonCodec<std::vector<T, A>> {
     static constexpr JsonValueOps ops{"an array", &Scalar, nullptr, &StartArray};
 };
 
-template <class T>
-struct JsonCodec<std::optional<T>> {
+template <class T> struct JsonCodec<std::optional<T>> {
     static void Write(JsonWriter& w, const std::optional<T>& v) {
         if (v) {
             JsonCodec<T>::Write(w, *v);
@@ -292,22 +288,24 @@ struct JsonCodec<std::optional<T>> {
             static_cast<std::optional<T>*>(target)->reset();
             return true;
         }
-        if (JsonCodec<T>::ops.scalar == nullptr) return reader.TypeError(JsonCodec<T>::ops.expected, value.KindName());
+        if (JsonCodec<T>::ops.scalar == nullptr)
+            return reader.TypeError(JsonCodec<T>::ops.expected, value.KindName());
         return JsonCodec<T>::ops.scalar(reader, &Fill(target), value);
     }
     static bool StartObject(JsonSaxReader& reader, void* target) {
-        if (JsonCodec<T>::ops.startObject == nullptr) return reader.TypeError(JsonCodec<T>::ops.expected, "an object");
+        if (JsonCodec<T>::ops.startObject == nullptr)
+            return reader.TypeError(JsonCodec<T>::ops.expected, "an object");
         return JsonCodec<T>::ops.startObject(reader, &Fill(target));
     }
     static bool StartArray(JsonSaxReader& reader, void* target) {
-        if (JsonCodec<T>::ops.startArray == nullptr) return reader.TypeError(JsonCodec<T>::ops.expected, "an array");
+        if (JsonCodec<T>::ops.startArray == nullptr)
+            return reader.TypeError(JsonCodec<T>::ops.expected, "an array");
         return JsonCodec<T>::ops.startArray(reader, &Fill(target));
     }
     static constexpr JsonValueOps ops{JsonCodec<T>::ops.expected, &Scalar, &StartObject, &StartArray};
 };
 
-template <Record T>
-struct JsonCodec<T> {
+template <Record T> struct JsonCodec<T> {
     static void Write(JsonWriter& w, const T& record) {
         w.StartObject();
         std::apply([&](const auto&... field) { (json_detail::WriteField(w, record, field), ...); },
@@ -316,7 +314,8 @@ struct JsonCodec<T> {
     }
     static void WriteZero(JsonWriter& w) {
         w.StartObject();
-        std::apply([&](const auto&... field) { (json_detail::WriteFieldZero(w, field), ...); }, recordFields<T>);
+        std::apply([&](const auto&... field) { (json_detail::WriteFieldZero(w, field), ...); },
+                   recordFields<T>);
         w.EndObject();
     }
     static constexpr JsonContainerOps container{true, json_detail::fieldTable<T>.data(),
@@ -325,21 +324,21 @@ struct JsonCodec<T> {
         if (value.kind == JsonScalar::Kind::Null) return true;
         return reader.TypeError("an object", value.KindName());
     }
-    static bool StartObject(JsonSaxReader& reader, void* target) { return reader.PushContainer(&container, target); }
+    static bool StartObject(JsonSaxReader& reader, void* target) {
+        return reader.PushContainer(&container, target);
+    }
     static constexpr JsonValueOps ops{"an object", &Scalar, &StartObject, nullptr};
 };
 
 // The one-member wrapper through which JSON arrays are read and written: {"Items": [...]}.
-template <class T>
-struct JsonItems {
+template <class T> struct JsonItems {
     std::vector<T> Items;
     ENGINE_FIELDS(JsonItems, Items)
 };
 
 class JsonRecord {
 public:
-    template <class T>
-    static std::string ToJson(const T& value) {
+    template <class T> static std::string ToJson(const T& value) {
         return JsonWriter::Write(
             [](JsonWriter& writer, const void* v) { JsonCodec<T>::Write(writer, *static_cast<const T*>(v)); },
             &value);
@@ -347,14 +346,12 @@ public:
 
     // Reads into an existing value: members absent from the text keep what `value` holds. On failure
     // `value` may be partly filled; FromJson leaves the caller's data alone instead.
-    template <class T>
-    static bool Overwrite(std::string_view text, T& value, std::string* error = nullptr) {
+    template <class T> static bool Overwrite(std::string_view text, T& value, std::string* error = nullptr) {
         return JsonSaxReader::Read(text, &value, &JsonCodec<T>::ops, error);
     }
 
     // A new T (its constructor's values) filled from the text; none when the text is not JSON of T.
-    template <class T>
-    static std::optional<T> FromJson(std::string_view text, std::string* error = nullptr) {
+    template <class T> static std::optional<T> FromJson(std::string_view text, std::string* error = nullptr) {
         std::optional<T> value(std::in_place);
         if (!Overwrite(text, *value, error)) value.reset();
         return value;
@@ -379,8 +376,7 @@ public:
     }
 
     // {"Items":[...]}.
-    template <class T>
-    static std::string ArrayToJson(const std::vector<T>& items) {
+    template <class T> static std::string ArrayToJson(const std::vector<T>& items) {
         JsonWriter writer;
         writer.StartObject();
         writer.Key("Items", 5);

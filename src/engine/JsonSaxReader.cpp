@@ -22,7 +22,8 @@ constexpr JsonContainerOps kSkip{false, nullptr, 0, nullptr};
 
 class Handler {
 public:
-    explicit Handler(JsonSaxReader& reader) : reader_(reader) {}
+    explicit Handler(JsonSaxReader& reader)
+        : reader_(reader) {}
 
     bool Null() { return Scalar(JsonScalar::Kind::Null); }
     bool Bool(bool b) {
@@ -80,12 +81,17 @@ private:
 
 const char* JsonScalar::KindName() const {
     switch (kind) {
-    case Kind::Null: return "null";
-    case Kind::Bool: return "a boolean";
+    case Kind::Null:
+        return "null";
+    case Kind::Bool:
+        return "a boolean";
     case Kind::Int:
-    case Kind::Uint: return "an integer";
-    case Kind::Double: return "a number";
-    case Kind::String: return "a string";
+    case Kind::Uint:
+        return "an integer";
+    case Kind::Double:
+        return "a number";
+    case Kind::String:
+        return "a string";
     }
     return "a value";
 }
@@ -120,7 +126,8 @@ bool JsonSaxReader::Parse(std::string_view text, void* target, const JsonValueOp
     Handler handler(*this);
     rapidjson::Reader reader;
     rapidjson::InsituStringStream stream(buffer_.data());
-    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag |
+                                rapidjson::kParseValidateEncodingFlag;
     rapidjson::ParseResult result = reader.Parse<kFlags>(stream, handler);
     if (result) return true;
     if (error_.empty()) {

@@ -17,10 +17,10 @@ struct JsonScalar {
     enum class Kind { Null, Bool, Int, Uint, Double, String };
     Kind kind = Kind::Null;
     bool boolean = false;
-    std::int64_t integer = 0;    // Kind::Int
+    std::int64_t integer = 0;          // Kind::Int
     std::uint64_t unsignedInteger = 0; // Kind::Uint: only values above INT64_MAX
-    double number = 0;           // Kind::Double
-    std::string_view text;       // Kind::String
+    double number = 0;                 // Kind::Double
+    std::string_view text;             // Kind::String
 
     const char* KindName() const;
 };
@@ -51,8 +51,8 @@ struct JsonContainerOps {
 struct JsonFrame {
     const JsonContainerOps* ops;
     void* target;
-    std::ptrdiff_t field;   // records: the member whose value comes next, -1 to skip it
-    std::size_t index;      // arrays: elements begun so far
+    std::ptrdiff_t field; // records: the member whose value comes next, -1 to skip it
+    std::size_t index;    // arrays: elements begun so far
 };
 
 class JsonSaxReader {

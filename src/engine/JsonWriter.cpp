@@ -32,13 +32,22 @@ std::string JsonWriter::Write(void (*write)(JsonWriter&, const void*), const voi
     return shared.Take();
 }
 
-JsonWriter::JsonWriter() : impl_(std::make_unique<Impl>()) {}
+JsonWriter::JsonWriter()
+    : impl_(std::make_unique<Impl>()) {}
 JsonWriter::~JsonWriter() = default;
 
-void JsonWriter::StartObject() { impl_->writer.StartObject(); }
-void JsonWriter::EndObject() { impl_->writer.EndObject(); }
-void JsonWriter::StartArray() { impl_->writer.StartArray(); }
-void JsonWriter::EndArray() { impl_->writer.EndArray(); }
+void JsonWriter::StartObject() {
+    impl_->writer.StartObject();
+}
+void JsonWriter::EndObject() {
+    impl_->writer.EndObject();
+}
+void JsonWriter::StartArray() {
+    impl_->writer.StartArray();
+}
+void JsonWriter::EndArray() {
+    impl_->writer.EndArray();
+}
 
 void JsonWriter::Key(const char* name, std::size_t length) {
     // Member names are plain identifiers that need no escaping. The writer is told "a string value of no
@@ -60,11 +69,21 @@ void JsonWriter::String(std::string_view text) {
     impl_->writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
 }
 
-void JsonWriter::Bool(bool value) { impl_->writer.Bool(value); }
-void JsonWriter::Int(std::int32_t value) { impl_->writer.Int(value); }
-void JsonWriter::Int64(std::int64_t value) { impl_->writer.Int64(value); }
-void JsonWriter::Uint64(std::uint64_t value) { impl_->writer.Uint64(value); }
-void JsonWriter::Null() { impl_->writer.Null(); }
+void JsonWriter::Bool(bool value) {
+    impl_->writer.Bool(value);
+}
+void JsonWriter::Int(std::int32_t value) {
+    impl_->writer.Int(value);
+}
+void JsonWriter::Int64(std::int64_t value) {
+    impl_->writer.Int64(value);
+}
+void JsonWriter::Uint64(std::uint64_t value) {
+    impl_->writer.Uint64(value);
+}
+void JsonWriter::Null() {
+    impl_->writer.Null();
+}
 
 void JsonWriter::Float(float value) {
     if (!std::isfinite(value)) {
@@ -86,7 +105,9 @@ void JsonWriter::Double(double value) {
     impl_->writer.RawValue(text, static_cast<std::size_t>(end - text), rapidjson::kNumberType);
 }
 
-std::string_view JsonWriter::View() const { return {impl_->buffer.GetString(), impl_->buffer.GetSize()}; }
+std::string_view JsonWriter::View() const {
+    return {impl_->buffer.GetString(), impl_->buffer.GetSize()};
+}
 
 std::string JsonWriter::Take() {
     std::string text(impl_->buffer.GetString(), impl_->buffer.GetSize());

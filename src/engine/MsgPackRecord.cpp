@@ -11,7 +11,8 @@ using Json = nlohmann::json;
 // nesting level, so a hostile body of nested arrays would otherwise exhaust the stack.
 class DepthLimitedBuilder {
 public:
-    explicit DepthLimitedBuilder(Json& root) : dom_(root, false) {}
+    explicit DepthLimitedBuilder(Json& root)
+        : dom_(root, false) {}
 
     bool null() { return dom_.null(); }
     bool boolean(bool v) { return dom_.boolean(v); }
@@ -31,8 +32,7 @@ public:
         --depth_;
         return dom_.end_array();
     }
-    template <class Exception>
-    bool parse_error(std::size_t, const std::string&, const Exception& ex) {
+    template <class Exception> bool parse_error(std::size_t, const std::string&, const Exception& ex) {
         error_ = ex.what();
         return false;
     }

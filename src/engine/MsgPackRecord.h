@@ -48,11 +48,9 @@ private:
     std::string error_;
 };
 
-template <class T, class Enable = void>
-struct MsgPackCodec;
+template <class T, class Enable = void> struct MsgPackCodec;
 
-template <>
-struct MsgPackCodec<bool> {
+template <> struct MsgPackCodec<bool> {
     static nlohmann::json To(bool v) { return v; }
     static bool From(const nlohmann::json& j, bool& out, MsgPackReadContext& context) {
         if (j.is_null()) return true;
@@ -94,8 +92,7 @@ struct MsgPackCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v
     }
 };
 
-template <class T>
-struct MsgPackCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+template <class T> struct MsgPackCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     using Underlying = std::underlying_type_t<T>;
     static nlohmann::json To(T v) { return MsgPackCodec<Underlying>::To(static_cast<Underlying>(v)); }
     static bool From(const nlohmann::json& j, T& out, MsgPackReadContext& context) {
@@ -106,8 +103,7 @@ struct MsgPackCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     }
 };
 
-template <class T>
-struct MsgPackCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+template <class T> struct MsgPackCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static nlohmann::json To(T v) { return static_cast<double>(v); }
     static bool From(const nlohmann::json& j, T& out, MsgPackReadContext& context) {
         if (j.is_null()) return true;
@@ -117,8 +113,7 @@ struct MsgPackCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     }
 };
 
-template <>
-struct MsgPackCodec<std::string> {
+template <> struct MsgPackCodec<std::string> {
     static nlohmann::json To(const std::string& v) { return v; }
     static bool From(const nlohmann::json& j, std::string& out, MsgPackReadContext& context) {
         if (j.is_null()) return true;
@@ -128,11 +123,11 @@ struct MsgPackCodec<std::string> {
     }
 };
 
-template <class T, class A>
-struct MsgPackCodec<std::vector<T, A>> {
+template <class T, class A> struct MsgPackCodec<std::vector<T, A>> {
     static nlohmann::json To(const std::vector<T, A>& v) {
         nlohmann::json array = nlohmann::json::array();
-        for (const T& item : v) array.push_back(MsgPackCodec<T>::To(item));
+        for (const T& item : v)
+            array.push_back(MsgPackCodec<T>::To(item));
         return array;
     }
     static bool From(const nlohmann::json& j, std::vector<T, A>& out, MsgPackReadContext& context) {
@@ -152,9 +147,10 @@ struct MsgPackCodec<std::vector<T, A>> {
     }
 };
 
-template <class T>
-struct MsgPackCodec<std::optional<T>> {
-    static nlohmann::json To(const std::optional<T>& v) { return v ? MsgPackCodec<T>::To(*v) : nlohmann::json(); }
+template <class T> struct MsgPackCodec<std::optional<T>> {
+    static nlohmann::json To(const std::optional<T>& v) {
+        return v ? MsgPackCodec<T>::To(*v) : nlohmann::json();
+    }
     static bool From(const nlohmann::json& j, std::optional<T>& out, MsgPackReadContext& context) {
         if (j.is_null()) {
             out.reset();
@@ -183,7 +179,7 @@ bool GetField(const nlohmann::json& value, Record& record, const FieldInfo<Owner
     Owner& owner = record;
     context.Enter(field.name);
     bool ok;
-    if constexpr (requires(std::string& e) { Converter::FromMsgPack(value, owner.*field.member, e); }) {
+    if constexpr (requires(std::string & e) { Converter::FromMsgPack(value, owner.*field.member, e); }) {
         std::string error;
         ok = Converter::FromMsgPack(value, owner.*field.member, error) ||
              context.Fail(error.empty() ? std::string("unreadable value") : error);
@@ -196,8 +192,7 @@ bool GetField(const nlohmann::json& value, Record& record, const FieldInfo<Owner
 
 } // namespace msgpack_detail
 
-template <Record T>
-struct MsgPackCodec<T> {
+template <Record T> struct MsgPackCodec<T> {
     static nlohmann::json To(const T& record) {
         nlohmann::json array = nlohmann::json::array();
         std::apply([&](const auto&... field) { (msgpack_detail::PutField(array, record, field), ...); },
@@ -210,7 +205,8 @@ struct MsgPackCodec<T> {
         const std::size_t present = j.size();
         std::size_t index = 0;
         bool ok = true;
-        // Element i fills member i; members past the array's end keep their values, extra elements are skipped.
+        // Element i fills member i; members past the array's end keep their values, extra elements are
+        // skipped.
         std::apply(
             [&](const auto&... field) {
                 ((ok = ok && (index >= present || msgpack_detail::GetField(j[index], record, field, context)),
@@ -227,15 +223,11 @@ public:
     // Refused rather than followed: no record nests this deep, and the decoder recurses per level.
     static constexpr std::size_t kMaxDepth = 500;
 
-    template <class T>
-    static std::vector<std::uint8_t> ToMsgPack(const T& value) {
+    template <class T> static std::vector<std::uint8_t> ToMsgPack(const T& value) {
         return nlohmann::json::to_msgpack(MsgPackCodec<T>::To(value));
     }
 
-    template <class T>
-    static nlohmann::json ToValue(const T& value) {
-        return MsgPackCodec<T>::To(value);
-    }
+    template <class T> static nlohmann::json ToValue(const T& value) { return MsgPackCodec<T>::To(value); }
 
     // Reads into an existing value (absent tail members keep what `value` holds).
     template <class T>
@@ -269,7 +261,8 @@ public:
     }
 
     // The MessagePack bytes as one value, refusing nesting deeper than kMaxDepth and trailing bytes.
-    static bool Decode(std::span<const std::uint8_t> bytes, nlohmann::json& out, std::string* error = nullptr);
+    static bool Decode(std::span<const std::uint8_t> bytes, nlohmann::json& out,
+                       std::string* error = nullptr);
 };
 
 } // namespace engine

@@ -17,12 +17,14 @@ constexpr std::int32_t kMinorVersion = 0;
 
 void PutInt32(std::string& out, std::int32_t value) {
     auto bits = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
 }
 
 class Cursor {
 public:
-    explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
+    explicit Cursor(std::string_view bytes)
+        : bytes_(bytes) {}
 
     bool Byte(unsigned char& out) {
         if (pos_ >= bytes_.size()) return false;
@@ -32,7 +34,8 @@ public:
     bool Int32(std::int32_t& out) {
         if (bytes_.size() - pos_ < 4) return false;
         std::uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i) bits |= std::uint32_t(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            bits |= std::uint32_t(static_cast<unsigned char>(bytes_[pos_ + i])) << (8 * i);
         pos_ += 4;
         out = static_cast<std::int32_t>(bits);
         return true;

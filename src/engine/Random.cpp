@@ -18,7 +18,9 @@ Random::Random() {
     engine_.seed(seed);
 }
 
-Random::Random(std::uint64_t seed) { Seed(seed); }
+Random::Random(std::uint64_t seed) {
+    Seed(seed);
+}
 
 Random& Random::Shared() {
     static Random builtIn;
@@ -26,14 +28,18 @@ Random& Random::Shared() {
     return replacement ? *replacement : builtIn;
 }
 
-void Random::SetShared(Random* replacement) { Replacement() = replacement; }
+void Random::SetShared(Random* replacement) {
+    Replacement() = replacement;
+}
 
 void Random::Seed(std::uint64_t seed) {
     std::seed_seq sequence{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)};
     engine_.seed(sequence);
 }
 
-std::uint32_t Random::NextUInt() { return static_cast<std::uint32_t>(engine_()); }
+std::uint32_t Random::NextUInt() {
+    return static_cast<std::uint32_t>(engine_());
+}
 
 std::uint32_t Random::Below(std::uint32_t bound) {
     // Lemire's multiply-and-reject: exact uniformity with one draw almost always.
@@ -59,7 +65,9 @@ std::int32_t Random::Range(std::int32_t minInclusive, std::int32_t maxExclusive)
     return static_cast<std::int32_t>(minInclusive - static_cast<std::int64_t>(Below(span)));
 }
 
-float Random::Range(float minInclusive, float maxInclusive) { return minInclusive + (maxInclusive - minInclusive) * Value(); }
+float Random::Range(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * Value();
+}
 
 float Random::Value() {
     // 24 bits, the precision of a float, mapped so that both 0 and 1 can come out.
@@ -70,7 +78,8 @@ std::int32_t Random::RangeInclusive(std::int32_t min, std::int32_t max) {
     if (min > max) std::swap(min, max);
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min) + 1;
     if (span > 0xFFFFFFFFull) return static_cast<std::int32_t>(NextUInt());
-    return static_cast<std::int32_t>(min + static_cast<std::int64_t>(Below(static_cast<std::uint32_t>(span))));
+    return static_cast<std::int32_t>(min +
+                                     static_cast<std::int64_t>(Below(static_cast<std::uint32_t>(span))));
 }
 
 } // namespace engine

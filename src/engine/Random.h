@@ -33,8 +33,7 @@ public:
     std::int32_t RangeInclusive(std::int32_t min, std::int32_t max);
 
     // For n from the count down to 2: k = Range(0, n), swap items k and n - 1.
-    template <class T>
-    void Shuffle(std::vector<T>& items) {
+    template <class T> void Shuffle(std::vector<T>& items) {
         for (std::size_t n = items.size(); n >= 2; --n) {
             auto k = static_cast<std::size_t>(Range(0, static_cast<std::int32_t>(n)));
             using std::swap;

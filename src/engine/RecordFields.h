@@ -1,4 +1,5 @@
-// The member list of a plain record: declared once, in saved order, shared by the JSON and MessagePack mappers.
+// The member list of a plain record: declared once, in saved order, shared by the JSON and MessagePack
+// mappers.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +15,7 @@ namespace engine {
 // No converter: the member is mapped by its own type.
 struct NoConverter {};
 
-template <class Owner, class Member, class Converter = NoConverter>
-struct FieldInfo {
+template <class Owner, class Member, class Converter = NoConverter> struct FieldInfo {
     using OwnerType = Owner;
     using MemberType = Member;
     using ConverterType = Converter;
@@ -43,23 +43,19 @@ constexpr FieldInfo<Owner, Member, Converter> Field(const char (&name)[N], Membe
 
 // A record is any class with `static constexpr auto Fields()` returning a tuple of FieldInfo.
 template <class T>
-concept Record = std::is_class_v<T> && requires { std::tuple_size<decltype(T::Fields())>::value; };
+concept Record = std::is_class_v<T> && requires {
+    std::tuple_size<decltype(T::Fields())>::value;
+};
 
-template <class T>
-inline constexpr auto recordFields = T::Fields();
+template <class T> inline constexpr auto recordFields = T::Fields();
 
-template <class T>
-inline constexpr std::size_t recordFieldCount = std::tuple_size_v<decltype(T::Fields())>;
+template <class T> inline constexpr std::size_t recordFieldCount = std::tuple_size_v<decltype(T::Fields())>;
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 
 } // namespace engine
 

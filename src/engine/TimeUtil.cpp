@@ -1,11 +1,11 @@
 // Calendar and clock arithmetic: Unix seconds and UTC civil dates, .NET ticks, local time, ISO-8601 text.
 #include "engine/TimeUtil.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <algorithm>
 #include <limits>
 
 namespace engine {
@@ -20,12 +20,15 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 }
 
 std::int64_t DaysFromCivil(int y, int m, int d) {
-    return sys_days{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}}.time_since_epoch().count();
+    return sys_days{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}}
+        .time_since_epoch()
+        .count();
 }
 
 class Cursor {
 public:
-    explicit Cursor(std::string_view text) : text_(text) {}
+    explicit Cursor(std::string_view text)
+        : text_(text) {}
     bool AtEnd() const { return pos_ >= text_.size(); }
     char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
     bool Take(char c) {
@@ -45,7 +48,8 @@ public:
     }
     bool IsDigit() const { return Peek() >= '0' && Peek() <= '9'; }
     void SkipSpaces() {
-        while (Peek() == ' ') ++pos_;
+        while (Peek() == ' ')
+            ++pos_;
     }
 
 private:
@@ -85,7 +89,8 @@ CivilTime TimeUtil::UtcFromUnixSeconds(double seconds) {
 }
 
 std::int64_t TimeUtil::UnixFromUtc(const CivilTime& utc) {
-    return DaysFromCivil(utc.year, utc.month, utc.day) * kSecondsPerDay + utc.hour * 3600 + utc.minute * 60 + utc.second;
+    return DaysFromCivil(utc.year, utc.month, utc.day) * kSecondsPerDay + utc.hour * 3600 + utc.minute * 60 +
+           utc.second;
 }
 
 double TimeUtil::UnixSecondsFromUtc(const CivilTime& utc) {
@@ -121,7 +126,9 @@ std::int64_t TimeUtil::UnixSecondsToTicks(double seconds) {
     return std::min(ticks, kMaxTicks);
 }
 
-std::int64_t TimeUtil::TicksToUnix(std::int64_t ticks) { return FloorDiv(ticks - kUnixEpochTicks, kTicksPerSecond); }
+std::int64_t TimeUtil::TicksToUnix(std::int64_t ticks) {
+    return FloorDiv(ticks - kUnixEpochTicks, kTicksPerSecond);
+}
 
 double TimeUtil::TicksToUnixSeconds(std::int64_t ticks) {
     std::int64_t whole = TicksToUnix(ticks);
@@ -149,8 +156,10 @@ std::int64_t TimeUtil::LocalOffsetSeconds(std::int64_t seconds) {
 }
 
 std::optional<double> TimeUtil::ParseIso8601(std::string_view text, MissingZone missing) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
     Cursor in(text);
     CivilTime t;
     if (!in.Digits(4, t.year)) return std::nullopt;
@@ -214,7 +223,8 @@ std::optional<double> TimeUtil::ParseIso8601(std::string_view text, MissingZone 
 std::string TimeUtil::FormatIso8601(std::int64_t seconds) {
     CivilTime t = UtcFromUnix(seconds);
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     return text;
 }
 

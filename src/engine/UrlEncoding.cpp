@@ -8,12 +8,11 @@ namespace {
 constexpr char kHex[] = "0123456789ABCDEF";
 
 bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           c == '.' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == '~';
 }
 
-template <class Keep>
-std::string Escape(std::string_view text, Keep keep, bool spaceAsPlus) {
+template <class Keep> std::string Escape(std::string_view text, Keep keep, bool spaceAsPlus) {
     std::string out;
     out.reserve(text.size() * 3 / 2);
     for (char ch : text) {
@@ -40,12 +39,17 @@ int HexValue(char c) {
 
 } // namespace
 
-std::string UrlEncoding::EscapeData(std::string_view text) { return Escape(text, IsUnreserved, false); }
+std::string UrlEncoding::EscapeData(std::string_view text) {
+    return Escape(text, IsUnreserved, false);
+}
 
 std::string UrlEncoding::EscapePathSegment(std::string_view text) {
     constexpr std::string_view kAlsoKept = "!$&'()*+,;=:@";
     return Escape(
-        text, [&](unsigned char c) { return IsUnreserved(c) || kAlsoKept.find(static_cast<char>(c)) != std::string_view::npos; },
+        text,
+        [&](unsigned char c) {
+            return IsUnreserved(c) || kAlsoKept.find(static_cast<char>(c)) != std::string_view::npos;
+        },
         false);
 }
 
@@ -53,8 +57,8 @@ std::string UrlEncoding::FormEncode(std::string_view text) {
     return Escape(
         text,
         [](unsigned char c) {
-            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' || c == '-' ||
-                   c == '.' || c == '_';
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' ||
+                   c == '-' || c == '.' || c == '_';
         },
         true);
 }

@@ -19,7 +19,8 @@ TEST(DotNetFormat, CompositeFormatsPadAlignAndEscape) {
     EXPECT_EQ(DotNetFormat::Format("{0}d{1:D2}h", 3, 7), "3d07h");
     EXPECT_EQ(DotNetFormat::Format("{0:D2}|{1:D2}|{2:D3}", -5, 123, 7), "-05|123|007");
     EXPECT_EQ(DotNetFormat::Format("[{0,5}|{1,-5}|{0, 3 :D2}]", 42, "ab"), "[   42|ab   | 42]");
-    EXPECT_EQ(DotNetFormat::Format("{{{0}}} {1} {2} {3}", 7, true, "text", std::string("s")), "{7} True text s");
+    EXPECT_EQ(DotNetFormat::Format("{{{0}}} {1} {2} {3}", 7, true, "text", std::string("s")),
+              "{7} True text s");
     EXPECT_EQ(DotNetFormat::Format("{1}/{0}", "a", "b"), "b/a");
     EXPECT_EQ(DotNetFormat::Format("{0:D2} ignores formats on text", "x"), "x ignores formats on text");
     EXPECT_EQ(DotNetFormat::Format("no placeholders"), "no placeholders");
@@ -67,7 +68,9 @@ TEST(DotNetFormat, StandardNumericFormats) {
         {1, "P0", "100 %"},
         {1234.5678, "E2", "1.23E+003"},
         {0.0, "e", "0.000000e+000"},
-        {-12.5, "C", "-\xC2\xA4" "12.50"},
+        {-12.5, "C",
+         "-\xC2\xA4"
+         "12.50"},
         {12345, "G", "12345"},
         {123456.0, "G5", "1.2346E+05"},
         {12345.0, "G5", "12345"},
@@ -145,10 +148,19 @@ TEST(DotNetFormat, RoundsHalvesToEven) {
         double value;
         double rounded;
     };
-    const Case cases[] = {{2.5, 2},   {3.5, 4},  {-2.5, -2}, {-3.5, -4}, {0.5, 0},  {1.5, 2},
-                          {2.4, 2},   {2.6, 3},  {-2.6, -3}, {0.49999999999999994, 0},
+    const Case cases[] = {{2.5, 2},
+                          {3.5, 4},
+                          {-2.5, -2},
+                          {-3.5, -4},
+                          {0.5, 0},
+                          {1.5, 2},
+                          {2.4, 2},
+                          {2.6, 3},
+                          {-2.6, -3},
+                          {0.49999999999999994, 0},
                           {4503599627370497.0, 4503599627370497.0}};
-    for (const Case& c : cases) EXPECT_EQ(DotNetFormat::RoundHalfEven(c.value), c.rounded) << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(DotNetFormat::RoundHalfEven(c.value), c.rounded) << c.value;
     EXPECT_EQ(DotNetFormat::RoundToInt(2.5), 2);
     EXPECT_EQ(DotNetFormat::RoundToInt(-7.5), -8);
     EXPECT_EQ(DotNetFormat::RoundToInt(1e20), std::numeric_limits<std::int32_t>::max());
@@ -185,7 +197,8 @@ TEST(DotNetFormat, LenientIntegerParse) {
         {"- 1", std::nullopt},
         {"\xD9\xA3", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(DotNetFormat::ParseInt(c.text), c.value) << "'" << c.text << "'";
+    for (const Case& c : cases)
+        EXPECT_EQ(DotNetFormat::ParseInt(c.text), c.value) << "'" << c.text << "'";
     EXPECT_EQ(DotNetFormat::ParseLong(" -9223372036854775808 "), std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(DotNetFormat::ParseLong("9223372036854775808"), std::nullopt);
 }
@@ -196,12 +209,25 @@ TEST(DotNetFormat, InvariantDoubleParse) {
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"1.5", 1.5},      {" -2.5e3 ", -2500},  {"1,000.25", 1000.25}, {".5", 0.5},       {"5.", 5},
-        {"+1E-2", 0.01},   {"1e400", INFINITY},  {"1e-400", 0.0},       {"Infinity", INFINITY},
-        {"-infinity", -INFINITY}, {"abc", std::nullopt}, {"1e", std::nullopt}, {"", std::nullopt},
-        {"1.2.3", std::nullopt},  {",5", std::nullopt},  {"1,5e", std::nullopt},
+        {"1.5", 1.5},
+        {" -2.5e3 ", -2500},
+        {"1,000.25", 1000.25},
+        {".5", 0.5},
+        {"5.", 5},
+        {"+1E-2", 0.01},
+        {"1e400", INFINITY},
+        {"1e-400", 0.0},
+        {"Infinity", INFINITY},
+        {"-infinity", -INFINITY},
+        {"abc", std::nullopt},
+        {"1e", std::nullopt},
+        {"", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {",5", std::nullopt},
+        {"1,5e", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(DotNetFormat::ParseDouble(c.text), c.value) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(DotNetFormat::ParseDouble(c.text), c.value) << c.text;
     auto nan = DotNetFormat::ParseDouble("NaN");
     ASSERT_TRUE(nan);
     EXPECT_TRUE(std::isnan(*nan));

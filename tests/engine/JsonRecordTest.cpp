@@ -34,7 +34,8 @@ struct Count {
     std::string id;
     int count = 0;
     static constexpr auto Fields() {
-        return std::make_tuple(engine::Field("id", &Count::id), engine::Field("count", &Count::count, CountText{}));
+        return std::make_tuple(engine::Field("id", &Count::id),
+                               engine::Field("count", &Count::count, CountText{}));
     }
 };
 
@@ -81,8 +82,9 @@ TEST(JsonRecord, WritesCompactJsonInDeclaredOrderWithZeroFormsForMissingValues) 
     Building building;
     building.id = "b_02";
     building.kind = Kind::Tree;
-    EXPECT_EQ(JsonRecord::ToJson(building),
-              R"({"id":"b_02","position":{"x":0,"y":0},"level":-1,"upgradeCompleted":[],"kind":7,"isFlip":false})");
+    EXPECT_EQ(
+        JsonRecord::ToJson(building),
+        R"({"id":"b_02","position":{"x":0,"y":0},"level":-1,"upgradeCompleted":[],"kind":7,"isFlip":false})");
     EXPECT_EQ(JsonRecord::ToJson(Derived{}), R"({"a":1,"b":2})");
 }
 
@@ -95,7 +97,8 @@ TEST(JsonRecord, RoundTripKeepsNestedRecordsListsAndEveryKindOfText) {
     island.note = std::string("note");
     island.anchor = Cell{-4, 9};
     island.marks = std::vector<int>{};
-    island.tutorials = {"tt1_1_2", "Café crème", "漢字かな", "🏝️ island", "quote\" back\\ tab\t nl\n", ""};
+    island.tutorials = {"tt1_1_2", "Café crème", "漢字かな", "🏝️ island", "quote\" back\\ tab\t nl\n",
+                        ""};
     for (int i = 0; i < 3; ++i) {
         Building b;
         b.id = "b_" + std::to_string(i);
@@ -158,7 +161,8 @@ TEST(JsonRecord, ReadsEscapesAndRawUtf8Alike) {
 }
 
 TEST(JsonRecord, ReadsFloatMembersInSinglePrecision) {
-    auto island = JsonRecord::FromJson<Island>(R"({"speed":0.30000001192092896,"ratio":0.30000001192092896})");
+    auto island =
+        JsonRecord::FromJson<Island>(R"({"speed":0.30000001192092896,"ratio":0.30000001192092896})");
     ASSERT_TRUE(island);
     EXPECT_EQ(island->speed, 0.3f);
     EXPECT_NE(island->ratio, 0.3);
@@ -176,7 +180,8 @@ TEST(JsonRecord, RefusesTextThatIsNotJsonOfTheRecord) {
         {R"({"id":"x"})", "id: expected an integer, got a string"},
         {R"({"id":2147483648})", "id: integer 2147483648 out of range"},
         {R"({"id":1.5})", "not an integer"},
-        {R"({"buildingStates":[{"level":1},{"level":true}]})", "buildingStates[1].level: expected an integer"},
+        {R"({"buildingStates":[{"level":1},{"level":true}]})",
+         "buildingStates[1].level: expected an integer"},
         {R"({"buildingStates":{}})", "buildingStates: expected an array, got an object"},
         {R"({"inventory":[{"count":5}]})", "inventory[0].count: count must be text"},
         {R"({"id":1} trailing)", "root"},

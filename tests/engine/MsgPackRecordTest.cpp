@@ -39,18 +39,20 @@ struct Numbers {
     ENGINE_FIELDS(Numbers, a, b, c, d, e, f)
 };
 
-Bytes Encode(const nlohmann::json& value) { return nlohmann::json::to_msgpack(value); }
+Bytes Encode(const nlohmann::json& value) {
+    return nlohmann::json::to_msgpack(value);
+}
 
 TEST(MsgPackRecord, WritesArraysOfMembersWithIntegersInTheirSmallestForm) {
     Numbers n{5, -3, 200, -100, 70000, -40000};
-    EXPECT_EQ(MsgPackRecord::ToMsgPack(n),
-              (Bytes{0x96, 0x05, 0xFD, 0xCC, 0xC8, 0xD0, 0x9C, 0xCE, 0x00, 0x01, 0x11, 0x70, 0xD2, 0xFF, 0xFF, 0x63,
-                     0xC0}));
+    EXPECT_EQ(MsgPackRecord::ToMsgPack(n), (Bytes{0x96, 0x05, 0xFD, 0xCC, 0xC8, 0xD0, 0x9C, 0xCE, 0x00, 0x01,
+                                                  0x11, 0x70, 0xD2, 0xFF, 0xFF, 0x63, 0xC0}));
 
     EventItem none{"é", std::nullopt};
     EXPECT_EQ(MsgPackRecord::ToMsgPack(none), (Bytes{0x92, 0xA2, 0xC3, 0xA9, 0xC0})) << "absent list is nil";
     EventItem empty{"x", std::vector<Parameter>{}};
-    EXPECT_EQ(MsgPackRecord::ToMsgPack(empty), (Bytes{0x92, 0xA1, 'x', 0x90})) << "empty list is an empty array";
+    EXPECT_EQ(MsgPackRecord::ToMsgPack(empty), (Bytes{0x92, 0xA1, 'x', 0x90}))
+        << "empty list is an empty array";
     EventItem one{"e", std::vector<Parameter>{{"k", "v"}}};
     EXPECT_EQ(MsgPackRecord::ToMsgPack(one), (Bytes{0x92, 0xA1, 'e', 0x91, 0x92, 0xA1, 'k', 0xA1, 'v'}));
     EXPECT_EQ(MsgPackRecord::ToMsgPack(std::optional<EventItem>{}), (Bytes{0xC0})) << "a record that is none";
@@ -59,7 +61,8 @@ TEST(MsgPackRecord, WritesArraysOfMembersWithIntegersInTheirSmallestForm) {
 TEST(MsgPackRecord, AnIndependentDecoderSeesTheSameValues) {
     Reply reply{"token", 639028512000000000LL, "u1", 25, 30, true, Mode::MessagePack};
     Bytes bytes = MsgPackRecord::ToMsgPack(reply);
-    msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    msgpack::object_handle handle =
+        msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const msgpack::object& array = handle.get();
     ASSERT_EQ(array.type, msgpack::type::ARRAY);
     ASSERT_EQ(array.via.array.size, 7u);
@@ -134,9 +137,11 @@ TEST(MsgPackRecord, RefusesWrongKindsTruncationTrailingBytesAndDeepNesting) {
     const Case cases[] = {
         {"not an array", Encode("text"), "expected an array, got string"},
         {"string where int", Encode({"t", "five"}), "utcTime: expected an integer, got string"},
-        {"int out of range", Encode({"t", 1, "u", 3000000000LL}), "logBatchSize: integer 3000000000 out of range"},
+        {"int out of range", Encode({"t", 1, "u", 3000000000LL}),
+         "logBatchSize: integer 3000000000 out of range"},
         {"bool where int", Encode({"t", true}), "utcTime: expected an integer, got boolean"},
-        {"nested element", Encode({"e", nlohmann::json::array({nlohmann::json::array({"n", 5})})}), "parameters[0].value: expected a string", true},
+        {"nested element", Encode({"e", nlohmann::json::array({nlohmann::json::array({"n", 5})})}),
+         "parameters[0].value: expected a string", true},
         {"list not array", Encode({"e", "x"}), "parameters: expected an array", true},
         {"empty", Bytes{}, "unexpected end"},
         {"truncated", truncated, "unexpected end"},

@@ -14,7 +14,8 @@ using engine::Random;
 
 TEST(Random, SameSeedSameDrawsAndRangesHoldTheirBounds) {
     Random a(42), b(42);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
         int v = a.Range(-3, 4);
@@ -40,7 +41,8 @@ TEST(Random, SameSeedSameDrawsAndRangesHoldTheirBounds) {
 // A generator whose draws a test chooses.
 class Scripted : public Random {
 public:
-    explicit Scripted(std::vector<int> draws) : draws_(std::move(draws)) {}
+    explicit Scripted(std::vector<int> draws)
+        : draws_(std::move(draws)) {}
     std::int32_t Range(std::int32_t, std::int32_t) override { return draws_.at(next_++); }
 
 private:
@@ -75,7 +77,9 @@ TEST(Crypto, RandomBytesAndGuidsDiffer) {
     EXPECT_NE(Crypto::RandomBytes(16), Crypto::RandomBytes(16));
     EXPECT_TRUE(Crypto::RandomBytes(0).empty());
     std::string guid = Crypto::NewGuid();
-    EXPECT_TRUE(std::regex_match(guid, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"))) << guid;
+    EXPECT_TRUE(std::regex_match(
+        guid, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+        << guid;
     EXPECT_NE(guid, Crypto::NewGuid());
 }
 
@@ -84,14 +88,16 @@ TEST(Crypto, Base64RoundTripsAndRefusesMalformedText) {
         std::string bytes;
         const char* text;
     };
-    const Case cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {std::string("\0\xff", 2), "AP8="}};
+    const Case cases[] = {
+        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {std::string("\0\xff", 2), "AP8="}};
     for (const Case& c : cases) {
         EXPECT_EQ(Crypto::Base64Encode(c.bytes), c.text);
         auto back = Crypto::Base64Decode(c.text);
         ASSERT_TRUE(back) << c.text;
         EXPECT_EQ(std::string(back->begin(), back->end()), c.bytes);
     }
-    for (const char* bad : {"Zg=", "Z===", "Zg=a", "Zm9v!A==", "Zm 9v", "=Zm9"}) EXPECT_FALSE(Crypto::Base64Decode(bad)) << bad;
+    for (const char* bad : {"Zg=", "Z===", "Zg=a", "Zm9v!A==", "Zm 9v", "=Zm9"})
+        EXPECT_FALSE(Crypto::Base64Decode(bad)) << bad;
 }
 
 } // namespace

@@ -25,18 +25,19 @@ TEST(TextEncoding, IllFormedInputBecomesReplacementCharacters) {
     const Case cases[] = {
         {"\x80", u"\uFFFD"},
         {"a\xFFz", u"a\uFFFDz"},
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},         // overlong '/'
-        {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"}, // overlong, three bytes
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // an encoded surrogate
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                     // overlong '/'
+        {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},           // overlong, three bytes
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},           // an encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
-        {"\xE6\xBC", u"\uFFFD"},               // cut short: one replacement for the maximal part
+        {"\xE6\xBC", u"\uFFFD"},                           // cut short: one replacement for the maximal part
         {"\xE6\xBCz", u"\uFFFDz"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextEncoding::Utf8ToUtf16(c.utf8), c.utf16);
         EXPECT_FALSE(TextEncoding::IsValidUtf8(c.utf8));
     }
-    EXPECT_EQ(TextEncoding::Utf16ToUtf8(std::u16string{0xD800, u'x'}), "\xEF\xBF\xBDx") << "lone high surrogate";
+    EXPECT_EQ(TextEncoding::Utf16ToUtf8(std::u16string{0xD800, u'x'}), "\xEF\xBF\xBDx")
+        << "lone high surrogate";
     EXPECT_EQ(TextEncoding::Utf16ToUtf8(std::u16string{0xDC00}), "\xEF\xBF\xBD") << "lone low surrogate";
 }
 

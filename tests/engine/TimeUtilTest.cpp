@@ -120,7 +120,8 @@ TEST(TimeUtil, ParsesIso8601Leniently) {
                          "2026-01-01T10:00:00.Z",
                          "0000-01-01",
                          "yesterday"};
-    for (const char* text : bad) EXPECT_FALSE(TimeUtil::ParseIso8601(text)) << text;
+    for (const char* text : bad)
+        EXPECT_FALSE(TimeUtil::ParseIso8601(text)) << text;
     EXPECT_EQ(TimeUtil::FormatIso8601(k2026 + 3723), "2026-01-01T01:02:03Z");
 }
 

@@ -1,0 +1,52 @@
+// The one door to the disk for everything the game writes and reads: small steps that tests can fail one
+// by one, and the atomic whole-file write built from them.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Every method is virtual so a test can derive, fail the N-th write, flush or rename, and pass the rest
+// on to the real implementation here. Failures report a reason in `error`; nothing throws.
+class FileSystem {
+public:
+    using Path = std::filesystem::path;
+    virtual ~FileSystem() = default;
+
+    // The instance in use; Set(nullptr) restores the real one. A replacement must outlive its use,
+    // including by the background file writer.
+    static FileSystem& Current();
+    static void Set(FileSystem* replacement);
+
+    // Writes `bytes` whole to a new temporary file in the same folder, flushes it to the disk, closes it,
+    // renames it over `path` and flushes the folder: a crash at any point leaves either the old file or
+    // the new one, never a torn one. The temporary file is removed when a step fails.
+    bool WriteAtomically(const Path& path, std::string_view bytes, std::string& error);
+
+    // Temporary files are named ".tmp-" and random hex, so they match no name the game looks for
+    // (saves, "MAP_" files, anything ending ".dat").
+    static bool IsTemporaryName(const std::string& fileName);
+
+    // The steps. A handle is a file descriptor.
+    virtual int CreateExclusive(const Path& path, std::string& error);
+    virtual bool Write(int handle, std::string_view bytes, std::string& error);
+    virtual bool Flush(int handle, std::string& error);
+    virtual bool Close(int handle, std::string& error);
+    virtual bool Rename(const Path& from, const Path& to, std::string& error);
+    virtual bool FlushFolder(const Path& folder, std::string& error);
+
+    virtual std::optional<std::string> ReadAll(const Path& path, std::string& error);
+    virtual bool Remove(const Path& path, std::string& error);
+    virtual bool Exists(const Path& path);
+    virtual bool CreateFolders(const Path& folder, std::string& error);
+    virtual bool RemoveFolder(const Path& folder, std::string& error);
+    // Regular files under `folder`, `maxDepth` folder levels down (0: only its own files; negative: all),
+    // sorted by path. Temporary files are left out.
+    virtual std::vector<Path> ListFiles(const Path& folder, int maxDepth);
+};
+
+} // namespace engine
