@@ -2,8 +2,11 @@
 #include "engine/AnimationLibrary.h"
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace engine {
+
+AnimationLibrary::AnimationLibrary() : source_([](const std::string& path) { return Resources::LoadText(path); }) {}
 
 std::optional<std::string> AnimationLibrary::Read(const std::string& path) const {
     std::optional<std::string> text = source_ ? source_(path) : std::nullopt;

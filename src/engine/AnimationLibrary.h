@@ -15,9 +15,11 @@ namespace engine {
 
 class AnimationLibrary final : public EngineService {
 public:
-    // Reads the text of a content file by its path under the content folder ("Skeletons/hero.json").
+    // Reads the text of a content file by its path under the content folder ("Skeletons/hero.json");
+    // the shipped resources by default.
     using TextSource = std::function<std::optional<std::string>(const std::string& path)>;
 
+    AnimationLibrary();
     static AnimationLibrary& Current() { return Engine::Current().Service<AnimationLibrary>(); }
 
     // "Skeletons/<name>.json" and "Animators/<name>.json". None, with an error log, when missing or

@@ -2,12 +2,15 @@
 #include "engine/AudioClipLibrary.h"
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 
 namespace engine {
+
+AudioClipLibrary::AudioClipLibrary() : source_([](const std::string& path) { return Resources::LoadText(path); }) {}
 
 void AudioClipLibrary::ReadManifest() {
     if (manifestRead_) return;

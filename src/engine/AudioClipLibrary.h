@@ -13,9 +13,11 @@ namespace engine {
 
 class AudioClipLibrary final : public EngineService {
 public:
-    // Reads the bytes of a content file by its path under the content folder.
+    // Reads the bytes of a content file by its path under the content folder; the shipped resources by
+    // default.
     using FileSource = std::function<std::optional<std::string>(const std::string& path)>;
 
+    AudioClipLibrary();
     static AudioClipLibrary& Current() { return Engine::Current().Service<AudioClipLibrary>(); }
 
     // The clip at `address`: a WAVE file there gives its length; otherwise the length listed for the

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/MainThreadDispatcher.h"
 #include "engine/Object.h"
+#include "engine/Resources.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +37,7 @@ std::string FileName(const std::string& address) {
 }
 } // namespace
 
-SpriteLibrary::SpriteLibrary() = default;
+SpriteLibrary::SpriteLibrary() : source_([](const std::string& path) { return Resources::LoadText(path); }) {}
 
 void SpriteLibrary::SetFileSource(FileSource source) {
     source_ = std::move(source);

@@ -26,7 +26,7 @@ class Object;
 
 class SpriteLibrary final : public EngineService {
 public:
-    // Reads a content file's bytes by its path under the content folder.
+    // Reads a content file's bytes by its path under the content folder; the shipped resources by default.
     using FileSource = std::function<std::optional<std::string>(const std::string& path)>;
     using Callback = std::function<void(SpritePtr)>;
 
