@@ -1,8 +1,8 @@
 // Advancing 1,000 running tweens for one frame (goal: well under 0.1 ms).
+#include "engine/Tweens.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/TweenManager.h"
-#include "engine/Tweens.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,10 +21,16 @@ void MakeTweens(std::vector<GameObject*>& nodes, float& sink) {
         nodes.push_back(go);
         Transform& t = go->transform();
         switch (i % 4) {
-        case 0: Tweens::Move(t, {5, 5, 0}, 2.0).SetLoops(-1, LoopType::Yoyo); break;
-        case 1: Tweens::Scale(t, 1.2f, 0.5).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo); break;
+        case 0:
+            Tweens::Move(t, {5, 5, 0}, 2.0).SetLoops(-1, LoopType::Yoyo);
+            break;
+        case 1:
+            Tweens::Scale(t, 1.2f, 0.5).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo);
+            break;
         case 2:
-            Tweens::Path(t, {{1, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 2, 0}}, 3.0).SetEase(Ease::Linear).SetLoops(-1);
+            Tweens::Path(t, {{1, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 2, 0}}, 3.0)
+                .SetEase(Ease::Linear)
+                .SetLoops(-1);
             break;
         default:
             Tweens::Value(0.f, 100.f, 1.0, [&sink](float v) { sink = v; }).SetTarget(go).SetLoops(-1);

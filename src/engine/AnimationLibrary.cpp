@@ -6,7 +6,8 @@
 
 namespace engine {
 
-AnimationLibrary::AnimationLibrary() : source_([](const std::string& path) { return Resources::LoadText(path); }) {}
+AnimationLibrary::AnimationLibrary()
+    : source_([](const std::string& path) { return Resources::LoadText(path); }) {}
 
 std::optional<std::string> AnimationLibrary::Read(const std::string& path) const {
     std::optional<std::string> text = source_ ? source_(path) : std::nullopt;

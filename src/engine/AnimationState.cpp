@@ -60,13 +60,14 @@ TrackEntryPtr AnimationState::MakeEntry(int track, std::string_view animation, b
         return nullptr;
     }
     if (!data_) {
-        Log::Error(std::string(what) + ": the skeleton has no data, cannot play '" + std::string(animation) + "'");
+        Log::Error(std::string(what) + ": the skeleton has no data, cannot play '" + std::string(animation) +
+                   "'");
         return nullptr;
     }
     const AnimationData* found = data_->FindAnimation(animation);
     if (!found) {
-        Log::Error(std::string(what) + ": animation not found: '" + std::string(animation) + "' in skeleton '" +
-                   data_->name + "'");
+        Log::Error(std::string(what) + ": animation not found: '" + std::string(animation) +
+                   "' in skeleton '" + data_->name + "'");
         return nullptr;
     }
     auto entry = std::make_shared<TrackEntry>();
@@ -83,7 +84,8 @@ TrackEntryPtr AnimationState::SetAnimation(int track, std::string_view animation
     if (!entry) return nullptr;
     Track& t = TrackAt(track);
     // Entries waiting in the queue never started: they are dropped without notices.
-    for (auto& queued : t.queue) queued->ended_ = true;
+    for (auto& queued : t.queue)
+        queued->ended_ = true;
     t.queue.clear();
     TrackEntryPtr previous = t.current;
     t.current = entry;
@@ -127,7 +129,8 @@ TrackEntryPtr AnimationState::GetCurrent(int track) const {
 void AnimationState::ClearTrack(int track) {
     if (track < 0 || track >= static_cast<int>(tracks_.size())) return;
     Track& t = tracks_[static_cast<std::size_t>(track)];
-    for (auto& queued : t.queue) queued->ended_ = true;
+    for (auto& queued : t.queue)
+        queued->ended_ = true;
     t.queue.clear();
     TrackEntryPtr current = std::move(t.current);
     t.current = nullptr;
@@ -135,7 +138,8 @@ void AnimationState::ClearTrack(int track) {
 }
 
 void AnimationState::ClearTracks() {
-    for (int i = 0; i < static_cast<int>(tracks_.size()); ++i) ClearTrack(i);
+    for (int i = 0; i < static_cast<int>(tracks_.size()); ++i)
+        ClearTrack(i);
 }
 
 void AnimationState::Start(const TrackEntryPtr& entry) {
@@ -227,7 +231,8 @@ void AnimationState::AdvanceTrack(std::size_t index, double seconds, int64_t fra
         TrackEntryPtr next = t.queue.front();
         if (current->trackTime_ < next->delay - kEpsilon) return;
         // The time the previous entry played past the hand-over point belongs to the next one.
-        double leftover = current->timeScale > 0 ? (current->trackTime_ - next->delay) / current->timeScale : 0;
+        double leftover =
+            current->timeScale > 0 ? (current->trackTime_ - next->delay) / current->timeScale : 0;
         if (leftover < 0) leftover = 0;
         t.queue.erase(t.queue.begin());
         next->delay = 0;
@@ -247,7 +252,8 @@ void AnimationState::Update(double seconds) {
     if (!(step >= 0)) return;
     const int64_t frame = FrameNow();
     // Callbacks may add tracks; indices stay valid where references would not.
-    for (std::size_t i = 0; i < tracks_.size(); ++i) AdvanceTrack(i, step, frame);
+    for (std::size_t i = 0; i < tracks_.size(); ++i)
+        AdvanceTrack(i, step, frame);
 }
 
 } // namespace engine

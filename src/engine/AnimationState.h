@@ -13,7 +13,8 @@ namespace engine {
 
 class AnimationState {
 public:
-    explicit AnimationState(SkeletonDataPtr data = nullptr) : data_(std::move(data)) {}
+    explicit AnimationState(SkeletonDataPtr data = nullptr)
+        : data_(std::move(data)) {}
 
     const SkeletonDataPtr& data() const { return data_; }
     // A new asset: every track is cleared.

@@ -38,7 +38,8 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     current_ = nullptr;
     stateTime_ = 0;
     if (!controller_) return;
-    if (const AnimatorStateData* initial = controller_->FindState(controller_->defaultState)) Enter(*initial, 0);
+    if (const AnimatorStateData* initial = controller_->FindState(controller_->defaultState))
+        Enter(*initial, 0);
 }
 
 void Animator::Enter(const AnimatorStateData& state, double seconds) {
@@ -47,7 +48,8 @@ void Animator::Enter(const AnimatorStateData& state, double seconds) {
     Engine& engine = Engine::Current();
     enteredFrame_ = engine.InFrame() ? engine.frameCount() : -1;
     SkeletonAnimation* skeleton = skeleton_.Get();
-    if (!skeleton || !skeleton->skeleton().data() || !skeleton->skeleton().data()->FindAnimation(state.clip)) return;
+    if (!skeleton || !skeleton->skeleton().data() || !skeleton->skeleton().data()->FindAnimation(state.clip))
+        return;
     if (TrackEntryPtr entry = skeleton->animationState().SetAnimation(0, state.clip, state.loop)) {
         entry->SetTrackTime(seconds);
     }
@@ -55,12 +57,14 @@ void Animator::Enter(const AnimatorStateData& state, double seconds) {
 
 bool Animator::Play(std::string_view state, int layer, double normalizedTime) {
     if (layer != 0 && layer != -1) {
-        Log::Warning("Animator.Play: no layer " + std::to_string(layer) + " on '" + gameObject()->name() + "'");
+        Log::Warning("Animator.Play: no layer " + std::to_string(layer) + " on '" + gameObject()->name() +
+                     "'");
         return false;
     }
     const AnimatorStateData* found = controller_ ? controller_->FindState(state) : nullptr;
     if (!found) {
-        Log::Warning("Animator.Play: no state '" + std::string(state) + "' on '" + gameObject()->name() + "'");
+        Log::Warning("Animator.Play: no state '" + std::string(state) + "' on '" + gameObject()->name() +
+                     "'");
         return false;
     }
     Enter(*found, normalizedTime > 0 ? normalizedTime * found->length : 0);
@@ -92,7 +96,9 @@ void Animator::ResetTrigger(std::string_view trigger) {
     if (auto it = triggers_.find(trigger); it != triggers_.end()) triggers_.erase(it);
 }
 
-bool Animator::IsTriggerSet(std::string_view trigger) const { return triggers_.find(trigger) != triggers_.end(); }
+bool Animator::IsTriggerSet(std::string_view trigger) const {
+    return triggers_.find(trigger) != triggers_.end();
+}
 
 void Animator::Update() {
     if (!controller_) return;

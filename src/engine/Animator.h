@@ -63,7 +63,7 @@ private:
 
     AnimatorControllerPtr controller_;
     const AnimatorStateData* current_ = nullptr;
-    double stateTime_ = 0; // seconds into the state, at its speed
+    double stateTime_ = 0;      // seconds into the state, at its speed
     int64_t enteredFrame_ = -1; // a state entered during a frame starts counting in the next one
     std::map<std::string, float, std::less<>> floats_;
     std::set<std::string, std::less<>> triggers_;

@@ -29,7 +29,7 @@ const AnimatorStateData* AnimatorController::FindState(std::string_view state) c
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string name, std::string_view text,
-                                                                     std::string* error) {
+                                                                    std::string* error) {
     const json root = json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded() || !root.is_object()) return Fail(error, "not a JSON object");
     auto controller = std::make_shared<AnimatorController>();
@@ -41,7 +41,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string 
         AnimatorStateData state;
         state.name = Text(s, "name");
         if (state.name.empty()) return Fail(error, "a state has no name");
-        if (controller->FindState(state.name)) return Fail(error, "state '" + state.name + "' is listed twice");
+        if (controller->FindState(state.name))
+            return Fail(error, "state '" + state.name + "' is listed twice");
         state.clip = Text(s, "clip");
         if (state.clip.empty()) state.clip = state.name;
         if (auto length = s.find("length"); length != s.end()) {

@@ -15,7 +15,8 @@ uint32_t Read32(std::string_view b, std::size_t at) {
 } // namespace
 
 std::optional<double> AudioClip::WavLength(std::string_view bytes) {
-    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return std::nullopt;
+    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
+        return std::nullopt;
     uint32_t byteRate = 0;
     std::size_t at = 12;
     // Chunks are walked by their declared sizes, each checked against what is left, so a truncated or

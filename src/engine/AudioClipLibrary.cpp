@@ -10,7 +10,8 @@
 
 namespace engine {
 
-AudioClipLibrary::AudioClipLibrary() : source_([](const std::string& path) { return Resources::LoadText(path); }) {}
+AudioClipLibrary::AudioClipLibrary()
+    : source_([](const std::string& path) { return Resources::LoadText(path); }) {}
 
 void AudioClipLibrary::ReadManifest() {
     if (manifestRead_) return;
@@ -36,7 +37,8 @@ AudioClipPtr AudioClipLibrary::Load(const std::string& address) {
     if (auto it = clips_.find(address); it != clips_.end()) return it->second;
     if (source_) {
         if (std::optional<std::string> bytes = source_(address)) {
-            if (std::optional<double> length = AudioClip::WavLength(*bytes)) return Register(address, *length);
+            if (std::optional<double> length = AudioClip::WavLength(*bytes))
+                return Register(address, *length);
         }
     }
     ReadManifest();
@@ -46,7 +48,8 @@ AudioClipPtr AudioClipLibrary::Load(const std::string& address) {
 }
 
 AudioClipPtr AudioClipLibrary::Register(const std::string& address, double length) {
-    auto clip = std::make_shared<AudioClip>(AudioClip{address, std::isfinite(length) && length > 0 ? length : 0});
+    auto clip =
+        std::make_shared<AudioClip>(AudioClip{address, std::isfinite(length) && length > 0 ? length : 0});
     clips_[address] = clip;
     return clip;
 }

@@ -26,7 +26,8 @@ void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);
     AudioSystem& audio = AudioSystem::Current();
     if (voice_) audio.SetVoiceVolume(voice_, Effective(1));
-    for (const auto& shot : oneShots_) audio.SetVoiceVolume(shot.voice, Effective(shot.scale));
+    for (const auto& shot : oneShots_)
+        audio.SetVoiceVolume(shot.voice, Effective(shot.scale));
 }
 
 void AudioSource::SetMute(bool muted) {
@@ -34,7 +35,9 @@ void AudioSource::SetMute(bool muted) {
     SetVolume(volume_);
 }
 
-void AudioSource::SetClip(const std::string& address) { clip = AudioClipLibrary::Current().Load(address); }
+void AudioSource::SetClip(const std::string& address) {
+    clip = AudioClipLibrary::Current().Load(address);
+}
 
 void AudioSource::Play() {
     AudioSystem& audio = AudioSystem::Current();
@@ -50,21 +53,25 @@ void AudioSource::Play() {
     playFrame_ = FrameNow();
 }
 
-void AudioSource::Stop() { StopAll(); }
+void AudioSource::Stop() {
+    StopAll();
+}
 
 void AudioSource::StopAll() {
     if (!Engine::HasCurrent()) return;
     AudioSystem& audio = AudioSystem::Current();
     if (voice_) audio.StopVoice(voice_);
     voice_ = 0;
-    for (const auto& shot : oneShots_) audio.StopVoice(shot.voice);
+    for (const auto& shot : oneShots_)
+        audio.StopVoice(shot.voice);
     oneShots_.clear();
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled()) return;
     const float scale = std::clamp(volumeScale, 0.f, 1.f);
-    const uint64_t voice = AudioSystem::Current().StartVoice(*oneShot, false, Effective(scale), true, gameObject()->name());
+    const uint64_t voice =
+        AudioSystem::Current().StartVoice(*oneShot, false, Effective(scale), true, gameObject()->name());
     oneShots_.push_back({voice, oneShot->length, 0, scale, FrameNow()});
 }
 
@@ -82,8 +89,9 @@ AudioSource* AudioSource::Duplicate(GameObject* parent) const {
 
 Tween AudioSource::FadeVolume(float to, double seconds) {
     AudioSource* self = this;
-    return Tweens::To<float>(this, "volume", [self] { return self->volume(); },
-                             [self](float v) { self->SetVolume(v); }, to, seconds)
+    return Tweens::To<float>(
+               this, "volume", [self] { return self->volume(); }, [self](float v) { self->SetVolume(v); }, to,
+               seconds)
         .SetClock(TweenClock::Real);
 }
 
@@ -91,9 +99,13 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { StopAll(); }
+void AudioSource::OnDisable() {
+    StopAll();
+}
 
-void AudioSource::OnDestroy() { StopAll(); }
+void AudioSource::OnDestroy() {
+    StopAll();
+}
 
 void AudioSource::Update() {
     const double step = Time::unscaledDeltaTime();

@@ -5,11 +5,13 @@
 
 namespace engine {
 
-uint64_t AudioSystem::StartVoice(const AudioClip& clip, bool loop, float volume, bool oneShot, std::string_view source) {
+uint64_t AudioSystem::StartVoice(const AudioClip& clip, bool loop, float volume, bool oneShot,
+                                 std::string_view source) {
     const uint64_t voice = ++lastVoice_;
-    history_.push_back({voice, clip.address, std::string(source), loop, oneShot, Engine::Current().unscaledTime(), -1,
-                        volume});
-    while (history_.size() > kHistoryLimit) history_.pop_front();
+    history_.push_back({voice, clip.address, std::string(source), loop, oneShot,
+                        Engine::Current().unscaledTime(), -1, volume});
+    while (history_.size() > kHistoryLimit)
+        history_.pop_front();
     if (backend_) backend_->Play(voice, clip, loop, volume);
     return voice;
 }
@@ -43,7 +45,8 @@ std::vector<AudioVoiceRecord> AudioSystem::Playing() const {
 }
 
 int AudioSystem::CountStarts(std::string_view clip) const {
-    return static_cast<int>(std::count_if(history_.begin(), history_.end(), [&](const auto& r) { return r.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(history_.begin(), history_.end(), [&](const auto& r) { return r.clip == clip; }));
 }
 
 } // namespace engine

@@ -20,9 +20,9 @@ struct AudioVoiceRecord {
     std::string source; // name of the source's object
     bool loop = false;
     bool oneShot = false;
-    double start = 0;   // real time
-    double end = -1;    // real time; -1 while it plays
-    float volume = 1;   // the latest volume (0 when muted)
+    double start = 0; // real time
+    double end = -1;  // real time; -1 while it plays
+    float volume = 1; // the latest volume (0 when muted)
     bool playing() const { return end < 0; }
     double Duration(double now) const { return (end < 0 ? now : end) - start; }
 };
@@ -31,7 +31,8 @@ class AudioSystem final : public EngineService {
 public:
     static AudioSystem& Current() { return Engine::Current().Service<AudioSystem>(); }
 
-    uint64_t StartVoice(const AudioClip& clip, bool loop, float volume, bool oneShot, std::string_view source);
+    uint64_t StartVoice(const AudioClip& clip, bool loop, float volume, bool oneShot,
+                        std::string_view source);
     void SetVoiceVolume(uint64_t voice, float volume);
     void StopVoice(uint64_t voice);
 

@@ -51,7 +51,8 @@ private:
         if (status == RequestStatus::Succeeded) progress_ = 1;
         auto callbacks = std::move(callbacks_);
         callbacks_.clear();
-        for (auto& callback : callbacks) Run(callback);
+        for (auto& callback : callbacks)
+            Run(callback);
     }
     void Run(const Callback& callback) const {
         try {

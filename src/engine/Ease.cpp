@@ -17,11 +17,16 @@ double EaseValue(Ease ease, double t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t;
-    case Ease::InCubic: return t * t * t;
+    case Ease::Linear:
+        return t;
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return t * (2 - t);
+    case Ease::InOutQuad:
+        return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::InCubic:
+        return t * t * t;
     case Ease::OutCubic: {
         const double u = t - 1;
         return u * u * u + 1;
@@ -31,10 +36,14 @@ double EaseValue(Ease ease, double t) {
         const double u = 2 * t - 2;
         return 0.5 * u * u * u + 1;
     }
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -0.5 * (std::cos(kPi * t) - 1);
-    case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
+    case Ease::InSine:
+        return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+        return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+        return -0.5 * (std::cos(kPi * t) - 1);
+    case Ease::InBack:
+        return t * t * ((kBack + 1) * t - kBack);
     case Ease::OutBack: {
         const double u = t - 1;
         return u * u * ((kBack + 1) * u + kBack) + 1;

@@ -15,7 +15,8 @@ template <class Fn> void ParticleSystem::ForEach(ParticleChildren children, cons
         fn(*this);
         return;
     }
-    for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) fn(*p);
+    for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
+        fn(*p);
 }
 
 void ParticleSystem::Play(ParticleChildren children) {
@@ -50,7 +51,9 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake) Play(ParticleChildren::Exclude);
 }
 
-void ParticleSystem::OnDisable() { Clear(ParticleChildren::Exclude); }
+void ParticleSystem::OnDisable() {
+    Clear(ParticleChildren::Exclude);
+}
 
 void ParticleSystem::Update() {
     if (!playing_ || (playFrame_ >= 0 && playFrame_ == Engine::Current().frameCount())) return;

@@ -12,12 +12,13 @@ enum class ParticleChildren { Include, Exclude };
 
 class ParticleSystem : public Component {
 public:
-    double duration = 1;      // main duration: seconds of emission per cycle
+    double duration = 1; // main duration: seconds of emission per cycle
     bool looping = false;
     double startDelay = 0;
-    double startLifetime = 0; // seconds a particle lives: the effect is still playing that long after emission
-    bool playOnAwake = true;  // plays whenever it becomes enabled
-    float scale = 1;          // size of the effect
+    double startLifetime =
+        0;                   // seconds a particle lives: the effect is still playing that long after emission
+    bool playOnAwake = true; // plays whenever it becomes enabled
+    float scale = 1;         // size of the effect
     bool unscaledTime = false;
 
     // Starts from the beginning (also when playing). Child effects follow unless excluded.

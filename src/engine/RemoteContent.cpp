@@ -23,8 +23,8 @@ constexpr double kEpsilon = 1e-6;
 bool IsSafeName(const std::string& name) {
     if (name.empty() || name == "." || name == ".." || name.size() > 128) return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-' || c == '.';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-' || c == '.';
         if (!ok) return false;
     }
     return true;
@@ -46,8 +46,9 @@ RemoteContent::~RemoteContent() {
 
 template <class T, class Fn> ContentHandle<T> RemoteContent::Later(Fn&& fill) {
     auto request = std::make_shared<ContentRequest<T>>();
-    MainThreadDispatcher::Instance().PostAfterFrame(MainThreadDispatcher::CurrentFrame(),
-                                                    [request, fill = std::forward<Fn>(fill)]() mutable { fill(*request); });
+    MainThreadDispatcher::Instance().PostAfterFrame(
+        MainThreadDispatcher::CurrentFrame(),
+        [request, fill = std::forward<Fn>(fill)]() mutable { fill(*request); });
     return request;
 }
 
@@ -65,8 +66,11 @@ const std::map<std::string, RemoteContent::Label>& RemoteContent::labels() {
         Label entry;
         if (item.is_object()) {
             if (item.contains("folder") && item["folder"].is_string()) entry.folder = item["folder"];
-            entry.version = item.contains("version") && item["version"].is_string() ? item["version"].get<std::string>() : name;
-            if (item.contains("size") && item["size"].is_number_integer()) entry.size = item["size"].get<int64_t>();
+            entry.version = item.contains("version") && item["version"].is_string()
+                                ? item["version"].get<std::string>()
+                                : name;
+            if (item.contains("size") && item["size"].is_number_integer())
+                entry.size = item["size"].get<int64_t>();
         }
         if (!item.is_object() || !IsSafeName(name) || !IsSafeName(entry.version) ||
             (!entry.folder.empty() && !IsSafeFolder(entry.folder)) || entry.size < -1) {
@@ -80,7 +84,8 @@ const std::map<std::string, RemoteContent::Label>& RemoteContent::labels() {
 
 void RemoteContent::RegisterLabel(const std::string& label, Label entry) {
     if (entry.version.empty()) entry.version = label;
-    if (!IsSafeName(label) || !IsSafeName(entry.version) || (!entry.folder.empty() && !IsSafeFolder(entry.folder))) {
+    if (!IsSafeName(label) || !IsSafeName(entry.version) ||
+        (!entry.folder.empty() && !IsSafeFolder(entry.folder))) {
         Log::Error("RemoteContent.RegisterLabel: unsafe label, version or folder for '" + label + "'");
         return;
     }
@@ -100,8 +105,8 @@ int64_t RemoteContent::SizeOf(const Label& entry) const {
     if (!root || entry.folder.empty()) return 0;
     std::error_code code;
     int64_t total = 0;
-    for (std::filesystem::recursive_directory_iterator it(*root / entry.folder, code), end; !code && it != end;
-         it.increment(code)) {
+    for (std::filesystem::recursive_directory_iterator it(*root / entry.folder, code), end;
+         !code && it != end; it.increment(code)) {
         if (it->is_regular_file(code)) total += static_cast<int64_t>(it->file_size(code));
     }
     return total;
@@ -191,7 +196,8 @@ void RemoteContent::Advance() {
         } else if (d.fails || !entry) {
             d.request->Fail("download of '" + d.label + "' failed");
         } else {
-            const nlohmann::json marker{{"label", d.label}, {"version", entry->version}, {"size", SizeOf(*entry)}};
+            const nlohmann::json marker{
+                {"label", d.label}, {"version", entry->version}, {"size", SizeOf(*entry)}};
             std::string error;
             if (DataFolder::Write(MarkerPath(d.label, *entry), marker.dump(), &error)) {
                 d.request->Succeed(d.label);
@@ -203,12 +209,15 @@ void RemoteContent::Advance() {
     }
 }
 
-bool RemoteContent::ClearCache() { return DataFolder::DeleteFolder(kCacheFolder); }
+bool RemoteContent::ClearCache() {
+    return DataFolder::DeleteFolder(kCacheFolder);
+}
 
 ContentHandle<std::string> RemoteContent::LoadScene(const std::string& address, LoadSceneMode mode) {
     Engine& engine = Engine::Current();
     if (!engine.HasScene(address)) {
-        return Later<std::string>([address](ContentRequest<std::string>& r) { r.Fail("unknown scene '" + address + "'"); });
+        return Later<std::string>(
+            [address](ContentRequest<std::string>& r) { r.Fail("unknown scene '" + address + "'"); });
     }
     auto request = std::make_shared<ContentRequest<std::string>>();
     auto operation = engine.LoadSceneAsync(address, mode);
@@ -227,11 +236,13 @@ ContentHandle<std::string> RemoteContent::UnloadScene(const std::string& address
     return request;
 }
 
-ContentHandle<WeakRef<GameObject>> RemoteContent::Instantiate(const std::string& address, GameObject* parent) {
+ContentHandle<WeakRef<GameObject>> RemoteContent::Instantiate(const std::string& address,
+                                                              GameObject* parent) {
     Engine& engine = Engine::Current();
     if (!engine.HasTemplate(address)) {
-        return Later<WeakRef<GameObject>>(
-            [address](ContentRequest<WeakRef<GameObject>>& r) { r.Fail("unknown template '" + address + "'"); });
+        return Later<WeakRef<GameObject>>([address](ContentRequest<WeakRef<GameObject>>& r) {
+            r.Fail("unknown template '" + address + "'");
+        });
     }
     auto request = std::make_shared<ContentRequest<WeakRef<GameObject>>>();
     engine.InstantiateAsync(address, parent, [request, address](GameObject* root) {

@@ -110,11 +110,18 @@ Sequence& Sequence::Add(Place place, double at, const Tween& tween) {
     const double span = step->TotalDuration();
     double start = 0;
     switch (place) {
-    case Place::End: start = self->length; break;
-    case Place::WithPrevious: start = self->lastStart; break;
-    case Place::At: start = at > 0 ? at : 0; break;
+    case Place::End:
+        start = self->length;
+        break;
+    case Place::WithPrevious:
+        start = self->lastStart;
+        break;
+    case Place::At:
+        start = at > 0 ? at : 0;
+        break;
     case Place::Front:
-        for (auto& s : self->steps) s.at += span;
+        for (auto& s : self->steps)
+            s.at += span;
         self->length += span;
         start = 0;
         break;
@@ -135,10 +142,18 @@ Sequence& Sequence::AddCallback(double at, std::function<void()> callback) {
     return *this;
 }
 
-Sequence& Sequence::Append(const Tween& tween) { return Add(Place::End, 0, tween); }
-Sequence& Sequence::Join(const Tween& tween) { return Add(Place::WithPrevious, 0, tween); }
-Sequence& Sequence::Insert(double at, const Tween& tween) { return Add(Place::At, at, tween); }
-Sequence& Sequence::Prepend(const Tween& tween) { return Add(Place::Front, 0, tween); }
+Sequence& Sequence::Append(const Tween& tween) {
+    return Add(Place::End, 0, tween);
+}
+Sequence& Sequence::Join(const Tween& tween) {
+    return Add(Place::WithPrevious, 0, tween);
+}
+Sequence& Sequence::Insert(double at, const Tween& tween) {
+    return Add(Place::At, at, tween);
+}
+Sequence& Sequence::Prepend(const Tween& tween) {
+    return Add(Place::Front, 0, tween);
+}
 
 Sequence& Sequence::AppendInterval(double seconds) {
     if (auto self = Lock("AppendInterval"); self && seconds > 0) self->length += seconds;
@@ -147,7 +162,8 @@ Sequence& Sequence::AppendInterval(double seconds) {
 
 Sequence& Sequence::PrependInterval(double seconds) {
     if (auto self = Lock("PrependInterval"); self && seconds > 0) {
-        for (auto& s : self->steps) s.at += seconds;
+        for (auto& s : self->steps)
+            s.at += seconds;
         self->length += seconds;
         self->lastStart += seconds;
     }

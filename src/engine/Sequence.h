@@ -12,10 +12,10 @@ namespace engine {
 
 struct SequenceState final : TweenState {
     struct Step {
-        double at = 0;                       // start on the sequence's timeline (seconds)
-        std::shared_ptr<TweenState> tween;   // or none for a callback
+        double at = 0;                     // start on the sequence's timeline (seconds)
+        std::shared_ptr<TweenState> tween; // or none for a callback
         std::function<void()> callback;
-        bool fired = false;                  // the callback ran in this loop
+        bool fired = false; // the callback ran in this loop
     };
     std::vector<Step> steps;
     double length = 0;
@@ -35,7 +35,8 @@ protected:
 class Sequence : public TweenControl<Sequence> {
 public:
     Sequence() = default;
-    explicit Sequence(const std::shared_ptr<SequenceState>& state) : TweenControl(state) {}
+    explicit Sequence(const std::shared_ptr<SequenceState>& state)
+        : TweenControl(state) {}
 
     // Steps can be added until the sequence starts. A step must be a tween that has not started, is not
     // in another sequence and does not loop without end; anything else is refused with an error log.

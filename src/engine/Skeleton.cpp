@@ -7,7 +7,8 @@ namespace engine {
 
 bool Skeleton::SetSkin(std::string_view skin) {
     if (!data_ || !data_->HasSkin(skin)) {
-        Log::Error("Skin not found: '" + std::string(skin) + "' in skeleton '" + (data_ ? data_->name : "") + "'");
+        Log::Error("Skin not found: '" + std::string(skin) + "' in skeleton '" + (data_ ? data_->name : "") +
+                   "'");
         return false;
     }
     skin_ = std::string(skin);

@@ -10,7 +10,8 @@ namespace engine {
 
 class Skeleton {
 public:
-    explicit Skeleton(SkeletonDataPtr data = nullptr) : data_(std::move(data)) {}
+    explicit Skeleton(SkeletonDataPtr data = nullptr)
+        : data_(std::move(data)) {}
 
     const SkeletonDataPtr& data() const { return data_; }
     void SetData(SkeletonDataPtr data) {

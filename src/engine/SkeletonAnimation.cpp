@@ -1,8 +1,8 @@
 // World skeletons: set up from their asset when they wake, advanced each frame on their clock.
 #include "engine/SkeletonAnimation.h"
 
-#include "engine/GameObject.h"
 #include "engine/AnimationLibrary.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
@@ -15,13 +15,16 @@ void SkeletonAnimation::Initialize(SkeletonDataPtr data) {
 }
 
 void SkeletonAnimation::Awake() {
-    if (!initialized_ && !skeletonName.empty()) Initialize(AnimationLibrary::Current().GetSkeleton(skeletonName));
+    if (!initialized_ && !skeletonName.empty())
+        Initialize(AnimationLibrary::Current().GetSkeleton(skeletonName));
     if (!IsValid()) return;
     if (!initialSkin.empty()) skeleton_.SetSkin(initialSkin);
     if (!startingAnimation.empty()) state_.SetAnimation(0, startingAnimation, startingLoop);
 }
 
-void SkeletonAnimation::Advance(double seconds) { state_.Update(seconds * timeScale); }
+void SkeletonAnimation::Advance(double seconds) {
+    state_.Update(seconds * timeScale);
+}
 
 void SkeletonAnimation::Update() {
     if (driven_) return;

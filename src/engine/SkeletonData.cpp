@@ -30,15 +30,17 @@ bool ReadAnimation(const json& item, AnimationData& animation, std::string* erro
     }
     animation.name = item["name"].get<std::string>();
     if (animation.name.empty()) return Fail(error, "an animation has an empty name");
-    if (!item.contains("duration") || !ReadNumber(item, "duration", animation.duration) || animation.duration < 0) {
+    if (!item.contains("duration") || !ReadNumber(item, "duration", animation.duration) ||
+        animation.duration < 0) {
         return Fail(error, "animation '" + animation.name + "' has no valid duration");
     }
     if (auto events = item.find("events"); events != item.end()) {
-        if (!events->is_array()) return Fail(error, "animation '" + animation.name + "': events is not a list");
+        if (!events->is_array())
+            return Fail(error, "animation '" + animation.name + "': events is not a list");
         for (const auto& e : *events) {
             AnimationEvent event;
-            if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !ReadNumber(e, "time", event.time) ||
-                event.time < 0 || event.time > animation.duration) {
+            if (!e.is_object() || !e.contains("name") || !e["name"].is_string() ||
+                !ReadNumber(e, "time", event.time) || event.time < 0 || event.time > animation.duration) {
                 return Fail(error, "animation '" + animation.name + "' has a malformed event");
             }
             event.name = e["name"].get<std::string>();
@@ -46,7 +48,8 @@ bool ReadAnimation(const json& item, AnimationData& animation, std::string* erro
             if (ReadNumber(e, "int", number)) event.intValue = static_cast<int>(number);
             number = 0;
             if (ReadNumber(e, "float", number)) event.floatValue = static_cast<float>(number);
-            if (auto s = e.find("string"); s != e.end() && s->is_string()) event.stringValue = s->get<std::string>();
+            if (auto s = e.find("string"); s != e.end() && s->is_string())
+                event.stringValue = s->get<std::string>();
             animation.events.push_back(std::move(event));
         }
         std::stable_sort(animation.events.begin(), animation.events.end(),
@@ -67,7 +70,8 @@ bool SkeletonData::HasSkin(std::string_view skin) const {
     return std::find(skins.begin(), skins.end(), skin) != skins.end();
 }
 
-std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string name, std::string_view text, std::string* error) {
+std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string name, std::string_view text,
+                                                        std::string* error) {
     const json root = json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         Fail(error, "not a JSON object");

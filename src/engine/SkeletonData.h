@@ -40,7 +40,8 @@ public:
 
     // Reads the JSON form; none (and `error` says why) when it is malformed. Entries with a bad name or
     // duration are refused with the rest, so content mistakes surface at once.
-    static std::shared_ptr<const SkeletonData> Parse(std::string name, std::string_view json, std::string* error);
+    static std::shared_ptr<const SkeletonData> Parse(std::string name, std::string_view json,
+                                                     std::string* error);
 };
 
 using SkeletonDataPtr = std::shared_ptr<const SkeletonData>;

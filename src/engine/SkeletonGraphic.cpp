@@ -15,7 +15,8 @@ void SkeletonGraphic::Initialize(SkeletonDataPtr data) {
 
 void SkeletonGraphic::Awake() {
     Graphic::Awake();
-    if (!initialized_ && !skeletonName.empty()) Initialize(AnimationLibrary::Current().GetSkeleton(skeletonName));
+    if (!initialized_ && !skeletonName.empty())
+        Initialize(AnimationLibrary::Current().GetSkeleton(skeletonName));
     if (!IsValid()) return;
     if (!initialSkin.empty()) skeleton_.SetSkin(initialSkin);
     if (!startingAnimation.empty()) state_.SetAnimation(0, startingAnimation, startingLoop);

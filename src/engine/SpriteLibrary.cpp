@@ -37,7 +37,8 @@ std::string FileName(const std::string& address) {
 }
 } // namespace
 
-SpriteLibrary::SpriteLibrary() : source_([](const std::string& path) { return Resources::LoadText(path); }) {}
+SpriteLibrary::SpriteLibrary()
+    : source_([](const std::string& path) { return Resources::LoadText(path); }) {}
 
 void SpriteLibrary::SetFileSource(FileSource source) {
     source_ = std::move(source);
@@ -62,7 +63,8 @@ bool SpriteLibrary::SplitAddress(std::string_view address, std::string& sheet, s
 
 std::optional<Vector2> SpriteLibrary::PngSize(std::string_view bytes) {
     static constexpr std::string_view kSignature{"\x89PNG\r\n\x1a\n", 8};
-    if (bytes.size() < 24 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR") return std::nullopt;
+    if (bytes.size() < 24 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR")
+        return std::nullopt;
     const uint32_t w = ReadBigEndian32(bytes, 16), h = ReadBigEndian32(bytes, 20);
     // The format allows up to 2^31 - 1; anything beyond a texture's reach is a broken file.
     if (w == 0 || h == 0 || w > 65536 || h > 65536) return std::nullopt;
@@ -79,7 +81,8 @@ bool SpriteLibrary::IsPlaceholder(const std::string& address) {
                 Log::Error("Sprites/placeholders.json is malformed: not a list of addresses");
             } else {
                 for (const auto& entry : list) {
-                    if (entry.is_string() && !entry.get<std::string>().empty()) placeholders_->push_back(entry);
+                    if (entry.is_string() && !entry.get<std::string>().empty())
+                        placeholders_->push_back(entry);
                 }
             }
         }
@@ -127,7 +130,8 @@ SpritePtr SpriteLibrary::LoadPicture(const std::string& address) {
     return sprite;
 }
 
-SpritePtr SpriteLibrary::LoadFromSheet(const std::string& address, const std::string& sheet, const std::string& name) {
+SpritePtr SpriteLibrary::LoadFromSheet(const std::string& address, const std::string& sheet,
+                                       const std::string& name) {
     std::optional<std::string> meta = source_ ? source_(sheet + ".json") : std::nullopt;
     if (!meta) return IsPlaceholder(address) ? Placeholder(address, name) : nullptr;
     const json root = json::parse(*meta, nullptr, false);

@@ -97,7 +97,8 @@ int TweenManager::Kill(const TweenTarget& target, TweenEnd end, std::string_view
         }
         if (s->Involves(target, property)) matched.push_back(s);
     }
-    for (const auto& s : matched) KillTweenState(s, end);
+    for (const auto& s : matched)
+        KillTweenState(s, end);
     return static_cast<int>(matched.size());
 }
 
@@ -111,7 +112,8 @@ int TweenManager::KillAll(TweenEnd end) {
         }
         matched.push_back(s);
     }
-    for (const auto& s : matched) KillTweenState(s, end);
+    for (const auto& s : matched)
+        KillTweenState(s, end);
     return static_cast<int>(matched.size());
 }
 

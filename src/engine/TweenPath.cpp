@@ -17,7 +17,8 @@ Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, double u) {
 } // namespace
 
 TweenPath::TweenPath(std::vector<Vector3> nodes, PathType type, int resolution)
-    : nodes_(std::move(nodes)), type_(type) {
+    : nodes_(std::move(nodes))
+    , type_(type) {
     if (nodes_.empty()) nodes_.push_back({});
     const int pieces = type_ == PathType::Linear ? 1 : std::max(1, resolution);
     const int segments = static_cast<int>(nodes_.size()) - 1;

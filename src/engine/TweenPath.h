@@ -29,7 +29,7 @@ private:
     struct Sample {
         double distance; // along the path
         int segment;
-        double u;        // curve parameter within the segment
+        double u; // curve parameter within the segment
     };
     Vector3 Evaluate(int segment, double u) const;
 

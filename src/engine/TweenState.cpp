@@ -12,7 +12,9 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 } // namespace
 
-double TweenState::LoopDuration() const { return duration; }
+double TweenState::LoopDuration() const {
+    return duration;
+}
 
 double TweenState::TotalDuration() const {
     if (loops < 0) return -1;
@@ -83,7 +85,7 @@ bool TweenState::GoTo(double newPosition) {
     } else {
         const double whole = std::floor((t + kEpsilon) / length);
         index = whole > std::numeric_limits<int>::max() / 2 ? std::numeric_limits<int>::max() / 2
-                                                             : static_cast<int>(whole);
+                                                            : static_cast<int>(whole);
         if (loops > 0 && index > loops - 1) index = loops - 1;
         local = t - index * length;
         if (local < 0) local = 0;

@@ -50,26 +50,26 @@ struct TweenState : std::enable_shared_from_this<TweenState> {
     // Configuration.
     double duration = 0; // one loop, seconds; a speed when speedBased
     double delay = 0;
-    int loops = 1;       // -1: without end
+    int loops = 1; // -1: without end
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::OutQuad;
     TweenClock clock = TweenClock::Game;
     bool relative = false;
     bool speedBased = false;
     TweenTarget target;
-    std::string_view property; // names the driven value within the target ("position", "alpha")
+    std::string_view property;        // names the driven value within the target ("position", "alpha")
     std::unique_ptr<Tweener> tweener; // none for sequences
 
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
     std::function<void(int)> onWaypoint;
 
     // Progress.
-    double position = 0;      // on the own timeline: delay, then the loops
-    int loop = 0;             // index of the loop being played
-    bool started = false;     // start values read
+    double position = 0;  // on the own timeline: delay, then the loops
+    int loop = 0;         // index of the loop being played
+    bool started = false; // start values read
     bool completed = false;
-    bool killed = false;      // removed, or about to be
-    bool nested = false;      // driven by a sequence, not by the manager
+    bool killed = false; // removed, or about to be
+    bool nested = false; // driven by a sequence, not by the manager
     bool paused = false;
     int64_t createdFrame = 0; // advances from the frame after creation, so no frame is counted twice
 

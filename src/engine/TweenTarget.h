@@ -17,15 +17,18 @@ class TweenTarget {
 public:
     TweenTarget() = default;
     TweenTarget(const Transform& transform) // NOLINT: converts like a pointer
-        : key_(&transform), owner_(transform.gameObject()) {
+        : key_(&transform)
+        , owner_(transform.gameObject()) {
         if (owner_) life_ = owner_->weak_from_this();
     }
     TweenTarget(const GameObject* node) // NOLINT: an object's node is its transform
-        : key_(node ? &node->transform() : nullptr), owner_(node) {
+        : key_(node ? &node->transform() : nullptr)
+        , owner_(node) {
         if (owner_) life_ = owner_->weak_from_this();
     }
     TweenTarget(const Object* object) // NOLINT: components and other scene objects
-        : key_(object), owner_(object) {
+        : key_(object)
+        , owner_(object) {
         if (owner_) life_ = owner_->weak_from_this();
     }
 

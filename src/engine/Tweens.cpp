@@ -13,13 +13,19 @@ namespace {
 // Moves a transform through a path; reports the given way-points as the path reaches them.
 class PathTweener final : public Tweener {
 public:
-    PathTweener(Transform* transform, std::vector<Vector3> points, PathType type, PathSpace space, int resolution)
-        : transform_(transform), points_(std::move(points)), type_(type), space_(space), resolution_(resolution) {}
+    PathTweener(Transform* transform, std::vector<Vector3> points, PathType type, PathSpace space,
+                int resolution)
+        : transform_(transform)
+        , points_(std::move(points))
+        , type_(type)
+        , space_(space)
+        , resolution_(resolution) {}
 
     void Begin(bool relative) override {
         const Vector3 start = Read();
         std::vector<Vector3> nodes{start};
-        for (Vector3 p : points_) nodes.push_back(relative ? start + p : p);
+        for (Vector3 p : points_)
+            nodes.push_back(relative ? start + p : p);
         // A first way-point on the start is the start itself: it adds no segment.
         firstIsStart_ = nodes.size() > 1 && Vector3::Distance(nodes[0], nodes[1]) < kSamePoint;
         if (firstIsStart_) nodes.erase(nodes.begin());
@@ -45,7 +51,9 @@ public:
 private:
     static constexpr double kSamePoint = 1e-5;
 
-    Vector3 Read() const { return space_ == PathSpace::World ? transform_->position() : transform_->localPosition; }
+    Vector3 Read() const {
+        return space_ == PathSpace::World ? transform_->position() : transform_->localPosition;
+    }
     void Write(Vector3 p) const {
         if (space_ == PathSpace::World) {
             transform_->SetPosition(p);
@@ -65,10 +73,12 @@ private:
 };
 
 template <class T, class Get, class Set>
-Tween TransformTween(Transform& transform, std::string_view property, Get get, Set set, T to, double duration) {
+Tween TransformTween(Transform& transform, std::string_view property, Get get, Set set, T to,
+                     double duration) {
     Transform* t = &transform;
-    return Tweens::To<T>(TweenTarget(transform), property, [t, get] { return get(*t); },
-                         [t, set](const T& v) { set(*t, v); }, to, duration);
+    return Tweens::To<T>(
+        TweenTarget(transform), property, [t, get] { return get(*t); }, [t, set](const T& v) { set(*t, v); },
+        to, duration);
 }
 
 } // namespace
@@ -140,34 +150,51 @@ Tween Tweens::RotateZ(Transform& transform, float degrees, double duration) {
 Tween Tweens::Path(Transform& transform, std::vector<Vector3> points, double duration, PathType type,
                    PathSpace space, int resolution) {
     return Make(TweenTarget(transform), space == PathSpace::World ? "position" : "localPosition",
-                std::make_unique<PathTweener>(&transform, std::move(points), type, space, resolution), duration);
+                std::make_unique<PathTweener>(&transform, std::move(points), type, space, resolution),
+                duration);
 }
 
 Tween Tweens::Value(float from, float to, double duration, std::function<void(float)> onStep) {
     return Make({}, "value",
                 std::make_unique<PropertyTweener<float>>(
-                    from, [fn = std::move(onStep)](const float& v) { if (fn) fn(v); }, to),
+                    from,
+                    [fn = std::move(onStep)](const float& v) {
+                        if (fn) fn(v);
+                    },
+                    to),
                 duration);
 }
 
 Tween Tweens::Value(int from, int to, double duration, std::function<void(int)> onStep) {
     return Make({}, "value",
                 std::make_unique<PropertyTweener<int>>(
-                    from, [fn = std::move(onStep)](const int& v) { if (fn) fn(v); }, to),
+                    from,
+                    [fn = std::move(onStep)](const int& v) {
+                        if (fn) fn(v);
+                    },
+                    to),
                 duration);
 }
 
 Tween Tweens::Value(Vector3 from, Vector3 to, double duration, std::function<void(Vector3)> onStep) {
     return Make({}, "value",
                 std::make_unique<PropertyTweener<Vector3>>(
-                    from, [fn = std::move(onStep)](const Vector3& v) { if (fn) fn(v); }, to),
+                    from,
+                    [fn = std::move(onStep)](const Vector3& v) {
+                        if (fn) fn(v);
+                    },
+                    to),
                 duration);
 }
 
 Tween Tweens::Value(Color from, Color to, double duration, std::function<void(Color)> onStep) {
     return Make({}, "value",
                 std::make_unique<PropertyTweener<Color>>(
-                    from, [fn = std::move(onStep)](const Color& v) { if (fn) fn(v); }, to),
+                    from,
+                    [fn = std::move(onStep)](const Color& v) {
+                        if (fn) fn(v);
+                    },
+                    to),
                 duration);
 }
 
@@ -191,12 +218,16 @@ int Tweens::Kill(const TweenTarget& target, std::string_view property, TweenEnd 
     return Engine::Current().Service<TweenManager>().Kill(target, end, property);
 }
 
-int Tweens::KillAll(TweenEnd end) { return Engine::Current().Service<TweenManager>().KillAll(end); }
+int Tweens::KillAll(TweenEnd end) {
+    return Engine::Current().Service<TweenManager>().KillAll(end);
+}
 
 bool Tweens::IsTweening(const TweenTarget& target) {
     return Engine::Current().Service<TweenManager>().IsTweening(target);
 }
 
-int Tweens::ActiveCount() { return Engine::Current().Service<TweenManager>().ActiveCount(); }
+int Tweens::ActiveCount() {
+    return Engine::Current().Service<TweenManager>().ActiveCount();
+}
 
 } // namespace engine

@@ -23,9 +23,16 @@ public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;
 
-    PropertyTweener(Getter get, Setter set, T to) : get_(std::move(get)), set_(std::move(set)), to_(to) {}
+    PropertyTweener(Getter get, Setter set, T to)
+        : get_(std::move(get))
+        , set_(std::move(set))
+        , to_(to) {}
     // A fixed start value: the getter is not needed.
-    PropertyTweener(T from, Setter set, T to) : set_(std::move(set)), start_(from), to_(to), fixedStart_(true) {}
+    PropertyTweener(T from, Setter set, T to)
+        : set_(std::move(set))
+        , start_(from)
+        , to_(to)
+        , fixedStart_(true) {}
 
     void Begin(bool relative) override {
         if (!fixedStart_ && get_) start_ = get_();
@@ -50,8 +57,8 @@ enum class PathSpace { World, Local };
 
 struct Tweens {
     // Transforms; the target of each is the transform (its object's node).
-    static Tween Move(Transform& transform, Vector3 to, double duration);       // world position
-    static Tween MoveLocal(Transform& transform, Vector3 to, double duration);  // local position
+    static Tween Move(Transform& transform, Vector3 to, double duration);      // world position
+    static Tween MoveLocal(Transform& transform, Vector3 to, double duration); // local position
     static Tween MoveLocalY(Transform& transform, float y, double duration);
     static Tween MoveLocalX(Transform& transform, float x, double duration);
     static Tween Scale(Transform& transform, float uniform, double duration);
@@ -64,7 +71,8 @@ struct Tweens {
     // way-point on that position adds no segment. OnWaypoint reports way-point i (of `points`) as the
     // path reaches it. With SetSpeedBased, `duration` is a speed in units per second.
     static Tween Path(Transform& transform, std::vector<Vector3> points, double duration,
-                      PathType type = PathType::Linear, PathSpace space = PathSpace::World, int resolution = 10);
+                      PathType type = PathType::Linear, PathSpace space = PathSpace::World,
+                      int resolution = 10);
 
     // Plain values with a per-step callback; give them a target with SetTarget to bind them to an owner.
     static Tween Value(float from, float to, double duration, std::function<void(float)> onStep);
@@ -74,7 +82,8 @@ struct Tweens {
 
     // Any value of a target, named by `property` so that its tweens can be stopped apart from the
     // target's others. This is how components add their own tweens (a camera's size, a group's alpha):
-    //   Tweens::To<float>(camera, "orthographicSize", [c] { return c->size; }, [c](float v) { c->size = v; }, 3, 0.5)
+    //   Tweens::To<float>(camera, "orthographicSize", [c] { return c->size; }, [c](float v) { c->size = v; },
+    //   3, 0.5)
     // `property` must outlive the tween (a literal).
     template <class T>
     static Tween To(TweenTarget target, std::string_view property, typename PropertyTweener<T>::Getter get,

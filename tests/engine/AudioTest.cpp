@@ -15,7 +15,9 @@ using namespace engine;
 namespace {
 
 std::string Wav(uint32_t byteRate, uint32_t dataBytes, bool withList = false) {
-    auto u32 = [](uint32_t v) { return std::string{char(v & 255), char(v >> 8 & 255), char(v >> 16 & 255), char(v >> 24)}; };
+    auto u32 = [](uint32_t v) {
+        return std::string{char(v & 255), char(v >> 8 & 255), char(v >> 16 & 255), char(v >> 24)};
+    };
     auto u16 = [](uint16_t v) { return std::string{char(v & 255), char(v >> 8)}; };
     std::string fmt = u16(1) + u16(2) + u32(byteRate / 4) + u32(byteRate) + u16(4) + u16(16);
     std::string body = "WAVE" + std::string("fmt ") + u32(16) + fmt;
@@ -29,10 +31,14 @@ TEST(AudioClipTest, WaveLengthFromItsHeaderAndSafeOnBrokenFiles) {
     EXPECT_DOUBLE_EQ(*AudioClip::WavLength(Wav(1000, 250, true)), 0.25);
     const std::string good = Wav(1000, 500);
     const std::string broken[] = {
-        "", "RIFF", "RIFF....WAVX", good.substr(0, 30), // cut inside "fmt "
+        "",
+        "RIFF",
+        "RIFF....WAVX",
+        good.substr(0, 30),                                               // cut inside "fmt "
         good.substr(0, 12) + "data" + std::string("\xff\xff\xff\x7f", 4), // data before fmt
     };
-    for (const auto& bytes : broken) EXPECT_FALSE(AudioClip::WavLength(bytes).has_value());
+    for (const auto& bytes : broken)
+        EXPECT_FALSE(AudioClip::WavLength(bytes).has_value());
     // A data chunk that claims more than the file holds counts what is there.
     std::string truncated = good.substr(0, good.size() - 100);
     EXPECT_DOUBLE_EQ(*AudioClip::WavLength(truncated), 0.4);
@@ -43,10 +49,11 @@ protected:
     AudioTest() {
         files["Audio/click.wav"] = Wav(1000, 250);
         files["Audio/clips.json"] = R"({"Audio/theme.ogg": 10, "Audio/bad.ogg": "long"})";
-        AudioClipLibrary::Current().SetFileSource([this](const std::string& path) -> std::optional<std::string> {
-            auto it = files.find(path);
-            return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
-        });
+        AudioClipLibrary::Current().SetFileSource(
+            [this](const std::string& path) -> std::optional<std::string> {
+                auto it = files.find(path);
+                return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
+            });
         source = GameObject::Create("SFXSource")->AddComponent<AudioSource>();
     }
     AudioSystem& audio() { return AudioSystem::Current(); }

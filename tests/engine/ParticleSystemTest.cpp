@@ -1,6 +1,6 @@
 // Particle effect stand-in: main duration, lifetime after a stop, loops, children, enable and disable.
-#include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
+#include "engine/GameObject.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

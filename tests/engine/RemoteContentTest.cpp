@@ -1,10 +1,10 @@
 // Remote-content stand-in: the catalog, size answers, timed downloads with progress and failures, the
 // cache in the data folder, and loading scenes, templates, sprites and text by address.
+#include "engine/RemoteContent.h"
 #include "engine/AnimationLibrary.h"
 #include "engine/AudioClipLibrary.h"
 #include "engine/DataFolder.h"
 #include "engine/GameObject.h"
-#include "engine/RemoteContent.h"
 #include "engine/Resources.h"
 #include "engine/SpriteLibrary.h"
 #include "support/EngineFixture.h"
@@ -177,8 +177,8 @@ TEST_F(RemoteContentTest, AssetLibrariesReadTheShippedContent) {
     std::ofstream(root / "Skeletons" / "cat.json") << R"({"animations": [{"name": "Idle", "duration": 2}]})";
     std::ofstream(root / "Animators" / "cat.json") << R"({"states": [{"name": "Idle"}]})";
     std::ofstream(root / "Audio" / "clips.json") << R"({"Audio/theme.ogg": 12.5})";
-    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR\0\0\0\x20\0\0\0\x10", 16) +
-                            std::string(5, '\0');
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) +
+                            std::string("\0\0\0\x0dIHDR\0\0\0\x20\0\0\0\x10", 16) + std::string(5, '\0');
     std::ofstream(root / "Icons" / "b_01.png", std::ios::binary) << png;
     EXPECT_DOUBLE_EQ(AnimationLibrary::Current().GetSkeleton("cat")->FindAnimation("Idle")->duration, 2);
     EXPECT_NE(AnimationLibrary::Current().GetController("cat"), nullptr);

@@ -1,9 +1,9 @@
 // Skeleton animation stand-in: assets, tracks and queues, exact completion times, events, time scales,
 // skins, the interface variant, and animation-state machines driving skeletons.
+#include "engine/SkeletonAnimation.h"
 #include "engine/AnimationLibrary.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
-#include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonGraphic.h"
 #include "support/EngineFixture.h"
 
@@ -35,10 +35,12 @@ protected:
         skeleton->Initialize(AnimationLibrary::Current().GetSkeleton("hero"));
         AnimationState& s = skeleton->animationState();
         s.startNotice.Subscribe([this](TrackEntry& e) { notices.push_back("start " + e.animationName()); });
-        s.completeNotice.Subscribe([this](TrackEntry& e) { notices.push_back("complete " + e.animationName()); });
+        s.completeNotice.Subscribe(
+            [this](TrackEntry& e) { notices.push_back("complete " + e.animationName()); });
         s.endNotice.Subscribe([this](TrackEntry& e) { notices.push_back("end " + e.animationName()); });
-        s.eventNotice.Subscribe(
-            [this](TrackEntry& e, const AnimationEvent& ev) { notices.push_back(e.animationName() + ":" + ev.name); });
+        s.eventNotice.Subscribe([this](TrackEntry& e, const AnimationEvent& ev) {
+            notices.push_back(e.animationName() + ":" + ev.name);
+        });
     }
     AnimationState& state() { return skeleton->animationState(); }
 
@@ -61,7 +63,8 @@ TEST(SkeletonDataTest, MalformedAssetsAreRefusedWithAReason) {
         {R"({"animations": [{"name": "a", "duration": -1}]})", "no valid duration"},
         {R"({"animations": [{"name": "a", "duration": "1"}]})", "no valid duration"},
         {R"({"animations": [{"name": "a", "duration": 1}, {"name": "a", "duration": 2}]})", "twice"},
-        {R"({"animations": [{"name": "a", "duration": 1, "events": [{"name": "e", "time": 2}]}]})", "malformed event"},
+        {R"({"animations": [{"name": "a", "duration": 1, "events": [{"name": "e", "time": 2}]}]})",
+         "malformed event"},
         {R"({"animations": [], "skins": []})", "skins"},
         {R"({"animations": [], "bounds": {"width": -1}})", "bounds"},
     };
@@ -90,7 +93,8 @@ TEST_F(SkeletonTest, CompletionArrivesExactlyAfterTheDuration) {
     Frames(60); // holds its last pose: no further completion
     EXPECT_EQ(completions, 1);
     EXPECT_DOUBLE_EQ(entry->animationTime(), 0.5);
-    EXPECT_EQ(notices, (std::vector<std::string>{"start start", "start:open", "start:hit", "complete start"}));
+    EXPECT_EQ(notices,
+              (std::vector<std::string>{"start start", "start:open", "start:hit", "complete start"}));
 }
 
 struct PlaysInUpdate : Component {
@@ -236,9 +240,10 @@ TEST_F(SkeletonTest, RendererOffKeepsTheAnimationRunningAndTheBoundsFollowTheObj
 }
 
 TEST_F(SkeletonTest, AssetsLoadByNameWithTheirStartingAnimationAndSkin) {
-    std::map<std::string, std::string> files{{"Skeletons/cat.json", R"({"animations": [{"name": "Idle", "duration": 2}],
+    std::map<std::string, std::string> files{
+        {"Skeletons/cat.json", R"({"animations": [{"name": "Idle", "duration": 2}],
         "skins": ["default", "black"]})"},
-                                             {"Skeletons/broken.json", "{"}};
+        {"Skeletons/broken.json", "{"}};
     AnimationLibrary::Current().SetTextSource([&](const std::string& path) -> std::optional<std::string> {
         auto it = files.find(path);
         return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);

@@ -1,6 +1,6 @@
 // Sprites by address: whole pictures, sheet sprites, placeholders, misses, and delivery on a later frame.
-#include "engine/GameObject.h"
 #include "engine/SpriteLibrary.h"
+#include "engine/GameObject.h"
 #include "support/EngineFixture.h"
 
 #include <map>
@@ -11,7 +11,9 @@ using namespace engine;
 namespace {
 
 std::string Png(uint32_t w, uint32_t h) {
-    auto be = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16 & 255), char(v >> 8 & 255), char(v & 255)}; };
+    auto be = [](uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16 & 255), char(v >> 8 & 255), char(v & 255)};
+    };
     return std::string("\x89PNG\r\n\x1a\n", 8) + be(13) + "IHDR" + be(w) + be(h) + std::string(5, '\0');
 }
 
@@ -25,7 +27,8 @@ protected:
         files["Map_1_Foreground.png.json"] = R"({"pixelsPerUnit": 64, "sprites": [
             {"name": "1-2_0", "x": 64, "y": 0, "width": 64, "height": 32, "pivotY": 0},
             {"name": "flat", "x": 0, "y": 0, "width": 0, "height": 32}]})";
-        files["Sprites/placeholders.json"] = R"(["Icons/*", "Gameplay/rock.png", "Map_2_Foreground.png[stone]"])";
+        files["Sprites/placeholders.json"] =
+            R"(["Icons/*", "Gameplay/rock.png", "Map_2_Foreground.png[stone]"])";
         library().SetFileSource([this](const std::string& path) -> std::optional<std::string> {
             ++reads[path];
             auto it = files.find(path);
@@ -48,8 +51,12 @@ TEST_F(SpriteLibraryTest, AddressesSplitIntoSheetAndName) {
     const Case cases[] = {
         {"Icons/b_01.png", true, "Icons/b_01.png", ""},
         {"Map_1_Foreground.png[1-2_0]", true, "Map_1_Foreground.png", "1-2_0"},
-        {"", false, "", ""},         {"a.png[", false, "", ""},    {"[x]", false, "", ""},
-        {"a.png[]", false, "", ""},  {"a.png]", false, "", ""},    {"a.png[x]y", false, "", ""},
+        {"", false, "", ""},
+        {"a.png[", false, "", ""},
+        {"[x]", false, "", ""},
+        {"a.png[]", false, "", ""},
+        {"a.png]", false, "", ""},
+        {"a.png[x]y", false, "", ""},
         {"a.png[x[y]]", false, "", ""},
     };
     for (const auto& c : cases) {
@@ -114,7 +121,8 @@ TEST_F(SpriteLibraryTest, AsynchronousLoadsCompleteOnALaterFrameAndSkipDestroyed
     library().LoadAsync("Gameplay/none.png", [&](SpritePtr s) { missDelivered = s == nullptr; });
     GameObject* owner = GameObject::Create("owner");
     bool ownerCalled = false;
-    library().LoadAsync("Icons/b_01.png", [&](SpritePtr) { ownerCalled = true; }, owner);
+    library().LoadAsync(
+        "Icons/b_01.png", [&](SpritePtr) { ownerCalled = true; }, owner);
     Object::Destroy(owner); // going away: it gets nothing
     EXPECT_EQ(got, nullptr);
     Frames(1);

@@ -27,9 +27,9 @@ protected:
 };
 
 TEST(EaseTest, EveryCurveStartsAtZeroEndsAtOneAndHasItsShape) {
-    const Ease all[] = {Ease::Linear,  Ease::InQuad,  Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic,
-                        Ease::OutCubic, Ease::InOutCubic, Ease::InSine, Ease::OutSine, Ease::InOutSine,
-                        Ease::InBack,  Ease::OutBack, Ease::InOutBack};
+    const Ease all[] = {Ease::Linear,   Ease::InQuad,     Ease::OutQuad,  Ease::InOutQuad, Ease::InCubic,
+                        Ease::OutCubic, Ease::InOutCubic, Ease::InSine,   Ease::OutSine,   Ease::InOutSine,
+                        Ease::InBack,   Ease::OutBack,    Ease::InOutBack};
     for (Ease e : all) {
         EXPECT_EQ(EaseValue(e, 0.0), 0.0);
         EXPECT_EQ(EaseValue(e, 1.0), 1.0);
@@ -41,11 +41,12 @@ TEST(EaseTest, EveryCurveStartsAtZeroEndsAtOneAndHasItsShape) {
         double t, expected;
     };
     const Mid mids[] = {
-        {Ease::Linear, 0.5, 0.5},    {Ease::InQuad, 0.5, 0.25},      {Ease::OutQuad, 0.5, 0.75},
-        {Ease::InOutQuad, 0.25, 0.125}, {Ease::OutCubic, 0.5, 0.875}, {Ease::InCubic, 0.5, 0.125},
-        {Ease::InOutSine, 0.5, 0.5}, {Ease::OutSine, 1.0 / 3, 0.5},  {Ease::InSine, 2.0 / 3, 0.5},
+        {Ease::Linear, 0.5, 0.5},       {Ease::InQuad, 0.5, 0.25},     {Ease::OutQuad, 0.5, 0.75},
+        {Ease::InOutQuad, 0.25, 0.125}, {Ease::OutCubic, 0.5, 0.875},  {Ease::InCubic, 0.5, 0.125},
+        {Ease::InOutSine, 0.5, 0.5},    {Ease::OutSine, 1.0 / 3, 0.5}, {Ease::InSine, 2.0 / 3, 0.5},
     };
-    for (const auto& m : mids) EXPECT_NEAR(EaseValue(m.ease, m.t), m.expected, 1e-9);
+    for (const auto& m : mids)
+        EXPECT_NEAR(EaseValue(m.ease, m.t), m.expected, 1e-9);
     EXPECT_LT(EaseValue(Ease::InBack, 0.2), 0);  // pulls back first
     EXPECT_GT(EaseValue(Ease::OutBack, 0.8), 1); // overshoots
     EXPECT_LT(EaseValue(Ease::InOutBack, 0.1), 0);
@@ -133,7 +134,8 @@ TEST_F(TweenTest, RealTimeTweensRunWhileTheTimeScaleIsZeroAndGameTimeOnesDoNot) 
     float fade = 1;
     engine.SetTimeScale(0);
     Tweens::Value(1.f, 0.f, 0.5, [&](float v) { fade = v; }).SetClock(TweenClock::Real);
-    Tweens::To<float>(z, "size", [z] { return z->size; }, [z](float v) { z->size = v; }, 3.f, 0.5);
+    Tweens::To<float>(
+        z, "size", [z] { return z->size; }, [z](float v) { z->size = v; }, 3.f, 0.5);
     Frames(30);
     EXPECT_EQ(fade, 0.f);
     EXPECT_EQ(z->size, 5.f);
@@ -148,8 +150,9 @@ TEST_F(TweenTest, StoppingTheCameraNodeLeavesItsZoomRunning) {
     Camera* camera = node->AddComponent<Camera>();
     bool moveDone = false, zoomDone = false;
     Tweens::Move(t, {5, 5, 0}, 1).SetEase(Ease::OutCubic).OnComplete([&] { moveDone = true; });
-    Tweens::To<float>(camera, "orthographicSize", [camera] { return camera->orthographicSize; },
-                      [camera](float v) { camera->orthographicSize = v; }, 8.f, 1)
+    Tweens::To<float>(
+        camera, "orthographicSize", [camera] { return camera->orthographicSize; },
+        [camera](float v) { camera->orthographicSize = v; }, 8.f, 1)
         .SetEase(Ease::OutCubic)
         .OnComplete([&] { zoomDone = true; });
     Frames(10);
@@ -200,7 +203,8 @@ TEST_F(TweenTest, ADestroyedTargetEndsItsTweensSilently) {
     GameObject* doomed = GameObject::Create("doomed");
     Zoomable* z = doomed->AddComponent<Zoomable>();
     int steps = 0, completions = 0, kills = 0;
-    Tweens::To<float>(z, "size", [z] { return z->size; }, [z, &steps](float v) { z->size = v, ++steps; }, 1.f, 1)
+    Tweens::To<float>(
+        z, "size", [z] { return z->size; }, [z, &steps](float v) { z->size = v, ++steps; }, 1.f, 1)
         .OnComplete([&] { ++completions; })
         .OnKill([&] { ++kills; });
     Tweens::Scale(doomed->transform(), 2.f, 1).OnComplete([&] { ++completions; });
@@ -232,7 +236,8 @@ TEST_F(TweenTest, RestartAndYoyoLoops) {
         int loops;
         float atEnd;
     };
-    for (const Case c : {Case{LoopType::Restart, 3, 2.f}, Case{LoopType::Yoyo, 2, 0.f}, Case{LoopType::Yoyo, 3, 2.f}}) {
+    for (const Case c :
+         {Case{LoopType::Restart, 3, 2.f}, Case{LoopType::Yoyo, 2, 0.f}, Case{LoopType::Yoyo, 3, 2.f}}) {
         float v = -1;
         int steps = 0;
         bool done = false;
@@ -390,7 +395,9 @@ TEST_F(TweenTest, SequenceWithStartDelayAppendedAndJoinedSteps) {
     Sequence nod = Tweens::NewSequence();
     nod.SetDelay(0.5)
         .Append(Tweens::ScaleY(t, 0.8f, 0.25).SetEase(Ease::Linear))
-        .Join(Tweens::MoveLocalX(t, 1, 0.125).SetEase(Ease::Linear).OnComplete([&] { order.push_back("move"); }))
+        .Join(Tweens::MoveLocalX(t, 1, 0.125).SetEase(Ease::Linear).OnComplete([&] {
+            order.push_back("move");
+        }))
         .AppendCallback([&] { order.push_back("middle"); })
         .Append(Tweens::ScaleY(t, 1.f, 0.25).SetEase(Ease::OutBack))
         .OnComplete([&] { order.push_back("done"); });
