@@ -1,0 +1,137 @@
+// Remote-configuration getters: each reads its key and falls back to what ships with the game.
+#include "platform/FirebaseServiceController.h"
+
+#include "engine/CloudRemoteConfig.h"
+#include "engine/JsonRecord.h"
+#include "engine/Resources.h"
+
+namespace game {
+
+void FirebaseServiceController::OnRegistration() {
+    isTestMode = false;
+    hasCompleteInitFirebase = false;
+}
+
+std::optional<std::string> FirebaseServiceController::UsableRemoteValue(const std::string& key) {
+    FirebaseServiceController* self = Instance();
+    if (self == nullptr || self->isTestMode || !self->hasCompleteInitFirebase) return std::nullopt;
+    auto value = engine::CloudRemoteConfig::Get().GetValue(key);
+    if (!value || value->empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> FirebaseServiceController::ShippedText(const std::string& name) {
+    return engine::Resources::LoadText(name);
+}
+
+namespace {
+std::string RequiredText(const std::string& name) {
+    auto text = engine::Resources::LoadText(name);
+    if (!text) {
+        engine::Log::Error("shipped resource " + name + " is missing");
+        return {};
+    }
+    return *text;
+}
+} // namespace
+
+std::optional<std::string> FirebaseServiceController::GetSideQuestData(int mapId) {
+    const std::string id = std::to_string(mapId);
+    if (auto remote = UsableRemoteValue("side_quest_" + id)) return remote;
+    return ShippedText("SideQuest/side_quest_" + id);
+}
+
+std::optional<std::string> FirebaseServiceController::GetPiggyBankData() {
+    if (auto remote = UsableRemoteValue("piggy_bank")) return remote;
+    return ShippedText("piggy_bank");
+}
+
+std::string FirebaseServiceController::GetRemoteQuestData() { return UsableRemoteValue("remote_quest_data").value_or("[]"); }
+
+std::string FirebaseServiceController::GetRemoteMapConfig(int mapId) {
+    return UsableRemoteValue("map_config_" + std::to_string(mapId)).value_or("");
+}
+
+std::optional<std::string> FirebaseServiceController::GetIAPConfigData() { return ShippedText("iap_packs"); }
+
+std::string FirebaseServiceController::GetPlayerClassifyData() {
+    if (auto remote = UsableRemoteValue("player_classify_data")) return *remote;
+    return RequiredText("player_classify_data");
+}
+
+std::string FirebaseServiceController::GetLevelBundleDatas() {
+    if (auto remote = UsableRemoteValue("level_bundle_data")) return *remote;
+    return RequiredText("level_bundle_data");
+}
+
+bool FirebaseServiceController::ShouldEnableEvent() {
+    auto remote = UsableRemoteValue("should_enable_event");
+    return !remote || *remote == "1";
+}
+
+bool FirebaseServiceController::ShouldShowNotice() {
+    auto remote = UsableRemoteValue("should_show_notice");
+    return !remote || *remote == "1";
+}
+
+std::string FirebaseServiceController::QuestSuggestLogin() {
+    auto remote = UsableRemoteValue("should_suggest_login");
+    if (!remote) return "q12_03";
+    return *remote == "0" ? std::string() : *remote;
+}
+
+BuildVersion FirebaseServiceController::GetVersion() {
+    std::string error;
+    if (auto remote = UsableRemoteValue("build_version")) {
+        if (auto parsed = engine::JsonRecord::FromJson<BuildVersion>(*remote, &error)) return *parsed;
+        engine::Log::Error("remote build_version does not read: " + error);
+    }
+    if (auto parsed = engine::JsonRecord::FromJson<BuildVersion>(RequiredText("build_version"), &error)) return *parsed;
+    engine::Log::Error("shipped build_version does not read: " + error);
+    return {};
+}
+
+std::vector<std::string> FirebaseServiceController::GetPlayTestIds() {
+    // Read whatever the test mode and readiness: the tester decision is part of becoming ready.
+    auto value = engine::CloudRemoteConfig::Get().GetValue("test_ids");
+    if (!value || value->size() <= 4) return {};
+    std::string error;
+    auto parsed = engine::JsonRecord::FromJson<TestIdCollection>(*value, &error);
+    if (!parsed) {
+        engine::Log::Error("test_ids: " + error);
+        return {};
+    }
+    return parsed->ids;
+}
+
+bool FirebaseServiceController::ShouldEnergyAdsAlwaysShow() {
+    FirebaseServiceController* self = Instance();
+    if (self == nullptr || self->isTestMode || !self->hasCompleteInitFirebase) return true;
+    return engine::CloudRemoteConfig::Get().GetBoolean("should_energy_ads_always_show");
+}
+
+AdsRewardValue FirebaseServiceController::GetAdsReward(const std::string& adsName) {
+    std::string text;
+    if (auto remote = UsableRemoteValue("ads_reward")) {
+        text = *remote;
+    } else {
+        text = RequiredText("ads_reward");
+    }
+    std::string error;
+    auto rows = JsonHelper::ArrayFromJson<AdsRewardValue>(text, &error);
+    if (!rows) {
+        engine::Log::Error("ads_reward does not read: " + error);
+    } else {
+        for (const auto& row : *rows) {
+            if (row.adsName == adsName) return row;
+        }
+    }
+    return AdsRewardValue(adsName, "", 1);
+}
+
+std::string FirebaseServiceController::GetRateConfig() {
+    if (auto remote = UsableRemoteValue("rate_configs")) return *remote;
+    return RequiredText("rate_configs");
+}
+
+} // namespace game
