@@ -2,7 +2,10 @@
 #include "content/Simulation.h"
 
 #include "content/Content.h"
+#include "engine/CloudAnalytics.h"
+#include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/WallClock.h"
@@ -51,6 +54,9 @@ bool Simulation::Run() {
     bool ok = true;
     {
         engine::Engine engine;
+        engine::DataFolder::SetRoot(options_.dataDir);
+        engine::PlayerPrefs::Reload();
+        engine::CloudAnalytics::Get().SetLogFile(std::filesystem::path(options_.dataDir) / "cloud" / "analytics.jsonl");
         RegisterContent();
         engine.LoadScene(FIRST_SCENE);
         if (!options_.scriptFile.empty()) ok = RunScript();
