@@ -4,6 +4,7 @@ ISLAND_PACKAGES=(
   rapidjson-dev nlohmann-json3-dev libmsgpack-cxx-dev libcurl4-openssl-dev libcpp-httplib-dev
   libssl-dev uuid-dev ca-certificates
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+  xvfb xauth xdotool
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

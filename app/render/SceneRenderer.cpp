@@ -1,0 +1,576 @@
+// One frame of drawing: the world per camera in sort order, then the canvases' graphics back to front.
+//
+// Engine screen space is pixels from the bottom-left corner, y up; the SDL output is y down and may be
+// larger (a high-density window), so every point goes through Frame::Out.
+#include "app/render/SceneRenderer.h"
+
+#include "app/render/FontLibrary.h"
+#include "app/render/Placeholder.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/CanvasUpdateService.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/Grid.h"
+#include "engine/Image.h"
+#include "engine/ParticleSystem.h"
+#include "engine/RawImage.h"
+#include "engine/RectTransform.h"
+#include "engine/RenderWorld.h"
+#include "engine/Screen.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/SortKey.h"
+#include "engine/SortingLayers.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "engine/TextMetrics.h"
+#include "engine/TileLayer.h"
+#include "engine/Transform.h"
+#include "engine/WorldPose.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace game {
+
+using engine::Color;
+using engine::Rect;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255)); }
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+Color Greyed(Color c) {
+    const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return {l, l, l, c.a};
+}
+bool IsGrey(const engine::MaterialPtr& material) { return material && material->name == "Grey"; }
+Shade ShadeOf(const engine::MaterialPtr& material) { return IsGrey(material) ? Shade::Grey : Shade::Normal; }
+
+// A part of a texture in 0..1 coordinates, v downwards as SDL's textures are.
+struct Uv {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+// The sprite's region inside its texture. Sprite rectangles count from the texture's lower-left corner;
+// a region that does not fit the texture shows the whole texture (a sheet whose layout changed).
+Uv RegionOf(const engine::Sprite& sprite, const CachedTexture& texture) {
+    if (texture.placeholder || texture.width <= 0 || texture.height <= 0) return {};
+    const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
+    const Vector2 p = sprite.rectPosition, s = sprite.size;
+    if (!(s.x > 0 && s.y > 0) || p.x < 0 || p.y < 0 || p.x + s.x > w + 0.5f || p.y + s.y > h + 0.5f) return {};
+    return {p.x / w, 1 - (p.y + s.y) / h, (p.x + s.x) / w, 1 - p.y / h};
+}
+
+// The part [a, b] (0..1, y up) of a region, for fills.
+Uv SubRegion(const Uv& r, float a0, float b0, float a1, float b1) {
+    return {r.u0 + (r.u1 - r.u0) * a0, r.v1 - (r.v1 - r.v0) * b1, r.u0 + (r.u1 - r.u0) * a1, r.v1 - (r.v1 - r.v0) * b0};
+}
+
+std::vector<char32_t> CodePoints(const std::string& s) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t c = extra == 0 ? b : (b & (0x3F >> extra));
+        for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(c);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+// The state of one Draw: output size, scale from engine pixels, and the drawing helpers.
+class SceneRenderer::Frame {
+public:
+    explicit Frame(SceneRenderer& owner) : owner_(owner), r_(owner.renderer_) {
+        SDL_GetRendererOutputSize(r_, &w_, &h_);
+        sx_ = static_cast<float>(w_) / static_cast<float>(engine::Screen::width());
+        sy_ = static_cast<float>(h_) / static_cast<float>(engine::Screen::height());
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    }
+
+    SDL_FPoint Out(Vector2 screen) const { return {screen.x * sx_, static_cast<float>(h_) - screen.y * sy_}; }
+    SDL_FPoint WorldOut(const engine::Camera& camera, Vector2 world) const {
+        const Vector3 s = camera.WorldToScreenPoint(Vector3(world.x, world.y, 0));
+        return Out({s.x, s.y});
+    }
+
+    void Clear(Color c) {
+        const SDL_Color s = ToSdl(c);
+        SDL_SetRenderDrawColor(r_, s.r, s.g, s.b, 255);
+        SDL_RenderClear(r_);
+    }
+
+    void DrawWorld(const engine::Camera& camera);
+    void DrawCanvases();
+
+private:
+    // Corners in output space: lower-left, lower-right, upper-right, upper-left of the picture.
+    void Quad(const CachedTexture* texture, const SDL_FPoint p[4], const Uv& uv, Color color);
+    void Polygon(const CachedTexture* texture, const std::vector<SDL_FPoint>& points,
+                 const std::vector<SDL_FPoint>& uvs, Color color); // a fan around points[0]
+    void DrawSprite(const engine::Camera& camera, const engine::SpriteRenderer& sprite);
+    void DrawTiles(const engine::Camera& camera, const engine::TileLayer& layer, const engine::Bounds& view);
+    void DrawSkeleton(const engine::Camera& camera, const engine::SkeletonAnimation& skeleton);
+    void DrawParticles(const engine::Camera& camera, const engine::ParticleSystem& particles);
+    void DrawImage(const engine::Image& image);
+    void DrawRawImage(const engine::RawImage& image);
+    void DrawText(const engine::Text& text);
+    std::array<SDL_FPoint, 4> RectOut(const engine::Graphic& graphic, const Rect& local) const;
+
+    SceneRenderer& owner_;
+    SDL_Renderer* r_;
+    int w_ = 0, h_ = 0;
+    float sx_ = 1, sy_ = 1;
+};
+
+void SceneRenderer::Frame::Quad(const CachedTexture* texture, const SDL_FPoint p[4], const Uv& uv, Color color) {
+    const SDL_Color c = ToSdl(color);
+    if (c.a == 0) return;
+    const float ex = p[1].x - p[0].x, ey = p[1].y - p[0].y; // along the picture's lower edge
+    const float fx = p[3].x - p[0].x, fy = p[3].y - p[0].y; // up its left edge
+    const float w = std::hypot(ex, ey), h = std::hypot(fx, fy);
+    if (!(w > 0 && h > 0)) return;
+    // Rectangles, turned or not, are blits: much cheaper than triangles for the software renderer, and
+    // exact where its triangle path would take a turned rectangle for an unturned one.
+    if (std::fabs(ex * fx + ey * fy) <= 1e-3f * w * h) {
+        const bool mirrored = ex * fy - ey * fx > 0; // output y runs down: an unmirrored picture gives < 0
+        double angle = mirrored ? std::atan2(-ey, -ex) : std::atan2(ey, ex);
+        angle *= 180 / std::numbers::pi;
+        if (std::fabs(angle) < 1e-3) angle = 0;
+        const float cx = (p[0].x + p[2].x) / 2, cy = (p[0].y + p[2].y) / 2;
+        const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+        if (texture == nullptr && angle == 0) {
+            SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(r_, &dst);
+            return;
+        }
+        if (texture != nullptr) {
+            const float tw = static_cast<float>(texture->width), th = static_cast<float>(texture->height);
+            const float su0 = std::min(uv.u0, uv.u1), su1 = std::max(uv.u0, uv.u1);
+            const float sv0 = std::min(uv.v0, uv.v1), sv1 = std::max(uv.v0, uv.v1);
+            SDL_Rect src{static_cast<int>(std::lround(su0 * tw)), static_cast<int>(std::lround(sv0 * th)), 0, 0};
+            src.w = std::max(1, static_cast<int>(std::lround(su1 * tw)) - src.x);
+            src.h = std::max(1, static_cast<int>(std::lround(sv1 * th)) - src.y);
+            int flip = SDL_FLIP_NONE;
+            if (mirrored != (uv.u0 > uv.u1)) flip |= SDL_FLIP_HORIZONTAL;
+            if (uv.v0 > uv.v1) flip |= SDL_FLIP_VERTICAL;
+            SDL_SetTextureColorMod(texture->texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture->texture, c.a);
+            SDL_RenderCopyExF(r_, texture->texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+    }
+    const SDL_FPoint tex[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{p[i], c, tex[i]};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (texture != nullptr) {
+        SDL_SetTextureColorMod(texture->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture->texture, 255);
+    }
+    SDL_RenderGeometry(r_, texture ? texture->texture : nullptr, v, 4, kIndices, 6);
+}
+
+void SceneRenderer::Frame::Polygon(const CachedTexture* texture, const std::vector<SDL_FPoint>& points,
+                                   const std::vector<SDL_FPoint>& uvs, Color color) {
+    if (points.size() < 3) return;
+    const SDL_Color c = ToSdl(color);
+    if (c.a == 0) return;
+    std::vector<SDL_Vertex> v;
+    v.reserve(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) v.push_back({points[i], c, i < uvs.size() ? uvs[i] : SDL_FPoint{0, 0}});
+    std::vector<int> indices;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+    }
+    if (texture != nullptr) {
+        SDL_SetTextureColorMod(texture->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture->texture, 255);
+    }
+    SDL_RenderGeometry(r_, texture ? texture->texture : nullptr, v.data(), static_cast<int>(v.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+// ---- World ------------------------------------------------------------------------------------
+
+void SceneRenderer::Frame::DrawWorld(const engine::Camera& camera) {
+    enum class Kind { Sprite, Tiles, Skeleton, Particles };
+    struct Piece {
+        engine::SortKey key;
+        Kind kind;
+        const engine::Component* component;
+    };
+    std::vector<Piece> pieces;
+    const engine::Bounds view = camera.ViewBounds();
+    auto& engine = engine::Engine::Current();
+
+    for (engine::Renderer* r : engine.Service<engine::RenderWorld>().renderers()) {
+        if (!r->isActiveAndEnabled() || r->IsMarkedForDestroy() || !r->HasContent()) continue;
+        if (!camera.Sees(r->gameObject()->layer()) || !view.Intersects2D(r->bounds())) continue;
+        if (const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(r)) {
+            pieces.push_back({engine::SortKey::ForRenderer(*r), Kind::Sprite, sprite});
+        } else if (const auto* skeleton = dynamic_cast<const engine::SkeletonAnimation*>(r)) {
+            if (skeleton->rendererEnabled()) pieces.push_back({engine::SortKey::ForRenderer(*r), Kind::Skeleton, skeleton});
+        }
+    }
+    for (const engine::TileLayer* layer : engine.FindObjectsOfType<engine::TileLayer>()) {
+        if (!layer->isActiveAndEnabled() || layer->tileCount() == 0 || !camera.Sees(layer->gameObject()->layer())) continue;
+        engine::SortKey key = engine::SortKey::ForObject(*layer->gameObject());
+        key.path.back() = {engine::SortingLayers::IndexOf(layer->sortingLayerName), layer->sortingOrder};
+        pieces.push_back({std::move(key), Kind::Tiles, layer});
+    }
+    for (const engine::ParticleSystem* particles : engine.FindObjectsOfType<engine::ParticleSystem>()) {
+        if (!particles->isActiveAndEnabled() || !particles->isPlaying()) continue;
+        if (!camera.Sees(particles->gameObject()->layer())) continue;
+        pieces.push_back({engine::SortKey::ForObject(*particles->gameObject()), Kind::Particles, particles});
+    }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return engine::SortKey::InFront(b.key, a.key); });
+
+    for (const Piece& piece : pieces) {
+        switch (piece.kind) {
+        case Kind::Sprite: DrawSprite(camera, *static_cast<const engine::SpriteRenderer*>(piece.component)); break;
+        case Kind::Tiles: DrawTiles(camera, *static_cast<const engine::TileLayer*>(piece.component), view); break;
+        case Kind::Skeleton: DrawSkeleton(camera, *static_cast<const engine::SkeletonAnimation*>(piece.component)); break;
+        case Kind::Particles: DrawParticles(camera, *static_cast<const engine::ParticleSystem*>(piece.component)); break;
+        }
+    }
+}
+
+void SceneRenderer::Frame::DrawSprite(const engine::Camera& camera, const engine::SpriteRenderer& sr) {
+    const engine::Sprite& sprite = *sr.sprite;
+    const CachedTexture* texture = owner_.textures_.ForSprite(sprite, ShadeOf(sr.material));
+    if (texture == nullptr) return;
+    const engine::WorldPose pose = engine::WorldPose::Of(sr.transform());
+    const Vector2 size = sprite.WorldSize();
+    float l = -sprite.pivot.x * size.x, b = -sprite.pivot.y * size.y, r = l + size.x, t = b + size.y;
+    // A flip mirrors the picture around its pivot, as the sprite's bounds do.
+    if (sr.flipX) l = -l, r = -r;
+    if (sr.flipY) b = -b, t = -t;
+    const Vector2 local[4] = {{l, b}, {r, b}, {r, t}, {l, t}};
+    SDL_FPoint p[4];
+    for (int i = 0; i < 4; ++i) p[i] = WorldOut(camera, pose.Apply(local[i]));
+    const Color color = IsGrey(sr.material) ? Greyed(sr.color) : sr.color;
+    Quad(texture, p, RegionOf(sprite, *texture), color);
+    ++owner_.stats_.sprites;
+}
+
+void SceneRenderer::Frame::DrawTiles(const engine::Camera& camera, const engine::TileLayer& layer,
+                                     const engine::Bounds& view) {
+    const engine::Grid* grid = layer.layoutGrid();
+    if (grid == nullptr) return; // a layer outside any grid has no place on screen
+    const Vector3 cell = grid->cellSize;
+    std::vector<engine::Vector2Int> cells = layer.TileCells();
+    // Back to front: cells higher on the screen (larger x + y) are farther away.
+    std::stable_sort(cells.begin(), cells.end(), [](engine::Vector2Int a, engine::Vector2Int b) {
+        return a.x + a.y != b.x + b.y ? a.x + a.y > b.x + b.y : a.x < b.x;
+    });
+    for (const engine::Vector2Int at : cells) {
+        const engine::TilePtr tile = layer.GetTile(at);
+        if (!tile) continue;
+        const Vector3 bottom = grid->CellToWorld(at);
+        const engine::Bounds box({bottom.x, bottom.y + cell.y / 2, 0}, {cell.x, cell.y, 0});
+        if (!view.Intersects2D(box)) continue;
+        const Color tint = tile->color * layer.color;
+        if (tile->sprite && !owner_.textures_.ResolveFile(*tile->sprite).empty()) {
+            const engine::Sprite& sprite = *tile->sprite;
+            const CachedTexture* texture = owner_.textures_.ForSprite(sprite, Shade::Normal);
+            const Vector3 centre = grid->GetCellCenterWorld(at);
+            const Vector2 size = sprite.WorldSize();
+            const float l = centre.x - sprite.pivot.x * size.x, b = centre.y - sprite.pivot.y * size.y;
+            const SDL_FPoint p[4] = {WorldOut(camera, {l, b}), WorldOut(camera, {l + size.x, b}),
+                                     WorldOut(camera, {l + size.x, b + size.y}), WorldOut(camera, {l, b + size.y})};
+            if (texture) Quad(texture, p, RegionOf(sprite, *texture), tint);
+        } else {
+            const std::string& name = tile->sprite ? tile->sprite->address : tile->name;
+            const Color fill = Placeholder::ColorFor(name) * tint;
+            const std::vector<SDL_FPoint> diamond = {
+                WorldOut(camera, {bottom.x, bottom.y}), WorldOut(camera, {bottom.x + cell.x / 2, bottom.y + cell.y / 2}),
+                WorldOut(camera, {bottom.x, bottom.y + cell.y}), WorldOut(camera, {bottom.x - cell.x / 2, bottom.y + cell.y / 2})};
+            Polygon(nullptr, diamond, {}, fill);
+            // A darker rim so neighbouring cells of one tile stay apart.
+            const SDL_Color rim = ToSdl({fill.r * 0.75f, fill.g * 0.75f, fill.b * 0.75f, fill.a});
+            SDL_SetRenderDrawColor(r_, rim.r, rim.g, rim.b, rim.a);
+            const SDL_FPoint loop[5] = {diamond[0], diamond[1], diamond[2], diamond[3], diamond[0]};
+            SDL_RenderDrawLinesF(r_, loop, 5);
+        }
+        ++owner_.stats_.tiles;
+    }
+}
+
+void SceneRenderer::Frame::DrawSkeleton(const engine::Camera& camera, const engine::SkeletonAnimation& skeleton) {
+    // The stand-in has no mesh: its extent as a labelled placeholder and the current animation's progress.
+    const engine::Bounds box = skeleton.bounds();
+    const Vector3 lo = box.min(), hi = box.max();
+    const SDL_FPoint p[4] = {WorldOut(camera, {lo.x, lo.y}), WorldOut(camera, {hi.x, lo.y}),
+                             WorldOut(camera, {hi.x, hi.y}), WorldOut(camera, {lo.x, hi.y})};
+    const int w = static_cast<int>(std::lround(std::fabs(p[1].x - p[0].x)));
+    const int h = static_cast<int>(std::lround(std::fabs(p[0].y - p[3].y)));
+    if (const CachedTexture* texture =
+            owner_.textures_.ForPlaceholder("Skeletons/" + skeleton.skeletonName, w, h, Shade::Normal)) {
+        Quad(texture, p, {}, Color::white());
+    }
+    if (const auto entry = skeleton.animationState().GetCurrent(0); entry && entry->duration() > 0) {
+        const float done = static_cast<float>(std::clamp(entry->animationTime() / entry->duration(), 0.0, 1.0));
+        const float barHeight = std::max(3.0f, static_cast<float>(h) / 16);
+        const SDL_FRect bar{p[3].x, p[0].y - barHeight, static_cast<float>(w) * done, barHeight};
+        SDL_SetRenderDrawColor(r_, 255, 255, 255, 200);
+        SDL_RenderFillRectF(r_, &bar);
+    }
+    ++owner_.stats_.markers;
+}
+
+void SceneRenderer::Frame::DrawParticles(const engine::Camera& camera, const engine::ParticleSystem& particles) {
+    // A ring of dots that turns once per main duration; dimmer once emission stopped.
+    const Vector3 at = particles.transform().position();
+    const float radius = 0.3f * (std::isfinite(particles.scale) ? particles.scale : 1.0f);
+    const double period = particles.duration > 0 ? particles.duration : 1;
+    const float turn = static_cast<float>(std::fmod(particles.time() / period, 1.0) * 2 * std::numbers::pi);
+    Color color = Placeholder::ColorFor(particles.gameObject()->name());
+    color.a = particles.isEmitting() ? 0.9f : 0.4f;
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+    for (int i = 0; i < 8; ++i) {
+        const float a = turn + static_cast<float>(i) * static_cast<float>(std::numbers::pi) / 4;
+        const SDL_FPoint p = WorldOut(camera, {at.x + radius * std::cos(a), at.y + radius * std::sin(a)});
+        const SDL_FRect dot{p.x - 3, p.y - 3, 6, 6};
+        SDL_RenderFillRectF(r_, &dot);
+    }
+    ++owner_.stats_.markers;
+}
+
+// ---- Canvases ---------------------------------------------------------------------------------
+
+std::array<SDL_FPoint, 4> SceneRenderer::Frame::RectOut(const engine::Graphic& graphic, const Rect& local) const {
+    const engine::Transform& t = graphic.transform();
+    const Vector2 corners[4] = {{local.xMin(), local.yMin()}, {local.xMax(), local.yMin()},
+                                {local.xMax(), local.yMax()}, {local.xMin(), local.yMax()}};
+    std::array<SDL_FPoint, 4> out;
+    for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = Out(t.TransformPoint(Vector3(corners[i])).XY());
+    return out;
+}
+
+void SceneRenderer::Frame::DrawCanvases() {
+    for (const engine::DrawnGraphic& drawn : engine::CanvasUpdateService::Get().GraphicsInDrawOrder()) {
+        const engine::Graphic& graphic = *drawn.graphic;
+        if (!graphic.IsVisible()) continue;
+        const auto clip = graphic.ClipRect();
+        if (clip) {
+            const float x0 = std::floor(clip->xMin() * sx_), x1 = std::ceil(clip->xMax() * sx_);
+            const float y0 = std::floor(static_cast<float>(h_) - clip->yMax() * sy_);
+            const float y1 = std::ceil(static_cast<float>(h_) - clip->yMin() * sy_);
+            const SDL_Rect area{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                                static_cast<int>(y1 - y0)};
+            if (area.w <= 0 || area.h <= 0) continue;
+            SDL_RenderSetClipRect(r_, &area);
+        }
+        if (const auto* image = dynamic_cast<const engine::Image*>(&graphic)) DrawImage(*image);
+        else if (const auto* raw = dynamic_cast<const engine::RawImage*>(&graphic)) DrawRawImage(*raw);
+        else if (const auto* text = dynamic_cast<const engine::Text*>(&graphic)) DrawText(*text);
+        if (clip) SDL_RenderSetClipRect(r_, nullptr);
+    }
+}
+
+void SceneRenderer::Frame::DrawImage(const engine::Image& image) {
+    const Color color = IsGrey(image.material) ? Greyed(image.DrawColor()) : image.DrawColor();
+    if (color.a <= 0) return;
+    const Rect drawn = image.DrawnRect();
+    if (!(drawn.width > 0 && drawn.height > 0)) return;
+    const CachedTexture* texture = image.sprite ? owner_.textures_.ForSprite(*image.sprite, ShadeOf(image.material)) : nullptr;
+    const Uv region = texture ? RegionOf(*image.sprite, *texture) : Uv{};
+    ++owner_.stats_.graphics;
+
+    const bool filled = image.type == engine::Image::Type::Filled;
+    const auto method = image.fillMethod;
+    const bool radial = filled && method != engine::Image::FillMethod::Horizontal &&
+                        method != engine::Image::FillMethod::Vertical;
+    if (!radial) {
+        Uv uv = region;
+        if (filled) {
+            const float f = image.fillAmount();
+            if (method == engine::Image::FillMethod::Horizontal) {
+                uv = image.fillOrigin == engine::Image::Right ? SubRegion(region, 1 - f, 0, 1, 1) : SubRegion(region, 0, 0, f, 1);
+            } else {
+                uv = image.fillOrigin == engine::Image::Top ? SubRegion(region, 0, 1 - f, 1, 1) : SubRegion(region, 0, 0, 1, f);
+            }
+        }
+        const auto p = RectOut(image, drawn);
+        Quad(texture, p.data(), uv, color);
+        return;
+    }
+
+    // Radial fills: a fan from the centre over the swept angle, through every rectangle corner inside it.
+    const float f = image.fillAmount();
+    if (f <= 0) return;
+    float span = 360, start = 0;
+    Vector2 centre = drawn.center();
+    const int origin = image.fillOrigin;
+    if (method == engine::Image::FillMethod::Radial360) {
+        static const float kStarts[4] = {-90, 0, 90, 180}; // bottom, right, top, left
+        start = kStarts[std::clamp(origin, 0, 3)];
+    } else if (method == engine::Image::FillMethod::Radial180) {
+        span = 180;
+        static const float kStarts[4] = {180, 90, 0, 270}; // along the edge, clockwise over the far side
+        static const Vector2 kCentres[4] = {{0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}};
+        const int o = std::clamp(origin, 0, 3);
+        start = kStarts[o];
+        centre = {drawn.x + drawn.width * kCentres[o].x, drawn.y + drawn.height * kCentres[o].y};
+        if (!image.fillClockwise) start -= 180;
+    } else {
+        span = 90;
+        static const float kStarts[4] = {90, 0, 270, 180}; // bottom-left, top-left, top-right, bottom-right
+        static const Vector2 kCorners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        const int o = std::clamp(origin, 0, 3);
+        start = kStarts[o];
+        centre = {drawn.x + drawn.width * kCorners[o].x, drawn.y + drawn.height * kCorners[o].y};
+        if (!image.fillClockwise) start -= 90;
+    }
+    const float sweep = span * f * (image.fillClockwise ? -1.0f : 1.0f);
+    std::vector<float> angles{start};
+    const Vector2 corners[4] = {{drawn.xMin(), drawn.yMin()}, {drawn.xMax(), drawn.yMin()},
+                                {drawn.xMax(), drawn.yMax()}, {drawn.xMin(), drawn.yMax()}};
+    for (const Vector2 c : corners) {
+        const Vector2 d = c - centre;
+        if (std::fabs(d.x) < 1e-4f && std::fabs(d.y) < 1e-4f) continue;
+        float a = std::atan2(d.y, d.x) * 180 / static_cast<float>(std::numbers::pi);
+        // Express the corner's angle as an offset along the sweep direction from the start.
+        float offset = (a - start) * (sweep < 0 ? -1.0f : 1.0f);
+        offset = std::fmod(std::fmod(offset, 360.0f) + 360.0f, 360.0f);
+        if (offset > 0 && offset < std::fabs(sweep)) angles.push_back(start + offset * (sweep < 0 ? -1.0f : 1.0f));
+    }
+    angles.push_back(start + sweep);
+    std::sort(angles.begin() + 1, angles.end() - 1, [&](float a, float b) { return (a - b) * sweep < 0; });
+
+    const engine::Transform& t = image.transform();
+    auto toUv = [&](Vector2 local) {
+        const float fx = (local.x - drawn.x) / drawn.width, fy = (local.y - drawn.y) / drawn.height;
+        return SDL_FPoint{region.u0 + (region.u1 - region.u0) * fx, region.v1 - (region.v1 - region.v0) * fy};
+    };
+    std::vector<SDL_FPoint> points{Out(t.TransformPoint(Vector3(centre)).XY())};
+    std::vector<SDL_FPoint> uvs{toUv(centre)};
+    for (const float a : angles) {
+        const float rad = a * static_cast<float>(std::numbers::pi) / 180;
+        const Vector2 dir{std::cos(rad), std::sin(rad)};
+        float reach = 1e9f;
+        if (dir.x > 1e-6f) reach = std::min(reach, (drawn.xMax() - centre.x) / dir.x);
+        if (dir.x < -1e-6f) reach = std::min(reach, (drawn.xMin() - centre.x) / dir.x);
+        if (dir.y > 1e-6f) reach = std::min(reach, (drawn.yMax() - centre.y) / dir.y);
+        if (dir.y < -1e-6f) reach = std::min(reach, (drawn.yMin() - centre.y) / dir.y);
+        const Vector2 edge = centre + dir * std::max(reach, 0.0f);
+        points.push_back(Out(t.TransformPoint(Vector3(edge)).XY()));
+        uvs.push_back(toUv(edge));
+    }
+    Polygon(texture, points, uvs, color);
+}
+
+void SceneRenderer::Frame::DrawRawImage(const engine::RawImage& image) {
+    const Color color = IsGrey(image.material) ? Greyed(image.DrawColor()) : image.DrawColor();
+    if (color.a <= 0) return;
+    const Rect rect = image.rectTransform().rect();
+    if (!(rect.width > 0 && rect.height > 0)) return;
+    const auto p = RectOut(image, rect);
+    const CachedTexture* texture = nullptr;
+    Uv uv;
+    if (!image.texture.empty()) {
+        texture = owner_.textures_.ForFile(image.texture, ShadeOf(image.material));
+        if (texture != nullptr) {
+            const Rect u = image.uvRect;
+            uv = {u.x, 1 - (u.y + u.height), u.x + u.width, 1 - u.y};
+        } else {
+            texture = owner_.textures_.ForPlaceholder(image.texture, static_cast<int>(std::fabs(p[1].x - p[0].x)),
+                                                      static_cast<int>(std::fabs(p[0].y - p[3].y)), ShadeOf(image.material));
+        }
+    }
+    Quad(texture, p.data(), uv, color);
+    ++owner_.stats_.graphics;
+}
+
+void SceneRenderer::Frame::DrawText(const engine::Text& text) {
+    if (owner_.fonts_ == nullptr) return;
+    const engine::Text::Layout layout = text.CurrentLayout();
+    const Color tint = text.tint();
+    const float alpha = engine::CanvasGroup::AlphaOf(text.gameObject());
+    const bool grey = IsGrey(text.material);
+    const engine::Transform& t = text.transform();
+    // Texts are laid out in canvas units; the canvas scale and the output's density give the font's pixels.
+    const float scale = std::fabs(t.lossyScale().y) * sy_;
+    if (!(scale > 0) || !std::isfinite(scale)) return;
+    const engine::TextMetrics& metrics = engine::TextMetrics::Current();
+    bool drewAny = false;
+    for (const auto& line : layout.lines) {
+        float x = line.origin.x;
+        float tallest = 0;
+        std::vector<const CachedTexture*> textures;
+        for (const auto& run : line.runs) {
+            const int px = static_cast<int>(std::lround(run.size * scale));
+            textures.push_back(owner_.textures_.ForText(run.text, px, run.bold, run.italic));
+            if (textures.back()) tallest = std::max(tallest, static_cast<float>(textures.back()->height) / scale);
+        }
+        for (std::size_t i = 0; i < line.runs.size(); ++i) {
+            const auto& run = line.runs[i];
+            float width = 0;
+            for (const char32_t c : CodePoints(run.text)) width += metrics.Advance(c, run.size, run.bold, run.italic);
+            if (const CachedTexture* texture = textures[i]) {
+                // Runs of different sizes share their lower edge, close to a common baseline.
+                const float top = line.origin.y - (tallest - static_cast<float>(texture->height) / scale);
+                const SDL_FPoint at = Out(t.TransformPoint(Vector3(x, top, 0)).XY());
+                const SDL_FRect dst{at.x, at.y, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+                Color c = run.color * tint;
+                c.a *= alpha;
+                if (grey) c = Greyed(c);
+                const SDL_Color s = ToSdl(c);
+                if (s.a > 0) {
+                    SDL_SetTextureColorMod(texture->texture, s.r, s.g, s.b);
+                    SDL_SetTextureAlphaMod(texture->texture, s.a);
+                    SDL_RenderCopyF(r_, texture->texture, nullptr, &dst);
+                    drewAny = true;
+                }
+            }
+            x += width;
+        }
+    }
+    if (drewAny) ++owner_.stats_.texts;
+}
+
+// ---- SceneRenderer ----------------------------------------------------------------------------
+
+std::string SceneRenderer::DefaultContentDir() { return ISLAND_CONTENT_DIR; }
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary* fonts, std::string contentDir)
+    : renderer_(renderer), fonts_(fonts), textures_(renderer, fonts, std::move(contentDir)) {}
+
+void SceneRenderer::Draw() {
+    stats_ = {};
+    Frame frame(*this);
+    std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+    // The deepest camera clears to its background; the ones above draw over it.
+    frame.Clear(cameras.empty() ? Color::black() : cameras.front()->backgroundColor);
+    for (const engine::Camera* camera : cameras) {
+        frame.DrawWorld(*camera);
+        ++stats_.cameras;
+    }
+    frame.DrawCanvases();
+    textures_.EndFrame();
+}
+
+} // namespace game

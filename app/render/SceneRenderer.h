@@ -1,0 +1,47 @@
+// Draws the running engine's scene graph with an SDL renderer: every camera's world (tile layers,
+// sprites, skeletons and particle effects in sorting order) and then every canvas in draw order.
+#pragma once
+
+#include "app/render/TextureCache.h"
+
+#include <string>
+
+struct SDL_Renderer;
+
+namespace game {
+
+class FontLibrary;
+
+class SceneRenderer {
+public:
+    // The folder under which sprite addresses name PNG files (the build's content folder by default).
+    static std::string DefaultContentDir();
+
+    // `renderer` and `fonts` (may be none: no texts, unlabelled placeholders) must outlive this.
+    SceneRenderer(SDL_Renderer* renderer, FontLibrary* fonts, std::string contentDir = DefaultContentDir());
+
+    // Draws one frame of the current engine over the renderer's whole output, which shows the engine's
+    // screen (Screen::width x Screen::height pixels) scaled to the output's size. Reads the scene only.
+    void Draw();
+
+    // What the last Draw drew (pieces that ended up on screen).
+    struct Stats {
+        int cameras = 0;
+        int sprites = 0;
+        int tiles = 0;
+        int markers = 0; // skeletons and particle effects
+        int graphics = 0;
+        int texts = 0;
+    };
+    const Stats& stats() const { return stats_; }
+    TextureCache& textures() { return textures_; }
+
+private:
+    class Frame;
+    SDL_Renderer* renderer_;
+    FontLibrary* fonts_;
+    TextureCache textures_;
+    Stats stats_;
+};
+
+} // namespace game

@@ -1,0 +1,78 @@
+// The textures one SDL renderer draws with: art files from content, their grey forms, placeholders for
+// missing art, and rendered text runs.
+#pragma once
+
+#include "engine/Sprite.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace game {
+
+class FontLibrary;
+
+enum class Shade { Normal, Grey };
+
+struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    bool placeholder = false;
+};
+
+class TextureCache {
+public:
+    // Text textures not drawn for this many frames are freed (a counter that changes every second would
+    // otherwise fill memory).
+    static constexpr int kTextFramesKept = 120;
+
+    TextureCache(SDL_Renderer* renderer, FontLibrary* fonts, std::string contentDir);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The file a sprite comes from: its texture (absolute, or under the content folder), else its address
+    // when that names a PNG under the content folder. Empty when there is none on disk.
+    std::string ResolveFile(const engine::Sprite& sprite);
+    std::string ResolvePath(const std::string& pathOrAddress);
+
+    // The sprite's art when its file exists, else its placeholder at the sprite's pixel size. Never none
+    // unless the renderer itself fails.
+    const CachedTexture* ForSprite(const engine::Sprite& sprite, Shade shade);
+    // A whole picture file (absolute or under the content folder); none when it cannot be read.
+    const CachedTexture* ForFile(const std::string& pathOrAddress, Shade shade);
+    // The placeholder of an address at a size (markers for skeletons and pictures that are missing).
+    const CachedTexture* ForPlaceholder(const std::string& address, int width, int height, Shade shade);
+    // One run of text in white (tinted when drawn); none for empty text or without a font.
+    const CachedTexture* ForText(const std::string& utf8, int pixelSize, bool bold, bool italic);
+
+    // Counts a drawn frame and frees the text textures that were not used for a while.
+    void EndFrame();
+    std::size_t textCount() const { return texts_.size(); }
+
+private:
+    struct TextEntry {
+        CachedTexture texture;
+        int64_t lastUsed = 0;
+    };
+    const CachedTexture* Upload(SDL_Surface* surface, Shade shade, bool placeholder,
+                                std::map<std::string, CachedTexture>& into, const std::string& key);
+
+    SDL_Renderer* renderer_;
+    FontLibrary* fonts_;
+    std::string contentDir_;
+    int64_t frame_ = 0;
+    std::map<std::string, CachedTexture> files_;        // key: shade + path; a failed file has no texture
+    std::map<std::string, CachedTexture> placeholders_; // key: shade + address + size
+    std::map<std::tuple<std::string, int, bool, bool>, TextEntry> texts_;
+    std::unordered_map<std::string, std::string> resolved_; // sprite file look-ups, hits and misses
+};
+
+} // namespace game
