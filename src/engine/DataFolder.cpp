@@ -114,6 +114,17 @@ bool DataFolder::Write(const Path& relative, std::string_view bytes, std::string
     return ok;
 }
 
+bool DataFolder::WriteInBackground(const Path& relative, std::string bytes,
+                                   std::function<void(bool ok, const std::string& error)> done) {
+    auto path = Resolve(relative);
+    if (!path) {
+        Log::Error("Not a path inside the data folder: " + relative.string());
+        return false;
+    }
+    OrderedFileWriter::Instance().Write(*path, std::move(bytes), std::move(done));
+    return true;
+}
+
 bool DataFolder::Delete(const Path& relative, std::string* error) {
     std::string reason;
     auto path = Resolve(relative);

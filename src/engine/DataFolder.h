@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ public:
     static std::optional<std::string> ReadAll(const Path& relative, std::string* error = nullptr);
     // Atomic: a failure (logged by the caller from `error`) leaves the previous file as it was.
     static bool Write(const Path& relative, std::string_view bytes, std::string* error = nullptr);
+    // The same write on the background writer (OrderedFileWriter): queued in request order, `done` runs
+    // on the main thread afterwards. False (nothing queued) for a path outside the folder.
+    static bool WriteInBackground(const Path& relative, std::string bytes,
+                                  std::function<void(bool ok, const std::string& error)> done = {});
     static bool Delete(const Path& relative, std::string* error = nullptr);
     static bool Exists(const Path& relative);
 

@@ -2,6 +2,7 @@
 #include "engine/FileSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,8 +16,9 @@ namespace engine {
 
 namespace {
 
-FileSystem*& Replacement() {
-    static FileSystem* replacement = nullptr;
+// Read by the background writer while a test may swap it on the main thread.
+std::atomic<FileSystem*>& Replacement() {
+    static std::atomic<FileSystem*> replacement{nullptr};
     return replacement;
 }
 

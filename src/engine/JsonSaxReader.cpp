@@ -10,8 +10,24 @@ namespace engine {
 
 namespace {
 
-// Member names are short: a plain loop beats a call to memcmp.
+template <class Word> Word Load(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Member names are short: two overlapping word loads (never past either name) beat a byte loop or
+// a call to memcmp, and the reader compares one name per member it meets.
 bool SameName(const char* a, const char* b, std::size_t length) {
+    if (length >= 8) {
+        if (length > 16) return std::memcmp(a, b, length) == 0;
+        return Load<std::uint64_t>(a) == Load<std::uint64_t>(b) &&
+               Load<std::uint64_t>(a + length - 8) == Load<std::uint64_t>(b + length - 8);
+    }
+    if (length >= 4) {
+        return Load<std::uint32_t>(a) == Load<std::uint32_t>(b) &&
+               Load<std::uint32_t>(a + length - 4) == Load<std::uint32_t>(b + length - 4);
+    }
     for (std::size_t i = 0; i < length; ++i)
         if (a[i] != b[i]) return false;
     return true;

@@ -53,8 +53,9 @@ protected:
 
 TEST_F(OrderedFileWriterTest, AReadRightAfterAQueuedWriteReturnsTheNewBytes) {
     ASSERT_TRUE(DataFolder::Write("MAP_1.dat", "old"));
-    OrderedFileWriter::Instance().Write(*DataFolder::Resolve("MAP_1.dat"), "new island");
+    ASSERT_TRUE(DataFolder::WriteInBackground("MAP_1.dat", "new island"));
     EXPECT_EQ(DataFolder::ReadAll("MAP_1.dat"), "new island");
+    EXPECT_FALSE(DataFolder::WriteInBackground("../MAP_1.dat", "x"));
 
     OrderedFileWriter::Instance().Write(*DataFolder::Resolve("MAP_2.dat"), "to be deleted");
     EXPECT_TRUE(DataFolder::Delete("MAP_2.dat"));
