@@ -1,4 +1,5 @@
 // Canvases: root detection, sort order, scale and the placement of a root canvas over the screen.
+#include "engine/UiComponents.h"
 #include "engine/Canvas.h"
 
 #include "engine/CanvasScaler.h"
@@ -11,7 +12,7 @@ namespace engine {
 
 bool Canvas::isRootCanvas() const {
     for (GameObject* go = gameObject()->parent(); go; go = go->parent()) {
-        if (auto* c = go->GetComponent<Canvas>(); c && c->enabled()) return false;
+        if (auto* c = ui::Find<Canvas>(go); c && c->enabled()) return false;
     }
     return true;
 }
@@ -19,7 +20,7 @@ bool Canvas::isRootCanvas() const {
 Canvas* Canvas::rootCanvas() {
     Canvas* found = this;
     for (GameObject* go = gameObject()->parent(); go; go = go->parent()) {
-        if (auto* c = go->GetComponent<Canvas>(); c && c->enabled()) found = c;
+        if (auto* c = ui::Find<Canvas>(go); c && c->enabled()) found = c;
     }
     return found;
 }
@@ -29,7 +30,7 @@ const Canvas* Canvas::sortingCanvas() const {
     while (c->overrideSorting == false) {
         const Canvas* above = nullptr;
         for (GameObject* go = c->gameObject()->parent(); go && !above; go = go->parent()) {
-            if (auto* p = go->GetComponent<Canvas>(); p && p->enabled()) above = p;
+            if (auto* p = ui::Find<Canvas>(go); p && p->enabled()) above = p;
         }
         if (above == nullptr) break;
         c = above;
@@ -38,7 +39,7 @@ const Canvas* Canvas::sortingCanvas() const {
 }
 
 float Canvas::ResolvedScaleFactor() const {
-    if (auto* scaler = gameObject()->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) {
+    if (auto* scaler = ui::Find<CanvasScaler>(gameObject()); scaler && scaler->enabled()) {
         return scaler->ScaleFactorFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
     }
     return scaleFactor > 0 ? scaleFactor : 1.0f;
@@ -50,13 +51,16 @@ void Canvas::PlaceRoot(const RectTransform& rt) const {
     const float s = ResolvedScaleFactor();
     const Vector2 size{w / s, h / s};
     auto& r = const_cast<RectTransform&>(rt);
+    Transform& t = transform();
+    // Every rectangle below asks its root first, so an unchanged placement is answered from the last one.
+    const Placement now{w, h, s, gameObject()->parent(), t.localPosition, t.localScale};
+    if (r.placed_ && r.placedByCanvas_ && now == placed_) return;
     r.anchorMin_ = {0, 0};
     r.anchorMax_ = {0, 0};
     r.pivot_ = {0.5f, 0.5f};
     r.sizeDelta_ = size;
     r.rect_ = Rect({-size.x / 2, -size.y / 2}, size);
 
-    Transform& t = transform();
     const Transform* parent = t.parent();
     const Vector3 parentScale = parent ? parent->lossyScale() : Vector3::One();
     t.localScale = {parentScale.x != 0 ? s / parentScale.x : s, parentScale.y != 0 ? s / parentScale.y : s,
@@ -66,6 +70,8 @@ void Canvas::PlaceRoot(const RectTransform& rt) const {
     r.lastReference_ = r.lastLocal_;
     r.lastParent_ = gameObject()->parent();
     r.placed_ = true;
+    r.placedByCanvas_ = true;
+    placed_ = {w, h, s, gameObject()->parent(), t.localPosition, t.localScale};
 }
 
 void Canvas::ForceUpdateCanvases() { CanvasUpdateService::Get().Update(); }

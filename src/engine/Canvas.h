@@ -2,9 +2,11 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Vector3.h"
 
 namespace engine {
 
+class GameObject;
 class RectTransform;
 
 // Both modes lay the canvas over the whole screen in pixels (world units of the interface are screen
@@ -39,6 +41,14 @@ public:
 private:
     friend class RectTransform;
     void PlaceRoot(const RectTransform& rt) const;
+
+    struct Placement {
+        float width = 0, height = 0, scale = 0;
+        const GameObject* parent = nullptr;
+        Vector3 localPosition, localScale;
+        bool operator==(const Placement&) const = default;
+    };
+    mutable Placement placed_;
 };
 
 } // namespace engine

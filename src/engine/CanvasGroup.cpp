@@ -1,9 +1,12 @@
 // Combining canvas groups up the hierarchy.
+#include "engine/UiComponents.h"
 #include "engine/CanvasGroup.h"
 
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 #include "engine/UiMath.h"
+
+#include <typeinfo>
 
 namespace engine {
 
@@ -13,8 +16,10 @@ template <class Fn> void ForGroups(const GameObject* go, Fn fn) {
     for (; go; go = go->parent()) {
         bool stop = false;
         for (const auto& c : go->components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-            if (g == nullptr || !g->enabled() || g->IsMarkedForDestroy()) continue;
+            const Component& component = *c;
+            if (typeid(component) != typeid(CanvasGroup)) continue;
+            auto* g = static_cast<const CanvasGroup*>(c.get());
+            if (!g->enabled() || g->IsMarkedForDestroy()) continue;
             fn(*g);
             stop = stop || g->ignoreParentGroups;
         }

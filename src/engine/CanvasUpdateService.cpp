@@ -1,4 +1,5 @@
 // The per-frame canvas pass: layout, then every rectangle resolved, then colour fades advanced.
+#include "engine/UiComponents.h"
 #include "engine/CanvasUpdateService.h"
 
 #include "engine/Canvas.h"
@@ -48,12 +49,29 @@ std::vector<Canvas*> CanvasUpdateService::RootCanvases() const {
 
 void CanvasUpdateService::Update() {
     std::erase_if(canvases_, [](const WeakRef<Canvas>& c) { return c.Get() == nullptr; });
-    for (Canvas* root : RootCanvases()) {
-        const RectTransform& rt = RectTransform::Of(root->gameObject());
-        LayoutRebuilder::Rebuild(rt);
-        rt.ResolveTree();
-    }
+    LayoutRebuilder::RebuildAll();
+    for (Canvas* root : RootCanvases()) RectTransform::Of(root->gameObject()).ResolveTree();
     StepFades();
+}
+
+void CanvasUpdateService::RegisterLayout(Component* controller) {
+    for (const auto& c : layouts_) {
+        if (c.Get() == controller) return;
+    }
+    layouts_.emplace_back(controller);
+}
+
+void CanvasUpdateService::UnregisterLayout(Component* controller) {
+    std::erase_if(layouts_, [controller](const WeakRef<Component>& c) { return c.Get() == nullptr || c.Get() == controller; });
+}
+
+std::vector<Component*> CanvasUpdateService::LayoutControllers() const {
+    std::vector<Component*> out;
+    for (const auto& ref : layouts_) {
+        Component* c = ref.Get();
+        if (c && !c->IsMarkedForDestroy() && c->isActiveAndEnabled()) out.push_back(c);
+    }
+    return out;
 }
 
 namespace {
@@ -75,14 +93,14 @@ std::vector<int> HierarchyPath(const GameObject* go) {
 void Walk(GameObject* go, const Canvas* sorting, GraphicRaycaster* raycaster, bool overlay,
           std::vector<DrawnGraphic>& out) {
     if (go->IsMarkedForDestroy() || !go->activeInHierarchy()) return;
-    if (auto* canvas = go->GetComponent<Canvas>()) {
+    if (auto* canvas = ui::Find<Canvas>(go)) {
         if (!canvas->enabled()) return;
         if (sorting == nullptr || canvas->overrideSorting) sorting = canvas;
-        if (auto* r = go->GetComponent<GraphicRaycaster>()) raycaster = r->enabled() ? r : nullptr;
+        if (auto* r = ui::Find<GraphicRaycaster>(go)) raycaster = r->enabled() ? r : nullptr;
     }
     for (const auto& c : go->components()) {
         if (c->IsMarkedForDestroy() || !c->enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back({g, raycaster, sorting, sorting->sortingOrder, overlay});
+        if (auto* g = ui::As<Graphic>(c.get())) out.push_back({g, raycaster, sorting, sorting->sortingOrder, overlay});
     }
     for (const auto& child : go->children()) Walk(child.get(), sorting, raycaster, overlay, out);
 }

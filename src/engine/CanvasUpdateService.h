@@ -47,11 +47,17 @@ public:
     // Graphics with a running colour fade; advanced in real time by Update.
     void AddFade(Graphic* graphic);
 
+    // Enabled layout groups and fitters: the layout pass visits only these.
+    void RegisterLayout(Component* controller);
+    void UnregisterLayout(Component* controller);
+    std::vector<Component*> LayoutControllers() const;
+
 private:
     void StepFades();
 
     std::vector<WeakRef<Canvas>> canvases_;
     std::vector<WeakRef<Graphic>> fades_;
+    std::vector<WeakRef<Component>> layouts_;
     double lastFadeTime_ = -1;
     Engine::HookId lateHook_ = 0;
 };

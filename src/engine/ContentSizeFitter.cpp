@@ -1,6 +1,7 @@
 // Content-size fitting: the object's size along an axis follows its own layout sizes.
 #include "engine/ContentSizeFitter.h"
 
+#include "engine/CanvasUpdateService.h"
 #include "engine/GameObject.h"
 #include "engine/LayoutUtility.h"
 #include "engine/RectTransform.h"
@@ -8,6 +9,15 @@
 namespace engine {
 
 void ContentSizeFitter::Awake() { RectTransform::Of(gameObject()); }
+
+void ContentSizeFitter::OnEnable() {
+    SetDirty();
+    CanvasUpdateService::Get().RegisterLayout(this);
+}
+
+void ContentSizeFitter::OnDisable() {
+    if (auto* service = Engine::Current().FindService<CanvasUpdateService>()) service->UnregisterLayout(this);
+}
 
 void ContentSizeFitter::Fit(int axis) {
     const FitMode mode = axis == 0 ? horizontalFit : verticalFit;

@@ -21,7 +21,8 @@ public:
     void SetDirty() { ++generation_; }
 
     void Awake() override;
-    void OnEnable() override { SetDirty(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void Fit(int axis);

@@ -4,6 +4,7 @@
 #include "engine/EventHandlers.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/UiComponents.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ struct ExecuteEvents {
         if (go == nullptr || !go->activeInHierarchy()) return false;
         for (const auto& c : go->components()) {
             if (c->IsMarkedForDestroy() || !c->isActiveAndEnabled()) continue;
-            if (auto* h = dynamic_cast<const T*>(c.get()); h && h->HandlesEvent(type)) return true;
+            if (auto* h = ui::As<T>(c.get()); h && h->HandlesEvent(type)) return true;
         }
         return false;
     }
@@ -24,7 +25,7 @@ struct ExecuteEvents {
         const auto components = go->components(); // a handler may add or remove components
         for (const auto& c : components) {
             if (c->IsMarkedForDestroy() || !c->isActiveAndEnabled()) continue;
-            auto* h = dynamic_cast<T*>(c.get());
+            auto* h = ui::As<T>(c.get());
             if (h == nullptr || !h->HandlesEvent(type)) continue;
             handled = true;
             try {

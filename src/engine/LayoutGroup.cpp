@@ -1,6 +1,8 @@
 // Shared layout-group work: gathering the children and placing one child along an axis.
+#include "engine/UiComponents.h"
 #include "engine/LayoutGroup.h"
 
+#include "engine/CanvasUpdateService.h"
 #include "engine/GameObject.h"
 #include "engine/LayoutUtility.h"
 #include "engine/RectTransform.h"
@@ -12,11 +14,20 @@ RectTransform& LayoutGroup::rectTransform() const { return RectTransform::Of(gam
 
 void LayoutGroup::Awake() { RectTransform::Of(gameObject()); }
 
+void LayoutGroup::OnEnable() {
+    SetDirty();
+    CanvasUpdateService::Get().RegisterLayout(this);
+}
+
+void LayoutGroup::OnDisable() {
+    if (auto* service = Engine::Current().FindService<CanvasUpdateService>()) service->UnregisterLayout(this);
+}
+
 void LayoutGroup::CalculateLayoutInputHorizontal() {
     rectChildren_.clear();
     for (const auto& child : gameObject()->children()) {
         if (child->IsMarkedForDestroy() || !child->activeInHierarchy()) continue;
-        auto* rt = child->GetComponent<RectTransform>();
+        auto* rt = ui::Find<RectTransform>(child.get());
         if (rt == nullptr || LayoutUtility::IgnoresLayout(*rt)) continue;
         rectChildren_.push_back(rt);
     }

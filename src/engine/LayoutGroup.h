@@ -33,7 +33,8 @@ public:
     RectTransform& rectTransform() const;
 
     void Awake() override;
-    void OnEnable() override { SetDirty(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
 protected:
     void SetLayoutInputForAxis(float min, float preferred, float flexible, int axis);

@@ -2,75 +2,82 @@
 #include "engine/LayoutRebuilder.h"
 
 #include "engine/Canvas.h"
+#include "engine/CanvasUpdateService.h"
 #include "engine/GameObject.h"
 #include "engine/ILayoutElement.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
+#include "engine/UiComponents.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
 
 namespace {
-void Collect(GameObject* go, std::vector<GameObject*>& out) {
-    out.push_back(go);
-    for (const auto& child : go->children()) {
-        if (child->IsMarkedForDestroy() || !child->activeInHierarchy()) continue;
-        if (child->GetComponent<RectTransform>() == nullptr) continue;
-        Collect(child.get(), out);
+
+struct Item {
+    Component* component;
+    ILayoutElement* element; // groups report sizes; fitters do not
+    ILayoutController* controller;
+    int depth;
+};
+
+template <class Fn> void Guarded(Component* c, Fn fn) {
+    try {
+        fn();
+    } catch (...) {
+        Log::Exception("layout of '" + c->gameObject()->name() + "'", std::current_exception());
     }
 }
 
-template <class T, class Fn> void ForEach(GameObject* go, Fn fn) {
-    // A copy: a layout call that adds or removes components must not disturb the walk.
-    const auto components = go->components();
-    for (const auto& c : components) {
-        if (c->IsMarkedForDestroy() || !c->isActiveAndEnabled()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) {
-            try {
-                fn(*t);
-            } catch (...) {
-                Log::Exception("layout of '" + go->name() + "'", std::current_exception());
-            }
-        }
-    }
-}
-
-void Control(GameObject* go, bool horizontal) {
-    auto run = [horizontal](ILayoutController& c) {
-        if (horizontal) {
-            c.SetLayoutHorizontal();
-        } else {
-            c.SetLayoutVertical();
-        }
-    };
-    ForEach<ILayoutController>(go, [&](ILayoutController& c) {
-        if (c.ControlsSelf()) run(c);
-    });
-    ForEach<ILayoutController>(go, [&](ILayoutController& c) {
-        if (!c.ControlsSelf()) run(c);
-    });
-}
-} // namespace
-
-void LayoutRebuilder::Rebuild(const RectTransform& root) {
+void Run(const std::vector<Component*>& controllers) {
     // A layout call that asks for layout (a scroll view measuring its content) gets the pass in progress.
     static bool running = false;
-    if (running || !root.gameObject()->activeInHierarchy()) return;
+    if (running || controllers.empty()) return;
     running = true;
     struct Reset {
         ~Reset() { running = false; }
     } reset;
-    std::vector<GameObject*> order;
-    Collect(root.gameObject(), order);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        ForEach<ILayoutElement>(*it, [](ILayoutElement& e) { e.CalculateLayoutInputHorizontal(); });
+
+    std::vector<Item> items;
+    items.reserve(controllers.size());
+    for (Component* c : controllers) {
+        auto* controller = ui::As<ILayoutController>(c);
+        if (controller == nullptr) continue;
+        int depth = 0;
+        for (const GameObject* p = c->gameObject()->parent(); p; p = p->parent()) ++depth;
+        items.push_back({c, ui::As<ILayoutElement>(c), controller, depth});
     }
-    for (GameObject* go : order) Control(go, true);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        ForEach<ILayoutElement>(*it, [](ILayoutElement& e) { e.CalculateLayoutInputVertical(); });
+    // Parents before children; on one object, a fitter before the group, as it sizes what the group fills.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.controller->ControlsSelf() && !b.controller->ControlsSelf();
+    });
+    auto alive = [](const Item& i) { return !i.component->IsDestroyed() && i.component->isActiveAndEnabled(); };
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->element && alive(*it)) Guarded(it->component, [&] { it->element->CalculateLayoutInputHorizontal(); });
     }
-    for (GameObject* go : order) Control(go, false);
+    for (Item& i : items) {
+        if (alive(i)) Guarded(i.component, [&] { i.controller->SetLayoutHorizontal(); });
+    }
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->element && alive(*it)) Guarded(it->component, [&] { it->element->CalculateLayoutInputVertical(); });
+    }
+    for (Item& i : items) {
+        if (alive(i)) Guarded(i.component, [&] { i.controller->SetLayoutVertical(); });
+    }
+}
+
+} // namespace
+
+void LayoutRebuilder::RebuildAll() { Run(CanvasUpdateService::Get().LayoutControllers()); }
+
+void LayoutRebuilder::Rebuild(const RectTransform& root) {
+    if (!root.gameObject()->activeInHierarchy()) return;
+    auto controllers = CanvasUpdateService::Get().LayoutControllers();
+    std::erase_if(controllers, [&](Component* c) { return !c->gameObject()->IsChildOf(root.gameObject()); });
+    Run(controllers);
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(const RectTransform& rt) {

@@ -8,7 +8,10 @@ class RectTransform;
 struct LayoutRebuilder {
     // Sizes are gathered children first, placements written parents first; the whole tree's widths are
     // settled before any height is computed.
+    // Only enabled layout groups and fitters take part: the pass visits them, not every object.
     static void Rebuild(const RectTransform& root);
+    // Every enabled layout group and fitter of the engine.
+    static void RebuildAll();
     // Lays out the tree of `rt`'s root canvas (or of `rt` itself outside a canvas) now.
     static void ForceRebuildLayoutImmediate(const RectTransform& rt);
 };

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/ILayoutElement.h"
 #include "engine/RectTransform.h"
+#include "engine/UiComponents.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,7 +17,7 @@ template <class Getter> float Property(const RectTransform& rt, Getter get, floa
     int best = INT_MIN;
     for (const auto& c : rt.gameObject()->components()) {
         if (c->IsMarkedForDestroy() || !c->isActiveAndEnabled()) continue;
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        auto* e = ui::As<ILayoutElement>(c.get());
         if (e == nullptr) continue;
         const float v = get(*e);
         if (!(v >= 0)) continue;
@@ -48,7 +49,7 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rt, int axis) {
 bool LayoutUtility::IgnoresLayout(const RectTransform& rt) {
     for (const auto& c : rt.gameObject()->components()) {
         if (c->IsMarkedForDestroy() || !c->isActiveAndEnabled()) continue;
-        if (auto* i = dynamic_cast<const ILayoutIgnorer*>(c.get()); i && i->IgnoresLayout()) return true;
+        if (auto* i = ui::As<ILayoutIgnorer>(c.get()); i && i->IgnoresLayout()) return true;
     }
     return false;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
+#include "engine/UiComponents.h"
 
 namespace engine {
 
@@ -11,9 +12,9 @@ void RectMask2D::Awake() { RectTransform::Of(gameObject()); }
 std::optional<Rect> RectMask2D::ClipRectFor(const GameObject* go) {
     std::optional<Rect> clip;
     for (const GameObject* p = go ? go->parent() : nullptr; p; p = p->parent()) {
-        auto* mask = p->GetComponent<RectMask2D>();
+        auto* mask = ui::Find<RectMask2D>(p);
         if (mask == nullptr || !mask->enabled()) continue;
-        auto* rt = p->GetComponent<RectTransform>();
+        auto* rt = ui::Find<RectTransform>(p);
         if (rt == nullptr) continue;
         const Rect r = rt->WorldRect();
         clip = clip ? Rect::Intersect(*clip, r) : r;
@@ -23,9 +24,9 @@ std::optional<Rect> RectMask2D::ClipRectFor(const GameObject* go) {
 
 bool RectMask2D::PassesMasks(const GameObject* go, Vector2 screenPoint) {
     for (const GameObject* p = go ? go->parent() : nullptr; p; p = p->parent()) {
-        auto* mask = p->GetComponent<RectMask2D>();
+        auto* mask = ui::Find<RectMask2D>(p);
         if (mask == nullptr || !mask->enabled()) continue;
-        auto* rt = p->GetComponent<RectTransform>();
+        auto* rt = ui::Find<RectTransform>(p);
         if (rt == nullptr) continue;
         const Vector3 local = rt->transform().InverseTransformPoint(screenPoint);
         if (!rt->rect().Contains(local.XY())) return false;

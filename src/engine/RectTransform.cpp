@@ -1,4 +1,5 @@
 // Rectangles of the interface: anchor arithmetic, resolution against the parent and layout driving.
+#include "engine/UiComponents.h"
 #include "engine/RectTransform.h"
 
 #include "engine/Canvas.h"
@@ -13,24 +14,24 @@ using ui::Get;
 using ui::Set;
 
 RectTransform& RectTransform::Of(GameObject* go) {
-    if (auto* rt = go->GetComponent<RectTransform>()) return *rt;
+    if (auto* rt = ui::Find<RectTransform>(go)) return *rt;
     return *go->AddComponent<RectTransform>();
 }
 
 RectTransform* RectTransform::parentRect() const {
     GameObject* p = gameObject()->parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    return ui::Find<RectTransform>(p);
 }
 
 Canvas* RectTransform::canvas() const {
     for (GameObject* go = gameObject(); go; go = go->parent()) {
-        if (auto* c = go->GetComponent<Canvas>(); c && c->enabled()) return c;
+        if (auto* c = ui::Find<Canvas>(go); c && c->enabled()) return c;
     }
     return nullptr;
 }
 
 Canvas* RectTransform::RootCanvasOnObject() const {
-    auto* c = gameObject()->GetComponent<Canvas>();
+    auto* c = ui::Find<Canvas>(gameObject());
     if (c == nullptr || !c->enabled()) return nullptr;
     return c->isRootCanvas() ? c : nullptr;
 }
@@ -66,8 +67,9 @@ void RectTransform::ResolveWith(const Rect& parent) const {
     const Vector2 ref = Reference(parent);
     const GameObject* parentGo = gameObject()->parent();
     Vector2 local = t.localPosition.XY();
-    if (!placed_) {
-        // The position the object was given before its rectangle existed is kept.
+    if (!placed_ || placedByCanvas_) {
+        // The position the object was given before its rectangle existed is kept, and so is the place of
+        // a canvas that stops being a root (it goes on covering the screen until moved).
     } else if (parentGo != lastParent_) {
         // Re-parented: a kept local position keeps the anchored one; a changed local position means the
         // world position was kept, and the anchored position follows from it.
@@ -81,26 +83,28 @@ void RectTransform::ResolveWith(const Rect& parent) const {
     lastReference_ = ref;
     lastParent_ = parentGo;
     placed_ = true;
+    placedByCanvas_ = false;
 }
 
 // Children's places depend on this rectangle, so a change reaches them at once instead of at the
 // next canvas pass (code that reads a child's transform right after resizing its parent sees the truth).
 void RectTransform::ResolveTree() const {
     Resolve();
-    std::vector<const RectTransform*> stack{this};
+    // Pairs of (object, its parent's rectangle when the parent has one).
+    std::vector<std::pair<const GameObject*, const RectTransform*>> stack;
+    for (const auto& child : gameObject()->children()) stack.emplace_back(child.get(), this);
     while (!stack.empty()) {
-        const RectTransform* rt = stack.back();
+        const auto [go, parent] = stack.back();
         stack.pop_back();
-        for (const auto& child : rt->gameObject()->children()) {
-            const auto* c = child->GetComponent<RectTransform>();
-            if (c == nullptr) continue;
-            if (c->RootCanvasOnObject()) {
-                c->Resolve();
+        const auto* rt = ui::Find<RectTransform>(go);
+        if (rt != nullptr) {
+            if (parent == nullptr || rt->RootCanvasOnObject()) {
+                rt->Resolve();
             } else {
-                c->ResolveWith(rt->rect_);
+                rt->ResolveWith(parent->rect_);
             }
-            stack.push_back(c);
         }
+        for (const auto& child : go->children()) stack.emplace_back(child.get(), rt);
     }
 }
 

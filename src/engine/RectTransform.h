@@ -91,6 +91,7 @@ private:
     mutable Vector2 lastLocal_{};
     mutable const GameObject* lastParent_ = nullptr;
     mutable bool placed_ = false;
+    mutable bool placedByCanvas_ = false; // last placed as a root canvas, not against a parent
 
     struct Driven {
         const void* driver = nullptr;

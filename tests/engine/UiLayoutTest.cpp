@@ -37,6 +37,23 @@ TEST_F(UiLayoutTest, RootCanvasCoversTheScreenInPixels) {
     EXPECT_EQ(rt.rect().size(), Vector2(1000, 500)) << "follows the screen without a frame";
 }
 
+TEST_F(UiLayoutTest, ANestedCanvasBecomesARootWhenItsParentCanvasIsSwitchedOff) {
+    auto* outer = MakeCanvas("outer");
+    auto& inner = MakeRect("inner", outer, {50, 0}, {100, 100});
+    inner.gameObject()->AddComponent<Canvas>();
+    EXPECT_EQ(inner.WorldRect(), Rect(400, 250, 100, 100));
+    outer->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_EQ(inner.WorldRect(), Rect(0, 0, 800, 600));
+    outer->GetComponent<Canvas>()->SetEnabled(true);
+    EXPECT_EQ(inner.WorldRect(), Rect(0, 0, 800, 600)) << "nested again, it keeps covering the screen";
+    inner.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}); // a root's anchors are its canvas's; put them back
+    inner.SetSizeDelta({100, 100});
+    inner.SetAnchoredPosition({50, 0});
+    EXPECT_EQ(inner.WorldRect(), Rect(400, 250, 100, 100));
+    outer->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_EQ(inner.WorldRect(), Rect(0, 0, 800, 600)) << "placed again after being nested in between";
+}
+
 TEST_F(UiLayoutTest, AnchorsPivotAndSizeResolveAgainstTheParent) {
     auto* canvas = MakeCanvas();
     struct Case {
@@ -211,6 +228,14 @@ TEST_F(UiLayoutTest, CentredRowRelaysWhenAChildIsHiddenShownAddedOrRemoved) {
 
     Object::Destroy(extra.gameObject());
     Frames(2);
+    EXPECT_EQ(XsOf(row.children), (std::vector<float>{-3, 0, 3}));
+}
+
+TEST_F(UiLayoutTest, APlainObjectInsideACanvasDoesNotStopLayout) {
+    auto* canvas = MakeCanvas();
+    auto* holder = GameObject::Create("holder", canvas); // no rectangle of its own
+    Row row = MakeRow(holder);
+    Frames(1);
     EXPECT_EQ(XsOf(row.children), (std::vector<float>{-3, 0, 3}));
 }
 
