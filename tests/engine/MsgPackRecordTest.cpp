@@ -1,6 +1,8 @@
 // MessagePack array-form records: exact bytes, tolerant reading, and a second decoder's view of the bytes.
 #include "engine/MsgPackRecord.h"
 
+#include "engine/JsonRecord.h"
+
 #include <gtest/gtest.h>
 #include <msgpack.hpp>
 
@@ -37,6 +39,27 @@ struct Reply {
 struct Numbers {
     int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
     ENGINE_FIELDS(Numbers, a, b, c, d, e, f)
+};
+
+// A member with its own wire form: a count that travels as decimal text.
+struct CountAsText {
+    static void Write(engine::JsonWriter& w, const int& v) { w.String(std::to_string(v)); }
+    static bool Read(const engine::JsonScalar&, int&, std::string&) { return true; }
+    static nlohmann::json ToMsgPack(const int& v) { return std::to_string(v); }
+    static bool FromMsgPack(const nlohmann::json& j, int& v, std::string& error) {
+        if (!j.is_string()) return error = "count must be text", false;
+        v = std::stoi(j.get<std::string>());
+        return true;
+    }
+};
+
+struct Count {
+    std::string id;
+    int count = 0;
+    static constexpr auto Fields() {
+        return std::make_tuple(engine::Field("id", &Count::id),
+                               engine::Field("count", &Count::count, CountAsText{}));
+    }
 };
 
 Bytes Encode(const nlohmann::json& value) {
@@ -110,6 +133,16 @@ TEST(MsgPackRecord, ShorterArraysKeepDefaultsAndLongerOnesAreSkipped) {
     live.userId = "kept";
     ASSERT_TRUE(MsgPackRecord::Read(Encode({"x"}), live));
     EXPECT_EQ(live.userId, "kept");
+}
+
+TEST(MsgPackRecord, ConvertedMembersUseTheirOwnForm) {
+    EXPECT_EQ(MsgPackRecord::ToMsgPack(Count{"a", 70}), (Bytes{0x92, 0xA1, 'a', 0xA2, '7', '0'}));
+    auto back = MsgPackRecord::FromMsgPack<Count>(Encode({"a", "12"}));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->count, 12);
+    std::string error;
+    EXPECT_FALSE(MsgPackRecord::FromMsgPack<Count>(Encode({"a", 12}), &error));
+    EXPECT_EQ(error, "count: count must be text");
 }
 
 TEST(MsgPackRecord, NilIsNoneAndNotAnError) {
