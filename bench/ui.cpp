@@ -42,7 +42,8 @@ void BuildScreen() {
             auto& panel = Rect(canvas, {p * 40.0f - 80, 0}, {300, 500});
             panel.gameObject()->AddComponent<Image>();
             for (int i = 0; i < 40; ++i) {
-                auto& icon = Rect(panel.gameObject(), {(i % 5) * 50.0f - 100, (i / 5) * 50.0f - 200}, {40, 40});
+                auto& icon =
+                    Rect(panel.gameObject(), {(i % 5) * 50.0f - 100, (i / 5) * 50.0f - 200}, {40, 40});
                 icon.gameObject()->AddComponent<Image>();
                 Rect(icon.gameObject(), {0, -15}, {40, 12}).gameObject()->AddComponent<Text>()->text = "x12";
             }
@@ -59,7 +60,8 @@ void BuildScreen() {
     content.SetAnchors({0, 1}, {1, 1});
     content.SetPivot({0.5f, 1});
     content.gameObject()->AddComponent<VerticalLayoutGroup>()->childForceExpandHeight = false;
-    content.gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    content.gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
     scroll->content = &content;
     for (int i = 0; i < 200; ++i) {
         auto& row = Rect(content.gameObject(), {}, {400, 80});
@@ -85,7 +87,8 @@ void BM_CanvasPassWithNothingChanged(benchmark::State& state) {
     Engine engine;
     BuildScreen();
     engine.RunFrames(2);
-    for (auto _ : state) CanvasUpdateService::Get().Update();
+    for (auto _ : state)
+        CanvasUpdateService::Get().Update();
 }
 BENCHMARK(BM_CanvasPassWithNothingChanged)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,6 @@
 // Canvases: root detection, sort order, scale and the placement of a root canvas over the screen.
-#include "engine/UiComponents.h"
 #include "engine/Canvas.h"
+#include "engine/UiComponents.h"
 
 #include "engine/CanvasScaler.h"
 #include "engine/CanvasUpdateService.h"
@@ -40,7 +40,8 @@ const Canvas* Canvas::sortingCanvas() const {
 
 float Canvas::ResolvedScaleFactor() const {
     if (auto* scaler = ui::Find<CanvasScaler>(gameObject()); scaler && scaler->enabled()) {
-        return scaler->ScaleFactorFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+        return scaler->ScaleFactorFor(
+            {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
     }
     return scaleFactor > 0 ? scaleFactor : 1.0f;
 }
@@ -74,11 +75,17 @@ void Canvas::PlaceRoot(const RectTransform& rt) const {
     placed_ = {w, h, s, gameObject()->parent(), t.localPosition, t.localScale};
 }
 
-void Canvas::ForceUpdateCanvases() { CanvasUpdateService::Get().Update(); }
+void Canvas::ForceUpdateCanvases() {
+    CanvasUpdateService::Get().Update();
+}
 
-void Canvas::Awake() { RectTransform::Of(gameObject()); }
+void Canvas::Awake() {
+    RectTransform::Of(gameObject());
+}
 
-void Canvas::OnEnable() { CanvasUpdateService::Get().Register(this); }
+void Canvas::OnEnable() {
+    CanvasUpdateService::Get().Register(this);
+}
 
 void Canvas::OnDisable() {
     if (auto* service = Engine::Current().FindService<CanvasUpdateService>()) service->Unregister(this);

@@ -1,6 +1,6 @@
 // Combining canvas groups up the hierarchy.
-#include "engine/UiComponents.h"
 #include "engine/CanvasGroup.h"
+#include "engine/UiComponents.h"
 
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
@@ -30,8 +30,8 @@ template <class Fn> void ForGroups(const GameObject* go, Fn fn) {
 
 Tween CanvasGroup::Fade(float to, double duration) {
     CanvasGroup* self = this;
-    return Tweens::To<float>(this, "alpha", [self] { return self->alpha; }, [self](float v) { self->alpha = v; }, to,
-                             duration);
+    return Tweens::To<float>(
+        this, "alpha", [self] { return self->alpha; }, [self](float v) { self->alpha = v; }, to, duration);
 }
 
 float CanvasGroup::AlphaOf(const GameObject* go) {

@@ -25,8 +25,12 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
             scale = std::pow(2.0f, ui::Lerp(std::log2(rx), std::log2(ry), t));
             break;
         }
-        case ScreenMatchMode::Expand: scale = std::min(rx, ry); break;
-        case ScreenMatchMode::Shrink: scale = std::max(rx, ry); break;
+        case ScreenMatchMode::Expand:
+            scale = std::min(rx, ry);
+            break;
+        case ScreenMatchMode::Shrink:
+            scale = std::max(rx, ry);
+            break;
         }
     }
     if (!(scale > 0) || !std::isfinite(scale)) {

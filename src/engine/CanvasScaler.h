@@ -1,4 +1,5 @@
-// Scales a root canvas to the screen: a constant factor, or a reference resolution matched by width or height.
+// Scales a root canvas to the screen: a constant factor, or a reference resolution matched by width or
+// height.
 #pragma once
 
 #include "engine/Component.h"

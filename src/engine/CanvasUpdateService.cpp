@@ -1,6 +1,6 @@
 // The per-frame canvas pass: layout, then every rectangle resolved, then colour fades advanced.
-#include "engine/UiComponents.h"
 #include "engine/CanvasUpdateService.h"
+#include "engine/UiComponents.h"
 
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -29,7 +29,8 @@ void CanvasUpdateService::Register(Canvas* canvas) {
 }
 
 void CanvasUpdateService::Unregister(Canvas* canvas) {
-    std::erase_if(canvases_, [canvas](const WeakRef<Canvas>& c) { return c.Get() == nullptr || c.Get() == canvas; });
+    std::erase_if(canvases_,
+                  [canvas](const WeakRef<Canvas>& c) { return c.Get() == nullptr || c.Get() == canvas; });
 }
 
 std::vector<Canvas*> CanvasUpdateService::Canvases() const {
@@ -50,7 +51,8 @@ std::vector<Canvas*> CanvasUpdateService::RootCanvases() const {
 void CanvasUpdateService::Update() {
     std::erase_if(canvases_, [](const WeakRef<Canvas>& c) { return c.Get() == nullptr; });
     LayoutRebuilder::RebuildAll();
-    for (Canvas* root : RootCanvases()) RectTransform::Of(root->gameObject()).ResolveTree();
+    for (Canvas* root : RootCanvases())
+        RectTransform::Of(root->gameObject()).ResolveTree();
     StepFades();
 }
 
@@ -62,7 +64,9 @@ void CanvasUpdateService::RegisterLayout(Component* controller) {
 }
 
 void CanvasUpdateService::UnregisterLayout(Component* controller) {
-    std::erase_if(layouts_, [controller](const WeakRef<Component>& c) { return c.Get() == nullptr || c.Get() == controller; });
+    std::erase_if(layouts_, [controller](const WeakRef<Component>& c) {
+        return c.Get() == nullptr || c.Get() == controller;
+    });
 }
 
 std::vector<Component*> CanvasUpdateService::LayoutControllers() const {
@@ -79,7 +83,8 @@ namespace {
 // Position of an object in the scene tree: scene order, then sibling indices from the root down.
 std::vector<int> HierarchyPath(const GameObject* go) {
     std::vector<int> path;
-    for (const GameObject* p = go; p; p = p->parent()) path.push_back(const_cast<GameObject*>(p)->GetSiblingIndex());
+    for (const GameObject* p = go; p; p = p->parent())
+        path.push_back(const_cast<GameObject*>(p)->GetSiblingIndex());
     int sceneIndex = 0;
     const auto scenes = Engine::Current().loadedScenes();
     for (std::size_t i = 0; i < scenes.size(); ++i) {
@@ -100,20 +105,24 @@ void Walk(GameObject* go, const Canvas* sorting, GraphicRaycaster* raycaster, bo
     }
     for (const auto& c : go->components()) {
         if (c->IsMarkedForDestroy() || !c->enabled()) continue;
-        if (auto* g = ui::As<Graphic>(c.get())) out.push_back({g, raycaster, sorting, sorting->sortingOrder, overlay});
+        if (auto* g = ui::As<Graphic>(c.get()))
+            out.push_back({g, raycaster, sorting, sorting->sortingOrder, overlay});
     }
-    for (const auto& child : go->children()) Walk(child.get(), sorting, raycaster, overlay, out);
+    for (const auto& child : go->children())
+        Walk(child.get(), sorting, raycaster, overlay, out);
 }
 
 } // namespace
 
 std::vector<DrawnGraphic> CanvasUpdateService::GraphicsInDrawOrder() const {
     std::vector<std::pair<std::vector<int>, Canvas*>> roots;
-    for (Canvas* c : RootCanvases()) roots.emplace_back(HierarchyPath(c->gameObject()), c);
+    for (Canvas* c : RootCanvases())
+        roots.emplace_back(HierarchyPath(c->gameObject()), c);
     std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<DrawnGraphic> out;
     for (const auto& [path, canvas] : roots) {
-        Walk(canvas->gameObject(), nullptr, nullptr, canvas->renderMode == RenderMode::ScreenSpaceOverlay, out);
+        Walk(canvas->gameObject(), nullptr, nullptr, canvas->renderMode == RenderMode::ScreenSpaceOverlay,
+             out);
     }
     std::stable_sort(out.begin(), out.end(), [](const DrawnGraphic& a, const DrawnGraphic& b) {
         if (a.overlay != b.overlay) return !a.overlay;
@@ -139,7 +148,8 @@ void CanvasUpdateService::StepFades() {
     for (const auto& ref : list) {
         if (Graphic* g = ref.Get()) g->StepFade(now, nowScaled);
     }
-    std::erase_if(fades_, [](const WeakRef<Graphic>& g) { return g.Get() == nullptr || !g.Get()->IsFading(); });
+    std::erase_if(fades_,
+                  [](const WeakRef<Graphic>& g) { return g.Get() == nullptr || !g.Get()->IsFading(); });
 }
 
 } // namespace engine

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void ContentSizeFitter::Awake() { RectTransform::Of(gameObject()); }
+void ContentSizeFitter::Awake() {
+    RectTransform::Of(gameObject());
+}
 
 void ContentSizeFitter::OnEnable() {
     SetDirty();

@@ -94,6 +94,12 @@ bool EventSystem::IsTouchTaken(int fingerId) {
     return it != pointers_.end() && it->second.taken;
 }
 
+bool EventSystem::TouchTakenByInterface(int fingerId) {
+    if (!Engine::HasCurrent()) return false;
+    auto* system = Engine::Current().FindService<EventSystem>();
+    return system != nullptr && system->IsTouchTaken(fingerId);
+}
+
 const PointerEventData* EventSystem::GetPointer(int fingerId) const {
     const auto it = pointers_.find(fingerId);
     return it == pointers_.end() ? nullptr : &it->second.data;
@@ -197,22 +203,26 @@ void EventSystem::Drag(Pointer& p) {
     if (!d.IsPointerMoving() || drag == nullptr) return;
     if (!d.dragging) {
         const float threshold = static_cast<float>(pixelDragThreshold);
-        const bool start = !d.useDragThreshold || (d.pressPosition - d.position).SqrMagnitude() >= threshold * threshold;
+        const bool start =
+            !d.useDragThreshold || (d.pressPosition - d.position).SqrMagnitude() >= threshold * threshold;
         if (!start) return;
-        ExecuteEvents::Execute<IBeginDragHandler>(drag, T::BeginDrag, [&d](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+        ExecuteEvents::Execute<IBeginDragHandler>(drag, T::BeginDrag,
+                                                  [&d](IBeginDragHandler& h) { h.OnBeginDrag(d); });
         d.dragging = true;
     }
     if (GameObject* press = d.pointerPress.Get(); press != drag) {
         // The drag took the touch over from the pressed object: it is released without a click.
         if (press) {
-            ExecuteEvents::Execute<IPointerUpHandler>(press, T::PointerUp, [&d](IPointerUpHandler& h) { h.OnPointerUp(d); });
+            ExecuteEvents::Execute<IPointerUpHandler>(press, T::PointerUp,
+                                                      [&d](IPointerUpHandler& h) { h.OnPointerUp(d); });
         }
         d.eligibleForClick = false;
         d.pointerPress = nullptr;
         d.rawPointerPress = nullptr;
     }
     if (d.pointerDrag.Get()) {
-        ExecuteEvents::Execute<IDragHandler>(d.pointerDrag.Get(), T::Drag, [&d](IDragHandler& h) { h.OnDrag(d); });
+        ExecuteEvents::Execute<IDragHandler>(d.pointerDrag.Get(), T::Drag,
+                                             [&d](IDragHandler& h) { h.OnDrag(d); });
     }
 }
 
@@ -221,25 +231,29 @@ void EventSystem::Release(Pointer& p, bool canceled) {
     GameObject* over = d.pointerCurrentRaycast.gameObject.Get();
     GameObject* press = d.pointerPress.Get();
     if (press) {
-        ExecuteEvents::Execute<IPointerUpHandler>(press, T::PointerUp, [&d](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        ExecuteEvents::Execute<IPointerUpHandler>(press, T::PointerUp,
+                                                  [&d](IPointerUpHandler& h) { h.OnPointerUp(d); });
     }
     // A cancelled touch (the system took it away) is not a tap and drops nothing.
     if (!canceled) {
-        GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over, T::PointerClick);
+        GameObject* clickHandler =
+            ExecuteEvents::GetEventHandler<IPointerClickHandler>(over, T::PointerClick);
         press = d.pointerPress.Get();
         if (press != nullptr && press == clickHandler && d.eligibleForClick) {
-            ExecuteEvents::Execute<IPointerClickHandler>(press, T::PointerClick,
-                                                         [&d](IPointerClickHandler& h) { h.OnPointerClick(d); });
+            ExecuteEvents::Execute<IPointerClickHandler>(
+                press, T::PointerClick, [&d](IPointerClickHandler& h) { h.OnPointerClick(d); });
         }
         if (d.pointerDrag.Get() && d.dragging) {
-            ExecuteEvents::ExecuteHierarchy<IDropHandler>(over, T::Drop, [&d](IDropHandler& h) { h.OnDrop(d); });
+            ExecuteEvents::ExecuteHierarchy<IDropHandler>(over, T::Drop,
+                                                          [&d](IDropHandler& h) { h.OnDrop(d); });
         }
     }
     d.eligibleForClick = false;
     d.pointerPress = nullptr;
     d.rawPointerPress = nullptr;
     if (GameObject* drag = d.pointerDrag.Get(); drag && d.dragging) {
-        ExecuteEvents::Execute<IEndDragHandler>(drag, T::EndDrag, [&d](IEndDragHandler& h) { h.OnEndDrag(d); });
+        ExecuteEvents::Execute<IEndDragHandler>(drag, T::EndDrag,
+                                                [&d](IEndDragHandler& h) { h.OnEndDrag(d); });
     }
     d.dragging = false;
     d.pointerDrag = nullptr;
@@ -250,7 +264,8 @@ void EventSystem::Release(Pointer& p, bool canceled) {
 
 void EventSystem::ExitAndEnter(PointerEventData& d, GameObject* newEnter) {
     auto sendExit = [&d](GameObject* go) {
-        ExecuteEvents::Execute<IPointerExitHandler>(go, T::PointerExit, [&d](IPointerExitHandler& h) { h.OnPointerExit(d); });
+        ExecuteEvents::Execute<IPointerExitHandler>(go, T::PointerExit,
+                                                    [&d](IPointerExitHandler& h) { h.OnPointerExit(d); });
     };
     if (newEnter == nullptr || d.pointerEnter.Get() == nullptr) {
         const auto hovered = d.hovered;
@@ -268,11 +283,13 @@ void EventSystem::ExitAndEnter(PointerEventData& d, GameObject* newEnter) {
     GameObject* common = CommonRoot(old, newEnter);
     for (GameObject* go = old; go && go != common; go = go->parent()) {
         sendExit(go);
-        std::erase_if(d.hovered, [go](const WeakRef<GameObject>& h) { return h.Get() == go || h.Get() == nullptr; });
+        std::erase_if(d.hovered,
+                      [go](const WeakRef<GameObject>& h) { return h.Get() == go || h.Get() == nullptr; });
     }
     d.pointerEnter = newEnter;
     for (GameObject* go = newEnter; go && go != common; go = go->parent()) {
-        ExecuteEvents::Execute<IPointerEnterHandler>(go, T::PointerEnter, [&d](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
+        ExecuteEvents::Execute<IPointerEnterHandler>(go, T::PointerEnter,
+                                                     [&d](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
         d.hovered.emplace_back(go);
     }
 }
@@ -286,7 +303,9 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
     GameObject* old = selected_.Get();
     if (old == go) return;
     selected_ = go;
-    if (old) ExecuteEvents::Execute<IDeselectHandler>(old, T::Deselect, [](IDeselectHandler& h) { h.OnDeselect(); });
+    if (old)
+        ExecuteEvents::Execute<IDeselectHandler>(old, T::Deselect,
+                                                 [](IDeselectHandler& h) { h.OnDeselect(); });
     if (go && selected_.Get() == go) {
         ExecuteEvents::Execute<ISelectHandler>(go, T::Select, [](ISelectHandler& h) { h.OnSelect(); });
     }
@@ -294,7 +313,8 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 
 void EventSystem::SendText(std::string_view utf8) {
     if (GameObject* go = selected_.Get()) {
-        if (auto* field = go->GetComponent<InputField>(); field && field->isFocused()) field->AppendText(utf8);
+        if (auto* field = go->GetComponent<InputField>(); field && field->isFocused())
+            field->AppendText(utf8);
     }
 }
 

@@ -45,6 +45,9 @@ public:
     // Safe to call from any point of the frame after input delivery: it routes the frame's touches first
     // when that has not happened yet. -1 is the primary pointer.
     bool IsTouchTaken(int fingerId = -1);
+    // For the 2D world's pointer events: IsTouchTaken of the running engine's event system, false when
+    // there is none (no canvas has ever taken touches). Does not create one.
+    static bool TouchTakenByInterface(int fingerId = -1);
     // The event data of a finger on the screen (or released this frame); none otherwise.
     const PointerEventData* GetPointer(int fingerId) const;
 

@@ -18,7 +18,7 @@ const UiEvent<PointerEventData&>* EventTrigger::Find(EventTriggerType type) cons
 }
 
 UiEvent<PointerEventData&>::Token EventTrigger::AddListener(EventTriggerType type, Listener listener,
-                                                             std::weak_ptr<const void> lifetime) {
+                                                            std::weak_ptr<const void> lifetime) {
     auto* e = Find(type);
     if (e == nullptr) e = &entries_.emplace_back(type, UiEvent<PointerEventData&>{}).second;
     return e->AddListener(std::move(listener), std::move(lifetime));

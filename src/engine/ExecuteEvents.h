@@ -46,7 +46,8 @@ struct ExecuteEvents {
     }
 
     // Delivers to the first object from `root` upwards that handles the event; returns it.
-    template <class T, class Fn> static GameObject* ExecuteHierarchy(GameObject* root, EventTriggerType type, Fn fn) {
+    template <class T, class Fn>
+    static GameObject* ExecuteHierarchy(GameObject* root, EventTriggerType type, Fn fn) {
         GameObject* target = GetEventHandler<T>(root, type);
         if (target) Execute<T>(target, type, fn);
         return target;

@@ -12,11 +12,17 @@
 
 namespace engine {
 
-void Graphic::Awake() { RectTransform::Of(gameObject()); }
+void Graphic::Awake() {
+    RectTransform::Of(gameObject());
+}
 
-RectTransform& Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform& Graphic::rectTransform() const {
+    return RectTransform::Of(gameObject());
+}
 
-Canvas* Graphic::canvas() const { return rectTransform().canvas(); }
+Canvas* Graphic::canvas() const {
+    return rectTransform().canvas();
+}
 
 Color Graphic::DrawColor() const {
     Color c = color * tint_;
@@ -24,7 +30,9 @@ Color Graphic::DrawColor() const {
     return c;
 }
 
-std::optional<Rect> Graphic::ClipRect() const { return RectMask2D::ClipRectFor(gameObject()); }
+std::optional<Rect> Graphic::ClipRect() const {
+    return RectMask2D::ClipRectFor(gameObject());
+}
 
 bool Graphic::IsVisible() const {
     if (!isActiveAndEnabled() || canvas() == nullptr) return false;
@@ -44,14 +52,16 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
 
 Tween Graphic::FadeAlpha(float to, double duration) {
     Graphic* self = this;
-    return Tweens::To<float>(this, "alpha", [self] { return self->color.a; }, [self](float v) { self->color.a = v; },
-                             to, duration);
+    return Tweens::To<float>(
+        this, "alpha", [self] { return self->color.a; }, [self](float v) { self->color.a = v; }, to,
+        duration);
 }
 
 Tween Graphic::FadeColor(Color to, double duration) {
     Graphic* self = this;
-    return Tweens::To<Color>(this, "color", [self] { return self->color; }, [self](const Color& v) { self->color = v; },
-                             to, duration);
+    return Tweens::To<Color>(
+        this, "color", [self] { return self->color; }, [self](const Color& v) { self->color = v; }, to,
+        duration);
 }
 
 void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {

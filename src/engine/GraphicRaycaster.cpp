@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void GraphicRaycaster::OnEnable() { EventSystem::Current(); }
+void GraphicRaycaster::OnEnable() {
+    EventSystem::Current();
+}
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     const auto drawn = CanvasUpdateService::Get().GraphicsInDrawOrder();

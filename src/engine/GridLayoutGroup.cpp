@@ -11,7 +11,9 @@
 namespace engine {
 
 namespace {
-int CeilDiv(int a, int b) { return b <= 0 ? a : (a + b - 1) / b; }
+int CeilDiv(int a, int b) {
+    return b <= 0 ? a : (a + b - 1) / b;
+}
 int FitCount(float space, float cell, float gap) {
     if (cell + gap <= 0) return INT_MAX;
     // The small allowance keeps an exactly fitting cell from being lost to rounding.
@@ -31,7 +33,8 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
         preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
     }
     SetLayoutInputForAxis(padding.horizontal() + (cellSize.x + spacing.x) * minColumns - spacing.x,
-                          padding.horizontal() + (cellSize.x + spacing.x) * preferredColumns - spacing.x, -1, 0);
+                          padding.horizontal() + (cellSize.x + spacing.x) * preferredColumns - spacing.x, -1,
+                          0);
 }
 
 void GridLayoutGroup::CalculateLayoutInputVertical() {
@@ -52,8 +55,12 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
 
 // Both steps place the cells completely: the horizontal one so that the cells' contents lay out at the
 // right width in the same pass, the vertical one again in case a fitter changed the grid's height.
-void GridLayoutGroup::SetLayoutHorizontal() { SetCells(); }
-void GridLayoutGroup::SetLayoutVertical() { SetCells(); }
+void GridLayoutGroup::SetLayoutHorizontal() {
+    SetCells();
+}
+void GridLayoutGroup::SetLayoutVertical() {
+    SetCells();
+}
 
 void GridLayoutGroup::SetCells() {
     const int n = static_cast<int>(rectChildren_.size());
@@ -97,8 +104,10 @@ void GridLayoutGroup::SetCells() {
         if (cornerX == 1) x = actualX - 1 - x;
         if (cornerY == 1) y = actualY - 1 - y;
         RectTransform& child = *rectChildren_[static_cast<std::size_t>(i)];
-        SetChildAlongAxis(child, 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x, 1);
-        SetChildAlongAxis(child, 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y, 1);
+        SetChildAlongAxis(child, 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x,
+                          1);
+        SetChildAlongAxis(child, 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y,
+                          1);
     }
 }
 

@@ -20,8 +20,8 @@ float ClampSize(float value, float min, float max) {
 } // namespace
 
 void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, int axis, bool controlSize,
-                                                   bool forceExpand, float& min, float& preferred,
-                                                   float& flexible) const {
+                                                    bool forceExpand, float& min, float& preferred,
+                                                    float& flexible) const {
     if (!controlSize) {
         min = ui::Get(child.sizeDelta(), axis);
         preferred = min;
@@ -84,7 +84,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     if (alongOtherAxis) {
         const float innerSize = size - Padding(axis);
         for (int k = 0; k < count; ++k) {
-            RectTransform& child = *rectChildren_[static_cast<std::size_t>(reverseArrangement ? count - 1 - k : k)];
+            RectTransform& child =
+                *rectChildren_[static_cast<std::size_t>(reverseArrangement ? count - 1 - k : k)];
             float min = 0, preferred = 0, flexible = 0;
             GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
             const float scale = scaleOf(child);
@@ -115,7 +116,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         minMaxLerp = ui::Clamp01((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]));
     }
     for (int k = 0; k < count; ++k) {
-        RectTransform& child = *rectChildren_[static_cast<std::size_t>(reverseArrangement ? count - 1 - k : k)];
+        RectTransform& child =
+            *rectChildren_[static_cast<std::size_t>(reverseArrangement ? count - 1 - k : k)];
         float min = 0, preferred = 0, flexible = 0;
         GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
         const float scale = scaleOf(child);

@@ -12,7 +12,8 @@ public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // Fill origins: horizontal Left 0 / Right 1; vertical Bottom 0 / Top 1; radial starts at
-    // Bottom 0, Right 1, Top 2, Left 3 (Radial90: the corner BottomLeft 0, TopLeft 1, TopRight 2, BottomRight 3).
+    // Bottom 0, Right 1, Top 2, Left 3 (Radial90: the corner BottomLeft 0, TopLeft 1, TopRight 2, BottomRight
+    // 3).
     enum Origin { Left = 0, Right = 1, Bottom = 0, Top = 1 };
 
     SpritePtr sprite;

@@ -19,7 +19,11 @@ std::size_t CountCodePoints(const std::string& s) {
 bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& out, std::string_view& bytes) {
     while (i < s.size()) {
         const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        std::size_t len = b < 0x80             ? 1
+                          : (b & 0xE0) == 0xC0 ? 2
+                          : (b & 0xF0) == 0xE0 ? 3
+                          : (b & 0xF8) == 0xF0 ? 4
+                                               : 0;
         if (len == 0 || i + len > s.size()) {
             ++i;
             continue;
@@ -43,8 +47,12 @@ bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& out, std::strin
     return false;
 }
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool IsAsciiLetter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 } // namespace
 
 void InputField::SetText(std::string value) {
@@ -78,10 +86,14 @@ bool InputField::Accepts(char32_t c, std::size_t at) const {
     case ContentType::Standard:
     case ContentType::Name:
     case ContentType::EmailAddress:
-    case ContentType::Password: return true;
-    case ContentType::Pin: return IsDigit(c);
-    case ContentType::Alphanumeric: return IsDigit(c) || IsAsciiLetter(c);
-    case ContentType::IntegerNumber: return IsDigit(c) || (c == '-' && at == 0);
+    case ContentType::Password:
+        return true;
+    case ContentType::Pin:
+        return IsDigit(c);
+    case ContentType::Alphanumeric:
+        return IsDigit(c) || IsAsciiLetter(c);
+    case ContentType::IntegerNumber:
+        return IsDigit(c) || (c == '-' && at == 0);
     case ContentType::DecimalNumber:
         return IsDigit(c) || (c == '-' && at == 0) || (c == '.' && text_.find('.') == std::string::npos);
     }
@@ -109,7 +121,8 @@ void InputField::Backspace() {
     if (!focused_ || text_.empty()) return;
     std::string next = text_;
     std::size_t cut = next.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(next[cut]) & 0xC0) == 0x80) --cut;
+    while (cut > 0 && (static_cast<unsigned char>(next[cut]) & 0xC0) == 0x80)
+        --cut;
     next.erase(cut);
     SetText(std::move(next));
 }

@@ -1,6 +1,6 @@
 // Shared layout-group work: gathering the children and placing one child along an axis.
-#include "engine/UiComponents.h"
 #include "engine/LayoutGroup.h"
+#include "engine/UiComponents.h"
 
 #include "engine/CanvasUpdateService.h"
 #include "engine/GameObject.h"
@@ -10,9 +10,13 @@
 
 namespace engine {
 
-RectTransform& LayoutGroup::rectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform& LayoutGroup::rectTransform() const {
+    return RectTransform::Of(gameObject());
+}
 
-void LayoutGroup::Awake() { RectTransform::Of(gameObject()); }
+void LayoutGroup::Awake() {
+    RectTransform::Of(gameObject());
+}
 
 void LayoutGroup::OnEnable() {
     SetDirty();
@@ -50,11 +54,13 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
     SetChildAlongAxis(child, axis, pos, ui::Get(child.sizeDelta(), axis), scaleFactor);
 }
 
-void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size, float scaleFactor) {
+void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size,
+                                    float scaleFactor) {
     // Children hang from the group's upper-left corner: x grows rightwards, y downwards.
     const float pivot = ui::Get(child.pivot(), axis);
     const float anchor = axis == 0 ? 0.0f : 1.0f;
-    const float anchored = axis == 0 ? pos + size * pivot * scaleFactor : -pos - size * (1 - pivot) * scaleFactor;
+    const float anchored =
+        axis == 0 ? pos + size * pivot * scaleFactor : -pos - size * (1 - pivot) * scaleFactor;
     child.DriveAxis(this, generation_, axis, anchor, anchored, size);
 }
 

@@ -46,7 +46,8 @@ void Run(const std::vector<Component*>& controllers) {
         auto* controller = ui::As<ILayoutController>(c);
         if (controller == nullptr) continue;
         int depth = 0;
-        for (const GameObject* p = c->gameObject()->parent(); p; p = p->parent()) ++depth;
+        for (const GameObject* p = c->gameObject()->parent(); p; p = p->parent())
+            ++depth;
         items.push_back({c, ui::As<ILayoutElement>(c), controller, depth});
     }
     // Parents before children; on one object, a fitter before the group, as it sizes what the group fills.
@@ -54,15 +55,19 @@ void Run(const std::vector<Component*>& controllers) {
         if (a.depth != b.depth) return a.depth < b.depth;
         return a.controller->ControlsSelf() && !b.controller->ControlsSelf();
     });
-    auto alive = [](const Item& i) { return !i.component->IsDestroyed() && i.component->isActiveAndEnabled(); };
+    auto alive = [](const Item& i) {
+        return !i.component->IsDestroyed() && i.component->isActiveAndEnabled();
+    };
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (it->element && alive(*it)) Guarded(it->component, [&] { it->element->CalculateLayoutInputHorizontal(); });
+        if (it->element && alive(*it))
+            Guarded(it->component, [&] { it->element->CalculateLayoutInputHorizontal(); });
     }
     for (Item& i : items) {
         if (alive(i)) Guarded(i.component, [&] { i.controller->SetLayoutHorizontal(); });
     }
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (it->element && alive(*it)) Guarded(it->component, [&] { it->element->CalculateLayoutInputVertical(); });
+        if (it->element && alive(*it))
+            Guarded(it->component, [&] { it->element->CalculateLayoutInputVertical(); });
     }
     for (Item& i : items) {
         if (alive(i)) Guarded(i.component, [&] { i.controller->SetLayoutVertical(); });
@@ -71,7 +76,9 @@ void Run(const std::vector<Component*>& controllers) {
 
 } // namespace
 
-void LayoutRebuilder::RebuildAll() { Run(CanvasUpdateService::Get().LayoutControllers()); }
+void LayoutRebuilder::RebuildAll() {
+    Run(CanvasUpdateService::Get().LayoutControllers());
+}
 
 void LayoutRebuilder::Rebuild(const RectTransform& root) {
     if (!root.gameObject()->activeInHierarchy()) return;

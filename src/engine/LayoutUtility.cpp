@@ -34,16 +34,19 @@ template <class Getter> float Property(const RectTransform& rt, Getter get, floa
 } // namespace
 
 float LayoutUtility::GetMinSize(const RectTransform& rt, int axis) {
-    return Property(rt, [axis](const ILayoutElement& e) { return e.GetMinSize(axis); }, 0);
+    return Property(
+        rt, [axis](const ILayoutElement& e) { return e.GetMinSize(axis); }, 0);
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform& rt, int axis) {
-    const float preferred = Property(rt, [axis](const ILayoutElement& e) { return e.GetPreferredSize(axis); }, 0);
+    const float preferred = Property(
+        rt, [axis](const ILayoutElement& e) { return e.GetPreferredSize(axis); }, 0);
     return std::max(GetMinSize(rt, axis), preferred);
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform& rt, int axis) {
-    return Property(rt, [axis](const ILayoutElement& e) { return e.GetFlexibleSize(axis); }, 0);
+    return Property(
+        rt, [axis](const ILayoutElement& e) { return e.GetFlexibleSize(axis); }, 0);
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rt) {

@@ -26,11 +26,11 @@ public:
     RaycastResult pointerCurrentRaycast; // front-most hit under the pointer now
     RaycastResult pointerPressRaycast;   // front-most hit where it went down
 
-    WeakRef<GameObject> pointerEnter;    // the object it is over (front-most hit)
-    WeakRef<GameObject> pointerPress;    // the object that took the press (press or click handler)
-    WeakRef<GameObject> rawPointerPress; // the object hit by the press, handler or not
-    WeakRef<GameObject> pointerClick;    // the click handler found at the press
-    WeakRef<GameObject> pointerDrag;     // the drag handler found at the press
+    WeakRef<GameObject> pointerEnter;         // the object it is over (front-most hit)
+    WeakRef<GameObject> pointerPress;         // the object that took the press (press or click handler)
+    WeakRef<GameObject> rawPointerPress;      // the object hit by the press, handler or not
+    WeakRef<GameObject> pointerClick;         // the click handler found at the press
+    WeakRef<GameObject> pointerDrag;          // the drag handler found at the press
     std::vector<WeakRef<GameObject>> hovered; // every object that received enter and no exit yet
 
     // A handler may mark the event as used; later handlers of the same event can check it.

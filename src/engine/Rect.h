@@ -14,9 +14,19 @@ struct Rect {
     float height = 0;
 
     constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
-    constexpr Rect(Vector2 position, Vector2 size) : x(position.x), y(position.y), width(size.x), height(size.y) {}
-    static constexpr Rect MinMax(Vector2 min, Vector2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+    constexpr Rect(float x_, float y_, float w, float h)
+        : x(x_)
+        , y(y_)
+        , width(w)
+        , height(h) {}
+    constexpr Rect(Vector2 position, Vector2 size)
+        : x(position.x)
+        , y(position.y)
+        , width(size.x)
+        , height(size.y) {}
+    static constexpr Rect MinMax(Vector2 min, Vector2 max) {
+        return {min.x, min.y, max.x - min.x, max.y - min.y};
+    }
 
     constexpr float xMin() const { return std::min(x, x + width); }
     constexpr float yMin() const { return std::min(y, y + height); }
@@ -30,7 +40,9 @@ struct Rect {
 
     // Lower and left edges belong to the rectangle, upper and right ones do not, so that two
     // rectangles sharing an edge never both contain a point on it.
-    constexpr bool Contains(Vector2 p) const { return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax(); }
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
+    }
     constexpr bool Overlaps(const Rect& o) const {
         return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();
     }

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void RectMask2D::Awake() { RectTransform::Of(gameObject()); }
+void RectMask2D::Awake() {
+    RectTransform::Of(gameObject());
+}
 
 std::optional<Rect> RectMask2D::ClipRectFor(const GameObject* go) {
     std::optional<Rect> clip;

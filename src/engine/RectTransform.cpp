@@ -1,6 +1,6 @@
 // Rectangles of the interface: anchor arithmetic, resolution against the parent and layout driving.
-#include "engine/UiComponents.h"
 #include "engine/RectTransform.h"
+#include "engine/UiComponents.h"
 
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -92,7 +92,8 @@ void RectTransform::ResolveTree() const {
     Resolve();
     // Pairs of (object, its parent's rectangle when the parent has one).
     std::vector<std::pair<const GameObject*, const RectTransform*>> stack;
-    for (const auto& child : gameObject()->children()) stack.emplace_back(child.get(), this);
+    for (const auto& child : gameObject()->children())
+        stack.emplace_back(child.get(), this);
     while (!stack.empty()) {
         const auto [go, parent] = stack.back();
         stack.pop_back();
@@ -104,7 +105,8 @@ void RectTransform::ResolveTree() const {
                 rt->ResolveWith(parent->rect_);
             }
         }
-        for (const auto& child : go->children()) stack.emplace_back(child.get(), rt);
+        for (const auto& child : go->children())
+            stack.emplace_back(child.get(), rt);
     }
 }
 
@@ -121,8 +123,12 @@ void RectTransform::SetAnchoredPosition(Vector2 value) {
     lastLocal_ = local;
 }
 
-void RectTransform::SetAnchorMin(Vector2 value) { SetAnchors(value, anchorMax_); }
-void RectTransform::SetAnchorMax(Vector2 value) { SetAnchors(anchorMin_, value); }
+void RectTransform::SetAnchorMin(Vector2 value) {
+    SetAnchors(value, anchorMax_);
+}
+void RectTransform::SetAnchorMax(Vector2 value) {
+    SetAnchors(anchorMin_, value);
+}
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Resolve();
@@ -193,7 +199,8 @@ std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     auto corners = GetLocalCorners();
     const Transform& t = transform();
-    for (auto& c : corners) c = t.TransformPoint(c);
+    for (auto& c : corners)
+        c = t.TransformPoint(c);
     return corners;
 }
 

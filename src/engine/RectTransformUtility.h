@@ -11,7 +11,8 @@ class RectTransform;
 struct RectTransformUtility {
     // The screen point in the rectangle's own space (the pivot at the origin); false when the
     // rectangle's transform cannot be inverted (a zero scale), and then `local` is unchanged.
-    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rt, Vector2 screenPoint, Vector2& local);
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rt, Vector2 screenPoint,
+                                                   Vector2& local);
     static bool RectangleContainsScreenPoint(const RectTransform& rt, Vector2 screenPoint);
 };
 

@@ -117,18 +117,18 @@ std::optional<Color> RichText::ParseColor(std::string_view value) {
         uint32_t rgb;
     };
     static constexpr Named kNames[] = {
-        {"aqua", 0x00ffff},   {"black", 0x000000},    {"blue", 0x0000ff},  {"brown", 0xa52a2a},
-        {"cyan", 0x00ffff},   {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff}, {"green", 0x008000},
-        {"grey", 0x808080},   {"gray", 0x808080},     {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
-        {"magenta", 0xff00ff}, {"maroon", 0x800000},  {"navy", 0x000080},  {"olive", 0x808000},
-        {"orange", 0xffa500}, {"purple", 0x800080},   {"red", 0xff0000},   {"silver", 0xc0c0c0},
-        {"teal", 0x008080},   {"white", 0xffffff},    {"yellow", 0xffff00},
+        {"aqua", 0x00ffff},    {"black", 0x000000},    {"blue", 0x0000ff},      {"brown", 0xa52a2a},
+        {"cyan", 0x00ffff},    {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff},   {"green", 0x008000},
+        {"grey", 0x808080},    {"gray", 0x808080},     {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
+        {"magenta", 0xff00ff}, {"maroon", 0x800000},   {"navy", 0x000080},      {"olive", 0x808000},
+        {"orange", 0xffa500},  {"purple", 0x800080},   {"red", 0xff0000},       {"silver", 0xc0c0c0},
+        {"teal", 0x008080},    {"white", 0xffffff},    {"yellow", 0xffff00},
     };
     const std::string n = Lower(value);
     for (const auto& named : kNames) {
         if (n == named.name) {
-            return Color::FromBytes(static_cast<uint8_t>(named.rgb >> 16), static_cast<uint8_t>(named.rgb >> 8),
-                                    static_cast<uint8_t>(named.rgb));
+            return Color::FromBytes(static_cast<uint8_t>(named.rgb >> 16),
+                                    static_cast<uint8_t>(named.rgb >> 8), static_cast<uint8_t>(named.rgb));
         }
     }
     return std::nullopt;
@@ -159,8 +159,12 @@ std::vector<TextRun> RichText::Parse(std::string_view text, Color color, float s
         append(text.substr(pos, tag.begin - pos));
         pos = tag.end;
         switch (tag.kind) {
-        case Kind::Bold: bolds += tag.closing ? -1 : 1; break;
-        case Kind::Italic: italics += tag.closing ? -1 : 1; break;
+        case Kind::Bold:
+            bolds += tag.closing ? -1 : 1;
+            break;
+        case Kind::Italic:
+            italics += tag.closing ? -1 : 1;
+            break;
         case Kind::Color:
             if (tag.closing) {
                 if (colors.size() > 1) colors.pop_back();
@@ -183,7 +187,8 @@ std::vector<TextRun> RichText::Parse(std::string_view text, Color color, float s
 
 std::string RichText::StripTags(std::string_view text) {
     std::string out;
-    for (const auto& run : Parse(text, Color::white(), 1, false, false)) out += run.text;
+    for (const auto& run : Parse(text, Color::white(), 1, false, false))
+        out += run.text;
     return out;
 }
 

@@ -1,8 +1,8 @@
 // Scroll views: drag with rubber banding, inertia, springing back, clamping and normalised positions.
 #include "engine/ScrollRect.h"
 
-#include "engine/LayoutRebuilder.h"
 #include "engine/GameObject.h"
+#include "engine/LayoutRebuilder.h"
 #include "engine/PointerEventData.h"
 #include "engine/RectTransformUtility.h"
 #include "engine/Time.h"
@@ -21,14 +21,18 @@ float RubberDelta(float overStretching, float viewSize) {
 }
 } // namespace
 
-void ScrollRect::Awake() { RectTransform::Of(gameObject()); }
+void ScrollRect::Awake() {
+    RectTransform::Of(gameObject());
+}
 
 RectTransform& ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.Get()) return *v;
     return RectTransform::Of(gameObject());
 }
 
-void ScrollRect::OnEnable() { hasPrev_ = false; }
+void ScrollRect::OnEnable() {
+    hasPrev_ = false;
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
@@ -40,8 +44,10 @@ bool ScrollRect::HandlesEvent(EventTriggerType type) const {
     case EventTriggerType::InitializePotentialDrag:
     case EventTriggerType::BeginDrag:
     case EventTriggerType::Drag:
-    case EventTriggerType::EndDrag: return draggingEnabled;
-    default: return true;
+    case EventTriggerType::EndDrag:
+        return draggingEnabled;
+    default:
+        return true;
     }
 }
 
@@ -76,7 +82,8 @@ void ScrollRect::UpdateBounds() const {
     const Vector2 pivot = c->pivot();
     for (int axis = 0; axis < 2; ++axis) {
         if (ui::Get(excess, axis) > 0) {
-            ui::Set(center, axis, ui::Get(center, axis) - ui::Get(excess, axis) * (ui::Get(pivot, axis) - 0.5f));
+            ui::Set(center, axis,
+                    ui::Get(center, axis) - ui::Get(excess, axis) * (ui::Get(pivot, axis) - 0.5f));
             ui::Set(size, axis, ui::Get(view_.size(), axis));
         }
     }
@@ -114,13 +121,16 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
     }
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity_ = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (!isActiveAndEnabled() || content.Get() == nullptr) return;
     UpdateBounds();
     pointerStartLocal_ = {};
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), eventData.position, pointerStartLocal_);
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), eventData.position,
+                                                             pointerStartLocal_);
     contentStartPosition_ = content.Get()->anchoredPosition();
     dragging_ = true;
 }
@@ -128,7 +138,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
 void ScrollRect::OnDrag(PointerEventData& eventData) {
     if (!dragging_ || !isActiveAndEnabled() || content.Get() == nullptr) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), eventData.position, local)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), eventData.position, local))
+        return;
     UpdateBounds();
     Vector2 position = contentStartPosition_ + (local - pointerStartLocal_);
     const Vector2 offset = CalculateOffset(position - content.Get()->anchoredPosition());
@@ -140,7 +151,9 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.Get();
@@ -155,7 +168,8 @@ void ScrollRect::LateUpdate() {
             float speed = ui::Get(velocity_, axis);
             if (movementType == MovementType::Elastic && ui::Get(offset, axis) != 0) {
                 const float from = ui::Get(position, axis);
-                ui::Set(position, axis, ui::SmoothDamp(from, from + ui::Get(offset, axis), speed, elasticity, dt));
+                ui::Set(position, axis,
+                        ui::SmoothDamp(from, from + ui::Get(offset, axis), speed, elasticity, dt));
                 if (std::fabs(speed) < 1) speed = 0;
             } else if (inertia) {
                 speed *= std::pow(decelerationRate, dt);
@@ -175,7 +189,8 @@ void ScrollRect::LateUpdate() {
         const Vector2 newVelocity = (c->anchoredPosition() - prevPosition_) / dt;
         velocity_ = Vector2::Lerp(velocity_, newVelocity, std::min(1.0f, dt * 10));
     }
-    if (!hasPrev_ || !(view_ == prevView_) || !(content_ == prevContent_) || c->anchoredPosition() != prevPosition_) {
+    if (!hasPrev_ || !(view_ == prevView_) || !(content_ == prevContent_) ||
+        c->anchoredPosition() != prevPosition_) {
         const bool first = !hasPrev_;
         UpdatePrevData();
         if (!first) onValueChanged.Invoke(normalizedPosition());
@@ -197,8 +212,12 @@ float ScrollRect::NormalizedAlong(int axis) const {
     return (viewMin - contentMin) / (contentSize - viewSize);
 }
 
-float ScrollRect::horizontalNormalizedPosition() const { return NormalizedAlong(0); }
-float ScrollRect::verticalNormalizedPosition() const { return NormalizedAlong(1); }
+float ScrollRect::horizontalNormalizedPosition() const {
+    return NormalizedAlong(0);
+}
+float ScrollRect::verticalNormalizedPosition() const {
+    return NormalizedAlong(1);
+}
 
 void ScrollRect::SetNormalizedPosition(Vector2 value) {
     SetNormalizedPosition(value.x, 0);

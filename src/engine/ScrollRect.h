@@ -24,7 +24,7 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;      // seconds to spring back into place
+    float elasticity = 0.1f; // seconds to spring back into place
     bool inertia = true;
     float decelerationRate = 0.135f; // velocity kept per second after release
     // Off: the view ignores drags (they pass to whatever is behind it) but still springs back and coasts.
@@ -39,7 +39,9 @@ public:
 
     // 0 shows the left or bottom end of the content, 1 the right or top end; a content no bigger than the
     // view reads 0. Setting does not clamp, and stops the motion along that axis.
-    Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+    Vector2 normalizedPosition() const {
+        return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+    }
     void SetNormalizedPosition(Vector2 value);
     float horizontalNormalizedPosition() const;
     float verticalNormalizedPosition() const;

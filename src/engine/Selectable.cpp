@@ -18,7 +18,9 @@ void Selectable::SetInteractable(bool value) {
     UpdateState(false);
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable_ && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 void Selectable::OnEnable() {
     applied_ = false;
@@ -73,11 +75,21 @@ void Selectable::UpdateState(bool instant) {
     if (g == nullptr) return;
     Color c = colors.normalColor;
     switch (next) {
-    case SelectionState::Normal: c = colors.normalColor; break;
-    case SelectionState::Highlighted: c = colors.highlightedColor; break;
-    case SelectionState::Pressed: c = colors.pressedColor; break;
-    case SelectionState::Selected: c = colors.selectedColor; break;
-    case SelectionState::Disabled: c = colors.disabledColor; break;
+    case SelectionState::Normal:
+        c = colors.normalColor;
+        break;
+    case SelectionState::Highlighted:
+        c = colors.highlightedColor;
+        break;
+    case SelectionState::Pressed:
+        c = colors.pressedColor;
+        break;
+    case SelectionState::Selected:
+        c = colors.selectedColor;
+        break;
+    case SelectionState::Disabled:
+        c = colors.disabledColor;
+        break;
     }
     const float m = colors.colorMultiplier;
     g->CrossFadeColor({c.r * m, c.g * m, c.b * m, c.a * m}, instant ? 0.0f : colors.fadeDuration, true, true);

@@ -52,7 +52,9 @@ float Slider::normalizedValue() const {
     return ui::Clamp01((value_ - minValue_) / (maxValue_ - minValue_));
 }
 
-void Slider::SetNormalizedValue(float v) { SetValue(ui::Lerp(minValue_, maxValue_, ui::Clamp01(v))); }
+void Slider::SetNormalizedValue(float v) {
+    SetValue(ui::Lerp(minValue_, maxValue_, ui::Clamp01(v)));
+}
 
 void Slider::UpdateVisuals() {
     const float nv = normalizedValue();
@@ -116,6 +118,8 @@ void Slider::OnDrag(PointerEventData& eventData) {
     if (isActiveAndEnabled() && IsInteractable()) UpdateDrag(eventData);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& eventData) {
+    eventData.useDragThreshold = false;
+}
 
 } // namespace engine

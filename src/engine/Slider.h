@@ -47,8 +47,12 @@ private:
     void Set(float value, bool notify);
     float Clamp(float value) const;
     void UpdateDrag(const PointerEventData& eventData);
-    int Axis() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1; }
-    bool Reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
+    int Axis() const {
+        return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1;
+    }
+    bool Reversed() const {
+        return direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    }
 
     float minValue_ = 0;
     float maxValue_ = 1;

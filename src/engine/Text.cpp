@@ -69,7 +69,9 @@ float TextMetrics::Advance(char32_t c, float size, bool, bool) const {
     return size * 0.5f;
 }
 
-float TextMetrics::LineHeight(float size) const { return size * 1.15f; }
+float TextMetrics::LineHeight(float size) const {
+    return size * 1.15f;
+}
 
 const TextMetrics& TextMetrics::Current() {
     static const TextMetrics headless;
@@ -93,11 +95,14 @@ std::vector<TextRun> Text::RunsAt(float size) const {
     return RichText::Parse(text, color, size, bold, italic);
 }
 
-std::vector<TextRun> Text::Runs() const { return RunsAt(static_cast<float>(fontSize)); }
+std::vector<TextRun> Text::Runs() const {
+    return RunsAt(static_cast<float>(fontSize));
+}
 
 std::string Text::displayedText() const {
     std::string out;
-    for (const auto& run : Runs()) out += run.text;
+    for (const auto& run : Runs())
+        out += run.text;
     return out;
 }
 
@@ -110,7 +115,8 @@ Text::Layout Text::LayoutAt(float size, float width, bool wrap) const {
         for (std::size_t i = 0; i < s.size();) {
             const std::size_t begin = i;
             const char32_t c = Decode(s, i);
-            glyphs.push_back({c, r, begin, i, metrics.Advance(c, runs[r].size, runs[r].bold, runs[r].italic)});
+            glyphs.push_back(
+                {c, r, begin, i, metrics.Advance(c, runs[r].size, runs[r].bold, runs[r].italic)});
         }
     }
 
@@ -135,7 +141,8 @@ Text::Layout Text::LayoutAt(float size, float width, bool wrap) const {
                 ranges.emplace_back(start, space);
                 start = space + 1;
                 lineWidth = 0;
-                for (std::size_t k = start; k < i; ++k) lineWidth += glyphs[k].advance;
+                for (std::size_t k = start; k < i; ++k)
+                    lineWidth += glyphs[k].advance;
             } else {
                 // A word longer than the line breaks between characters.
                 ranges.emplace_back(start, i);
@@ -157,8 +164,9 @@ Text::Layout Text::LayoutAt(float size, float width, bool wrap) const {
         for (std::size_t k = b; k < e; ++k) {
             const Glyph& g = glyphs[k];
             const TextRun& run = runs[g.run];
-            if (line.runs.empty() || line.runs.back().color != run.color || line.runs.back().size != run.size ||
-                line.runs.back().bold != run.bold || line.runs.back().italic != run.italic) {
+            if (line.runs.empty() || line.runs.back().color != run.color ||
+                line.runs.back().size != run.size || line.runs.back().bold != run.bold ||
+                line.runs.back().italic != run.italic) {
                 line.runs.push_back({"", run.color, run.size, run.bold, run.italic});
             }
             line.runs.back().text.append(run.text, g.byteBegin, g.byteEnd - g.byteBegin);
@@ -197,7 +205,8 @@ Text::Layout Text::CurrentLayout() const {
         layout.lines.resize(keep);
     }
     float shown = 0;
-    for (const auto& line : layout.lines) shown += line.height;
+    for (const auto& line : layout.lines)
+        shown += line.height;
     const float alignX = AlignmentOnAxis(alignment, 0);
     const float alignY = AlignmentOnAxis(alignment, 1);
     float y = r.yMax() - (r.height - shown) * alignY;
@@ -208,7 +217,9 @@ Text::Layout Text::CurrentLayout() const {
     return layout;
 }
 
-float Text::preferredWidth() const { return LayoutAt(static_cast<float>(fontSize), 0, false).width; }
+float Text::preferredWidth() const {
+    return LayoutAt(static_cast<float>(fontSize), 0, false).width;
+}
 
 float Text::preferredHeight() const {
     const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;

@@ -57,7 +57,9 @@ public:
     float preferredHeight() const; // at the current width
 
     float GetMinSize(int) const override { return 0; }
-    float GetPreferredSize(int axis) const override { return axis == 0 ? preferredWidth() : preferredHeight(); }
+    float GetPreferredSize(int axis) const override {
+        return axis == 0 ? preferredWidth() : preferredHeight();
+    }
     float GetFlexibleSize(int) const override { return -1; }
 
 private:

@@ -75,7 +75,8 @@ void ToggleGroup::RegisterToggle(Toggle* toggle) {
 }
 
 void ToggleGroup::UnregisterToggle(Toggle* toggle) {
-    std::erase_if(toggles_, [toggle](const WeakRef<Toggle>& t) { return t.Get() == nullptr || t.Get() == toggle; });
+    std::erase_if(toggles_,
+                  [toggle](const WeakRef<Toggle>& t) { return t.Get() == nullptr || t.Get() == toggle; });
 }
 
 bool ToggleGroup::AnyTogglesOn() const {
@@ -102,7 +103,8 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
 void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
     const bool saved = allowSwitchOff;
     allowSwitchOff = true;
-    for (Toggle* t : Live()) t->Set(false, sendCallback);
+    for (Toggle* t : Live())
+        t->Set(false, sendCallback);
     allowSwitchOff = saved;
 }
 

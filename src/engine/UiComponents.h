@@ -30,11 +30,14 @@ template <class T> T* As(Component* component) {
         return e.isT ? reinterpret_cast<T*>(reinterpret_cast<char*>(component) + e.offset) : nullptr;
     }
     T* cast = dynamic_cast<T*>(component);
-    known.push_back({type, cast != nullptr, cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : 0});
+    known.push_back({type, cast != nullptr,
+                     cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : 0});
     return cast;
 }
 
-template <class T> const T* As(const Component* component) { return As<T>(const_cast<Component*>(component)); }
+template <class T> const T* As(const Component* component) {
+    return As<T>(const_cast<Component*>(component));
+}
 
 // The component of exactly type T (a final type) on the object.
 template <class T> T* Find(const GameObject* go) {
@@ -45,6 +48,5 @@ template <class T> T* Find(const GameObject* go) {
     }
     return nullptr;
 }
-
 
 } // namespace engine::ui

@@ -1,4 +1,5 @@
-// A listener list for interface events (button clicks, value changes) that listeners join and leave at run time.
+// A listener list for interface events (button clicks, value changes) that listeners join and leave at run
+// time.
 #pragma once
 
 #include "engine/Event.h"

@@ -8,12 +8,24 @@
 
 namespace engine::ui {
 
-inline float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-inline void Set(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
-inline Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline bool IsFinite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+inline float Get(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+inline void Set(Vector2& v, int axis, float value) {
+    (axis == 0 ? v.x : v.y) = value;
+}
+inline Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline bool IsFinite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 // Critically damped approach of `target` that keeps its velocity between calls; it never overshoots.
 inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {

@@ -60,7 +60,8 @@ TEST_F(UiEventTest, CanvasGroupsGateClicksAndTouches) {
     };
     const Case cases[] = {
         {"plain", true, true, true, 1, 0},
-        {"group not interactable", false, true, true, 0, 0}, // the touch lands on the front button and is spent
+        {"group not interactable", false, true, true, 0,
+         0}, // the touch lands on the front button and is spent
         {"group lets touches through", true, false, true, 0, 1},
         {"button not interactable", true, true, false, 0, 0},
     };
@@ -105,9 +106,12 @@ TEST_F(UiEventTest, FrontMostTargetTakesTheClick) {
         bool firstWins;
     };
     const Case cases[] = {
-        {"later sibling is in front", 0, 0, RenderMode::ScreenSpaceOverlay, RenderMode::ScreenSpaceOverlay, true, false},
-        {"higher sort order wins", 5, 0, RenderMode::ScreenSpaceOverlay, RenderMode::ScreenSpaceOverlay, false, true},
-        {"overlay over camera canvas", -10, 10, RenderMode::ScreenSpaceOverlay, RenderMode::ScreenSpaceCamera, false, true},
+        {"later sibling is in front", 0, 0, RenderMode::ScreenSpaceOverlay, RenderMode::ScreenSpaceOverlay,
+         true, false},
+        {"higher sort order wins", 5, 0, RenderMode::ScreenSpaceOverlay, RenderMode::ScreenSpaceOverlay,
+         false, true},
+        {"overlay over camera canvas", -10, 10, RenderMode::ScreenSpaceOverlay, RenderMode::ScreenSpaceCamera,
+         false, true},
     };
     for (const auto& c : cases) {
         auto* a = MakeCanvas("a", c.firstOrder, c.firstMode);
@@ -149,7 +153,8 @@ TEST_F(UiEventTest, RaycastAllListsEveryTargetFrontFirstAndSkipsNonTargets) {
     middle->raycastTarget = false;
     const auto hits = EventSystem::Current().RaycastAll(ScreenPoint({0, 0}));
     std::vector<std::string> names;
-    for (const auto& h : hits) names.push_back(h.gameObject.Get()->name());
+    for (const auto& h : hits)
+        names.push_back(h.gameObject.Get()->name());
     EXPECT_EQ(names, (std::vector<std::string>{"top", "bottom"}));
     EXPECT_EQ(hits[0].index, 0);
     EXPECT_GT(hits[0].depth, hits[1].depth);
@@ -180,8 +185,14 @@ TEST_F(UiEventTest, TouchTakenByTheInterfaceFromPressToRelease) {
     (void)input;
     std::vector<bool> taken;
     engine.AddHook(FramePhase::Input, [&] {
-        if (Input::touchCount() > 0) taken.push_back(EventSystem::Current().IsTouchTaken(Input::GetTouch(0).fingerId));
+        if (Input::touchCount() > 0)
+            taken.push_back(EventSystem::TouchTakenByInterface(Input::GetTouch(0).fingerId));
     });
+    InputSimulator::Tap({10, 10});
+    Frames(2);
+    EXPECT_EQ(taken, (std::vector<bool>{false, false})) << "no interface at all";
+    EXPECT_EQ(engine.FindService<EventSystem>(), nullptr) << "asking creates none";
+    taken.clear();
     auto* canvas = MakeCanvas();
     MakeImage("panel", canvas, {0, 0}, {100, 100});
 
@@ -208,10 +219,13 @@ TEST_F(UiEventTest, HoverFollowsTheFingerAndEnterAndExitReachEveryLevel) {
     auto* button = MakeImage("button", menu.gameObject(), {-100, 0}, {50, 50});
     std::vector<std::string> events;
     auto* menuTrigger = menu.gameObject()->AddComponent<EventTrigger>();
-    menuTrigger->AddListener(EventTriggerType::PointerEnter, [&](PointerEventData&) { events.push_back("menu+"); });
-    menuTrigger->AddListener(EventTriggerType::PointerExit, [&](PointerEventData&) { events.push_back("menu-"); });
+    menuTrigger->AddListener(EventTriggerType::PointerEnter,
+                             [&](PointerEventData&) { events.push_back("menu+"); });
+    menuTrigger->AddListener(EventTriggerType::PointerExit,
+                             [&](PointerEventData&) { events.push_back("menu-"); });
     auto* buttonTrigger = button->gameObject()->AddComponent<EventTrigger>();
-    buttonTrigger->AddListener(EventTriggerType::PointerEnter, [&](PointerEventData&) { events.push_back("button+"); });
+    buttonTrigger->AddListener(EventTriggerType::PointerEnter,
+                               [&](PointerEventData&) { events.push_back("button+"); });
     buttonTrigger->AddListener(EventTriggerType::PointerExit, [&](PointerEventData& e) {
         events.push_back(e.pointerPress.Get() ? "button- (held)" : "button-");
     });
@@ -387,11 +401,13 @@ TEST_F(UiEventTest, TogglesFlipAndGroupsKeepOneOn) {
     std::vector<Toggle*> toggles;
     std::vector<std::string> changes;
     for (int i = 0; i < 3; ++i) {
-        auto* image = MakeImage("t" + std::to_string(i), holder.gameObject(), {-100.0f + 100.0f * i, 0}, {80, 80});
+        auto* image =
+            MakeImage("t" + std::to_string(i), holder.gameObject(), {-100.0f + 100.0f * i, 0}, {80, 80});
         auto* t = image->gameObject()->AddComponent<Toggle>();
         t->SetIsOnWithoutNotify(i == 0);
         t->SetGroup(group);
-        t->onValueChanged.AddListener([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t->onValueChanged.AddListener(
+            [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles.push_back(t);
     }
     Frames(1);

@@ -33,7 +33,8 @@ protected:
     }
 
     // A rectangle centred on its anchor point, which is the parent's centre.
-    static RectTransform& MakeRect(const std::string& name, GameObject* parent, Vector2 position, Vector2 size) {
+    static RectTransform& MakeRect(const std::string& name, GameObject* parent, Vector2 position,
+                                   Vector2 size) {
         auto* go = GameObject::Create(name, parent);
         auto& rt = RectTransform::Of(go);
         rt.SetSizeDelta(size);

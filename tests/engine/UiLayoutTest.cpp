@@ -22,7 +22,8 @@ class UiLayoutTest : public UiFixture {};
 
 std::vector<float> XsOf(const std::vector<RectTransform*>& rts) {
     std::vector<float> xs;
-    for (auto* rt : rts) xs.push_back(rt->transform().localPosition.x);
+    for (auto* rt : rts)
+        xs.push_back(rt->transform().localPosition.x);
     return xs;
 }
 
@@ -293,7 +294,8 @@ TEST_F(UiLayoutTest, FitterSizesContentToItsGroupAndText) {
     group->childForceExpandHeight = false;
     auto* fitter = list.gameObject()->AddComponent<ContentSizeFitter>();
     fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    for (int i = 0; i < 4; ++i) MakeRect("item", list.gameObject(), {}, {100, 25});
+    for (int i = 0; i < 4; ++i)
+        MakeRect("item", list.gameObject(), {}, {100, 25});
     Frames(1);
     EXPECT_EQ(list.rect().height, 100);
     list.gameObject()->GetChild(0)->SetActive(false);
@@ -320,7 +322,8 @@ TEST_F(UiLayoutTest, GridPlacesCellsByConstraintCornerAndAxis) {
     g->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     g->constraintCount = 3;
     std::vector<RectTransform*> cells;
-    for (int i = 0; i < 5; ++i) cells.push_back(&MakeRect("cell", grid.gameObject(), {}, {}));
+    for (int i = 0; i < 5; ++i)
+        cells.push_back(&MakeRect("cell", grid.gameObject(), {}, {}));
     Frames(1);
     // Upper-left start, rows first: cell centres relative to the grid's centre (-50..50).
     auto centre = [](RectTransform* rt) { return rt->transform().localPosition.XY(); };

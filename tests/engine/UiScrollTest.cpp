@@ -58,7 +58,8 @@ TEST_F(UiScrollTest, NormalisedPositionRunsFromBottomToTop) {
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.5f);
     content->SetSizeDelta({0, 100});
     content->SetAnchoredPosition({0, -200});
-    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1) << "short content pulled below the view's bottom";
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1)
+        << "short content pulled below the view's bottom";
     content->SetAnchoredPosition({0, 0});
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0) << "short content inside the view";
     scroll->SetNormalizedPosition({0.3f, std::nanf("")});

@@ -4,8 +4,8 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Ease.h"
 #include "engine/RichText.h"
-#include "engine/Tweens.h"
 #include "engine/Text.h"
+#include "engine/Tweens.h"
 
 #include <cmath>
 #include <string>
