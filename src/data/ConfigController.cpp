@@ -1,0 +1,72 @@
+// Loading the design tables and applying the islands' remote override blocks.
+#include "data/ConfigController.h"
+
+#include "core/JsonHelper.h"
+#include "data/ConfigWrapperAnimal.h"
+#include "data/ConfigWrapperBridge.h"
+#include "data/ConfigWrapperBuilding.h"
+#include "data/ConfigWrapperDecoration.h"
+#include "data/ConfigWrapperDialog.h"
+#include "data/ConfigWrapperEnergyPack.h"
+#include "data/ConfigWrapperItem.h"
+#include "data/ConfigWrapperLevel.h"
+#include "data/ConfigWrapperMap.h"
+#include "data/ConfigWrapperOrder.h"
+#include "data/ConfigWrapperPlant.h"
+#include "data/ConfigWrapperQuest.h"
+#include "data/ConfigWrapperResource.h"
+#include "data/MapData.h"
+#include "engine/JsonRecord.h"
+#include "engine/Log.h"
+#include "platform/FirebaseServiceController.h"
+
+#include <algorithm>
+#include <string>
+
+namespace game {
+
+std::vector<std::shared_ptr<BaseConfigWrapper>> ConfigController::AllConfigHolders() {
+    return {std::make_shared<ConfigWrapperItem>(),     std::make_shared<ConfigWrapperBuilding>(),
+            std::make_shared<ConfigWrapperResource>(), std::make_shared<ConfigWrapperBridge>(),
+            std::make_shared<ConfigWrapperAnimal>(),   std::make_shared<ConfigWrapperPlant>(),
+            std::make_shared<ConfigWrapperDecoration>(), std::make_shared<ConfigWrapperEnergyPack>(),
+            std::make_shared<ConfigWrapperLevel>(),    std::make_shared<ConfigWrapperMap>(),
+            std::make_shared<ConfigWrapperOrder>(),    std::make_shared<ConfigWrapperQuest>(),
+            std::make_shared<ConfigWrapperDialog>(ConfigWrapperDialog::ShippedDialogs())};
+}
+
+void ConfigController::Initialize() {
+    for (const auto& holder : configHolders) {
+        if (holder) holder->LoadConfig();
+    }
+    UpdateRemoteConfigMap();
+}
+
+void ConfigController::UpdateRemoteConfigMap() {
+    // The ids of the island rows, not 2..row count: with ids that skip numbers (1 to 5 and 10 make six
+    // rows) counting would ask for islands that do not exist and never reach the last ones.
+    std::vector<int> mapIds;
+    if (auto rows = FirebaseServiceController::GetConfigData<MapData>("ConfigMapDatas")) {
+        for (const MapData& row : *rows) {
+            if (row.mapId >= 2) mapIds.push_back(row.mapId);
+        }
+    }
+    std::sort(mapIds.begin(), mapIds.end());
+    mapIds.erase(std::unique(mapIds.begin(), mapIds.end()), mapIds.end());
+
+    for (int mapId : mapIds) {
+        std::string text = FirebaseServiceController::GetRemoteMapConfig(mapId);
+        if (text.empty() || text == "{}") continue;
+        std::string error;
+        auto block = engine::JsonRecord::FromJson<MapRemoteConfig>(text, &error);
+        if (!block) {
+            engine::Log::Error("map_config_" + std::to_string(mapId) + " does not read and is skipped: " + error);
+            continue;
+        }
+        for (const auto& holder : configHolders) {
+            if (holder) holder->UpdateRemoteConfigMap(*block);
+        }
+    }
+}
+
+} // namespace game
