@@ -2,6 +2,7 @@
 #include "content/Simulation.h"
 
 #include "content/Content.h"
+#include "core/TimeManager.h"
 #include "engine/CloudAnalytics.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
@@ -53,6 +54,7 @@ bool Simulation::Run() {
     engine::WallClock::UseSimulated(options_.utcStart.value_or(engine::WallClock::SystemNowUtc()));
     bool ok = true;
     {
+        TimeManager::ResetForNewRun();
         engine::Engine engine;
         engine::DataFolder::SetRoot(options_.dataDir);
         engine::PlayerPrefs::Reload();
@@ -66,7 +68,8 @@ bool Simulation::Run() {
         summary_["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
         summary_["frames"] = engine.frameCount();
         summary_["seconds"] = std::round(engine.unscaledTime() * 1000.0) / 1000.0;
-        summary_["utc"] = static_cast<int64_t>(std::floor(engine::WallClock::NowUtc()));
+        summary_["utc"] = TimeManager::UnixTimeNow();
+        summary_["newDays"] = TimeManager::newDaysRaised;
         if (!temporary) summary_["dataDir"] = options_.dataDir;
     }
     engine::WallClock::UseSystem();

@@ -1,0 +1,52 @@
+// Attribution events.
+#include "platform/AdjustController.h"
+
+#include "data/DataWrapperInfo.h"
+#include "data/PlayerPrefController.h"
+#include "engine/CloudAnalytics.h"
+
+namespace game {
+
+namespace {
+std::string LevelText() { return std::to_string(DataWrapperInfo::Level()); }
+
+engine::Routine StartAttribution(AdjustController* self) {
+    co_await engine::NextFrame{};
+    self->attributionStarted = true;
+}
+} // namespace
+
+void AdjustController::Start() { StartCoroutine(StartAttribution(this)); }
+
+void AdjustController::LogEvent(const std::string& eventToken, const std::string& value) {
+    engine::CloudAnalytics::Get().TrackAttribution(eventToken, {{"level", value}});
+}
+
+void AdjustController::LogShowExplorePack() { LogEvent(EXPLORE_PACK, LevelText()); }
+void AdjustController::LogFirstIAP() { LogEvent(FIRST_IAP, LevelText()); }
+
+void AdjustController::LogShowAdFull() {
+    const int32_t count = PlayerPrefController::CountAdsFull() + 1;
+    PlayerPrefController::SetCountAdsFull(count);
+    if (count == 5) LogEvent(SHOW_ADFULL_5, LevelText());
+    if (count == 10) LogEvent(SHOW_ADFULL_10, LevelText());
+}
+
+void AdjustController::LogUserStartLevel() {
+    const std::string level = LevelText();
+    if (level == "5") LogEvent(USER_START_LEVEL_5, level);
+    if (level == "7") LogEvent(USER_START_LEVEL_7, level);
+    if (level == "8") LogEvent(USER_START_LEVEL_8, level);
+}
+
+void AdjustController::LogRetention() {
+    const std::size_t days = DataWrapperInfo::GetAllDayPlayed().size();
+    if (days == 3) LogEvent(USER_D3, LevelText());
+    if (days == 7) LogEvent(USER_D7, LevelText());
+}
+
+void AdjustController::LogMapComplete(int) {}
+void AdjustController::LogBuyPiggySuccess() {}
+void AdjustController::LogCompleteQuest(const std::string&) {}
+
+} // namespace game
