@@ -1,6 +1,8 @@
 // The shape world: bucket filing, point queries, contact and pointer notices, and the Physics2D facade.
 #include "engine/PhysicsWorld2D.h"
 
+#include "engine/EventSystem.h"
+
 #include "engine/Camera.h"
 #include "engine/ContactListener2D.h"
 #include "engine/GameObject.h"
@@ -316,6 +318,10 @@ void PhysicsWorld2D::DeliverPointerEvents() {
         QueryPoint(world.XY(), QueryTriggers::Include, camera->cullingMask & LayerMask::kDefaultQueryLayers, hits);
         if (!hits.empty()) hit = hits.front();
     }
+    // A touch that went down on the interface belongs to it: the shapes below see none of it.
+    const bool touching = input.primaryWentDown() || input.primaryHeld() || input.primaryWentUp();
+    const bool takenByInterface = touching && EventSystem::TouchTakenByInterface(input.primaryFingerId());
+    if (takenByInterface) hit = nullptr;
 
     auto send = [](Collider2D* c, const char* what, void (ShapePointerListener::*fn)()) {
         if (c != nullptr) Notify<ShapePointerListener>(c->gameObject(), nullptr, what, [fn](ShapePointerListener& l) { (l.*fn)(); });
@@ -328,7 +334,9 @@ void PhysicsWorld2D::DeliverPointerEvents() {
     }
     send(hovered_.Get(), "OnMouseOver", &ShapePointerListener::OnMouseOver);
 
-    if (input.primaryWentDown()) {
+    if (takenByInterface) {
+        pressed_ = nullptr;
+    } else if (input.primaryWentDown()) {
         pressed_ = hit;
         send(hit, "OnMouseDown", &ShapePointerListener::OnMouseDown);
     } else if (input.primaryHeld()) {
