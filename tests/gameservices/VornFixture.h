@@ -1,0 +1,71 @@
+// A fresh engine, the fake back end on loopback, and the client's hosts pointed at it.
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Network.h"
+#include "gameservices/core/Constants.h"
+#include "gameservices/core/DomainHelper.h"
+#include "gameservices/core/VornCore.h"
+#include "support/EngineFixture.h"
+#include "support/FakeBackend.h"
+#include "support/StepUntil.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace vorntest {
+
+using namespace std::chrono_literals;
+using testsupport::FakeBackend;
+
+class VornFixture : public testsupport::EngineFixture {
+protected:
+    VornFixture() {
+        Vorn::DomainHelper::SetAllowLoopbackHttp(true);
+        Vorn::DomainHelper::UseDomains(Hosts());
+        Vorn::Utilities::Constants::ResetDefaults();
+        engine::Network::SetReachable(true);
+    }
+    ~VornFixture() override {
+        Vorn::VornCoreBase::OnApiError.Clear();
+        Vorn::VornCoreBase::OnMaintain.Clear();
+        Vorn::VornCoreBase::OnLoginSuccess.Clear();
+        Vorn::DomainHelper::ResetToBuildSettings();
+        Vorn::DomainHelper::SetAllowLoopbackHttp(false);
+        Vorn::Utilities::Constants::ResetDefaults();
+        engine::Network::SetReachable(true);
+    }
+
+    Vorn::DomainTable Hosts() const {
+        return {backend.RoleUrl(FakeBackend::SSO),         backend.RoleUrl(FakeBackend::SERVICES),
+                backend.RoleUrl(FakeBackend::DEVELOPMENT), backend.RoleUrl(FakeBackend::GAME),
+                backend.RoleUrl(FakeBackend::ADS),         backend.RoleUrl(FakeBackend::ANALYTICS),
+                backend.RoleUrl(FakeBackend::SESSION_TIME), backend.RoleUrl(FakeBackend::CONFIG)};
+    }
+
+    static Vorn::VornCoreBase::Settings ClientSettings() {
+        Vorn::VornCoreBase::Settings settings;
+        settings.appId = "island-test";
+        return settings;
+    }
+
+    Vorn::VornCore* MakeClient(const Vorn::VornCoreBase::Settings& settings = ClientSettings()) {
+        return engine::GameObject::Create("Vorn")->AddComponent<Vorn::VornCore>(settings);
+    }
+
+    // Steps frames (waiting for replies between them) until `done` holds; false after `bound`.
+    bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = 5000ms) {
+        return testsupport::StepUntil(engine, done, bound);
+    }
+
+    // Logs the client in with a fixed device id and waits for the token.
+    bool LogIn(Vorn::VornCore* client, const std::string& deviceId = "device-1") {
+        client->Init(deviceId);
+        return StepUntil([client] { return client->IsLoggedIn(); });
+    }
+
+    FakeBackend backend;
+};
+
+} // namespace vorntest
