@@ -7,6 +7,7 @@
 #include "core/MessageManager.h"
 #include "core/SceneController.h"
 #include "core/TimeManager.h"
+#include "data/ConfigController.h"
 #include "engine/AudioClipLibrary.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -106,8 +107,12 @@ void RegisterSplashScene() {
         auto audio = std::make_shared<AudioManager>();
         audio->defaultMusic = engine::AudioClipLibrary::Current().Load("Audio/music_main.wav");
         // The bus comes first: managers of later groups subscribe to it in their Initialize.
+        auto config = std::make_shared<ConfigController>();
+        config->configHolders = ConfigController::AllConfigHolders();
+        // The design tables load before the saved data, which reads them while it starts.
         container->managerGroups = {
             ManagerGroup{{std::make_shared<MessageManager>(), audio}},
+            ManagerGroup{{config}},
         };
     });
 }

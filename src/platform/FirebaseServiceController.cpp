@@ -20,6 +20,11 @@ std::optional<std::string> FirebaseServiceController::UsableRemoteValue(const st
     return value;
 }
 
+bool FirebaseServiceController::IsJsonArray(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    return first != std::string::npos && text[first] == '[';
+}
+
 std::optional<std::string> FirebaseServiceController::ShippedText(const std::string& name) {
     return engine::Resources::LoadText(name);
 }

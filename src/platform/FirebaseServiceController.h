@@ -33,7 +33,8 @@ public:
     // The sheet `key` as rows of T: the remote value when it may be used and reads, else the shipped
     // "Config/<key>"; none when that is absent or does not read (logged, naming the sheet).
     template <class T> static std::optional<std::vector<T>> GetConfigData(const std::string& key) {
-        if (auto remote = UsableRemoteValue(key)) {
+        if (auto remote = UsableRemoteValue(key); remote && IsJsonArray(*remote)) {
+            // A remote text that is no array (even "null") must not wipe the sheet: the shipped rows answer.
             if (auto rows = JsonHelper::ArrayFromJson<T>(*remote)) return rows;
         }
         auto text = ShippedText("Config/" + key);
@@ -63,7 +64,9 @@ public:
     // The remote value of `key` when the rule of use allows it: a non-empty value, test mode off and
     // the services ready. Without a live facade nothing remote may be used.
     static std::optional<std::string> UsableRemoteValue(const std::string& key);
-    // A shipped text resource; a missing one is logged as an error.
+    // The text starts, after white space, with "[".
+    static bool IsJsonArray(const std::string& text);
+    // A shipped text resource.
     static std::optional<std::string> ShippedText(const std::string& name);
 
 protected:

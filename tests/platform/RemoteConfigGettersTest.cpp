@@ -69,6 +69,8 @@ TEST_F(GettersTest, SheetsFallBackToTheShippedFile) {
     firebase->hasCompleteInitFirebase = true;
     Remote("ConfigTest", R"({"not":"an array"})");
     EXPECT_EQ((*FirebaseServiceController::GetConfigData<SheetRow>("ConfigTest"))[0].id, "shipped");
+    Remote("ConfigTest", "null");
+    EXPECT_EQ((*FirebaseServiceController::GetConfigData<SheetRow>("ConfigTest"))[0].id, "shipped");
     Remote("ConfigTest", R"([{"id":"remote"}])");
     EXPECT_EQ((*FirebaseServiceController::GetConfigData<SheetRow>("ConfigTest"))[0].id, "remote");
     EXPECT_FALSE(FirebaseServiceController::GetConfigData<SheetRow>("ConfigMissing"));
