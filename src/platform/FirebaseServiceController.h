@@ -69,6 +69,50 @@ public:
     // A shipped text resource.
     static std::optional<std::string> ShippedText(const std::string& name);
 
+    // ---- Analytics (each logs nothing on a play-tester device, or without the texts it needs, unless said) ----
+    static void LogAdsClick(const std::string& source);
+    static void LogAdsShow(const std::string& source);
+    static void LogAdsView(const std::string& source);
+    static void LogAdsFullShow(const std::string& source);
+    static void LogFirstAdsFull(const std::string& value);          // testers too
+    static void LogRemoveAdsFull(const std::string& value, bool first_show);
+    static void LogAdRemoveAdFull(const std::string& value);        // testers too
+    static void LogTradeBoat(const std::string& source);
+    static void LogDailyQuest(const std::string& id);
+    static void LogBomb(const std::string& id, const std::string& source);
+    static void LogAdsRelax(int index, int level, int typeUser);
+    static void LogDailyReward(int index);
+    static void LogOpenChest(const std::string& Id, const std::string& itemId, int64_t quantity, const std::string& level,
+                             const std::string& zoneMap);
+    static void LogPiggyBank(const std::string& level);
+    static void TrackBuyPiggyBank(int level);
+    static void LogQuest(const std::string& id, bool isStart);
+    static void LogFirstIAP(const std::string& source, int level);
+    static void LogIAP(const std::string& source, double price);
+    static void LogTutorial(const std::string& tutStep);
+    static void LogRandom(const std::string& source, const std::string& error); // testers too
+    static void LogSignIn(const std::string& source);
+    static void LogDeleteAccount(const std::string& action);
+    static void LogSupply(const std::string& action);
+    static void LogSaleGem(const std::string& source, const std::string& action);
+    static void LogSaleGemBuySuccess(const std::string& source, const std::string& packid);
+    static void LogSaleEnergy(const std::string& source, const std::string& action);
+    static void LogFlashSale(const std::string& action);
+    static void TrackPirateWheel(const std::string& action);
+    static void TrackLoginVorn(int responseCode, const std::string& detail); // testers too
+    static void LogAssetBundle(const std::string& source, const std::string& state, const std::string& bundleName);
+    // A plain event with one integer "value" (the per-island currency events).
+    static void LogValueEvent(const std::string& name, int64_t value);
+    // Saving errors are reported here; nothing is sent.
+    static void SaveErrorData(const std::string& error);
+
+    // The signed-in cloud user's id; none until cloud sign-in exists and succeeds.
+    std::optional<std::string> firebaseUserId;
+    // "Not_Logged_In_Device" while nobody is signed in.
+    std::string UserId() const { return firebaseUserId.value_or("Not_Logged_In_Device"); }
+    // Posts the cloud copy of the save for the signed-in user; without one it logs and does nothing.
+    void PostData(bool pushAllMap);
+
 protected:
     void OnRegistration() override;
 };
