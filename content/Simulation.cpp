@@ -63,6 +63,8 @@ bool Simulation::Run() {
         engine.LoadScene(FIRST_SCENE);
         if (!options_.scriptFile.empty()) ok = RunScript();
         if (ok) engine.RunSeconds(options_.seconds);
+        if (ok && options_.drive) ok = options_.drive(engine, error_);
+        if (ok && !options_.screenshotFile.empty()) ok = TakeScreenshot(options_.screenshotFile);
 
         summary_ = nlohmann::ordered_json::object();
         summary_["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
@@ -71,6 +73,7 @@ bool Simulation::Run() {
         summary_["utc"] = TimeManager::UnixTimeNow();
         summary_["newDays"] = TimeManager::newDaysRaised;
         if (!temporary) summary_["dataDir"] = options_.dataDir;
+        if (!screenshots_.empty()) summary_["screenshots"] = screenshots_;
     }
     engine::WallClock::UseSystem();
     if (temporary) std::filesystem::remove_all(options_.dataDir, ec);
@@ -97,11 +100,32 @@ bool Simulation::RunScript() {
                 return false;
             }
             engine::Engine::Current().RunSeconds(seconds);
+        } else if (command == "screenshot") {
+            std::string file;
+            if (!(words >> file)) {
+                error_ = "script line " + std::to_string(number) + ": screenshot needs a file";
+                return false;
+            }
+            if (!TakeScreenshot(file)) return false;
         } else {
             error_ = "script line " + std::to_string(number) + ": unknown command '" + command + "'";
             return false;
         }
     }
+    return true;
+}
+
+bool Simulation::TakeScreenshot(const std::string& file) {
+    if (!options_.screenshot) {
+        error_ = "this runner cannot draw screenshots";
+        return false;
+    }
+    std::string why;
+    if (!options_.screenshot(file, why)) {
+        error_ = "screenshot " + file + ": " + why;
+        return false;
+    }
+    screenshots_.push_back(file);
     return true;
 }
 

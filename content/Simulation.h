@@ -3,8 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
+
+namespace engine {
+class Engine;
+}
 
 namespace game {
 
@@ -13,6 +18,15 @@ struct SimulationOptions {
     double seconds = 0;               // simulated seconds at the target frame rate
     std::optional<double> utcStart;   // the wall clock's start; none: the real clock at launch
     std::string scriptFile;           // commands, one per line
+
+    // Draws the screen into a PNG; the drawing lives outside content, so the program running the
+    // simulation passes it in. Used at the end of the run when `screenshotFile` is set, and by the
+    // script's "screenshot FILE".
+    std::function<bool(const std::string& file, std::string& error)> screenshot;
+    std::string screenshotFile;
+    // Runs further frames after the simulated seconds, until it returns (the window's real-time loop);
+    // false with `error` set when it failed.
+    std::function<bool(engine::Engine& engine, std::string& error)> drive;
 };
 
 class Simulation {
@@ -26,9 +40,11 @@ public:
 
 private:
     bool RunScript();
+    bool TakeScreenshot(const std::string& file);
     SimulationOptions options_;
     std::string error_;
     nlohmann::ordered_json summary_;
+    nlohmann::ordered_json screenshots_ = nlohmann::ordered_json::array();
 };
 
 } // namespace game

@@ -1,0 +1,159 @@
+// The window's main loop. Only this loop reads the real clock: each frame steps the engine by the
+// real time since the previous one (bounded, so a stall or a long minimise is not one huge step).
+#include "app/DesktopWindow.h"
+
+#include "app/InputMapper.h"
+#include "app/MixerAudioBackend.h"
+#include "app/render/FontLibrary.h"
+#include "app/render/SceneRenderer.h"
+#include "app/render/SdlLibraries.h"
+#include "engine/AudioSystem.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace game {
+
+namespace {
+
+constexpr double kMaxStep = 0.1; // seconds
+constexpr std::size_t kTouchesReported = 100; // a long session keeps a short report
+
+struct WindowHandles {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~WindowHandles() {
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (window != nullptr) SDL_DestroyWindow(window);
+    }
+};
+
+} // namespace
+
+bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
+    if (!options_.videoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, options_.videoDriver.c_str());
+    // Touch screens send fingers; the mouse events SDL would make up from them are not wanted.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SdlLibraries sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!sdl.ok()) {
+        error = "cannot open a window: " + sdl.error();
+        return false;
+    }
+    WindowHandles handles;
+    handles.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      std::max(options_.width, 64), std::max(options_.height, 64),
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (handles.window == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    handles.renderer = SDL_CreateRenderer(handles.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (handles.renderer == nullptr) handles.renderer = SDL_CreateRenderer(handles.window, -1, SDL_RENDERER_SOFTWARE);
+    if (handles.renderer == nullptr) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    // Making the renderer can hide and show the window again (to recreate it for OpenGL): that is not
+    // the player sending the game away.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(handles.renderer, &info);
+
+    InputMapper input;
+    auto resize = [&] {
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(handles.window, &ww, &wh);
+        SDL_GetRendererOutputSize(handles.renderer, &pw, &ph);
+        engine::Screen::SetSize(pw, ph);
+        input.SetWindowSize(ww, wh);
+    };
+    resize();
+
+    FontLibrary fonts;
+    SceneRenderer renderer(handles.renderer, &fonts);
+    {
+        auto sound = std::make_unique<MixerAudioBackend>(SceneRenderer::DefaultContentDir());
+        if (sound->ok()) engine::AudioSystem::Current().SetBackend(std::move(sound));
+        else engine::Log::Info("Window: no sound (" + sound->error() + ")");
+    }
+
+    nlohmann::ordered_json touches = nlohmann::ordered_json::array();
+    nlohmann::ordered_json pauses = nlohmann::ordered_json::array();
+    int quits = 0;
+    const auto pauseToken = engine.pauseNotice().Subscribe([&pauses](bool paused) { pauses.push_back(paused); });
+    const auto quitToken = engine.quitNotice().Subscribe([&quits] { ++quits; });
+
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto now = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
+    const double start = now();
+    const double frameTime = engine.FrameDuration();
+    double last = start;
+    double deadline = start;
+    int64_t frames = 0;
+    bool closing = false;
+    while (!closing && !engine.quitRequested()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                                  event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+                resize();
+            }
+            if (input.Handle(event) == InputMapper::Result::Close) closing = true;
+        }
+        if (!closing && options_.closeAfterSeconds > 0 && now() - start >= options_.closeAfterSeconds) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            closing = input.Handle(quit) == InputMapper::Result::Close;
+        }
+        if (closing || engine.quitRequested()) break;
+        if (input.minimized()) {
+            // Nothing shows: wait for the window to come back instead of spinning.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = deadline = now();
+            continue;
+        }
+        const double t = now();
+        input.BeforeFrame();
+        engine.Step(std::min(t - last, kMaxStep));
+        last = t;
+        ++frames;
+        for (const engine::Touch& touch : engine::Input::touches()) {
+            if (touch.phase == engine::TouchPhase::Began && touches.size() < kTouchesReported) {
+                touches.push_back({{"finger", touch.fingerId}, {"x", touch.position.x}, {"y", touch.position.y},
+                                   {"frame", engine.frameCount()}});
+            }
+        }
+        renderer.Draw();
+        SDL_RenderPresent(handles.renderer);
+
+        // Pace to the frame rate when the display does not (no vsync, or a virtual display).
+        deadline += frameTime;
+        const double ahead = deadline - now();
+        if (ahead > 0) SDL_Delay(static_cast<uint32_t>(ahead * 1000));
+        else if (ahead < -kMaxStep) deadline = now();
+    }
+    engine.pauseNotice().Unsubscribe(pauseToken);
+    engine.quitNotice().Unsubscribe(quitToken);
+    // The mixer goes with the window; the engine's record of what played stays.
+    engine::AudioSystem::Current().SetBackend(nullptr);
+
+    report_ = nlohmann::ordered_json::object();
+    report_["renderer"] = info.name != nullptr ? info.name : "";
+    report_["frames"] = frames;
+    report_["realSeconds"] = now() - start;
+    report_["screen"] = {engine::Screen::width(), engine::Screen::height()};
+    report_["touchesBegan"] = touches;
+    report_["pauseNotices"] = pauses;
+    report_["quitNotices"] = quits;
+    return true;
+}
+
+} // namespace game

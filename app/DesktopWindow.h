@@ -1,0 +1,42 @@
+// The game's window: steps the engine at 60 frames per second from the real clock, draws every frame,
+// feeds the window's input and sound back into the engine, and closes as a phone would send the game
+// away (pause, then quit).
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+struct WindowOptions {
+    int width = 540; // portrait phone proportions
+    int height = 960;
+    std::string title = "Island";
+    // Closes the window (as the user would) after this many real seconds; 0: only the user closes it.
+    double closeAfterSeconds = 0;
+    // Video driver to ask SDL for (tests under a virtual display); empty: SDL's choice.
+    std::string videoDriver;
+};
+
+class DesktopWindow {
+public:
+    explicit DesktopWindow(WindowOptions options) : options_(std::move(options)) {}
+
+    // Opens the window and runs frames of `engine` until it is closed or the game quits. False with
+    // `error` set when no window can be opened.
+    bool Run(engine::Engine& engine, std::string& error);
+
+    // What the run saw: frames, touches that began (with their positions), the pause and quit notices.
+    const nlohmann::ordered_json& report() const { return report_; }
+
+private:
+    WindowOptions options_;
+    nlohmann::ordered_json report_ = nlohmann::ordered_json::object();
+};
+
+} // namespace game
