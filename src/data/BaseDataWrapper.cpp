@@ -1,10 +1,35 @@
 // Base of the data accessors.
 #include "data/BaseDataWrapper.h"
 
+#include "core/ManagerContainer.h"
+#include "core/MessageManager.h"
+#include "data/DataController.h"
+#include "data/GameData.h"
+#include "engine/Log.h"
+
 namespace game {
 
 void BaseDataWrapper::Initialize(GameData& data) {
     gameData = &data;
+    ManagerContainer* container = ManagerContainer::Instance();
+    dc = container != nullptr ? container->GetManager<DataController>() : nullptr;
+}
+
+GameData& BaseDataWrapper::RecordOf(const BaseDataWrapper* instance, const char* accessor) {
+    if (instance != nullptr && instance->gameData != nullptr) return *instance->gameData;
+    static GameData detached;
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        engine::Log::Error(std::string(accessor) + " used before the saved state was loaded");
+    }
+    return detached;
+}
+
+void BaseDataWrapper::Send(const Message& message) {
+    ManagerContainer* container = ManagerContainer::Instance();
+    if (container == nullptr) return;
+    if (auto* bus = container->GetManager<MessageManager>()) bus->SendMessage(message);
 }
 
 } // namespace game

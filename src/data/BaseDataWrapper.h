@@ -6,6 +6,7 @@
 namespace game {
 
 struct GameData;
+struct Message;
 class DataController;
 
 class BaseDataWrapper {
@@ -20,7 +21,15 @@ public:
     virtual std::string Name() const = 0;
 
     GameData* gameData = nullptr;
+    // None when no manager container holds one (tools and tests that drive the accessors alone).
     DataController* dc = nullptr;
+
+protected:
+    // The record of a registered accessor. Used before the saved state was loaded, a detached record keeps the
+    // caller running, and the log says once that its reads and writes go nowhere.
+    static GameData& RecordOf(const BaseDataWrapper* instance, const char* accessor);
+    // Delivers at once on the game's message bus; nothing when there is no bus (no listener can exist then).
+    static void Send(const Message& message);
 };
 
 } // namespace game

@@ -1,28 +1,30 @@
 // Player information over the live record.
 #include "data/DataWrapperInfo.h"
 
+#include "core/Message.h"
+#include "data/ConfigWrapperLevel.h"
+#include "data/DataWrapperBuilding.h"
+#include "data/DataWrapperTutorialDialog.h"
 #include "data/GameData.h"
+#include "engine/CloudAnalytics.h"
 #include "engine/Log.h"
+#include "data/PlatformCalls.h"
+#include "platform/AdjustController.h"
+
+#include <string>
 
 namespace game {
+
+DataWrapperInfo::~DataWrapperInfo() {
+    if (_instance == this) _instance = nullptr;
+}
 
 void DataWrapperInfo::Initialize(GameData& data) {
     BaseDataWrapper::Initialize(data);
     _instance = this;
 }
 
-GameData& DataWrapperInfo::Data() {
-    if (_instance != nullptr && _instance->gameData != nullptr) return *_instance->gameData;
-    // Called before the saved state was loaded: a detached record keeps the caller running, and the log says
-    // that its reads and writes go nowhere.
-    static GameData detached;
-    static bool reported = false;
-    if (!reported) {
-        reported = true;
-        engine::Log::Error("DataWrapperInfo used before the saved state was loaded");
-    }
-    return detached;
-}
+GameData& DataWrapperInfo::Data() { return RecordOf(_instance, "DataWrapperInfo"); }
 
 int DataWrapperInfo::Level() { return Data().level; }
 void DataWrapperInfo::SetLevel(int value) { Data().level = value; }
@@ -39,9 +41,49 @@ void DataWrapperInfo::SetFirstDayTimeStamp(int value) { Data().firstDayTimeStamp
 int DataWrapperInfo::TotalPlayTime() { return Data().totalPlayTime; }
 void DataWrapperInfo::SetTotalPlayTime(int value) { Data().totalPlayTime = value; }
 
+void DataWrapperInfo::AddExp(int amount) {
+    GameData& data = Data();
+    data.exp += amount;
+    const LevelData* row = ConfigWrapperLevel::GetLevelData(data.level);
+    if (row == nullptr) {
+        engine::Log::Error("AddExp: no player-level row for level " + std::to_string(data.level));
+    } else if (data.exp >= row->expNeed) {
+        // One level per call: a surplus stays and the next call levels up again.
+        data.exp -= row->expNeed;
+        data.level += 1;
+        if (data.level >= 5) {
+            DataWrapperTutorialDialog::CompletePassiveTutorial(4);
+            DataWrapperTutorialDialog::CompletePassiveTutorial(5);
+        }
+        engine::CloudAnalytics::Get().SetUserProperty("Level", std::to_string(data.level));
+        Send(Message(ZelMessageType::OnLevelUp));
+        platformcalls::TrackLevel();
+        AdjustController::LogUserStartLevel();
+    }
+    Send(Message(ZelMessageType::OnReceiveItem, std::string("ss_999"), amount));
+    Send(Message(ZelMessageType::OnDataChange));
+}
+
+void DataWrapperInfo::AddExpCave(int amount) {
+    GameData& data = Data();
+    data.expCave += amount;
+    const LevelCaveData* row = ConfigWrapperLevel::GetLevelCaveData(data.levelCave);
+    if (row == nullptr) {
+        engine::Log::Error("AddExpCave: no cave-level row for cave level " + std::to_string(data.levelCave));
+    } else if (data.expCave >= row->expNeed) {
+        data.expCave -= row->expNeed;
+        data.levelCave += 1;
+        // The cave building mirrors the cave level.
+        if (BuildingState* cave = DataWrapperBuilding::GetBuildingState("b_121")) cave->level = data.levelCave;
+        Send(Message(ZelMessageType::OnLevelUpCave));
+    }
+    Send(Message(ZelMessageType::OnReceiveItem, std::string("ss_999"), amount));
+    Send(Message(ZelMessageType::OnDataChange));
+}
+
 void DataWrapperInfo::ResetStatics() {
     _instance = nullptr;
-    currentMap_ = nullptr;
+    currentMap_.reset();
     maxEnergy_ = INITIAL_MAX_ENERGY;
     maxInventory_ = INITIAL_MAX_INVENTORY;
     maxFood_ = INITIAL_MAX_FOOD;

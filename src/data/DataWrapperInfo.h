@@ -4,6 +4,7 @@
 
 #include "data/BaseDataWrapper.h"
 
+#include <memory>
 #include <vector>
 
 namespace game {
@@ -12,6 +13,7 @@ struct MapState;
 
 class DataWrapperInfo : public BaseDataWrapper {
 public:
+    ~DataWrapperInfo() override;
     void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperInfo"; }
 
@@ -35,9 +37,16 @@ public:
     static int TotalPlayTime();
     static void SetTotalPlayTime(int value);
 
+    // Experience toward the next level; at most one level per call, the surplus stays in the experience.
+    static void AddExp(int amount);
+    static void AddExpCave(int amount);
+
     // Values of the process, not saved.
-    static MapState* CurrentMap() { return currentMap_; }
-    static void SetCurrentMap(MapState* map) { currentMap_ = map; }
+    // The island being played; none before the saved state is loaded (or after a cloud copy without island 1).
+    static MapState* CurrentMap() { return currentMap_.get(); }
+    // Shared with the record's island list: an island dropped from the list while it is being played stays
+    // valid (as a detached record) instead of leaving a dangling pointer.
+    static void SetCurrentMap(std::shared_ptr<MapState> map) { currentMap_ = std::move(map); }
     static int MaxEnergy() { return maxEnergy_; }
     static void SetMaxEnergy(int value) { maxEnergy_ = value; }
     static int MaxInventory() { return maxInventory_; }
@@ -59,7 +68,7 @@ private:
     static GameData& Data();
 
     static inline DataWrapperInfo* _instance = nullptr;
-    static inline MapState* currentMap_ = nullptr;
+    static inline std::shared_ptr<MapState> currentMap_;
     static inline int maxEnergy_ = INITIAL_MAX_ENERGY;
     static inline int maxInventory_ = INITIAL_MAX_INVENTORY;
     static inline int maxFood_ = INITIAL_MAX_FOOD;

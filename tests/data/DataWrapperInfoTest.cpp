@@ -52,9 +52,9 @@ TEST_F(DataWrapperInfoTest, ProcessValuesStartAtTheirInitialLimitsAndNoIsland) {
     EXPECT_EQ(DataWrapperInfo::MaxFood(), 2);
     EXPECT_EQ(DataWrapperInfo::EnergyCoolDown(), 0);
 
-    game::MapState island;
-    DataWrapperInfo::SetCurrentMap(&island);
-    EXPECT_EQ(DataWrapperInfo::CurrentMap(), &island);
+    auto island = std::make_shared<game::MapState>();
+    DataWrapperInfo::SetCurrentMap(island);
+    EXPECT_EQ(DataWrapperInfo::CurrentMap(), island.get());
 }
 
 TEST_F(DataWrapperInfoTest, UseBeforeLoadingReadsADetachedRecordInsteadOfCrashing) {

@@ -1,0 +1,486 @@
+// The saved-data manager.
+#include "data/DataController.h"
+
+#include "core/ManagerContainer.h"
+#include "core/ManagerExtension.h"
+#include "core/MessageManager.h"
+#include "core/TimeManager.h"
+#include "core/Utils.h"
+#include "data/ConfigWrapperQuest.h"
+#include "data/DataControllerDelaySaver.h"
+#include "data/DataWrapperInfo.h"
+#include "data/DataWrapperItem.h"
+#include "data/DataWrapperQuest.h"
+#include "data/PlatformCalls.h"
+#include "data/PlayerPrefController.h"
+#include "data/SaveFile.h"
+#include "engine/DataFolder.h"
+#include "engine/FileSystem.h"
+#include "engine/GameObject.h"
+#include "engine/JsonRecord.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/OrderedFileWriter.h"
+#include "engine/Time.h"
+#include "engine/WallClock.h"
+#include "engine/PlayerPrefs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace game {
+
+namespace {
+
+bool EndsWith(const std::string& text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The UTC calendar day of a Unix stamp as year * 10000 + month * 100 + day.
+int UtcDay(int64_t unixSeconds) {
+    std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    return (parts.tm_year + 1900) * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday;
+}
+
+std::string RecordText(const GameData& data) { return engine::JsonRecord::ToJson(data); }
+
+} // namespace
+
+DataController::DataController() : alive_(std::make_shared<char>()) {}
+
+DataController::~DataController() {
+    // Routines and completions that are still scheduled see the manager gone; queued island writes finish in
+    // the queue's destructor.
+    alive_.reset();
+}
+
+std::mutex& DataController::threadLockHolder() { return engine::OrderedFileWriter::WriteLock(); }
+
+std::string DataController::MapFileName(int mapId) { return "MAP_" + std::to_string(mapId) + ".dat"; }
+
+std::filesystem::path DataController::MapPath(int mapId) const {
+    return engine::DataFolder::Root() / MapFileName(mapId);
+}
+
+// ---- Start-up ----
+
+void DataController::Initialize() {
+    PlayerPrefController::OnGameStart();
+
+    gameData_.reset();
+    LoadData();
+    const auto& tutorials = gameData_->tutorials;
+    if (std::find(tutorials.begin(), tutorials.end(), KEEP_SAVE_TUTORIAL) != tutorials.end()) {
+        DataWrapperInfo::SetCurrentMap(LoadMapData(1, false));
+    } else {
+        // A save made before the first tutorial was finished starts over.
+        ResetData();
+    }
+    gameData_->isPlayingTutorial = false;
+    InitializeWrappers();
+
+    ManagerContainer* container = ManagerContainer::Instance();
+    if (container == nullptr) {
+        engine::Log::Error("DataController: no manager container; the saver and the energy regeneration do not run");
+        return;
+    }
+    // On the holder that survives scene changes.
+    ManagerExtension::StartCoroutine(this, EnergyRegeneration(alive_), false);
+
+    auto* saverObject = engine::GameObject::Create("DataControllerSaver", container->gameObject());
+    auto* saver = saverObject->AddComponent<DataControllerDelaySaver>();
+    std::weak_ptr<const void> alive = alive_;
+    saver->Init(
+        [this, alive](bool force) { return !alive.expired() && CheckSaveData(force); },
+        [alive] {
+            if (alive.expired()) return;
+            // The cloud copy of the state being left goes first; the forced write follows.
+            platformcalls::PostData(false);
+        });
+    dataSaver = saver;
+
+    ManagerExtension::StartCoroutine(this, LanguageTask(alive_), false);
+    ManagerExtension::StartCoroutine(this, DailyLevelReport(alive_), false);
+}
+
+engine::Routine DataController::LanguageTask(std::weak_ptr<const void> alive) {
+    const double end = engine::Time::time() + LANGUAGE_TASK_SECONDS;
+    while (!alive.expired() && engine::Time::time() <= end) {
+        const std::string wanted = PlayerPrefController::CurrentLanguage();
+        auto selected = engine::Localization::SelectedLocale();
+        if (!wanted.empty() && (!selected || selected->name != wanted)) {
+            engine::Localization::SelectLocaleByName(wanted);
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine DataController::DailyLevelReport(std::weak_ptr<const void> alive) {
+    // "Today" is the server's day: before its time arrives the clock reads 0, which would file the report
+    // under 1970 and then skip every real day.
+    while (!TimeManager::HasInit()) {
+        co_await engine::NextFrame{};
+        if (alive.expired()) co_return;
+    }
+    const int32_t now = TimeManager::UnixTimeNow();
+    if (UtcDay(PlayerPrefController::LogLevelTimeStamp()) != UtcDay(now)) {
+        platformcalls::TrackLevel();
+        PlayerPrefController::SetLogLevelTimeStamp(now);
+    }
+}
+
+void DataController::InitializeWrappers() {
+    if (!gameData_) return;
+    for (const auto& wrapper : dataWrappers) {
+        if (!wrapper) continue;
+        try {
+            wrapper->Initialize(*gameData_);
+        } catch (const std::exception& e) {
+            engine::Log::Exception("DataController.InitializeWrappers", e);
+            engine::Log::Error("Initialize data wrapper failed: " + wrapper->Name());
+        } catch (...) {
+            engine::Log::Exception("DataController.InitializeWrappers", std::current_exception());
+            engine::Log::Error("Initialize data wrapper failed: " + wrapper->Name());
+        }
+    }
+}
+
+// ---- Loading ----
+
+DataController::LoadedText DataController::ReadSaveFile(const std::string& fileName) {
+    LoadedText result;
+    if (!engine::DataFolder::Exists(fileName)) {
+        result.absent = true;
+        return result;
+    }
+    std::string error;
+    auto bytes = engine::DataFolder::ReadAll(fileName, &error);
+    if (!bytes) {
+        result.error = "cannot read " + fileName + ": " + error;
+        return result;
+    }
+    result.json = SaveFile::Decode(*bytes, &error);
+    if (!result.json) result.error = fileName + " is not a save file: " + error;
+    return result;
+}
+
+void DataController::KeepUnreadableFile(const std::string& fileName) {
+    const auto from = engine::DataFolder::Resolve(fileName);
+    if (!from) return;
+    const auto stamp = static_cast<int64_t>(std::floor(engine::WallClock::NowUtc()));
+    // Not ending in ".dat": neither a loader nor the save cleaner picks the copy up.
+    std::string copyName = fileName + ".corrupt-" + std::to_string(stamp);
+    for (int n = 2; engine::DataFolder::Exists(copyName) && n < 100; ++n) {
+        copyName = fileName + ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
+    }
+    std::string error;
+    auto& fs = engine::FileSystem::Current();
+    if (fs.Rename(*from, engine::DataFolder::Root() / copyName, error)) {
+        fs.FlushFolder(engine::DataFolder::Root(), error);
+        engine::Log::Warning("The unreadable " + fileName + " is kept as " + copyName);
+        return;
+    }
+    engine::Log::Error("The unreadable " + fileName + " could not be kept as " + copyName + ": " + error);
+}
+
+void DataController::ReportLoadError(const std::string& message) {
+    platformcalls::SaveErrorData(message);
+    platformcalls::ReportBug("Error Load Data", message);
+}
+
+void DataController::LoadData() {
+    LoadedText text = ReadSaveFile(DATA_FILE);
+    if (text.absent) {
+        engine::Log::Info("Init New Data");
+        ResetData();
+        return;
+    }
+    std::string error = text.error;
+    std::optional<GameData> data;
+    if (text.json) {
+        data = engine::JsonRecord::FromJson<GameData>(*text.json, &error);
+        if (!data) error = std::string(DATA_FILE) + " does not hold the player's record: " + error;
+    }
+    if (!data) {
+        engine::Log::Error(error);
+        ReportLoadError(error);
+        // The new game is written at the next save: what could not be read is kept aside first.
+        KeepUnreadableFile(DATA_FILE);
+        ResetData();
+        return;
+    }
+    gameData_ = std::make_unique<GameData>(std::move(*data));
+}
+
+std::shared_ptr<MapState> DataController::LoadMapData(int mapId, bool forceNewData) {
+    std::shared_ptr<MapState> map;
+    if (!forceNewData) {
+        const std::string fileName = MapFileName(mapId);
+        mapWriter_.WaitFor(MapPath(mapId));
+        LoadedText text = ReadSaveFile(fileName);
+        if (!text.absent) {
+            std::string error = text.error;
+            std::optional<MapState> read;
+            if (text.json) {
+                read = engine::JsonRecord::FromJson<MapState>(*text.json, &error);
+                if (!read) error = fileName + " does not hold an island: " + error;
+            }
+            if (read) {
+                map = std::make_shared<MapState>(std::move(*read));
+                DataWrapperQuest::LoadAchievementDictionary(map);
+                map->UpdateDictionary();
+            } else {
+                engine::Log::Error(error);
+                KeepUnreadableFile(fileName);
+            }
+        }
+    }
+    if (!map) {
+        map = std::make_shared<MapState>(MapState::CreateNew(mapId));
+        DataWrapperQuest::InitSideQuest(mapId);
+        map->UpdateDictionary();
+    }
+    if (gameData_) {
+        auto& maps = gameData_->maps;
+        std::erase_if(maps, [mapId](const std::shared_ptr<MapState>& m) { return !m || m->id == mapId; });
+        maps.push_back(map);
+    }
+    DataWrapperQuest::LoadSideQuestsDict();
+    return map;
+}
+
+void DataController::ResetData() {
+    // The previous record stays alive until the accessors have moved to the new one.
+    std::unique_ptr<GameData> previous = std::move(gameData_);
+    gameData_ = std::make_unique<GameData>();
+    // Accessors already registered write into the new record while the new island is set up (its side-quest
+    // line), not into the one being dropped.
+    for (const auto& wrapper : dataWrappers) {
+        if (wrapper && wrapper->gameData != nullptr) wrapper->gameData = gameData_.get();
+    }
+    DataWrapperInfo::SetCurrentMap(LoadMapData(1, true));
+    PlayerPrefController::SetCurrentMap(1);
+    InitializeWrappers();
+}
+
+void DataController::ReplaceData(GameData newData) {
+    std::unique_ptr<GameData> previous = std::move(gameData_);
+    gameData_ = std::make_unique<GameData>(std::move(newData));
+    std::shared_ptr<MapState> island1;
+    for (const auto& map : gameData_->maps) {
+        if (map && map->id == 1) {
+            island1 = map;
+            break;
+        }
+    }
+    if (!island1) engine::Log::Error("DataController.ReplaceData: the record holds no island 1");
+    DataWrapperInfo::SetCurrentMap(island1);
+    InitializeWrappers();
+}
+
+// ---- Writing ----
+
+void DataController::SaveData(bool includeMap) {
+    shouldSave = true;
+    shouldSaveMap = shouldSaveMap || includeMap;
+}
+
+bool DataController::CheckSaveData(bool onApplicationPauseOrForce) {
+    if (!shouldSave || !gameData_) return false;
+    if (!gameDataBackUp.empty() && !onApplicationPauseOrForce) return false;
+
+    const bool useSnapshot = onApplicationPauseOrForce && !gameDataBackUp.empty();
+    gameData_->isPlayingTutorial = false;
+    const std::string text = useSnapshot ? gameDataBackUp : RecordText(*gameData_);
+    std::string error;
+    if (!engine::DataFolder::Write(DATA_FILE, SaveFile::Encode(text), &error)) {
+        // Both flags, the snapshot and the stamp stay as they are: the next frame tries again.
+        engine::Log::Error(std::string("Saving ") + DATA_FILE + " failed: " + error);
+        return false;
+    }
+    if (useSnapshot) gameDataBackUp.clear();
+    if (shouldSaveMap) SaveMap(PlayerPrefController::CurrentMap());
+    shouldSave = false;
+    shouldSaveMap = false;
+    if (auto* saver = dataSaver.Get()) saver->LocalDataTimeStamp = engine::Time::time();
+    return true;
+}
+
+void DataController::SaveMap(int mapId) {
+    if (!gameData_) return;
+    std::shared_ptr<MapState> map;
+    for (const auto& m : gameData_->maps) {
+        if (m && m->id == mapId) {
+            map = m;
+            break;
+        }
+    }
+    if (!map) return;
+    std::string text;
+    std::string snapshot;
+    if (!mapDataBackUp.empty() && mapDataBackUpId == mapId) {
+        text = std::move(mapDataBackUp);
+        mapDataBackUp.clear();
+        snapshot = text;
+    } else {
+        text = engine::JsonRecord::ToJson(*map);
+    }
+    std::weak_ptr<const void> alive = alive_;
+    mapWriter_.Write(MapPath(mapId), std::move(text),
+                     [this, alive, mapId, snapshot = std::move(snapshot)](bool ok, const std::string& error) mutable {
+                         if (!alive.expired()) OnMapWritten(mapId, ok, error, std::move(snapshot));
+                     });
+}
+
+void DataController::OnMapWritten(int mapId, bool ok, const std::string& error, std::string snapshot) {
+    if (ok) return;
+    engine::Log::Error("Saving " + MapFileName(mapId) + " failed: " + error);
+    // The island's changes are not on the disk: they are written again with the next save instead of waiting
+    // for the island's next change, and a snapshot that was not written stays the one to write.
+    if (!snapshot.empty() && mapDataBackUp.empty()) {
+        mapDataBackUp = std::move(snapshot);
+        mapDataBackUpId = mapId;
+    }
+    if (mapId == PlayerPrefController::CurrentMap()) SaveData(true);
+}
+
+void DataController::SaveBackUp() {
+    if (!gameData_) return;
+    if (MapState* map = DataWrapperInfo::CurrentMap()) {
+        mapDataBackUp = engine::JsonRecord::ToJson(*map);
+        mapDataBackUpId = map->id;
+    }
+    gameData_->isPlayingTutorial = false;
+    gameDataBackUp = RecordText(*gameData_);
+}
+
+bool DataController::IsSaveFileName(const std::string& fileName) const {
+    // Only the folder's own ".dat" files; kept copies of unreadable saves and other folders are not saves.
+    return fileName.find('/') == std::string::npos && EndsWith(fileName, ".dat");
+}
+
+void DataController::SaveAllData() {
+    for (const std::string& file : engine::DataFolder::ListFiles()) {
+        if (!IsSaveFileName(file)) continue;
+        mapWriter_.WaitFor(engine::DataFolder::Root() / file);
+        std::string error;
+        if (!engine::DataFolder::Delete(file, &error)) engine::Log::Error("Deleting " + file + " failed: " + error);
+    }
+    shouldSave = true;
+    if (!gameData_) {
+        engine::Log::Error("Game: no gamedata");
+        return;
+    }
+    auto& maps = gameData_->maps;
+    std::erase_if(maps, [](const std::shared_ptr<MapState>& m) { return !m; });
+    const std::vector<std::shared_ptr<MapState>> islands(maps.begin(), maps.end());
+    for (const auto& map : islands) SaveMap(map->id);
+}
+
+void DataController::ResetDataMap(int mapId) {
+    if (mapId == PlayerPrefController::CurrentMap() || !gameData_) return;
+    auto& completed = gameData_->questsCompleted;
+    auto& dialogs = gameData_->dialogs;
+    for (const QuestData& quest : ConfigWrapperQuest::GetAllQuest()) {
+        if (quest.mapId != mapId) continue;
+        std::erase(completed, quest.id);
+        DataWrapperQuest::GetAllCompleteQuest().erase(quest.id);
+        std::erase(dialogs, quest.dialogId);
+    }
+    auto& maps = gameData_->maps;
+    std::erase_if(maps, [mapId](const std::shared_ptr<MapState>& m) { return !m || m->id == mapId; });
+    std::erase_if(gameData_->sideQuestStates, [mapId](const SideQuestState& s) { return s.mapId == mapId; });
+    const std::string fileName = MapFileName(mapId);
+    mapWriter_.WaitFor(MapPath(mapId));
+    if (engine::DataFolder::Exists(fileName)) {
+        std::string error;
+        if (!engine::DataFolder::Delete(fileName, &error)) engine::Log::Error("Deleting " + fileName + " failed: " + error);
+    }
+    DataWrapperQuest::LoadSideQuestsDict();
+    engine::PlayerPrefs::SetInt("map_event_1_time_end", 0);
+    shouldSave = true;
+    shouldSaveMap = true;
+}
+
+void DataController::LoadAllMap() {
+    if (!gameData_) return;
+    const int current = PlayerPrefController::CurrentMap();
+    // Island ids start at 1; with no island loaded the count would name island 0.
+    const int from = std::max(1, static_cast<int>(gameData_->maps.size()));
+    for (int id = from; id <= gameData_->mapDataCount; ++id) {
+        if (id != current) LoadMapData(id, false);
+    }
+}
+
+std::string DataController::GetMapDataJSON(int mapId) {
+    const std::string fileName = MapFileName(mapId);
+    mapWriter_.WaitFor(MapPath(mapId));
+    LoadedText text = ReadSaveFile(fileName);
+    if (text.json) return std::move(*text.json);
+    if (!text.absent) engine::Log::Error(text.error);
+    return engine::JsonRecord::ToJson(MapState::CreateNew(mapId));
+}
+
+void DataController::WaitForPendingWrites() { mapWriter_.WaitUntilIdle(); }
+
+// ---- Energy regeneration ----
+
+engine::Routine DataController::EnergyRegeneration(std::weak_ptr<const void> alive) {
+    while (!TimeManager::HasInit()) {
+        co_await engine::NextFrame{};
+        if (alive.expired()) co_return;
+    }
+    EnergyCatchUp();
+    for (;;) {
+        if (alive.expired()) co_return;
+        EnergyTick();
+        co_await engine::WaitSecondsRealtime{1.0};
+    }
+}
+
+void DataController::EnergyCatchUp() {
+    if (!gameData_) return;
+    const int64_t now = TimeManager::UnixTimeNow();
+    const int64_t waited = (now - gameData_->energyAddTimeStamp) / ENERGY_INTERVAL;
+    const int64_t room = static_cast<int64_t>(DataWrapperInfo::MaxEnergy()) - DataWrapperItem::Energy();
+    const int64_t n = std::min(waited, room);
+    if (n >= 1) GrantEnergy(static_cast<int>(n));
+    DataWrapperInfo::SetEnergyCoolDown(ENERGY_INTERVAL);
+}
+
+void DataController::EnergyTick() {
+    if (!gameData_) return;
+    const int32_t now = TimeManager::UnixTimeNow();
+    if (DataWrapperItem::Energy() >= DataWrapperInfo::MaxEnergy()) {
+        // A full bar keeps the count from starting.
+        gameData_->energyAddTimeStamp = now;
+        return;
+    }
+    const int64_t coolDown = static_cast<int64_t>(gameData_->energyAddTimeStamp) + ENERGY_INTERVAL - now;
+    DataWrapperInfo::SetEnergyCoolDown(static_cast<int>(coolDown));
+    if (coolDown > 0) return;
+    const int64_t waited = (static_cast<int64_t>(now) - gameData_->energyAddTimeStamp) / ENERGY_INTERVAL;
+    const int64_t room = static_cast<int64_t>(DataWrapperInfo::MaxEnergy()) - DataWrapperItem::Energy();
+    const int n = static_cast<int>(std::min(waited, room));
+    GrantEnergy(n);
+    shouldSave = true;
+    if (n > 1) {
+        if (auto* bus = ManagerExtension::GetManager<MessageManager>()) {
+            bus->SendMessage(Message(ZelMessageType::OnDataChange, true));
+        }
+    }
+}
+
+void DataController::GrantEnergy(int amount) {
+    DataWrapperItem::SetEnergy(DataWrapperItem::Energy() + amount);
+    const int64_t now = TimeManager::UnixTimeNow();
+    int64_t stamp = static_cast<int64_t>(gameData_->energyAddTimeStamp) + static_cast<int64_t>(ENERGY_INTERVAL) * amount;
+    stamp = std::clamp<int64_t>(stamp, 0, std::max<int64_t>(now, 0));
+    gameData_->energyAddTimeStamp = static_cast<int32_t>(stamp);
+    platformcalls::LogCurrencyEarn(ENERGY_ID, "auto_replenish", amount, "Ingame");
+}
+
+} // namespace game

@@ -1,0 +1,36 @@
+// Building states of the island being played, and the capacity rules that follow the buildings.
+#pragma once
+
+#include "data/BaseDataWrapper.h"
+
+#include <string>
+
+namespace game {
+
+struct BuildingState;
+
+class DataWrapperBuilding : public BaseDataWrapper {
+public:
+    ~DataWrapperBuilding() override;
+    // Registers, then computes the capacity limits: energy, food, inventory.
+    void Initialize(GameData& data) override;
+    std::string Name() const override { return "DataWrapperBuilding"; }
+
+    static DataWrapperBuilding* Instance() { return _instance; }
+
+    // The first state of the id on the current island; a new state at level -1 is appended when there is
+    // none. None without a current island. Valid until the island's building list grows.
+    static BuildingState* GetBuildingState(const std::string& id);
+    // -1: not on the island (also without a current island).
+    static int GetBuildingLevel(const std::string& id);
+
+    // From the buildings of the island current when they run; a missing design row leaves the limit as it was.
+    static void CalculateMaxEnergy();
+    static void CalculateMaxFood();
+    static void CalculateMaxInventory();
+
+private:
+    static inline DataWrapperBuilding* _instance = nullptr;
+};
+
+} // namespace game
