@@ -26,6 +26,9 @@ std::optional<engine::KeyCode> KeyFor(SDL_Keycode key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return engine::KeyCode::Return;
     case SDLK_SPACE: return engine::KeyCode::Space;
+    case SDLK_s: return engine::KeyCode::S;
+    case SDLK_c: return engine::KeyCode::C;
+    case SDLK_e: return engine::KeyCode::E;
     default: return std::nullopt;
     }
 }

@@ -1,8 +1,8 @@
-// The keys the game reads (developer shortcuts and the platform's back key).
+// The keys the game reads (developer shortcuts, the platform's back key, the client sample's letters).
 #pragma once
 
 namespace engine {
 
-enum class KeyCode { Return, Escape, Space };
+enum class KeyCode { Return, Escape, Space, S, C, E };
 
 } // namespace engine

@@ -9,7 +9,29 @@
 #include "engine/TimeUtil.h"
 #include "engine/UrlEncoding.h"
 #include "engine/WallClock.h"
+#include "engine/Engine.h"
+#include "engine/HttpClient.h"
+#include "engine/HttpResponse.h"
+#include "engine/Log.h"
+#include "engine/Network.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
+#include "engine/SecretMask.h"
+#include "engine/Time.h"
+#include "engine/TimeUtil.h"
+#include "engine/UrlEncoding.h"
+#include "engine/WallClock.h"
 #include "gameservices/analytics/VornAnalytics.h"
+#include "gameservices/duration/DurationWatcher.h"
+#include "gameservices/duration/SingleDurationWatcher.h"
+#include "gameservices/duration/VornLevelDuration.h"
+#include "gameservices/duration/VornLevelMiniGameDuration.h"
+#include "gameservices/duration/VornSessionTime.h"
+#include "gameservices/duration/VornTaskQuestDuration.h"
+#include "gameservices/duration/VornTotalTimePlay.h"
+#include "gameservices/requests/ErrorMessage.h"
+#include "gameservices/requests/StatusCode.h"
+#include "gameservices/user/VornUser.h"
 #include "gameservices/core/Constants.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/core/SdkVersion.h"
@@ -34,7 +56,8 @@ constexpr double SECONDS_PER_DAY = 86400;
 
 VornCoreBase::VornCoreBase()
     : engine::Component()
-    , shared_(std::make_shared<ClientSharedState>(engine::WallClock::NowUtc() - SECONDS_PER_DAY)) {
+    , shared_(std::make_shared<ClientSharedState>(engine::WallClock::NowUtc() - SECONDS_PER_DAY))
+    , queues_(std::make_shared<EventQueues>(*this)) {
     RegisterMethod(LOGIN_METHOD, [this] { Login(); });
     RegisterMethod(ATTRIBUTION_METHOD, [this] { AttributionIdAttempt(); });
 }
@@ -58,15 +81,26 @@ VornCoreBase* VornCoreBase::GetInstance() {
 }
 
 void VornCoreBase::Awake() {
+    StartCoroutine(SecondCounter());
     EventTypes = VornAnalytics::InitEventType();
+    SubscribeApplicationNotices();
     awakeInstance = this;
     responseResolver_.emplace(GetResponseResolver());
     DomainHelper::SetDomain(environment);
 }
 
-void VornCoreBase::Start() {}
+void VornCoreBase::Start() {
+    VornTotalTimePlay::GetInstance().OnLoadGame();
+    VornTaskQuestDuration::GetInstance().OnLoadGame();
+    VornLevelDuration::GetInstance().OnLoadGame();
+    VornLevelMiniGameDuration::GetInstance().OnLoadGame();
+    VornSessionTime::GetInstance().OnLoadGame();
+    DurationWatcher::GetInstance().OnLoadGame();
+    SingleDurationWatcher::GetInstance().OnLoadGame();
+}
 
 void VornCoreBase::OnDestroy() {
+    UnsubscribeApplicationNotices();
     VornCoreBase* self = this;
     awakeInstance.compare_exchange_strong(self, nullptr);
 }
@@ -400,12 +434,181 @@ void VornCoreBase::AttributionIdAttempt() {
     SendAttributionId(id);
 }
 
-void VornCoreBase::SendAttributionId(const std::string& id) { Log("attribution id ready: " + id); }
+void VornCoreBase::SendAttributionId(const std::string& id) {
+    VornUser::SetUserProperties(std::vector<Property>{{PropertyPreset::vornid, id}});
+}
 
 void VornCoreBase::SendAppInfo() {
     if (isTest) SendTesterReport(appInfo);
 }
 
 void VornCoreBase::SendTesterReport(const AppInfo&) { Log("tester report ready"); }
+
+// ---- Clock, counters, pause and quit ----
+
+engine::Routine VornCoreBase::SecondCounter() {
+    for (;;) {
+        co_await engine::WaitSecondsRealtime{1};
+        // Time in the background is not play: however long the pause, it counts one step at most.
+        if (engine::Engine::Current().isPaused())
+            co_await engine::WaitWhile{[] { return engine::Engine::Current().isPaused(); }};
+        ++timeCount_;
+    }
+}
+
+DateTime VornCoreBase::GetServerUtcTime() const {
+    return UtcNow() +
+           std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(DiffSecondWithServer.load()));
+}
+
+std::int32_t VornCoreBase::GetTotalTimePlay() const {
+    return VornTotalTimePlay::GetTotalTimePlay();
+}
+
+void VornCoreBase::Update() {
+    // The fixed-rate steps follow game time, and none run while the application is in the background.
+    if (engine::Engine::Current().isPaused()) return;
+    fixedTime_ += engine::Time::deltaTime();
+    while (fixedTime_ >= FIXED_DELTA_TIME) {
+        fixedTime_ -= FIXED_DELTA_TIME;
+        FixedUpdate(FIXED_DELTA_TIME);
+    }
+}
+
+void VornCoreBase::FixedUpdate(double step) {
+    timeSendScore += static_cast<float>(step);
+    if (Utilities::Constants::DelaySendTimePlay.load() <= 0) return;
+    timePlay += static_cast<float>(step);
+    if (timePlay >= static_cast<float>(Utilities::Constants::DelaySendTimePlay.load())) {
+        VornAnalytics::TimePlayRealTimeLog(timePlay);
+        timePlay = 0;
+    }
+}
+
+void VornCoreBase::SubscribeApplicationNotices() {
+    if (noticesSubscribed_) return;
+    engine::Engine& engine = engine::Engine::Current();
+    pauseSubscription_ =
+        engine.pauseNotice().Subscribe([this](bool paused) { OnApplicationPause(paused); }, Lifetime());
+    quitSubscription_ = engine.quitNotice().Subscribe([this] { OnApplicationQuit(); }, Lifetime());
+    sceneSubscription_ =
+        engine.sceneLoaded().Subscribe([this](const std::string& name) { OnSceneLoaded(name); }, Lifetime());
+    noticesSubscribed_ = true;
+}
+
+void VornCoreBase::UnsubscribeApplicationNotices() {
+    if (!noticesSubscribed_ || !engine::Engine::HasCurrent()) return;
+    engine::Engine& engine = engine::Engine::Current();
+    engine.pauseNotice().Unsubscribe(pauseSubscription_);
+    engine.quitNotice().Unsubscribe(quitSubscription_);
+    engine.sceneLoaded().Unsubscribe(sceneSubscription_);
+    noticesSubscribed_ = false;
+}
+
+void VornCoreBase::OnApplicationPause(bool pauseStatus) {
+    try {
+        VornLevelDuration::GetInstance().HandlePause(pauseStatus);
+        VornLevelMiniGameDuration::GetInstance().HandlePause(pauseStatus);
+        VornTaskQuestDuration::GetInstance().HandlePause(pauseStatus);
+        VornSessionTime::GetInstance().HandlePause(pauseStatus);
+        DurationWatcher::GetInstance().HandlePause(pauseStatus);
+        SingleDurationWatcher::GetInstance().HandlePause(pauseStatus);
+        VornTotalTimePlay::GetInstance().HandlePause(pauseStatus);
+        // The timers' seconds reach the disk at the pause itself: the system may end a paused game.
+        if (pauseStatus) engine::PlayerPrefs::Save();
+        if (!IsLoggedIn()) return;
+        if (pauseStatus) {
+            OnPause();
+            SendOffScene();
+            if (engine::Network::IsReachable() && !queues_->mainThreadSends)
+                queues_->SendAllEventQueueNowAndBatch();
+        } else {
+            OnResume();
+            SendActiveScene();
+        }
+    } catch (const std::exception& e) {
+        LogException(e);
+    } catch (...) {
+    }
+}
+
+void VornCoreBase::OnApplicationQuit() {
+    try {
+        VornLevelDuration::GetInstance().HandleQuit();
+        VornLevelMiniGameDuration::GetInstance().HandleQuit();
+        VornTaskQuestDuration::GetInstance().HandleQuit();
+        VornSessionTime::GetInstance().HandleQuit();
+        DurationWatcher::GetInstance().HandleQuit();
+        VornTotalTimePlay::GetInstance().HandleQuit();
+        SingleDurationWatcher::GetInstance().HandleQuit();
+        engine::PlayerPrefs::Save();
+        VornAnalytics::SessionTimeLog(IsNewUser);
+        SendOffScene();
+    } catch (const std::exception& e) {
+        LogException(e);
+    } catch (...) {
+    }
+}
+
+void VornCoreBase::OnSceneLoaded(const std::string& sceneName) {
+    try {
+        VornUser::SetUserProperties(std::vector<Property>{{PropertyPreset::scene, sceneName}});
+    } catch (...) {
+    }
+    try {
+        Log("scene loaded " + sceneName);
+        VornAnalytics::CounterLog({CounterItem(sceneName, 1)}, "scene_active", "", "", "", "");
+    } catch (...) {
+    }
+}
+
+void VornCoreBase::OnPause() {
+    VornAnalytics::SessionTimeLog(IsNewUser);
+}
+
+void VornCoreBase::OnResume() {
+    VornSessionTime::Restart();
+}
+
+void VornCoreBase::SendOffScene() {
+    VornUser::SetUserProperties(std::vector<Property>{{PropertyPreset::scene, ""}});
+}
+
+void VornCoreBase::SendActiveScene() {
+    try {
+        const engine::Scene* scene = engine::Engine::Current().activeScene();
+        VornUser::SetUserProperties(
+            std::vector<Property>{{PropertyPreset::scene, scene ? scene->name() : ""}});
+    } catch (...) {
+    }
+}
+
+void VornCoreBase::OnManualPause() {
+    VornTotalTimePlay::GetInstance().OnManualPause();
+    VornSessionTime::GetInstance().OnManualPause();
+}
+
+void VornCoreBase::OnManualResume() {
+    VornTotalTimePlay::GetInstance().OnManualResume();
+    VornSessionTime::GetInstance().OnManualResume();
+}
+
+// ---- Event queues ----
+
+void VornCoreBase::AddLogRequestToQueue(EventItem eventItem) {
+    queues_->AddLogRequestToQueue(std::move(eventItem));
+}
+
+void VornCoreBase::AddLogRequestNowToQueue(EventItem eventItem) {
+    queues_->AddLogRequestNowToQueue(std::move(eventItem));
+}
+
+void VornCoreBase::SendEventQueueNow() {
+    queues_->SendEventQueueNow();
+}
+
+void VornCoreBase::SendEventQueue() {
+    queues_->SendEventQueue();
+}
 
 } // namespace Vorn

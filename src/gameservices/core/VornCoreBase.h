@@ -9,6 +9,7 @@
 #include "gameservices/core/ClientSharedState.h"
 #include "gameservices/core/ConfigResponse.h"
 #include "gameservices/core/Environment.h"
+#include "gameservices/core/EventQueues.h"
 #include "gameservices/core/EventType.h"
 #include "gameservices/core/LoginInfo.h"
 #include "gameservices/core/LoginResponse.h"
@@ -19,8 +20,10 @@
 #include "gameservices/requests/RequestInfo.h"
 #include "gameservices/requests/ResponseResolver.h"
 #include "gameservices/requests/VornSerializer.h"
+#include "gameservices/utils/DateTime.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -95,6 +98,51 @@ public:
     int adjustInvokeTime = 30; // seconds
 
     AppInfo appInfo;
+
+    // ---- Clock, counters, pause and quit ----
+
+    // Whole seconds counted once per second of real time since creation; a pause counts at most one.
+    std::int32_t TimeCount() const { return timeCount_; }
+    void SetTimeCount(std::int32_t value) { timeCount_ = value; }
+    // Seconds since the last score post: the score throttle reads and resets it.
+    float timeSendScore = 0;
+    // Seconds towards the next play-time event.
+    float timePlay = 0;
+    // The length of a fixed-rate step, seconds of game time.
+    static constexpr double FIXED_DELTA_TIME = 0.02;
+
+    // The device's UTC now plus the offset measured at the last login.
+    DateTime GetServerUtcTime() const;
+    // The total play time in whole seconds, pauses excluded.
+    std::int32_t GetTotalTimePlay() const;
+
+    // Runs the fixed-rate steps that the frame's game time holds.
+    void Update() override;
+    // One fixed-rate step: the score throttle and the play-time events.
+    virtual void FixedUpdate(double step);
+    // The application goes to the background (true) or comes back (false).
+    void OnApplicationPause(bool pauseStatus);
+    // The quit step: timers saved, the session reported, the scene property cleared.
+    virtual void OnApplicationQuit();
+    // Every scene load: the "scene" property and a "scene_active" counter.
+    void OnSceneLoaded(const std::string& sceneName);
+    void OnPause();
+    void OnResume();
+    void SendOffScene();
+    void SendActiveScene();
+    // The host's calls around a full-screen ad: the total play time and the session time count the ad's
+    // time in the background.
+    void OnManualPause();
+    void OnManualResume();
+
+    // ---- Event queues ----
+
+    // Queue the event; with a token, send what is ready.
+    void AddLogRequestToQueue(EventItem eventItem);
+    void AddLogRequestNowToQueue(EventItem eventItem);
+    EventQueues& Queues() { return *queues_; }
+    // Waits at most `bound` until no background batch post is in flight; true when none is.
+    bool WaitForEventPosts(std::chrono::milliseconds bound) const { return queues_->WaitUntilIdle(bound); }
 
     // The token, content type and relogin flag, shared with the background senders.
     const std::shared_ptr<ClientSharedState>& SharedState() const { return shared_; }
@@ -181,8 +229,8 @@ protected:
     // Sends the tester report.
     virtual void SendTesterReport(const AppInfo& info);
     // Releases the queued events after a login: the send-now queue first, then full batches.
-    virtual void SendEventQueueNow() {}
-    virtual void SendEventQueue() {}
+    virtual void SendEventQueueNow();
+    virtual void SendEventQueue();
 
 private:
     using RawSuccess = std::function<void(const engine::HttpBytes&)>;
@@ -213,6 +261,18 @@ private:
 
     std::shared_ptr<ClientSharedState> shared_;
     mutable std::optional<ResponseResolver> responseResolver_;
+
+    engine::Routine SecondCounter();
+    void SubscribeApplicationNotices();
+    void UnsubscribeApplicationNotices();
+
+    std::int32_t timeCount_ = 0;
+    double fixedTime_ = 0; // game time not yet taken by fixed steps
+    std::shared_ptr<EventQueues> queues_;
+    std::uint64_t pauseSubscription_ = 0;
+    std::uint64_t quitSubscription_ = 0;
+    std::uint64_t sceneSubscription_ = 0;
+    bool noticesSubscribed_ = false;
 };
 
 } // namespace Vorn

@@ -1,0 +1,71 @@
+// The client with a fresh data folder, the fake back end's analytics and user services, and the
+// process-wide timers and profile state reset, so every test starts like a new run.
+#pragma once
+
+#include "VornFixture.h"
+
+#include "engine/BackgroundThreads.h"
+#include "engine/PlayerPrefs.h"
+#include "gameservices/duration/DurationWatcher.h"
+#include "gameservices/duration/SceneDurationWatcher.h"
+#include "gameservices/duration/SingleDurationWatcher.h"
+#include "gameservices/duration/VornLevelDuration.h"
+#include "gameservices/duration/VornLevelMiniGameDuration.h"
+#include "gameservices/duration/VornSessionTime.h"
+#include "gameservices/duration/VornTaskQuestDuration.h"
+#include "gameservices/duration/VornTotalTimePlay.h"
+#include "gameservices/user/VornUser.h"
+#include "support/FakeEventBatches.h"
+#include "support/FakeUserServices.h"
+#include "support/TempDataFolder.h"
+
+namespace vorntest {
+
+// Constructed before the engine and removed after it, so the engine's last preference save lands in it.
+struct DataFolderHolder {
+    testsupport::TempDataFolder folder;
+};
+
+class ClientFixture : private DataFolderHolder, public VornFixture {
+protected:
+    ClientFixture() { ResetProcessState(); }
+    ~ClientFixture() override {
+        // Background posts touch the fake server and the log capture: let them end first.
+        engine::BackgroundThreads::Instance().WaitUntilIdle(std::chrono::milliseconds(8000));
+        ResetProcessState();
+    }
+
+    // What a new run starts without: the timers' instances and the parked profile write.
+    static void ResetProcessState() {
+        Vorn::VornLevelDuration::ResetInstance();
+        Vorn::VornLevelMiniGameDuration::ResetInstance();
+        Vorn::VornTaskQuestDuration::ResetInstance();
+        Vorn::VornSessionTime::ResetInstance();
+        Vorn::VornTotalTimePlay::ResetInstance();
+        Vorn::DurationWatcher::ResetInstance();
+        Vorn::SingleDurationWatcher::ResetInstance();
+        Vorn::SceneDurationWatcher::ResetInstance();
+        Vorn::VornUser::ResetForNewRun();
+    }
+
+    // A login reply that allows tracking, with the given batch size.
+    void AllowTracking(std::int32_t batchSize = 10, bool isNew = false) {
+        testsupport::LoginReplySettings reply;
+        reply.allowTracking = true;
+        reply.logBatchSize = batchSize;
+        reply.isNew = isNew;
+        backend.SetLoginReply(reply);
+    }
+
+    // Waits for the background posts in flight, stepping nothing.
+    bool PostsDone(Vorn::VornCoreBase* client) {
+        return client->WaitForEventPosts(std::chrono::milliseconds(8000));
+    }
+
+    const std::filesystem::path& dataFolder() const { return folder.path(); }
+
+    testsupport::FakeEventBatches batches{backend};
+    testsupport::FakeUserServices services{backend};
+};
+
+} // namespace vorntest
