@@ -25,6 +25,7 @@ public:
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
     SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Surface* surface() const { return surface_; }
     int width() const { return width_; }
     int height() const { return height_; }
 

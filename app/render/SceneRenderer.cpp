@@ -53,6 +53,9 @@ Color Greyed(Color c) {
     const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
     return {l, l, l, c.a};
 }
+uint32_t Packed(SDL_Color c) {
+    return (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | uint32_t{c.a};
+}
 bool IsGrey(const engine::MaterialPtr& material) { return material && material->name == "Grey"; }
 Shade ShadeOf(const engine::MaterialPtr& material) { return IsGrey(material) ? Shade::Grey : Shade::Normal; }
 
@@ -118,10 +121,17 @@ public:
         SDL_RenderClear(r_);
     }
 
+    // What every camera may draw, gathered once per frame.
+    void Gather();
     void DrawWorld(const engine::Camera& camera);
     void DrawCanvases();
 
 private:
+    // Masks clip both the renderer and the straight copies into the software target.
+    void SetClip(const SDL_Rect* area) {
+        SDL_RenderSetClipRect(r_, area);
+        if (owner_.target_ != nullptr) SDL_SetClipRect(owner_.target_, area);
+    }
     // Corners in output space: lower-left, lower-right, upper-right, upper-left of the picture.
     void Quad(const CachedTexture* texture, const SDL_FPoint p[4], const Uv& uv, Color color);
     void Polygon(const CachedTexture* texture, const std::vector<SDL_FPoint>& points,
@@ -137,6 +147,9 @@ private:
 
     SceneRenderer& owner_;
     SDL_Renderer* r_;
+    std::vector<engine::Renderer*> renderers_;
+    std::vector<engine::TileLayer*> tileLayers_;
+    std::vector<engine::ParticleSystem*> particles_;
     int w_ = 0, h_ = 0;
     float sx_ = 1, sy_ = 1;
 };
@@ -164,14 +177,28 @@ void SceneRenderer::Frame::Quad(const CachedTexture* texture, const SDL_FPoint p
         }
         if (texture != nullptr) {
             const float tw = static_cast<float>(texture->width), th = static_cast<float>(texture->height);
+            const bool flipH = mirrored != (uv.u0 > uv.u1), flipV = uv.v0 > uv.v1;
             const float su0 = std::min(uv.u0, uv.u1), su1 = std::max(uv.u0, uv.u1);
             const float sv0 = std::min(uv.v0, uv.v1), sv1 = std::max(uv.v0, uv.v1);
             SDL_Rect src{static_cast<int>(std::lround(su0 * tw)), static_cast<int>(std::lround(sv0 * th)), 0, 0};
             src.w = std::max(1, static_cast<int>(std::lround(su1 * tw)) - src.x);
             src.h = std::max(1, static_cast<int>(std::lround(sv1 * th)) - src.y);
+            if (owner_.target_ != nullptr && angle == 0) {
+                // Whole pixels on both edges, so the copy is exactly the size drawn and needs no scaling.
+                const int x0 = static_cast<int>(std::lround(dst.x)), x1 = static_cast<int>(std::lround(dst.x + dst.w));
+                const int y0 = static_cast<int>(std::lround(dst.y)), y1 = static_cast<int>(std::lround(dst.y + dst.h));
+                if (x1 <= 0 || y1 <= 0 || x0 >= w_ || y0 >= h_ || x1 <= x0 || y1 <= y0) return;
+                if (SDL_Surface* copy = owner_.textures_.SoftwareCopy(*texture, src.x, src.y, src.w, src.h, x1 - x0,
+                                                                      y1 - y0, flipH, flipV, Packed(c))) {
+                    SDL_RenderFlush(r_); // what the renderer queued lies below this picture
+                    SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
+                    SDL_BlitSurface(copy, nullptr, owner_.target_, &at);
+                    return;
+                }
+            }
             int flip = SDL_FLIP_NONE;
-            if (mirrored != (uv.u0 > uv.u1)) flip |= SDL_FLIP_HORIZONTAL;
-            if (uv.v0 > uv.v1) flip |= SDL_FLIP_VERTICAL;
+            if (flipH) flip |= SDL_FLIP_HORIZONTAL;
+            if (flipV) flip |= SDL_FLIP_VERTICAL;
             SDL_SetTextureColorMod(texture->texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture->texture, c.a);
             SDL_RenderCopyExF(r_, texture->texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -211,6 +238,13 @@ void SceneRenderer::Frame::Polygon(const CachedTexture* texture, const std::vect
 
 // ---- World ------------------------------------------------------------------------------------
 
+void SceneRenderer::Frame::Gather() {
+    auto& engine = engine::Engine::Current();
+    renderers_ = engine.Service<engine::RenderWorld>().renderers();
+    tileLayers_ = engine.FindObjectsOfType<engine::TileLayer>();
+    particles_ = engine.FindObjectsOfType<engine::ParticleSystem>();
+}
+
 void SceneRenderer::Frame::DrawWorld(const engine::Camera& camera) {
     enum class Kind { Sprite, Tiles, Skeleton, Particles };
     struct Piece {
@@ -220,9 +254,8 @@ void SceneRenderer::Frame::DrawWorld(const engine::Camera& camera) {
     };
     std::vector<Piece> pieces;
     const engine::Bounds view = camera.ViewBounds();
-    auto& engine = engine::Engine::Current();
-
-    for (engine::Renderer* r : engine.Service<engine::RenderWorld>().renderers()) {
+    pieces.reserve(renderers_.size());
+    for (engine::Renderer* r : renderers_) {
         if (!r->isActiveAndEnabled() || r->IsMarkedForDestroy() || !r->HasContent()) continue;
         if (!camera.Sees(r->gameObject()->layer()) || !view.Intersects2D(r->bounds())) continue;
         if (const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(r)) {
@@ -231,13 +264,13 @@ void SceneRenderer::Frame::DrawWorld(const engine::Camera& camera) {
             if (skeleton->rendererEnabled()) pieces.push_back({engine::SortKey::ForRenderer(*r), Kind::Skeleton, skeleton});
         }
     }
-    for (const engine::TileLayer* layer : engine.FindObjectsOfType<engine::TileLayer>()) {
+    for (const engine::TileLayer* layer : tileLayers_) {
         if (!layer->isActiveAndEnabled() || layer->tileCount() == 0 || !camera.Sees(layer->gameObject()->layer())) continue;
         engine::SortKey key = engine::SortKey::ForObject(*layer->gameObject());
         key.path.back() = {engine::SortingLayers::IndexOf(layer->sortingLayerName), layer->sortingOrder};
         pieces.push_back({std::move(key), Kind::Tiles, layer});
     }
-    for (const engine::ParticleSystem* particles : engine.FindObjectsOfType<engine::ParticleSystem>()) {
+    for (const engine::ParticleSystem* particles : particles_) {
         if (!particles->isActiveAndEnabled() || !particles->isPlaying()) continue;
         if (!camera.Sees(particles->gameObject()->layer())) continue;
         pieces.push_back({engine::SortKey::ForObject(*particles->gameObject()), Kind::Particles, particles});
@@ -380,12 +413,12 @@ void SceneRenderer::Frame::DrawCanvases() {
             const SDL_Rect area{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                                 static_cast<int>(y1 - y0)};
             if (area.w <= 0 || area.h <= 0) continue;
-            SDL_RenderSetClipRect(r_, &area);
+            SetClip(&area);
         }
         if (const auto* image = dynamic_cast<const engine::Image*>(&graphic)) DrawImage(*image);
         else if (const auto* raw = dynamic_cast<const engine::RawImage*>(&graphic)) DrawRawImage(*raw);
         else if (const auto* text = dynamic_cast<const engine::Text*>(&graphic)) DrawText(*text);
-        if (clip) SDL_RenderSetClipRect(r_, nullptr);
+        if (clip) SetClip(nullptr);
     }
 }
 
@@ -554,8 +587,10 @@ void SceneRenderer::Frame::DrawText(const engine::Text& text) {
 
 std::string SceneRenderer::DefaultContentDir() { return ISLAND_CONTENT_DIR; }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary* fonts, std::string contentDir)
-    : renderer_(renderer), fonts_(fonts), textures_(renderer, fonts, std::move(contentDir)) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary* fonts, std::string contentDir,
+                             SDL_Surface* softwareTarget)
+    : renderer_(renderer), fonts_(fonts), target_(softwareTarget),
+      textures_(renderer, fonts, std::move(contentDir), softwareTarget != nullptr) {}
 
 void SceneRenderer::Draw() {
     stats_ = {};
@@ -565,6 +600,7 @@ void SceneRenderer::Draw() {
                      [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
     // The deepest camera clears to its background; the ones above draw over it.
     frame.Clear(cameras.empty() ? Color::black() : cameras.front()->backgroundColor);
+    if (!cameras.empty()) frame.Gather();
     for (const engine::Camera* camera : cameras) {
         frame.DrawWorld(*camera);
         ++stats_.cameras;

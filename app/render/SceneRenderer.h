@@ -7,6 +7,7 @@
 #include <string>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace game {
 
@@ -17,8 +18,12 @@ public:
     // The folder under which sprite addresses name PNG files (the build's content folder by default).
     static std::string DefaultContentDir();
 
-    // `renderer` and `fonts` (may be none: no texts, unlabelled placeholders) must outlive this.
-    SceneRenderer(SDL_Renderer* renderer, FontLibrary* fonts, std::string contentDir = DefaultContentDir());
+    // `renderer` and `fonts` (may be none: no texts, unlabelled placeholders) must outlive this. With the
+    // surface a software renderer draws into (OffscreenTarget::surface), upright pictures are
+    // copied straight into it from pre-scaled, run-length encoded copies: several times faster than
+    // the software renderer's own scaled blending.
+    SceneRenderer(SDL_Renderer* renderer, FontLibrary* fonts, std::string contentDir = DefaultContentDir(),
+                  SDL_Surface* softwareTarget = nullptr);
 
     // Draws one frame of the current engine over the renderer's whole output, which shows the engine's
     // screen (Screen::width x Screen::height pixels) scaled to the output's size. Reads the scene only.
@@ -40,6 +45,7 @@ private:
     class Frame;
     SDL_Renderer* renderer_;
     FontLibrary* fonts_;
+    SDL_Surface* target_;
     TextureCache textures_;
     Stats stats_;
 };

@@ -21,7 +21,7 @@ bool Screenshot::Save(const std::string& path, std::string& error) {
         error = target.error();
         return false;
     }
-    SceneRenderer renderer(target.renderer(), &fonts);
+    SceneRenderer renderer(target.renderer(), &fonts, SceneRenderer::DefaultContentDir(), target.surface());
     renderer.Draw();
     return target.SavePng(path, error);
 }

@@ -49,13 +49,15 @@ const char* ShadeKey(Shade shade) { return shade == Shade::Grey ? "g|" : "n|"; }
 
 } // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, FontLibrary* fonts, std::string contentDir)
-    : renderer_(renderer), fonts_(fonts), contentDir_(std::move(contentDir)) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, FontLibrary* fonts, std::string contentDir, bool keepPixels)
+    : renderer_(renderer), fonts_(fonts), keepPixels_(keepPixels), contentDir_(std::move(contentDir)) {}
 
 TextureCache::~TextureCache() {
+    for (auto& [key, entry] : scaled_) SDL_FreeSurface(entry.surface);
     for (auto* map : {&files_, &placeholders_}) {
         for (auto& [key, entry] : *map) {
             if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+            if (entry.pixels != nullptr) SDL_FreeSurface(entry.pixels);
         }
     }
     for (auto& [key, entry] : texts_) {
@@ -72,7 +74,7 @@ std::string TextureCache::ResolvePath(const std::string& pathOrAddress) {
     return IsFile(inContent) ? inContent : "";
 }
 
-std::string TextureCache::ResolveFile(const engine::Sprite& sprite) {
+const std::string& TextureCache::ResolveFile(const engine::Sprite& sprite) {
     const std::string key = sprite.texture + "\n" + sprite.address;
     if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
     std::string found = ResolvePath(sprite.texture);
@@ -81,8 +83,7 @@ std::string TextureCache::ResolveFile(const engine::Sprite& sprite) {
         if (const auto open = address.find('['); open != std::string::npos) address.resize(open);
         if (EndsWithPng(address)) found = ResolvePath(address);
     }
-    resolved_.emplace(key, found);
-    return found;
+    return resolved_.emplace(key, found).first->second;
 }
 
 const CachedTexture* TextureCache::Upload(SDL_Surface* surface, Shade shade, bool placeholder,
@@ -98,7 +99,8 @@ const CachedTexture* TextureCache::Upload(SDL_Surface* surface, Shade shade, boo
             entry.height = argb->h;
             entry.placeholder = placeholder;
             if (entry.texture != nullptr) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-            SDL_FreeSurface(argb);
+            if (keepPixels_ && entry.texture != nullptr) entry.pixels = argb;
+            else SDL_FreeSurface(argb);
         }
     }
     auto [it, added] = into.emplace(key, entry);
@@ -128,7 +130,20 @@ const CachedTexture* TextureCache::ForPlaceholder(const std::string& address, in
 }
 
 const CachedTexture* TextureCache::ForSprite(const engine::Sprite& sprite, Shade shade) {
-    const std::string file = ResolveFile(sprite);
+    const uintptr_t memoKey = reinterpret_cast<uintptr_t>(&sprite) * 2 + (shade == Shade::Grey ? 1 : 0);
+    SpriteMemo& memo = spriteMemo_[memoKey];
+    if (memo.result != nullptr && memo.address == sprite.address && memo.texture == sprite.texture &&
+        memo.size == sprite.size) {
+        return memo.result;
+    }
+    const CachedTexture* found = FindForSprite(sprite, shade);
+    memo = {sprite.texture, sprite.address, sprite.size, found};
+    if (spriteMemo_.size() > 65536) spriteMemo_.clear(); // sprites made and dropped by the thousand
+    return found;
+}
+
+const CachedTexture* TextureCache::FindForSprite(const engine::Sprite& sprite, Shade shade) {
+    const std::string& file = ResolveFile(sprite);
     if (!file.empty()) {
         if (const CachedTexture* art = ForFile(file, shade)) return art;
     }
@@ -160,8 +175,75 @@ const CachedTexture* TextureCache::ForText(const std::string& utf8, int pixelSiz
     return it->second.texture.texture ? &it->second.texture : nullptr;
 }
 
+SDL_Surface* TextureCache::SoftwareCopy(const CachedTexture& texture, int srcX, int srcY, int srcW, int srcH,
+                                       int width, int height, bool flipX, bool flipY, uint32_t tint) {
+    if (texture.pixels == nullptr || width <= 0 || height <= 0 || width > 8192 || height > 8192) return nullptr;
+    const auto key = std::make_tuple(static_cast<const SDL_Surface*>(texture.pixels), srcX, srcY, srcW, srcH, width,
+                                     height, (flipX ? 1 : 0) | (flipY ? 2 : 0), tint);
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.surface;
+    }
+    if (scaled_.size() >= kScaledLimit) {
+        // Many sizes or tints at once (a zoom, a colour tween over many pieces): keep this frame's only.
+        std::erase_if(scaled_, [this](auto& entry) {
+            if (entry.second.lastUsed == frame_) return false;
+            SDL_FreeSurface(entry.second.surface);
+            return true;
+        });
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out == nullptr) return nullptr;
+    SDL_Rect from{srcX, srcY, srcW, srcH};
+    SDL_Rect to{0, 0, width, height};
+    if (srcW == width && srcH == height) {
+        SDL_SetSurfaceBlendMode(texture.pixels, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(texture.pixels, &from, out, &to);
+    } else {
+        SDL_SoftStretchLinear(texture.pixels, &from, out, &to);
+    }
+    if (tint != 0xFFFFFFFFu) {
+        const uint32_t tr = tint >> 24, tg = (tint >> 16) & 0xFF, tb = (tint >> 8) & 0xFF, ta = tint & 0xFF;
+        SDL_LockSurface(out);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+            for (int x = 0; x < width; ++x) {
+                const uint32_t p = row[x];
+                const uint32_t a = ((p >> 24) * ta + 127) / 255, r = (((p >> 16) & 0xFF) * tr + 127) / 255;
+                const uint32_t g = (((p >> 8) & 0xFF) * tg + 127) / 255, b = ((p & 0xFF) * tb + 127) / 255;
+                row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            }
+        }
+        SDL_UnlockSurface(out);
+    }
+    if (flipX || flipY) {
+        SDL_LockSurface(out);
+        auto* base = static_cast<uint8_t*>(out->pixels);
+        auto row = [&](int y) { return reinterpret_cast<uint32_t*>(base + y * out->pitch); };
+        if (flipX) {
+            for (int y = 0; y < height; ++y) std::reverse(row(y), row(y) + width);
+        }
+        if (flipY) {
+            for (int y = 0; y < height / 2; ++y) std::swap_ranges(row(y), row(y) + width, row(height - 1 - y));
+        }
+        SDL_UnlockSurface(out);
+    }
+    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(out, 1);
+    scaled_.emplace(key, ScaledEntry{out, frame_});
+    return out;
+}
+
 void TextureCache::EndFrame() {
     ++frame_;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ - it->second.lastUsed > kScaledFramesKept) {
+            SDL_FreeSurface(it->second.surface);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextFramesKept) {
             if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);

@@ -22,6 +22,7 @@ enum class Shade { Normal, Grey };
 
 struct CachedTexture {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* pixels = nullptr; // the same picture in memory, kept only for software drawing
     int width = 0;
     int height = 0;
     bool placeholder = false;
@@ -33,14 +34,19 @@ public:
     // otherwise fill memory).
     static constexpr int kTextFramesKept = 120;
 
-    TextureCache(SDL_Renderer* renderer, FontLibrary* fonts, std::string contentDir);
+    // Scaled copies for software drawing not used for this many frames are freed (a zoom makes new sizes
+    // every frame).
+    static constexpr int kScaledFramesKept = 30;
+
+    // With `keepPixels`, every picture also stays in memory for SoftwareCopy (software drawing).
+    TextureCache(SDL_Renderer* renderer, FontLibrary* fonts, std::string contentDir, bool keepPixels = false);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
     // The file a sprite comes from: its texture (absolute, or under the content folder), else its address
     // when that names a PNG under the content folder. Empty when there is none on disk.
-    std::string ResolveFile(const engine::Sprite& sprite);
+    const std::string& ResolveFile(const engine::Sprite& sprite);
     std::string ResolvePath(const std::string& pathOrAddress);
 
     // The sprite's art when its file exists, else its placeholder at the sprite's pixel size. Never none
@@ -53,6 +59,13 @@ public:
     // One run of text in white (tinted when drawn); none for empty text or without a font.
     const CachedTexture* ForText(const std::string& utf8, int pixelSize, bool bold, bool italic);
 
+    // Software drawing: a part of a picture scaled (and mirrored) to exactly `width` x `height` pixels
+    // with the tint (r, g, b, a bytes packed as 0xRRGGBBAA) multiplied in, run-length encoded so opaque
+    // runs copy and clear runs are skipped. None without kept pixels.
+    static constexpr std::size_t kScaledLimit = 4096;
+    SDL_Surface* SoftwareCopy(const CachedTexture& texture, int srcX, int srcY, int srcW, int srcH, int width,
+                              int height, bool flipX, bool flipY, uint32_t tint);
+
     // Counts a drawn frame and frees the text textures that were not used for a while.
     void EndFrame();
     std::size_t textCount() const { return texts_.size(); }
@@ -62,17 +75,32 @@ private:
         CachedTexture texture;
         int64_t lastUsed = 0;
     };
+    const CachedTexture* FindForSprite(const engine::Sprite& sprite, Shade shade);
     const CachedTexture* Upload(SDL_Surface* surface, Shade shade, bool placeholder,
                                 std::map<std::string, CachedTexture>& into, const std::string& key);
 
+    struct ScaledEntry {
+        SDL_Surface* surface = nullptr;
+        int64_t lastUsed = 0;
+    };
     SDL_Renderer* renderer_;
     FontLibrary* fonts_;
+    bool keepPixels_ = false;
+    std::map<std::tuple<const SDL_Surface*, int, int, int, int, int, int, int, uint32_t>, ScaledEntry> scaled_;
     std::string contentDir_;
     int64_t frame_ = 0;
     std::map<std::string, CachedTexture> files_;        // key: shade + path; a failed file has no texture
     std::map<std::string, CachedTexture> placeholders_; // key: shade + address + size
     std::map<std::tuple<std::string, int, bool, bool>, TextEntry> texts_;
     std::unordered_map<std::string, std::string> resolved_; // sprite file look-ups, hits and misses
+    // The picture last found for a sprite object, checked against its fields (a freed sprite's memory
+    // may hold another one later): most frames draw the same sprites again.
+    struct SpriteMemo {
+        std::string texture, address;
+        engine::Vector2 size;
+        const CachedTexture* result = nullptr;
+    };
+    std::unordered_map<uintptr_t, SpriteMemo> spriteMemo_;
 };
 
 } // namespace game

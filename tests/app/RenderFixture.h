@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -110,14 +111,17 @@ protected:
             fonts_ = std::make_unique<game::FontLibrary>();
             target_ = std::make_unique<game::OffscreenTarget>(kSize, kSize);
             ASSERT_TRUE(target_->ok()) << target_->error();
-            renderer_ = std::make_unique<game::SceneRenderer>(target_->renderer(), fonts_.get(), contentDir_.string());
+            renderer_ = std::make_unique<game::SceneRenderer>(target_->renderer(), fonts_.get(), contentDir_.string(),
+                                                              directCopies_ ? target_->surface() : nullptr);
         }
         renderer_->Draw();
         if (const char* dump = std::getenv("ISLAND_RENDER_TEST_DUMP")) {
             // A picture of each drawn frame, for looking at a failing case.
             std::string error;
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            target_->SavePng(std::string(dump) + "/" + info->name() + ".png", error);
+            std::string name = info->name();
+            std::replace(name.begin(), name.end(), '/', '_');
+            target_->SavePng(std::string(dump) + "/" + name + ".png", error);
         }
     }
 
@@ -128,6 +132,9 @@ protected:
     }
     game::OffscreenTarget::Pixel AtScreen(int x, int y) const { return target_->At(x, y); }
 
+    // Draw upright pictures by copying into the picture's memory (as screenshots do) instead of through
+    // the renderer (as the window does).
+    bool directCopies_ = false;
     game::SdlLibraries sdl_;
     std::filesystem::path contentDir_;
     std::unique_ptr<game::FontLibrary> fonts_;

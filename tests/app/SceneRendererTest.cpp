@@ -22,8 +22,11 @@ using game::Placeholder;
 
 namespace {
 
-class SceneRendererTest : public apptest::RenderFixture {
+// Every case runs twice: drawn through the renderer (the window) and with direct copies (screenshots).
+class SceneRendererTest : public apptest::RenderFixture, public ::testing::WithParamInterface<bool> {
 protected:
+    SceneRendererTest() { directCopies_ = GetParam(); }
+
     SpritePtr White(float pixels) {
         if (!std::filesystem::exists(contentDir_ / "white.png")) WritePng("white.png", 8, 8, {{255, 255, 255, 255}});
         auto s = MakeSprite("white.png", pixels);
@@ -47,7 +50,7 @@ protected:
 };
 
 // The acceptance scene: a tile layer, two sprites in sorting order, a canvas with a button and a text.
-TEST_F(SceneRendererTest, SmallSceneDrawsInOrderWithTheCanvasOnTop) {
+TEST_P(SceneRendererTest, SmallSceneDrawsInOrderWithTheCanvasOnTop) {
     const Color background{0.1f, 0.1f, 0.3f};
     MakeCamera(background);
 
@@ -110,7 +113,7 @@ TEST_F(SceneRendererTest, SmallSceneDrawsInOrderWithTheCanvasOnTop) {
     EXPECT_EQ(renderer_->stats().sprites, 3);
 }
 
-TEST_F(SceneRendererTest, SortingLayersGroupsAndDepthDecideWhatCovers) {
+TEST_P(SceneRendererTest, SortingLayersGroupsAndDepthDecideWhatCovers) {
     MakeCamera();
     struct Case {
         const char* name;
@@ -154,7 +157,7 @@ TEST_F(SceneRendererTest, SortingLayersGroupsAndDepthDecideWhatCovers) {
     EXPECT_TRUE(Near(AtWorld({0.8f, 0}), Color::green())) << "the group's order, not the child's";
 }
 
-TEST_F(SceneRendererTest, ArtFilesFlipsRotationAndPlaceholders) {
+TEST_P(SceneRendererTest, ArtFilesFlipsRotationAndPlaceholders) {
     MakeCamera();
     WritePng("Art/halves.png", 16, 8, {{255, 0, 0, 255}, {0, 0, 255, 255}});
     auto halves = MakeSprite("Art/halves.png", 0);
@@ -189,7 +192,7 @@ TEST_F(SceneRendererTest, ArtFilesFlipsRotationAndPlaceholders) {
     EXPECT_TRUE(Near(AtWorld({-0.295f, 0.295f}), Color::black())) << "rounded corner";
 }
 
-TEST_F(SceneRendererTest, PlaceholderColourAndLabelFollowTheAddress) {
+TEST_P(SceneRendererTest, PlaceholderColourAndLabelFollowTheAddress) {
     EXPECT_EQ(Placeholder::ColorFor("Icons/b_01.png"), Placeholder::ColorFor("Icons/b_01.png"));
     EXPECT_NE(Placeholder::ColorFor("Icons/b_01.png"), Placeholder::ColorFor("Icons/b_02.png"));
     struct Case {
@@ -207,7 +210,7 @@ TEST_F(SceneRendererTest, PlaceholderColourAndLabelFollowTheAddress) {
     }
 }
 
-TEST_F(SceneRendererTest, CanvasFillsMasksGroupsAndCameraCanvases) {
+TEST_P(SceneRendererTest, CanvasFillsMasksGroupsAndCameraCanvases) {
     MakeCamera();
     auto* canvas = MakeCanvas();
     // Radial fill of a quarter from the bottom, clockwise: the lower-left quadrant.
@@ -250,7 +253,7 @@ TEST_F(SceneRendererTest, CanvasFillsMasksGroupsAndCameraCanvases) {
     EXPECT_TRUE(Near(AtScreen(150, 50), Color::black())) << "group alpha 0";
 }
 
-TEST_F(SceneRendererTest, OverlayCanvasesDrawOverCameraCanvasesAndHigherOrdersOnTop) {
+TEST_P(SceneRendererTest, OverlayCanvasesDrawOverCameraCanvasesAndHigherOrdersOnTop) {
     MakeCamera();
     struct Layer {
         const char* name;
@@ -277,7 +280,7 @@ TEST_F(SceneRendererTest, OverlayCanvasesDrawOverCameraCanvasesAndHigherOrdersOn
     EXPECT_TRUE(Near(AtScreen(100, 155), Color::red()));
 }
 
-TEST_F(SceneRendererTest, CamerasDrawInDepthOrderAndRespectCullingMasks) {
+TEST_P(SceneRendererTest, CamerasDrawInDepthOrderAndRespectCullingMasks) {
     Camera* back = MakeCamera(Color{0.2f, 0.2f, 0.2f});
     back->depth = -1;
     auto* frontGo = GameObject::Create("Front Camera");
@@ -297,5 +300,8 @@ TEST_F(SceneRendererTest, CamerasDrawInDepthOrderAndRespectCullingMasks) {
     EXPECT_TRUE(Near(AtWorld({-0.5f, 0}), Color{0.2f, 0.2f, 0.2f})) << "culled by the front camera's mask";
     EXPECT_EQ(renderer_->stats().cameras, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawing, SceneRendererTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "DirectCopies" : "Renderer"; });
 
 } // namespace
