@@ -1,0 +1,208 @@
+// A booted saved-data manager over a fresh data folder, the shipped design tables, a game clock set by the
+// test, and a file interface that records, delays or refuses what the manager writes.
+#pragma once
+
+#include "core/ManagerContainer.h"
+#include "core/MessageManager.h"
+#include "core/TimeManager.h"
+#include "data/ConfigController.h"
+#include "data/DataController.h"
+#include "data/DataWrapperBuilding.h"
+#include "data/DataWrapperInfo.h"
+#include "data/DataWrapperItem.h"
+#include "data/DataWrapperQuest.h"
+#include "data/DataWrapperStorage.h"
+#include "data/DataWrapperTutorialDialog.h"
+#include "data/GameData.h"
+#include "data/MapState.h"
+#include "data/SaveFile.h"
+#include "engine/DataFolder.h"
+#include "engine/FileSystem.h"
+#include "engine/GameObject.h"
+#include "engine/JsonRecord.h"
+#include "engine/OrderedFileWriter.h"
+#include "engine/PlayerPrefs.h"
+#include "support/EngineFixture.h"
+#include "support/TempDataFolder.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+// Passes every step on to the real disk, and can: refuse new files (a read-only folder), fail the N-th
+// step of one kind, hold island writes back a little, and record which files were replaced.
+class SaveFileSystem : public engine::FileSystem {
+public:
+    enum class Step { Create, Write, Flush, Close, Rename, FlushFolder };
+
+    std::atomic<bool> readOnly{false};
+    std::atomic<int> islandWriteDelayMs{0};
+
+    void FailNth(Step step, int nth) {
+        std::lock_guard lock(mutex_);
+        failStep_ = step;
+        failAt_ = nth;
+        seen_ = 0;
+    }
+    int Seen() {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+    // The file names replaced so far, in order, and then forgotten.
+    std::vector<std::string> TakeReplaced() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(replaced_, {});
+    }
+
+    int CreateExclusive(const Path& path, std::string& error) override {
+        if (readOnly) return error = "read-only file system", -1;
+        if (Fails(Step::Create)) return error = "injected create failure", -1;
+        return FileSystem::CreateExclusive(path, error);
+    }
+    bool Write(int handle, std::string_view bytes, std::string& error) override {
+        if (Fails(Step::Write)) {
+            FileSystem::Write(handle, bytes.substr(0, bytes.size() / 2), error);
+            return error = "injected write failure", false;
+        }
+        return FileSystem::Write(handle, bytes, error);
+    }
+    bool Flush(int handle, std::string& error) override {
+        if (Fails(Step::Flush)) return error = "injected flush failure", false;
+        return FileSystem::Flush(handle, error);
+    }
+    bool Close(int handle, std::string& error) override {
+        if (Fails(Step::Close)) {
+            FileSystem::Close(handle, error);
+            return error = "injected close failure", false;
+        }
+        return FileSystem::Close(handle, error);
+    }
+    bool Rename(const Path& from, const Path& to, std::string& error) override {
+        const std::string name = to.filename().string();
+        // A bounded hold on the background writer, as a slow device gives; the main thread never waits here.
+        if (name.starts_with("MAP_") && islandWriteDelayMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(islandWriteDelayMs.load()));
+        }
+        if (Fails(Step::Rename)) return error = "injected rename failure", false;
+        if (!FileSystem::Rename(from, to, error)) return false;
+        std::lock_guard lock(mutex_);
+        replaced_.push_back(name);
+        return true;
+    }
+    bool FlushFolder(const Path& folder, std::string& error) override {
+        if (Fails(Step::FlushFolder)) return error = "injected folder flush failure", false;
+        return FileSystem::FlushFolder(folder, error);
+    }
+
+private:
+    bool Fails(Step step) {
+        std::lock_guard lock(mutex_);
+        if (step != failStep_ || failAt_ == 0) return false;
+        return ++seen_ == failAt_;
+    }
+    std::mutex mutex_;
+    Step failStep_ = Step::Create;
+    int failAt_ = 0;
+    int seen_ = 0;
+    std::vector<std::string> replaced_;
+};
+
+constexpr int32_t kNow = 1767225600; // 2026-01-01T00:00:00Z
+
+class SaveFixture : public EngineFixture {
+protected:
+    SaveFixture() {
+        Forget();
+        engine::PlayerPrefs::Reload();
+        engine::FileSystem::Set(&files);
+    }
+    ~SaveFixture() override {
+        if (controller) controller->WaitForPendingWrites();
+        engine::OrderedFileWriter::Instance().WaitUntilIdle();
+        engine::FileSystem::Set(nullptr);
+        Forget();
+    }
+
+    static void Forget() {
+        DataWrapperInfoReset();
+        game::DataWrapperQuest::ResetQueuedCalls();
+        game::TimeManager::ResetForNewRun();
+    }
+    static void DataWrapperInfoReset() { game::DataWrapperInfo::ResetStatics(); }
+
+    // The splash scene's managers: the bus, the design tables, then the saved-data manager with every accessor.
+    void Boot() {
+        controller = std::make_shared<game::DataController>();
+        controller->dataWrappers = {std::make_shared<game::DataWrapperInfo>(), std::make_shared<game::DataWrapperItem>(),
+                                    std::make_shared<game::DataWrapperStorage>(),
+                                    std::make_shared<game::DataWrapperBuilding>(),
+                                    std::make_shared<game::DataWrapperQuest>(),
+                                    std::make_shared<game::DataWrapperTutorialDialog>()};
+        bus = std::make_shared<game::MessageManager>();
+        auto config = std::make_shared<game::ConfigController>();
+        config->configHolders = game::ConfigController::AllConfigHolders();
+        engine.RegisterScene("Splash", [bus = bus, config, data = controller] {
+            auto* container = engine::GameObject::Create("ManagerContainer")->AddComponent<game::ManagerContainer>();
+            container->managerGroups = {{{bus}}, {{config}}, {{data}}};
+        });
+        engine.LoadScene("Splash");
+        for (int i = 0; i < 20 && !(game::ManagerContainer::Instance() && game::ManagerContainer::Instance()->HasInit()); ++i) {
+            Frames(1);
+        }
+        ASSERT_TRUE(game::ManagerContainer::Instance()->HasInit());
+    }
+
+    // The game clock with its server time received.
+    void StartClock(int32_t now = kNow) {
+        if (!clock) {
+            clock = engine::GameObject::Create("TimeManager")->AddComponent<game::TimeManager>();
+            Frames(1); // its start waits for the server
+        }
+        clock->UpdateTime(now);
+    }
+    // Moves the clock without waiting (the counter keeps adding a second per real second).
+    static void SetNow(int32_t now) { game::TimeManager::unixTimeNow = now - game::TimeManager::alterTime; }
+
+    game::GameData& Data() { return *controller->gameData(); }
+
+    // A save file as the game writes it.
+    static void WriteSave(const std::string& file, const std::string& json) {
+        ASSERT_TRUE(engine::DataFolder::Write(file, game::SaveFile::Encode(json)));
+    }
+    static void WriteGameData(const game::GameData& data) { WriteSave("data.dat", engine::JsonRecord::ToJson(data)); }
+    static void WriteIsland(const game::MapState& map) {
+        WriteSave(game::DataController::MapFileName(map.id), engine::JsonRecord::ToJson(map));
+    }
+    // The record a save file holds; none when it is absent or does not read.
+    template <class T> static std::optional<T> ReadSave(const std::string& file) {
+        auto bytes = engine::DataFolder::ReadAll(file);
+        if (!bytes) return std::nullopt;
+        auto json = game::SaveFile::Decode(*bytes);
+        if (!json) return std::nullopt;
+        return engine::JsonRecord::FromJson<T>(*json);
+    }
+    // A kept save: its player finished the first tutorial.
+    static game::GameData KeptSave() {
+        game::GameData data;
+        data.tutorials = {"tt1_1_1", "tt1_1_2"};
+        return data;
+    }
+
+    std::vector<std::string> Files() const { return engine::DataFolder::ListFiles(); }
+
+    TempDataFolder folder;
+    SaveFileSystem files;
+    std::shared_ptr<game::DataController> controller;
+    std::shared_ptr<game::MessageManager> bus;
+    game::TimeManager* clock = nullptr;
+};
+
+} // namespace testsupport
