@@ -14,6 +14,7 @@
 #include "engine/Screen.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <memory>
@@ -140,6 +141,20 @@ bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
         if (ahead > 0) SDL_Delay(static_cast<uint32_t>(ahead * 1000));
         else if (ahead < -kMaxStep) deadline = now();
     }
+    bool saved = true;
+    if (!options_.screenshotFile.empty()) {
+        // What the player saw last, read back from the window itself (not redrawn offscreen).
+        renderer.Draw();
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(handles.renderer, &w, &h);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        saved = shot != nullptr &&
+                SDL_RenderReadPixels(handles.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+                IMG_SavePNG(shot, options_.screenshotFile.c_str()) == 0;
+        if (!saved) error = "cannot save the window's picture to " + options_.screenshotFile + ": " + SDL_GetError();
+        if (shot != nullptr) SDL_FreeSurface(shot);
+        SDL_RenderPresent(handles.renderer);
+    }
     engine.pauseNotice().Unsubscribe(pauseToken);
     engine.quitNotice().Unsubscribe(quitToken);
     // The mixer goes with the window; the engine's record of what played stays.
@@ -153,7 +168,7 @@ bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
     report_["touchesBegan"] = touches;
     report_["pauseNotices"] = pauses;
     report_["quitNotices"] = quits;
-    return true;
+    return saved;
 }
 
 } // namespace game

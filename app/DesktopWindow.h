@@ -19,6 +19,8 @@ struct WindowOptions {
     std::string title = "Island";
     // Closes the window (as the user would) after this many real seconds; 0: only the user closes it.
     double closeAfterSeconds = 0;
+    // The window's last frame as a PNG, read back from the window when it closes; empty: none.
+    std::string screenshotFile;
     // Video driver to ask SDL for (tests under a virtual display); empty: SDL's choice.
     std::string videoDriver;
 };

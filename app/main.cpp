@@ -2,7 +2,6 @@
 // adds drawing, real input, sound and the real clock.
 #include "app/DesktopWindow.h"
 #include "app/render/FontLibrary.h"
-#include "app/render/Screenshot.h"
 #include "app/render/SdlLibraries.h"
 #include "app/render/TtfTextMetrics.h"
 #include "content/Simulation.h"
@@ -24,7 +23,7 @@ void Usage() {
                  "  --data-dir DIR    persistent data folder (default: " << engine::DataFolder::DefaultRoot().string() << ")\n"
                  "  --size WxH        window size (default 540x960)\n"
                  "  --close-after S   close the window after S real seconds, as the user would\n"
-                 "  --screenshot F    draw the last screen into the PNG file F after the window closed\n"
+                 "  --screenshot F    save the window's last frame as the PNG file F when it closes\n"
                  "  --report FILE     write what the window saw (frames, touches, pause and quit) as JSON\n"
                  "  --summary         print the headless runner's summary of the end state\n";
 }
@@ -70,7 +69,7 @@ int main(int argc, char** argv) {
             if (!ParseNumber(value("--close-after"), number) || !(number > 0)) return Usage(), 2;
             window.closeAfterSeconds = number;
         } else if (arg == "--screenshot") {
-            options.screenshotFile = value("--screenshot");
+            window.screenshotFile = value("--screenshot");
         } else if (arg == "--report") {
             reportFile = value("--report");
         } else if (arg == "--summary") {
@@ -96,7 +95,6 @@ int main(int argc, char** argv) {
 
     game::DesktopWindow desktop(window);
     options.drive = [&desktop](engine::Engine& engine, std::string& error) { return desktop.Run(engine, error); };
-    options.screenshot = [](const std::string& file, std::string& error) { return game::Screenshot::Save(file, error); };
     game::Simulation game(options);
     const bool ok = game.Run();
     engine::TextMetrics::Install(nullptr);
