@@ -232,10 +232,11 @@ TEST_F(ClientLifecycleTest, ServerTimeArrivesAsTicks) {
     services.SetServerTime("-5");
     VornTime::GetUTCTime(onSuccess, onFail);
     ASSERT_TRUE(StepUntil([&] { return failures.size() == 2; }));
+    EXPECT_EQ(failures.back(), "Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks.");
     EXPECT_FALSE(received.has_value());
 
-    VornTime::GetUTCTime([](DateTime) { throw std::runtime_error("handler broke"); }, onFail);
     services.SetServerTime("638000000000000000");
+    VornTime::GetUTCTime([](DateTime) { throw std::runtime_error("handler broke"); }, onFail);
     ASSERT_TRUE(StepUntil([&] { return failures.size() == 3; }));
     EXPECT_EQ(failures.back(), "handler broke");
 }
