@@ -358,7 +358,7 @@ void SceneRenderer::Frame::DrawSkeleton(const engine::Camera& camera, const engi
     const int w = static_cast<int>(std::lround(std::fabs(p[1].x - p[0].x)));
     const int h = static_cast<int>(std::lround(std::fabs(p[0].y - p[3].y)));
     if (const CachedTexture* texture =
-            owner_.textures_.ForPlaceholder("Skeletons/" + skeleton.skeletonName, w, h, Shade::Normal)) {
+            owner_.textures_.ForPlaceholder("Skeletons/" + skeleton.skeleton().data()->name, w, h, Shade::Normal)) {
         Quad(texture, p, {}, Color::white());
     }
     if (const auto entry = skeleton.animationState().GetCurrent(0); entry && entry->duration() > 0) {

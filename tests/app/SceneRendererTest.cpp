@@ -10,6 +10,8 @@
 #include "engine/Grid.h"
 #include "engine/Image.h"
 #include "engine/Material.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SkeletonAnimation.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
 #include "engine/SortingGroup.h"
@@ -299,6 +301,50 @@ TEST_P(SceneRendererTest, CamerasDrawInDepthOrderAndRespectCullingMasks) {
     EXPECT_TRUE(Near(AtWorld({0.5f, 0}), Color::blue())) << "the front camera's view over the back one's";
     EXPECT_TRUE(Near(AtWorld({-0.5f, 0}), Color{0.2f, 0.2f, 0.2f})) << "culled by the front camera's mask";
     EXPECT_EQ(renderer_->stats().cameras, 2);
+}
+
+TEST_P(SceneRendererTest, SkeletonsAndParticleEffectsShowAsMarkersWhilePlaying) {
+    MakeCamera();
+    auto data = std::make_shared<SkeletonData>();
+    data->name = "hero";
+    data->animations = {AnimationData{"Walk", 1.0, {}}};
+    data->boundsX = -0.25f;
+    data->boundsY = 0;
+    data->boundsWidth = 0.5f;
+    data->boundsHeight = 0.5f;
+    auto* heroGo = GameObject::Create("hero");
+    heroGo->transform().localPosition = {-0.5f, 0, 0};
+    auto* hero = heroGo->AddComponent<SkeletonAnimation>();
+    hero->Initialize(data);
+    hero->animationState().SetAnimation(0, "Walk", true);
+    auto* hiddenGo = GameObject::Create("switched off");
+    hiddenGo->transform().localPosition = {-0.5f, -0.8f, 0};
+    auto* hidden = hiddenGo->AddComponent<SkeletonAnimation>();
+    hidden->Initialize(data);
+    hidden->SetRendererEnabled(false);
+
+    auto* sparkGo = GameObject::Create("sparks");
+    sparkGo->transform().localPosition = {0.5f, 0, 0};
+    auto* sparks = sparkGo->AddComponent<ParticleSystem>();
+    sparks->looping = true;
+    auto* doneGo = GameObject::Create("done");
+    doneGo->transform().localPosition = {0.5f, -0.7f, 0};
+    doneGo->AddComponent<ParticleSystem>()->Clear();
+    Frames(30);
+    Draw();
+
+    // The skeleton's extent in the colour of its name, with the animation's progress along its foot.
+    EXPECT_TRUE(Near(AtWorld({-0.5f, 0.4f}), Placeholder::ColorFor("Skeletons/hero")));
+    EXPECT_TRUE(Near(AtWorld({-0.5f, -0.8f + 0.4f}), Color::black())) << "drawing switched off";
+    int lit = 0;
+    for (int x = 110; x < 190; ++x) {
+        for (int y = 60; y < 140; ++y) lit += AtScreen(x, y).r + AtScreen(x, y).g + AtScreen(x, y).b > 0 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 8 * 20) << "eight dots around the playing effect";
+    for (int x = 110; x < 190; ++x) {
+        for (int y = 0; y < 60; ++y) ASSERT_TRUE(Near(AtScreen(x, y), Color::black())) << "an effect that is not playing";
+    }
+    EXPECT_EQ(renderer_->stats().markers, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawing, SceneRendererTest, ::testing::Values(false, true),
