@@ -172,6 +172,7 @@ void LoopbackServer::Serve(const httplib::Request& request, httplib::Response& r
     RecordedRequest record;
     record.method = request.method;
     record.path = request.path;
+    record.target = request.target;
     if (const auto q = request.target.find('?'); q != std::string::npos)
         record.query = request.target.substr(q + 1);
     for (const auto& [name, value] : request.params)

@@ -34,6 +34,7 @@ struct RecordedRequest {
     std::string method;
     std::string path;  // without the query
     std::string query; // the raw text after '?', "" when none
+    std::string target; // the request target as sent, still percent-encoded
     std::multimap<std::string, std::string> params;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body; // bytes as received ("" for a multipart form: see formParts)

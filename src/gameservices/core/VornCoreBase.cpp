@@ -32,6 +32,7 @@
 #include "gameservices/requests/ErrorMessage.h"
 #include "gameservices/requests/StatusCode.h"
 #include "gameservices/user/VornUser.h"
+#include "gameservices/app/VornTester.h"
 #include "gameservices/core/Constants.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/core/SdkVersion.h"
@@ -442,7 +443,11 @@ void VornCoreBase::SendAppInfo() {
     if (isTest) SendTesterReport(appInfo);
 }
 
-void VornCoreBase::SendTesterReport(const AppInfo&) { Log("tester report ready"); }
+bool VornCoreBase::IsAllowSendScore() const {
+    return timeSendScore >= static_cast<float>(Utilities::Constants::DelayTimeSendScore.load());
+}
+
+void VornCoreBase::SendTesterReport(const AppInfo& info) { VornTester::SendAppInfo(info); }
 
 // ---- Clock, counters, pause and quit ----
 

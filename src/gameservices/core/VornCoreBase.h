@@ -144,6 +144,11 @@ public:
     // Waits at most `bound` until no background batch post is in flight; true when none is.
     bool WaitForEventPosts(std::chrono::milliseconds bound) const { return queues_->WaitUntilIdle(bound); }
 
+    // The ranking events' score throttle: a score post may leave once timeSendScore has reached
+    // DelayTimeSendScore seconds, and each post starts the count again.
+    bool IsAllowSendScore() const;
+    void ResetTimeSendScore() { timeSendScore = 0; }
+
     // The token, content type and relogin flag, shared with the background senders.
     const std::shared_ptr<ClientSharedState>& SharedState() const { return shared_; }
     std::string vornToken() const { return shared_->Token(); }

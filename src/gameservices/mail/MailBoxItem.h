@@ -5,7 +5,9 @@
 #include "engine/RecordFields.h"
 #include "gameservices/mail/MailContentType.h"
 #include "gameservices/requests/ISerializableObject.h"
+#include "gameservices/utils/DateTime.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +26,15 @@ struct MailBoxItem : SerializableObject<MailBoxItem> {
     bool read = false;
     bool used = false;
     std::string metaData;
+
+    // The instants the tick counts name, without any zone conversion. A count outside the calendar's
+    // years 1 to 9999 (which the server should never send) is held at the nearer end instead of
+    // overflowing.
+    DateTime GetCreatedAtTime() const { return ToDate(createdAt); }
+    DateTime GetExpiredAtTime() const { return ToDate(expiredAt); }
+
+    static constexpr std::int64_t MAX_TICKS = 3'155'378'975'999'999'999; // 9999-12-31T23:59:59.9999999
+    static DateTime ToDate(std::int64_t ticks) { return FromDotNetTicks(std::clamp<std::int64_t>(ticks, 0, MAX_TICKS)); }
 
     ENGINE_FIELDS(MailBoxItem, id, title, body, type, reward, rewardType, link, createdAt, expiredAt, read, used,
                   metaData)
