@@ -2,12 +2,15 @@
 #include "content/Simulation.h"
 
 #include "content/Content.h"
+#include "core/ManagerContainer.h"
 #include "core/TimeManager.h"
+#include "data/DataController.h"
 #include "engine/CloudAnalytics.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Log.h"
+#include "engine/OrderedFileWriter.h"
 #include "engine/Scene.h"
 #include "engine/WallClock.h"
 
@@ -28,6 +31,23 @@ std::string MakeTempDataDir() {
         if (std::filesystem::create_directory(dir, ec)) return dir.string();
     }
     return {};
+}
+
+// The player's progress as the saved-data manager holds it; nothing when the run has none.
+void AddProgress(nlohmann::ordered_json& summary) {
+    ManagerContainer* container = ManagerContainer::Instance();
+    DataController* data = container != nullptr ? container->GetManager<DataController>() : nullptr;
+    if (data == nullptr || data->gameData() == nullptr) return;
+    const GameData& record = *data->gameData();
+    summary["level"] = record.level;
+    summary["exp"] = record.exp;
+    auto items = nlohmann::ordered_json::object();
+    for (const CountObject& entry : record.inventory) {
+        // The first entry of an id is the one the inventory uses.
+        if (!items.contains(entry.id)) items[entry.id] = entry.count;
+    }
+    summary["energy"] = items.value("ss_000", 0);
+    summary["items"] = std::move(items);
 }
 } // namespace
 
@@ -66,6 +86,11 @@ bool Simulation::Run() {
         if (ok && options_.drive) ok = options_.drive(engine, error_);
         if (ok && !options_.screenshotFile.empty()) ok = TakeScreenshot(options_.screenshotFile);
 
+        // A run ends as a phone app is left: sent to the background (which forces the save of what is dirty),
+        // then closed.
+        engine.SetPaused(true);
+        engine.Quit();
+
         summary_ = nlohmann::ordered_json::object();
         summary_["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
         summary_["frames"] = engine.frameCount();
@@ -74,7 +99,10 @@ bool Simulation::Run() {
         summary_["newDays"] = TimeManager::newDaysRaised;
         if (!temporary) summary_["dataDir"] = options_.dataDir;
         if (!screenshots_.empty()) summary_["screenshots"] = screenshots_;
+        AddProgress(summary_);
     }
+    // Island files are written in the background; the run is over once they are on the disk.
+    engine::OrderedFileWriter::Instance().WaitUntilIdle();
     engine::WallClock::UseSystem();
     if (temporary) std::filesystem::remove_all(options_.dataDir, ec);
     return ok;

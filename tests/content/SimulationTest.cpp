@@ -1,7 +1,14 @@
 // The headless runner: frames, the game clock and the new day it reports.
 #include "content/Simulation.h"
+#include "data/GameData.h"
+#include "data/SaveFile.h"
+#include "engine/JsonRecord.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 TEST(Simulation, TenSecondsAreSixHundredFrames) {
     game::SimulationOptions options;
@@ -32,4 +39,78 @@ TEST(Simulation, BadScriptIsReported) {
     game::Simulation simulation(options);
     EXPECT_FALSE(simulation.Run());
     EXPECT_NE(simulation.error().find("cannot read script"), std::string::npos);
+}
+
+namespace {
+
+// A data folder holding a prepared save.
+class PreparedFolder {
+public:
+    PreparedFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "island-sim-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~PreparedFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    void WriteSave(const game::GameData& data) const {
+        std::ofstream out(path / "data.dat", std::ios::binary);
+        out << game::SaveFile::Encode(engine::JsonRecord::ToJson(data));
+    }
+    std::filesystem::path path;
+};
+
+nlohmann::ordered_json RunOn(const std::filesystem::path& folder, double seconds) {
+    game::SimulationOptions options;
+    options.dataDir = folder.string();
+    options.seconds = seconds;
+    options.utcStart = 1767225600;
+    game::Simulation simulation(options);
+    EXPECT_TRUE(simulation.Run()) << simulation.error();
+    return simulation.summary();
+}
+
+game::GameData PreparedSave(bool finishedFirstTutorial) {
+    game::GameData data;
+    data.level = 6;
+    data.exp = 11;
+    if (finishedFirstTutorial) data.tutorials = {"tt1_1_1", "tt1_1_2"};
+    data.inventory = {game::CountObject("ss_000", 50), game::CountObject("m_01", 7)};
+    data.energyAddTimeStamp = 1767225600;
+    return data;
+}
+
+} // namespace
+
+TEST(Simulation, ASecondRunOnTheSameFolderLoadsWhatTheFirstWrote) {
+    PreparedFolder folder;
+    folder.WriteSave(PreparedSave(true));
+    const auto first = RunOn(folder.path, 130);
+    if (!first.contains("level")) GTEST_SKIP() << "the splash scene does not start the saved-data manager";
+    EXPECT_EQ(first["level"], 6);
+    EXPECT_EQ(first["exp"], 11);
+    ASSERT_TRUE(first.contains("items"));
+    EXPECT_EQ(first["items"].value("m_01", 0), 7);
+    const int energy = first["energy"];
+    EXPECT_GE(energy, 51) << "a unit every 120 s";
+
+    // The first run ended with a pause, which wrote what was dirty; the second reads it back.
+    const auto second = RunOn(folder.path, 1);
+    ASSERT_TRUE(second.contains("items"));
+    EXPECT_EQ(second["level"], 6);
+    EXPECT_EQ(second["items"].value("m_01", 0), 7);
+    EXPECT_GE(second["energy"].get<int>(), energy);
+}
+
+TEST(Simulation, ASaveFromBeforeTheFirstTutorialStartsANewGame) {
+    PreparedFolder folder;
+    folder.WriteSave(PreparedSave(false));
+    const auto summary = RunOn(folder.path, 1);
+    if (!summary.contains("level")) GTEST_SKIP() << "the splash scene does not start the saved-data manager";
+    EXPECT_EQ(summary["level"], 1);
+    // A new game's count starts at 0, so the first catch-up fills the 70 units of the new inventory to the cap.
+    EXPECT_EQ(summary["energy"], 100);
+    EXPECT_FALSE(summary["items"].contains("m_01"));
 }

@@ -163,7 +163,9 @@ protected:
     // The game clock with its server time received.
     void StartClock(int32_t now = kNow) {
         if (!clock) {
-            clock = engine::GameObject::Create("TimeManager")->AddComponent<game::TimeManager>();
+            auto* clockObject = engine::GameObject::Create("TimeManager");
+            engine::GameObject::DontDestroyOnLoad(clockObject);
+            clock = clockObject->AddComponent<game::TimeManager>();
             Frames(1); // its start waits for the server
         }
         clock->UpdateTime(now);
