@@ -1,0 +1,102 @@
+// One save of a well-played island: the main-thread part of CheckSaveData (both texts taken, "data.dat"
+// scrambled, wrapped and written) against the island's background write it leaves behind.
+#include "data/DataController.h"
+#include "data/DataWrapperInfo.h"
+#include "data/GameData.h"
+#include "data/MapState.h"
+#include "data/ResourceState.h"
+#include "data/SaveFile.h"
+#include "engine/DataFolder.h"
+#include "engine/Engine.h"
+#include "engine/JsonRecord.h"
+#include "engine/Log.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+// An engine, a fresh data folder and a manager whose island holds `resources` resource cells.
+class SaveSetup {
+public:
+    explicit SaveSetup(int resources) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "island-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        folder_ = pattern;
+        engine::DataFolder::SetRoot(folder_);
+        controller.LoadData();
+        auto island = controller.LoadMapData(1, true);
+        for (int i = 0; i < resources; ++i) {
+            game::ResourceState state(game::Vector2IntSerializable(i % 100, i / 100));
+            state.id = "r_" + std::to_string(100 + i % 40);
+            state.timeStampHarvest = 1767225600 + i;
+            island->resourceStates.push_back(state);
+        }
+        island->UpdateDictionary();
+        game::DataWrapperInfo::SetCurrentMap(island);
+        auto& data = *controller.gameData();
+        for (int i = 0; i < 60; ++i) data.inventory.emplace_back("m_" + std::to_string(i), i);
+        data.tutorials = {"tt1_1_1", "tt1_1_2", "tt1_2_1"};
+    }
+    ~SaveSetup() {
+        controller.WaitForPendingWrites();
+        game::DataWrapperInfo::ResetStatics();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    // Lets the completions of finished writes run.
+    void Settle() {
+        controller.WaitForPendingWrites();
+        engine.Step(1.0 / 60);
+    }
+
+    engine::LogCapture log; // keeps the run quiet
+    engine::Engine engine;
+    game::DataController controller;
+
+private:
+    std::filesystem::path folder_;
+};
+
+// What the frame pays: both dirty, one CheckSaveData.
+void BM_CheckSaveDataMainThread(benchmark::State& state) {
+    SaveSetup setup(static_cast<int>(state.range(0)));
+    std::size_t islandBytes = engine::JsonRecord::ToJson(*game::DataWrapperInfo::CurrentMap()).size();
+    for (auto _ : state) {
+        setup.controller.SaveData(true);
+        const bool wrote = setup.controller.CheckSaveData(false);
+        benchmark::DoNotOptimize(wrote);
+        state.PauseTiming();
+        setup.Settle();
+        state.ResumeTiming();
+    }
+    state.counters["island_json_bytes"] = static_cast<double>(islandBytes);
+}
+BENCHMARK(BM_CheckSaveDataMainThread)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The island's share, done by the worker: scrambling, wrapping and the atomic write.
+void BM_IslandBackgroundWrite(benchmark::State& state) {
+    SaveSetup setup(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        setup.controller.SaveMap(1);
+        setup.controller.WaitForPendingWrites();
+    }
+}
+BENCHMARK(BM_IslandBackgroundWrite)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The island's text alone, as the main thread takes it.
+void BM_IslandText(benchmark::State& state) {
+    SaveSetup setup(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::string json = engine::JsonRecord::ToJson(*game::DataWrapperInfo::CurrentMap());
+        benchmark::DoNotOptimize(json);
+    }
+}
+BENCHMARK(BM_IslandText)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
