@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,13 +120,21 @@ TEST_F(BoardsTest, ScorePostsAreSentAtOnceHoweverOftenTheyAreCalled) {
     for (const auto& o : outcomes)
         EXPECT_EQ(o.successes, 1);
     ASSERT_TRUE(Settled(before + 6));
-    const auto seasonPosts = backend.RequestsTo("/game/api/leaderboardseason/update");
-    ASSERT_EQ(seasonPosts.size(), 3u);
-    EXPECT_EQ(seasonPosts[0].body, R"({"eventId":"s1","score":1500})");
-    const auto globalPosts = backend.RequestsTo("/game/api/leaderboard/update");
-    ASSERT_EQ(globalPosts.size(), 3u);
-    EXPECT_EQ(globalPosts[0].body, R"({"score":8589934592})");
-    EXPECT_EQ(globalPosts[0].Header("Content-Type"), "application/json");
+    // The posts are in flight together, so they may arrive in any order.
+    const auto bodies = [this](const char* path) {
+        std::set<std::string> out;
+        for (const auto& request : backend.RequestsTo(path)) {
+            EXPECT_EQ(request.Header("Content-Type"), "application/json");
+            out.insert(request.body);
+        }
+        return out;
+    };
+    EXPECT_EQ(bodies("/game/api/leaderboardseason/update"),
+              (std::set<std::string>{R"({"eventId":"s1","score":1500})", R"({"eventId":"s1","score":1501})",
+                                     R"({"eventId":"s1","score":1502})"}));
+    EXPECT_EQ(bodies("/game/api/leaderboard/update"),
+              (std::set<std::string>{R"({"score":8589934592})", R"({"score":8589934593})",
+                                     R"({"score":8589934594})"}));
 }
 
 TEST_F(BoardsTest, ScorePostsAndClaimsSucceedOnlyOnExactlyOne) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -279,6 +280,16 @@ TEST_F(MailBoxWithoutLoginTest, WithoutAClientNothingIsSentAndNothingCalled) {
     Frames(5);
     EXPECT_EQ(outcome.Calls(), 0);
     EXPECT_EQ(backend.RequestCount(), 0u);
+}
+
+TEST(MailBoxItemTest, TickCountsOutsideTheCalendarAreHeldAtItsEnds) {
+    MailBoxItem item;
+    item.createdAt = std::numeric_limits<std::int64_t>::min();
+    item.expiredAt = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(Vorn::ToDotNetTicks(item.GetCreatedAtTime()), 0);
+    EXPECT_EQ(Vorn::ToDotNetTicks(item.GetExpiredAtTime()), MailBoxItem::MAX_TICKS);
+    item.createdAt = FakeFeatureServices::JAN_1_2026;
+    EXPECT_EQ(Vorn::ToDotNetTicks(item.GetCreatedAtTime()), FakeFeatureServices::JAN_1_2026);
 }
 
 } // namespace

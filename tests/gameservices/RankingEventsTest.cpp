@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -260,7 +261,11 @@ TEST_F(RankingEventsTest, UpdateScoreEverySecondPostsAtMostOncePerTwentySecondsO
     ASSERT_TRUE(Settled(before + 3));
     const auto posts = features.ScorePosts(2);
     ASSERT_EQ(posts.size(), 3u) << "dropped scores are not queued";
-    EXPECT_EQ(posts[0], R"({"eventId":"ev-run","score":)" + std::to_string(postedAt[0] * 10) + "}");
+    // Each post carries the score of its own call; they may overtake one another on the way.
+    std::set<std::string> expected;
+    for (int second : postedAt)
+        expected.insert(R"({"eventId":"ev-run","score":)" + std::to_string(second * 10) + "}");
+    EXPECT_EQ(std::set<std::string>(posts.begin(), posts.end()), expected);
     for (const auto& request : backend.RequestsTo("/game/api/sdk/ranking/updatescore")) {
         EXPECT_EQ(request.Header("Content-Type"), "application/json");
         EXPECT_EQ(request.Header("Authorization"), "Bearer " + client->vornToken());
