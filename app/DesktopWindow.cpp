@@ -38,13 +38,20 @@ struct WindowHandles {
 } // namespace
 
 bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
-    if (!options_.videoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, options_.videoDriver.c_str());
     // Touch screens send fingers; the mouse events SDL would make up from them are not wanted.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SdlLibraries sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (!sdl.ok()) {
         error = "cannot open a window: " + sdl.error();
+        return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing; a window nobody sees would run
+    // forever. They are taken only when asked for by name (SDL_VIDEODRIVER).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+        error = "cannot open a window: no display";
         return false;
     }
     WindowHandles handles;
@@ -65,6 +72,7 @@ bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
     // the player sending the game away.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
+    opened_ = true;
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(handles.renderer, &info);
 
@@ -161,6 +169,7 @@ bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
     engine::AudioSystem::Current().SetBackend(nullptr);
 
     report_ = nlohmann::ordered_json::object();
+    report_["videoDriver"] = driver;
     report_["renderer"] = info.name != nullptr ? info.name : "";
     report_["frames"] = frames;
     report_["realSeconds"] = now() - start;

@@ -21,8 +21,6 @@ struct WindowOptions {
     double closeAfterSeconds = 0;
     // The window's last frame as a PNG, read back from the window when it closes; empty: none.
     std::string screenshotFile;
-    // Video driver to ask SDL for (tests under a virtual display); empty: SDL's choice.
-    std::string videoDriver;
 };
 
 class DesktopWindow {
@@ -30,14 +28,16 @@ public:
     explicit DesktopWindow(WindowOptions options) : options_(std::move(options)) {}
 
     // Opens the window and runs frames of `engine` until it is closed or the game quits. False with
-    // `error` set when no window can be opened.
+    // `error` set when no window can be opened (then `opened()` is false too) or its picture not saved.
     bool Run(engine::Engine& engine, std::string& error);
+    bool opened() const { return opened_; }
 
     // What the run saw: frames, touches that began (with their positions), the pause and quit notices.
     const nlohmann::ordered_json& report() const { return report_; }
 
 private:
     WindowOptions options_;
+    bool opened_ = false;
     nlohmann::ordered_json report_ = nlohmann::ordered_json::object();
 };
 

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The exit status when no window could be opened, so ./play can show the headless demo instead.
+constexpr int kNoWindow = 3;
+
 void Usage() {
     std::cerr << "usage: island [--data-dir DIR] [--size WxH] [--close-after S] [--screenshot FILE.png]\n"
                  "              [--report FILE] [--summary]\n"
@@ -107,7 +110,7 @@ int main(int argc, char** argv) {
     if (summary) std::cout << game.summary().dump() << std::endl;
     if (!ok) {
         std::cerr << "island: " << game.error() << "\n";
-        return 1;
+        return desktop.opened() ? 1 : kNoWindow;
     }
     return 0;
 }

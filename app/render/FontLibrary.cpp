@@ -27,6 +27,13 @@ TTF_Font* FontLibrary::Get(int pixelSize, bool bold, bool italic) {
     const auto key = std::make_tuple(pixelSize, bold, italic);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (TTF_WasInit() <= 0) return nullptr;
+    if (fonts_.size() >= kMaxOpen) {
+        // A text whose size is tweened asks for many sizes; callers use a face at once and never keep it.
+        for (auto& [k, open] : fonts_) {
+            if (open != nullptr) TTF_CloseFont(open);
+        }
+        fonts_.clear();
+    }
 
     static const char* const kFaces[2][2] = {{"DejaVuSans.ttf", "DejaVuSans-Oblique.ttf"},
                                              {"DejaVuSans-Bold.ttf", "DejaVuSans-BoldOblique.ttf"}};

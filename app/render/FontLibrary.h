@@ -1,6 +1,7 @@
 // The DejaVu faces at the pixel sizes texts ask for, opened once and kept.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@ public:
     // Sizes are clamped to this range: a text tweened to size 0 or 10,000 still draws something sane.
     static constexpr int kMinPixelSize = 1;
     static constexpr int kMaxPixelSize = 512;
+    static constexpr std::size_t kMaxOpen = 128;
 
     // Needs SDL_ttf started (SdlLibraries).
     explicit FontLibrary(std::string fontDir = DefaultFontDir());
@@ -27,7 +29,8 @@ public:
     // The regular face can be opened: without it every text draws nothing and labels are left off.
     bool available();
     // The face for the style at `pixelSize` (clamped); a missing bold or italic face falls back to the
-    // regular one drawn in that style. None when no face can be opened.
+    // regular one drawn in that style. None when no face can be opened. Use it at once: a later call may
+    // close it.
     TTF_Font* Get(int pixelSize, bool bold, bool italic);
 
 private:
