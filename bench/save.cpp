@@ -89,6 +89,18 @@ void BM_IslandBackgroundWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_IslandBackgroundWrite)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The atomic write of "data.dat" alone (two flushes to the disk: the file and its folder).
+void BM_DataFileWrite(benchmark::State& state) {
+    SaveSetup setup(0);
+    const std::string bytes = game::SaveFile::Encode(engine::JsonRecord::ToJson(*setup.controller.gameData()));
+    for (auto _ : state) {
+        const bool ok = engine::DataFolder::Write(game::DataController::DATA_FILE, bytes);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_DataFileWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The island's text alone, as the main thread takes it.
 void BM_IslandText(benchmark::State& state) {
     SaveSetup setup(static_cast<int>(state.range(0)));

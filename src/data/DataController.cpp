@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <utility>
 
 namespace game {
 
@@ -45,7 +46,14 @@ int UtcDay(int64_t unixSeconds) {
     return (parts.tm_year + 1900) * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday;
 }
 
-std::string RecordText(const GameData& data) { return engine::JsonRecord::ToJson(data); }
+// The record as the file holds it: its islands written empty and no tutorial in progress, whatever the live
+// record says while one runs.
+std::string RecordText(GameData& data) {
+    const bool playing = std::exchange(data.isPlayingTutorial, false);
+    std::string text = engine::JsonRecord::ToJson(data);
+    data.isPlayingTutorial = playing;
+    return text;
+}
 
 } // namespace
 
@@ -293,7 +301,6 @@ bool DataController::CheckSaveData(bool onApplicationPauseOrForce) {
     if (!gameDataBackUp.empty() && !onApplicationPauseOrForce) return false;
 
     const bool useSnapshot = onApplicationPauseOrForce && !gameDataBackUp.empty();
-    gameData_->isPlayingTutorial = false;
     const std::string text = useSnapshot ? gameDataBackUp : RecordText(*gameData_);
     std::string error;
     if (!engine::DataFolder::Write(DATA_FILE, SaveFile::Encode(text), &error)) {
@@ -353,7 +360,6 @@ void DataController::SaveBackUp() {
         mapDataBackUp = engine::JsonRecord::ToJson(*map);
         mapDataBackUpId = map->id;
     }
-    gameData_->isPlayingTutorial = false;
     gameDataBackUp = RecordText(*gameData_);
 }
 

@@ -154,6 +154,15 @@ TEST_F(DataControllerTest, AnUnreadableIslandIsRebuiltAndKeptAside) {
     EXPECT_TRUE(kept);
 }
 
+TEST_F(DataControllerTest, ARecordIsWrittenWithNoTutorialInProgress) {
+    Boot();
+    Data().isPlayingTutorial = true;
+    controller->SaveData(false);
+    EXPECT_TRUE(controller->CheckSaveData(true));
+    EXPECT_FALSE(ReadSave<GameData>("data.dat")->isPlayingTutorial);
+    EXPECT_TRUE(Data().isPlayingTutorial) << "the live record keeps its state";
+}
+
 TEST_F(DataControllerTest, ManyChangesWithinTheIntervalGiveOneWrite) {
     Boot();
     PastInterval();
