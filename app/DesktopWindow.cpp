@@ -17,6 +17,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace game {
@@ -99,6 +101,18 @@ bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
     int quits = 0;
     const auto pauseToken = engine.pauseNotice().Subscribe([&pauses](bool paused) { pauses.push_back(paused); });
     const auto quitToken = engine.quitNotice().Subscribe([&quits] { ++quits; });
+    int64_t frames = 0;
+    auto report = [&] {
+        report_ = nlohmann::ordered_json::object();
+        report_["videoDriver"] = driver;
+        report_["renderer"] = info.name != nullptr ? info.name : "";
+        report_["frames"] = frames;
+        report_["screen"] = {engine::Screen::width(), engine::Screen::height()};
+        report_["touchesBegan"] = touches;
+        report_["pauseNotices"] = pauses;
+        report_["quitNotices"] = quits;
+        WriteReport();
+    };
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [frequency] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
@@ -106,7 +120,6 @@ bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
     const double frameTime = engine.FrameDuration();
     double last = start;
     double deadline = start;
-    int64_t frames = 0;
     bool closing = false;
     while (!closing && !engine.quitRequested()) {
         SDL_Event event;
@@ -134,12 +147,15 @@ bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
         engine.Step(std::min(t - last, kMaxStep));
         last = t;
         ++frames;
+        bool began = false;
         for (const engine::Touch& touch : engine::Input::touches()) {
             if (touch.phase == engine::TouchPhase::Began && touches.size() < kTouchesReported) {
                 touches.push_back({{"finger", touch.fingerId}, {"x", touch.position.x}, {"y", touch.position.y},
                                    {"frame", engine.frameCount()}});
+                began = true;
             }
         }
+        if (began) report();
         renderer.Draw();
         SDL_RenderPresent(handles.renderer);
 
@@ -168,16 +184,25 @@ bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
     // The mixer goes with the window; the engine's record of what played stays.
     engine::AudioSystem::Current().SetBackend(nullptr);
 
-    report_ = nlohmann::ordered_json::object();
-    report_["videoDriver"] = driver;
-    report_["renderer"] = info.name != nullptr ? info.name : "";
-    report_["frames"] = frames;
-    report_["realSeconds"] = now() - start;
-    report_["screen"] = {engine::Screen::width(), engine::Screen::height()};
-    report_["touchesBegan"] = touches;
-    report_["pauseNotices"] = pauses;
-    report_["quitNotices"] = quits;
+    report();
     return saved;
+}
+
+void DesktopWindow::WriteReport() const {
+    if (options_.reportFile.empty()) return;
+    // Whole or not at all: a watcher never reads half a report.
+    const std::string temporary = options_.reportFile + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << report_.dump(2) << "\n";
+        if (!out) {
+            engine::Log::Warning("Window: cannot write " + temporary);
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, options_.reportFile, ec);
+    if (ec) engine::Log::Warning("Window: cannot write " + options_.reportFile + ": " + ec.message());
 }
 
 } // namespace game

@@ -19,6 +19,9 @@ struct WindowOptions {
     std::string title = "Island";
     // Closes the window (as the user would) after this many real seconds; 0: only the user closes it.
     double closeAfterSeconds = 0;
+    // What the window saw (report()) as JSON, written again whenever a touch begins and at the close,
+    // so a watcher can follow a run; empty: none.
+    std::string reportFile;
     // The window's last frame as a PNG, read back from the window when it closes; empty: none.
     std::string screenshotFile;
 };
@@ -36,6 +39,7 @@ public:
     const nlohmann::ordered_json& report() const { return report_; }
 
 private:
+    void WriteReport() const;
     WindowOptions options_;
     bool opened_ = false;
     nlohmann::ordered_json report_ = nlohmann::ordered_json::object();

@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -27,7 +26,7 @@ void Usage() {
                  "  --size WxH        window size (default 540x960)\n"
                  "  --close-after S   close the window after S real seconds, as the user would\n"
                  "  --screenshot F    save the window's last frame as the PNG file F when it closes\n"
-                 "  --report FILE     write what the window saw (frames, touches, pause and quit) as JSON\n"
+                 "  --report FILE     keep what the window saw (frames, touches, pause and quit) in FILE as JSON\n"
                  "  --summary         print the headless runner's summary of the end state\n";
 }
 
@@ -43,7 +42,6 @@ int main(int argc, char** argv) {
     game::SimulationOptions options;
     options.dataDir = engine::DataFolder::DefaultRoot().string();
     game::WindowOptions window;
-    std::string reportFile;
     bool summary = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -74,7 +72,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--screenshot") {
             window.screenshotFile = value("--screenshot");
         } else if (arg == "--report") {
-            reportFile = value("--report");
+            window.reportFile = value("--report");
         } else if (arg == "--summary") {
             summary = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -102,11 +100,6 @@ int main(int argc, char** argv) {
     const bool ok = game.Run();
     engine::TextMetrics::Install(nullptr);
 
-    if (!reportFile.empty()) {
-        std::ofstream out(reportFile);
-        out << desktop.report().dump(2) << "\n";
-        if (!out) std::cerr << "island: cannot write " << reportFile << "\n";
-    }
     if (summary) std::cout << game.summary().dump() << std::endl;
     if (!ok) {
         std::cerr << "island: " << game.error() << "\n";

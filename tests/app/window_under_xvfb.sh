@@ -25,9 +25,17 @@ xvfb-run -a -s "-screen 0 800x1200x24" bash -c '
     sleep 0.05
   done
   if [ -z "$wid" ]; then echo "the window did not open"; kill "$pid"; cat "$work/stderr"; exit 1; fi
-  sleep 0.5 # let it draw a few frames first
-  xdotool mousemove --window "$wid" 100 200 click 1
-  sleep 0.5 # the click reaches the game within a few frames
+  # Click until the game has seen a touch: a click before the window is mapped goes nowhere. The
+  # report is rewritten whenever a touch begins.
+  seen=""
+  for _ in $(seq 1 20); do
+    xdotool mousemove --window "$wid" 100 200 click 1
+    for _ in $(seq 1 20); do
+      if tr -d " \n" <"$work/report.json" 2>/dev/null | grep -q "\"touchesBegan\":\[{"; then seen=1; break; fi
+      sleep 0.05
+    done
+    [ -n "$seen" ] && break
+  done
   # SDL turns SIGTERM into its quit event: the same path as the close button.
   kill -TERM "$pid"
   wait "$pid"
