@@ -431,6 +431,22 @@ void SceneRenderer::Frame::DrawImage(const engine::Image& image) {
     const Uv region = texture ? RegionOf(*image.sprite, *texture) : Uv{};
     ++owner_.stats_.graphics;
 
+    if (image.type == engine::Image::Type::Tiled && texture && image.sprite->size.x > 0 && image.sprite->size.y > 0) {
+        // The picture repeats at its own pixel size from the lower-left corner; the last row and column
+        // show only the part that fits. (Sliced images stretch: sprites carry no borders to keep.)
+        const float tw = image.sprite->size.x, th = image.sprite->size.y;
+        const int columns = static_cast<int>(std::ceil(drawn.width / tw)), rows = static_cast<int>(std::ceil(drawn.height / th));
+        if (static_cast<int64_t>(columns) * rows > 10000) return; // a runaway rectangle is not drawn tile by tile
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const float x = drawn.x + static_cast<float>(column) * tw, y = drawn.y + static_cast<float>(row) * th;
+                const float w = std::min(tw, drawn.xMax() - x), h = std::min(th, drawn.yMax() - y);
+                const auto p = RectOut(image, Rect{x, y, w, h});
+                Quad(texture, p.data(), SubRegion(region, 0, 0, w / tw, h / th), color);
+            }
+        }
+        return;
+    }
     const bool filled = image.type == engine::Image::Type::Filled;
     const auto method = image.fillMethod;
     const bool radial = filled && method != engine::Image::FillMethod::Horizontal &&

@@ -236,6 +236,14 @@ TEST_P(SceneRendererTest, CanvasFillsMasksGroupsAndCameraCanvases) {
     auto* masked = GameObject::Create("masked", maskRect.gameObject());
     RectTransform::Of(masked).SetSizeDelta({120, 120});
     masked->AddComponent<Image>()->color = Color::red();
+    // A tiled picture repeats at its pixel size: 16 x 8 halves over 40 x 8 show red, blue, red, blue, red.
+    WritePng("Art/tile.png", 16, 8, {{255, 0, 0, 255}, {0, 0, 255, 255}});
+    auto tileSprite = MakeSprite("Art/tile.png", 0);
+    tileSprite->size = {16, 8};
+    auto& tiledRect = MakeRect("tiled", canvas, {120, 100}, {40, 8});
+    auto* tiled = tiledRect.gameObject()->AddComponent<Image>();
+    tiled->sprite = tileSprite;
+    tiled->type = Image::Type::Tiled;
     // A group at alpha 0 hides its branch.
     auto& groupRect = MakeRect("group", canvas, {150, 50}, {40, 40});
     groupRect.gameObject()->AddComponent<CanvasGroup>()->alpha = 0;
@@ -253,6 +261,11 @@ TEST_P(SceneRendererTest, CanvasFillsMasksGroupsAndCameraCanvases) {
     EXPECT_TRUE(Near(AtScreen(50, 80), Color::black())) << "clipped by the mask";
     EXPECT_TRUE(Near(AtScreen(5, 50), Color::black())) << "clipped by the mask";
     EXPECT_TRUE(Near(AtScreen(150, 50), Color::black())) << "group alpha 0";
+    const int tiledAt[5] = {102, 110, 118, 126, 134};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(Near(AtScreen(tiledAt[i], 100), i % 2 == 0 ? Color::red() : Color::blue())) << "tile column " << i;
+    }
+    EXPECT_TRUE(Near(AtScreen(141, 100), Color::black())) << "the tiled rectangle ends at 140";
 }
 
 TEST_P(SceneRendererTest, OverlayCanvasesDrawOverCameraCanvasesAndHigherOrdersOnTop) {
