@@ -87,9 +87,9 @@ bool Simulation::Run() {
         if (ok && !options_.screenshotFile.empty()) ok = TakeScreenshot(options_.screenshotFile);
 
         // A run ends as a phone app is left: sent to the background (which forces the save of what is dirty),
-        // then closed.
-        engine.SetPaused(true);
-        engine.Quit();
+        // then closed. A window that was closed has raised both already: once is what a phone does.
+        if (!engine.isPaused()) engine.SetPaused(true);
+        if (!engine.quitRequested()) engine.Quit();
 
         summary_ = nlohmann::ordered_json::object();
         summary_["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
