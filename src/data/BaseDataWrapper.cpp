@@ -4,6 +4,7 @@
 #include "core/ManagerContainer.h"
 #include "core/MessageManager.h"
 #include "data/DataController.h"
+#include "data/DataWrapperInfo.h"
 #include "data/GameData.h"
 #include "engine/Log.h"
 
@@ -30,6 +31,18 @@ void BaseDataWrapper::Send(const Message& message) {
     ManagerContainer* container = ManagerContainer::Instance();
     if (container == nullptr) return;
     if (auto* bus = container->GetManager<MessageManager>()) bus->SendMessage(message);
+}
+
+MapState* BaseDataWrapper::CurrentIsland(const char* accessor, const std::string& what) {
+    MapState* map = DataWrapperInfo::CurrentMap();
+    if (map == nullptr) engine::Log::Error(std::string(accessor) + ": no island is being played (" + what + ")");
+    return map;
+}
+
+void BaseDataWrapper::MarkForSaving(bool includeMap) {
+    ManagerContainer* container = ManagerContainer::Instance();
+    if (container == nullptr) return;
+    if (auto* data = container->GetManager<DataController>()) data->SaveData(includeMap);
 }
 
 } // namespace game

@@ -6,6 +6,7 @@
 namespace game {
 
 struct GameData;
+struct MapState;
 struct Message;
 class DataController;
 
@@ -30,6 +31,12 @@ protected:
     static GameData& RecordOf(const BaseDataWrapper* instance, const char* accessor);
     // Delivers at once on the game's message bus; nothing when there is no bus (no listener can exist then).
     static void Send(const Message& message);
+    // The island being played. None after a cloud copy that held no island 1 (or before the first island
+    // was loaded): the error names the accessor and what it could not do, and the caller does nothing.
+    static MapState* CurrentIsland(const char* accessor, const std::string& what);
+    // Marks the record (with `includeMap` the current island too) for the saved-data manager's next write;
+    // nothing when no manager runs.
+    static void MarkForSaving(bool includeMap);
 };
 
 } // namespace game

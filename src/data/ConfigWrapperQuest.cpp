@@ -76,6 +76,10 @@ const QuestData* ConfigWrapperQuest::GetQuestData(const std::string& id) {
     return self ? self->quests_.Find(id) : nullptr;
 }
 
+void ConfigWrapperQuest::ReplaceQuestData(const QuestData& row) {
+    if (auto* self = Instance()) self->quests_.Override({row});
+}
+
 const CaveQuestData* ConfigWrapperQuest::GetCaveQuestData(const std::string& id) {
     auto* self = Instance();
     return self ? self->caveQuests_.Find(id) : nullptr;

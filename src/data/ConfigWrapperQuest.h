@@ -25,6 +25,9 @@ public:
     void LoadConfig() override;
 
     static const QuestData* GetQuestData(const std::string& id);
+    // Replaces the row of the same id in the look-up and in the list, in place (the random quest's drawn
+    // requirement lives in its row for the run); nothing when the table is not loaded.
+    static void ReplaceQuestData(const QuestData& row);
     static const CaveQuestData* GetCaveQuestData(const std::string& id);
     static const DailyQuestData* GetDailyQuestData(const std::string& id);
     // Every main quest, island by island in the order of QUEST_MAP_IDS, each island in sheet order.

@@ -24,6 +24,7 @@
 #include "engine/Time.h"
 #include "engine/WallClock.h"
 #include "engine/PlayerPrefs.h"
+#include "liveops/LeaderboardController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -287,6 +288,10 @@ void DataController::ReplaceData(GameData newData) {
     if (!island1) engine::Log::Error("DataController.ReplaceData: the record holds no island 1");
     DataWrapperInfo::SetCurrentMap(island1);
     InitializeWrappers();
+    // The ranking events of the replaced record stop counting; those of the new one are taken up.
+    if (ManagerContainer* container = ManagerContainer::Instance()) {
+        if (auto* board = container->GetManager<LeaderboardController>()) board->Initialize();
+    }
 }
 
 // ---- Writing ----

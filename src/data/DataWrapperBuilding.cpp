@@ -4,6 +4,7 @@
 #include "data/BuildingState.h"
 #include "data/ConfigWrapperBuilding.h"
 #include "data/DataWrapperInfo.h"
+#include "data/DataWrapperMap.h"
 #include "data/MapState.h"
 #include "engine/Log.h"
 
@@ -35,17 +36,36 @@ void DataWrapperBuilding::Initialize(GameData& data) {
     CalculateMaxInventory();
 }
 
-BuildingState* DataWrapperBuilding::GetBuildingState(const std::string& id) {
-    MapState* map = DataWrapperInfo::CurrentMap();
-    if (map == nullptr) {
-        engine::Log::Error("DataWrapperBuilding: no island is being played (building " + id + ")");
-        return nullptr;
-    }
-    auto& list = map->buildingStates;
+BuildingState& DataWrapperBuilding::FindOrAdd(MapState& map, const std::string& id) {
+    auto& list = map.buildingStates;
     auto it = std::find_if(list.begin(), list.end(), [&](const BuildingState& s) { return s.id == id; });
-    if (it != list.end()) return &*it;
-    return &list.emplace_back(id);
+    if (it != list.end()) return *it;
+    return list.emplace_back(id);
 }
+
+BuildingState* DataWrapperBuilding::GetBuildingState(const std::string& id) {
+    MapState* map = CurrentIsland("DataWrapperBuilding", "building " + id);
+    return map != nullptr ? &FindOrAdd(*map, id) : nullptr;
+}
+
+BuildingState* DataWrapperBuilding::GetBuildingStateByMap(const std::string& id, int idMap) {
+    MapState* map = DataWrapperMap::GetMapById(idMap);
+    return map != nullptr ? &FindOrAdd(*map, id) : nullptr;
+}
+
+BuildingState* DataWrapperBuilding::CreateBuilding(const std::string& id, const Vector2IntSerializable& position) {
+    BuildingState* state = GetBuildingState(id);
+    if (state == nullptr) return nullptr;
+    state->position = position;
+    state->level = 0;
+    return state;
+}
+
+void DataWrapperBuilding::UpdateBuildingPosition(const std::string& id, const Vector2IntSerializable& position) {
+    if (BuildingState* state = GetBuildingState(id)) state->position = position;
+}
+
+const BuildingData* DataWrapperBuilding::GetCurrentBuildingData(const std::string& id) { return RowOf(id); }
 
 int DataWrapperBuilding::GetBuildingLevel(const std::string& id) {
     const BuildingState* state = GetBuildingState(id);

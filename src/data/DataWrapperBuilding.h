@@ -7,7 +7,10 @@
 
 namespace game {
 
+struct BuildingData;
 struct BuildingState;
+struct MapState;
+struct Vector2IntSerializable;
 
 class DataWrapperBuilding : public BaseDataWrapper {
 public:
@@ -21,8 +24,15 @@ public:
     // The first state of the id on the current island; a new state at level -1 is appended when there is
     // none. None without a current island. Valid until the island's building list grows.
     static BuildingState* GetBuildingState(const std::string& id);
+    // The same on the loaded island `idMap` (a missing state is created there); none when it is not loaded.
+    static BuildingState* GetBuildingStateByMap(const std::string& id, int idMap);
+    // The state of the id (reused when there is one) placed at `position` at level 0.
+    static BuildingState* CreateBuilding(const std::string& id, const Vector2IntSerializable& position);
+    static void UpdateBuildingPosition(const std::string& id, const Vector2IntSerializable& position);
     // -1: not on the island (also without a current island).
     static int GetBuildingLevel(const std::string& id);
+    // The building row at the building's level (levels below 1 read level 1); none without a row.
+    static const BuildingData* GetCurrentBuildingData(const std::string& id);
 
     // From the buildings of the island current when they run; a missing design row leaves the limit as it was.
     static void CalculateMaxEnergy();
@@ -30,6 +40,8 @@ public:
     static void CalculateMaxInventory();
 
 private:
+    static BuildingState& FindOrAdd(MapState& map, const std::string& id);
+
     static inline DataWrapperBuilding* _instance = nullptr;
 };
 

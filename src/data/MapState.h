@@ -49,8 +49,9 @@ struct MapState {
     std::unordered_map<engine::Vector2Int, std::size_t> resourceDict;
     std::unordered_map<engine::Vector2Int, std::size_t> cloudDict;
     std::unordered_map<engine::Vector2Int, std::size_t> lootDict;
-    // AchievementType number -> (achievement id -> position in `achievement`).
-    std::unordered_map<int, std::unordered_map<std::string, std::size_t>> achievementDict;
+    // One table per AchievementType number (position = number; numbers without a type hold empty tables):
+    // achievement id -> position in `achievement`.
+    std::vector<std::unordered_map<std::string, std::size_t>> achievementDict;
 
     // A new island: one unlocked bridge "br_<id>_0" and nothing else.
     static MapState CreateNew(int mapId);

@@ -1,0 +1,127 @@
+// The ad counters.
+#include "liveops/AdsController.h"
+
+#include "core/ManagerContainer.h"
+#include "core/Message.h"
+#include "core/MessageManager.h"
+#include "core/TimeManager.h"
+#include "engine/DataFolder.h"
+#include "engine/JsonRecord.h"
+#include "engine/Log.h"
+#include "engine/Nrbf.h"
+#include "engine/PlayerPrefs.h"
+
+namespace game {
+
+void AdsController::OnRegistration() { dataPath = (engine::DataFolder::Root() / DATA_FILE).string(); }
+
+const std::vector<AdsSetting>& AdsController::CurrentSettings() const {
+    static const std::vector<AdsSetting> none;
+    const AdsSettings* settings = segmentSettings ? segmentSettings() : nullptr;
+    return settings != nullptr ? settings->adsSettings : none;
+}
+
+void AdsController::LoadAdsData() {
+    if (engine::DataFolder::Exists(DATA_FILE)) {
+        std::string error;
+        std::optional<AdsDataCollection> read;
+        auto bytes = engine::DataFolder::ReadAll(DATA_FILE, &error);
+        if (bytes) {
+            if (auto text = engine::Nrbf::ReadString(*bytes, &error)) {
+                read = engine::JsonRecord::FromJson<AdsDataCollection>(*text, &error);
+            }
+        }
+        if (read) {
+            adsDataCollection = std::move(*read);
+        } else {
+            engine::Log::Error(std::string(DATA_FILE) + " cannot be read: " + error);
+            // What could not be read is kept before fresh counters take its place.
+            std::string copyError;
+            if (bytes && !engine::DataFolder::Write(UNREADABLE_COPY, *bytes, &copyError)) {
+                engine::Log::Error(std::string("Keeping the unreadable ") + DATA_FILE + " failed: " + copyError);
+            }
+            ResetData();
+        }
+    } else {
+        ResetData();
+    }
+    if (!dailyResetSubscribed_) {
+        dailyResetSubscribed_ = true;
+        AdsController* self = this;
+        // In memory only: the next view writes it.
+        TimeManager::SubscribeNewDayEvent(
+            [self] {
+                for (AdsData& data : self->adsDataCollection.adsCollection) {
+                    data.adsCount = 0;
+                    data.adsTimeStamp = 0;
+                }
+            },
+            alive_);
+    }
+    adsDataCollection.UpdateAdsCollection(CurrentSettings());
+}
+
+void AdsController::SaveAdsData() {
+    // The whole file is replaced at once: a crash mid-write leaves the previous counters, never a torn file.
+    const std::string bytes = engine::Nrbf::WriteString(engine::JsonRecord::ToJson(adsDataCollection));
+    std::string error;
+    if (!engine::DataFolder::Write(DATA_FILE, bytes, &error)) {
+        engine::Log::Error(std::string("Saving ") + DATA_FILE + " failed: " + error);
+    }
+}
+
+void AdsController::ResetData() {
+    adsDataCollection = AdsDataCollection(CurrentSettings());
+    SaveAdsData();
+}
+
+AdsData& AdsController::DataFor(const std::string& adsName) {
+    if (AdsData* stored = adsDataCollection.GetAdsDataByName(adsName)) return *stored;
+    scratch_ = AdsData("default");
+    return scratch_;
+}
+
+AdsSetting AdsController::GetAdsSettingByName(const std::string& name) const {
+    const auto& settings = CurrentSettings();
+    for (auto it = settings.rbegin(); it != settings.rend(); ++it) {
+        if (it->adsName == name) return *it;
+    }
+    return AdsSetting{};
+}
+
+bool AdsController::CanShowAds(const std::string& adsName) {
+    AdsData& data = DataFor(adsName);
+    return data.CanShowAds(GetAdsSettingByName(data.adsName), TimeManager::UnixTimeNow());
+}
+
+void AdsController::OnWatchAdsCompleted(const std::string& adsName) {
+    DataFor(adsName).OnShowAds(TimeManager::UnixTimeNow());
+    if (ManagerContainer* container = ManagerContainer::Instance()) {
+        if (auto* bus = container->GetManager<MessageManager>()) bus->SendMessage(Message(ZelMessageType::OnWatchAds));
+    }
+    engine::PlayerPrefs::SetInt(WATCHED_TODAY, engine::PlayerPrefs::GetInt(WATCHED_TODAY, 0) + 1);
+    SaveAdsData();
+}
+
+void AdsController::SetCoolDownAds(const std::string& adsName) {
+    DataFor(adsName).adsTimeStamp = static_cast<double>(TimeManager::UnixTimeNow());
+}
+
+void AdsController::ResetAdsCount(const std::string& adsName) { DataFor(adsName).adsCount = 0; }
+
+int AdsController::GetAdsCount(const std::string& adsName) {
+    const AdsData* stored = adsDataCollection.GetAdsDataByName(adsName);
+    return stored != nullptr ? stored->adsCount : 0;
+}
+
+int AdsController::GetAdsCooldownSecond(const std::string& adsName) {
+    AdsData& data = DataFor(adsName);
+    return data.GetAdsCooldownSecond(GetAdsSettingByName(data.adsName), TimeManager::UnixTimeNow());
+}
+
+int AdsController::GetAdsCooldown(const std::string& adsName) {
+    AdsData& data = DataFor(adsName);
+    return data.GetAdsCooldown(GetAdsSettingByName(data.adsName), TimeManager::UnixTimeNow());
+}
+
+} // namespace game

@@ -1,0 +1,65 @@
+// The ad dispatcher's per-placement counters: daily quota and cooldown of each placement by the player's
+// segment, kept in "ads_data.dat".
+#pragma once
+
+#include "core/SceneService.h"
+#include "liveops/AdsDataCollection.h"
+#include "liveops/AdsSettings.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace game {
+
+class AdsController : public SceneService<AdsController> {
+public:
+    static constexpr const char* DATA_FILE = "ads_data.dat";
+    // Kept beside the counters when "ads_data.dat" cannot be read, before fresh counters replace it.
+    static constexpr const char* UNREADABLE_COPY = "ads_data.dat.unreadable";
+    static constexpr const char* WATCHED_TODAY = "ads_watched_today";
+
+    // Reads the counters (fresh ones, written at once, when the file is missing or unreadable), zeroes them on
+    // every new day and merges them with the current segment's placements. Once per run, after the segment
+    // is known.
+    void LoadAdsData();
+    void SaveAdsData();
+    // Fresh counters for the current segment's placements, written.
+    void ResetData();
+
+    // A new UTC day first zeroes the placement's counter; then its quota and cooldown decide. A placement
+    // without a stored counter uses the "default" rule and is never counted.
+    bool CanShowAds(const std::string& adsName);
+    // Counts a view (stamped now), announces OnWatchAds, raises "ads_watched_today" and writes the counters.
+    void OnWatchAdsCompleted(const std::string& adsName);
+    // Stamps the placement now without counting; written with the next view.
+    void SetCoolDownAds(const std::string& adsName);
+    void ResetAdsCount(const std::string& adsName);
+    // As stored, no day check; 0 for a placement without a counter.
+    int GetAdsCount(const std::string& adsName);
+    int GetAdsCooldownSecond(const std::string& adsName);
+    int GetAdsCooldown(const std::string& adsName);
+    // The current segment's rule of the placement (the last of the name); the default rule when it has none.
+    AdsSetting GetAdsSettingByName(const std::string& name) const;
+
+    // The current segment's placement rules; the segment classifier sets it before LoadAdsData. Unset or none:
+    // the segment lists no placement.
+    std::function<const AdsSettings*()> segmentSettings;
+
+    std::string dataPath;
+    AdsDataCollection adsDataCollection;
+
+protected:
+    void OnRegistration() override;
+
+private:
+    const std::vector<AdsSetting>& CurrentSettings() const;
+    // The stored counter, or a scratch "default" one that nothing keeps.
+    AdsData& DataFor(const std::string& adsName);
+
+    AdsData scratch_;
+    bool dailyResetSubscribed_ = false;
+    std::shared_ptr<const void> alive_ = std::make_shared<char>();
+};
+
+} // namespace game

@@ -1,0 +1,33 @@
+// The persistent manager of the purchase packs and their price tiers, read once at start-up.
+#pragma once
+
+#include "core/GameManager.h"
+#include "liveops/PackTier.h"
+#include "liveops/Packs.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace game {
+
+class IAPPackController : public GameManager {
+public:
+    static constexpr const char* TIERS_RESOURCE = "iap_tiers";
+
+    // The tiers from the shipped "iap_tiers" (the first tier of an id wins), then the packs from the pack
+    // configuration. A text that is missing or does not read is logged and leaves its list empty.
+    void Initialize() override;
+    std::type_index GetManagerType() const override { return typeid(IAPPackController); }
+
+    // The first pack of the name; none when there is none.
+    const Pack* GetPackByName(const std::string& packName) const;
+    // The price of the pack's tier; 0 (logged) when the pack or its tier is missing.
+    float GetPackPriceByName(const std::string& packName) const;
+
+    Packs packs;
+    std::vector<PackTier> packTiers;
+    std::unordered_map<std::string, PackTier> packTierDict;
+};
+
+} // namespace game

@@ -1,0 +1,45 @@
+// The ranking-event manager's start.
+#include "liveops/LeaderboardController.h"
+
+#include "core/ManagerContainer.h"
+#include "core/MessageManager.h"
+#include "data/DataWrapperEvent.h"
+#include "data/EventState.h"
+#include "platform/FirebaseServiceController.h"
+
+namespace game {
+
+namespace {
+
+MessageManager* Bus() {
+    ManagerContainer* container = ManagerContainer::Instance();
+    return container != nullptr ? container->GetManager<MessageManager>() : nullptr;
+}
+
+} // namespace
+
+void LeaderboardController::StopListening() {
+    if (!listening_) return;
+    if (MessageManager* bus = Bus()) bus->RemoveSubscriber(ZelMessageType::OnLevelUp, this);
+    listening_ = false;
+}
+
+void LeaderboardController::Initialize() {
+    StopListening();
+    runningTriggerPoints_.clear();
+    const std::vector<EventState>& active = DataWrapperEvent::GetActiveEvents();
+    if (!FirebaseServiceController::ShouldEnableEvent() && active.empty()) return;
+    if (MessageManager* bus = Bus()) {
+        bus->AddSubscriber(ZelMessageType::OnLevelUp, this);
+        listening_ = true;
+    }
+    for (const EventState& state : active) runningTriggerPoints_.push_back(state.triggerPoint);
+}
+
+void LeaderboardController::Handle(const Message& message) {
+    // The request for the new level's event belongs to the ranking-event service, which is not part of this
+    // build yet: until it is, a level-up asks nothing.
+    (void)message;
+}
+
+} // namespace game
