@@ -178,9 +178,10 @@ protected:
         packs = std::make_shared<game::IAPPackController>();
         auto config = std::make_shared<game::ConfigController>();
         config->configHolders = game::ConfigController::AllConfigHolders();
-        engine.RegisterScene("Splash", [bus = bus, config, packs = packs, data = controller] {
+        engine.RegisterScene("Splash", [bus = bus, config, packs = packs, data = controller, last = lastGroup] {
             auto* container = engine::GameObject::Create("ManagerContainer")->AddComponent<game::ManagerContainer>();
             container->managerGroups = {{{bus}}, {{config}}, {{packs, data}}};
+            if (!last.empty()) container->managerGroups.push_back(game::ManagerGroup{last});
         });
         engine.LoadScene("Splash");
         for (int i = 0; i < 20 && !(game::ManagerContainer::Instance() && game::ManagerContainer::Instance()->HasInit()); ++i) {
@@ -220,6 +221,8 @@ protected:
     std::shared_ptr<game::DataController> controller;
     std::shared_ptr<game::MessageManager> bus;
     std::shared_ptr<game::IAPPackController> packs;
+    // Managers that start after the saved data (the splash scene's last group).
+    std::vector<std::shared_ptr<game::GameManager>> lastGroup;
     MessageRecorder recorder;
 };
 
