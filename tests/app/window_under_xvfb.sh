@@ -25,13 +25,18 @@ xvfb-run -a -s "-screen 0 800x1200x24" bash -c '
     sleep 0.05
   done
   if [ -z "$wid" ]; then echo "the window did not open"; kill "$pid"; cat "$work/stderr"; exit 1; fi
-  # Click until the game has seen a touch: a click before the window is mapped goes nowhere. The
-  # report is rewritten whenever a touch begins.
+  # Click until the game has seen a touch: a click before the window is mapped goes nowhere, and making
+  # the renderer may replace the first window, so it is looked up again each time. The report is
+  # rewritten whenever a touch begins.
   seen=""
   for _ in $(seq 1 20); do
-    xdotool mousemove --window "$wid" 100 200 click 1
+    wid=$(xdotool search --name "^Island$" 2>/dev/null | tail -n 1 || true)
+    [ -n "$wid" ] && xdotool mousemove --window "$wid" 100 200 click 1 2>/dev/null || true
     for _ in $(seq 1 20); do
-      if tr -d " \n" <"$work/report.json" 2>/dev/null | grep -q "\"touchesBegan\":\[{"; then seen=1; break; fi
+      if [ -f "$work/report.json" ] && tr -d " \n" <"$work/report.json" | grep -q "\"touchesBegan\":\[{"; then
+        seen=1
+        break
+      fi
       sleep 0.05
     done
     [ -n "$seen" ] && break
