@@ -2,11 +2,12 @@
 #include "gameservices/core/VornRequestResolver.h"
 
 #include "engine/MsgPackRecord.h"
+#include "gameservices/core/EventBatchWriter.h"
 
 namespace Vorn::Core {
 
 void VornRequestResolver::Resolve(RequestInfo& requestInfo, const std::vector<EventItem>& batch) {
-    requestInfo.SetBodyRaw(engine::MsgPackRecord::ToMsgPack(batch));
+    requestInfo.SetBodyRaw(EventBatchWriter::ToMsgPack(batch));
     requestInfo.SetMessagePackContentType();
 }
 
