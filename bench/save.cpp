@@ -40,7 +40,8 @@ public:
         island->UpdateDictionary();
         game::DataWrapperInfo::SetCurrentMap(island);
         auto& data = *controller.gameData();
-        for (int i = 0; i < 60; ++i) data.inventory.emplace_back("m_" + std::to_string(i), i);
+        for (int i = 0; i < 60; ++i)
+            data.inventory.emplace_back("m_" + std::to_string(i), i);
         data.tutorials = {"tt1_1_1", "tt1_1_2", "tt1_2_1"};
     }
     ~SaveSetup() {
@@ -92,7 +93,8 @@ BENCHMARK(BM_IslandBackgroundWrite)->Arg(5000)->Unit(benchmark::kMillisecond)->U
 // The atomic write of "data.dat" alone (two flushes to the disk: the file and its folder).
 void BM_DataFileWrite(benchmark::State& state) {
     SaveSetup setup(0);
-    const std::string bytes = game::SaveFile::Encode(engine::JsonRecord::ToJson(*setup.controller.gameData()));
+    const std::string bytes =
+        game::SaveFile::Encode(engine::JsonRecord::ToJson(*setup.controller.gameData()));
     for (auto _ : state) {
         const bool ok = engine::DataFolder::Write(game::DataController::DATA_FILE, bytes);
         benchmark::DoNotOptimize(ok);

@@ -26,8 +26,8 @@ public:
     DataController* dc = nullptr;
 
 protected:
-    // The record of a registered accessor. Used before the saved state was loaded, a detached record keeps the
-    // caller running, and the log says once that its reads and writes go nowhere.
+    // The record of a registered accessor. Used before the saved state was loaded, a detached record keeps
+    // the caller running, and the log says once that its reads and writes go nowhere.
     static GameData& RecordOf(const BaseDataWrapper* instance, const char* accessor);
     // Delivers at once on the game's message bus; nothing when there is no bus (no listener can exist then).
     static void Send(const Message& message);

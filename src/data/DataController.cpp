@@ -21,9 +21,9 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/OrderedFileWriter.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
-#include "engine/PlayerPrefs.h"
 #include "liveops/LeaderboardController.h"
 
 #include <algorithm>
@@ -36,7 +36,8 @@ namespace game {
 namespace {
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // The UTC calendar day of a Unix stamp as year * 10000 + month * 100 + day.
@@ -58,7 +59,8 @@ std::string RecordText(GameData& data) {
 
 } // namespace
 
-DataController::DataController() : alive_(std::make_shared<char>()) {}
+DataController::DataController()
+    : alive_(std::make_shared<char>()) {}
 
 DataController::~DataController() {
     // Routines and completions that are still scheduled see the manager gone; queued island writes finish in
@@ -66,9 +68,13 @@ DataController::~DataController() {
     alive_.reset();
 }
 
-std::mutex& DataController::threadLockHolder() { return engine::OrderedFileWriter::WriteLock(); }
+std::mutex& DataController::threadLockHolder() {
+    return engine::OrderedFileWriter::WriteLock();
+}
 
-std::string DataController::MapFileName(int mapId) { return "MAP_" + std::to_string(mapId) + ".dat"; }
+std::string DataController::MapFileName(int mapId) {
+    return "MAP_" + std::to_string(mapId) + ".dat";
+}
 
 std::filesystem::path DataController::MapPath(int mapId) const {
     return engine::DataFolder::Root() / MapFileName(mapId);
@@ -93,7 +99,8 @@ void DataController::Initialize() {
 
     ManagerContainer* container = ManagerContainer::Instance();
     if (container == nullptr) {
-        engine::Log::Error("DataController: no manager container; the saver and the energy regeneration do not run");
+        engine::Log::Error(
+            "DataController: no manager container; the saver and the energy regeneration do not run");
         return;
     }
     // On the holder that survives scene changes.
@@ -102,13 +109,12 @@ void DataController::Initialize() {
     auto* saverObject = engine::GameObject::Create("DataControllerSaver", container->gameObject());
     auto* saver = saverObject->AddComponent<DataControllerDelaySaver>();
     std::weak_ptr<const void> alive = alive_;
-    saver->Init(
-        [this, alive](bool force) { return !alive.expired() && CheckSaveData(force); },
-        [alive] {
-            if (alive.expired()) return;
-            // The cloud copy of the state being left goes first; the forced write follows.
-            platformcalls::PostData(false);
-        });
+    saver->Init([this, alive](bool force) { return !alive.expired() && CheckSaveData(force); },
+                [alive] {
+                    if (alive.expired()) return;
+                    // The cloud copy of the state being left goes first; the forced write follows.
+                    platformcalls::PostData(false);
+                });
     dataSaver = saver;
 
     ManagerExtension::StartCoroutine(this, LanguageTask(alive_), false);
@@ -279,11 +285,13 @@ void DataController::ReplaceData(GameData newData) {
     std::unique_ptr<GameData> previous = std::move(gameData_);
     gameData_ = std::make_unique<GameData>(std::move(newData));
     std::shared_ptr<MapState> island1;
+    std::erase_if(gameData_->maps, [](const std::shared_ptr<MapState>& m) { return !m; });
     for (const auto& map : gameData_->maps) {
-        if (map && map->id == 1) {
-            island1 = map;
-            break;
-        }
+        // Islands of a cloud copy come without their in-memory indexes; without them every look-up by cell
+        // would miss and add a second record for the cell.
+        DataWrapperQuest::LoadAchievementDictionary(map);
+        map->UpdateDictionary();
+        if (!island1 && map->id == 1) island1 = map;
     }
     if (!island1) engine::Log::Error("DataController.ReplaceData: the record holds no island 1");
     DataWrapperInfo::SetCurrentMap(island1);
@@ -341,10 +349,11 @@ void DataController::SaveMap(int mapId) {
         text = engine::JsonRecord::ToJson(*map);
     }
     std::weak_ptr<const void> alive = alive_;
-    mapWriter_.Write(MapPath(mapId), std::move(text),
-                     [this, alive, mapId, snapshot = std::move(snapshot)](bool ok, const std::string& error) mutable {
-                         if (!alive.expired()) OnMapWritten(mapId, ok, error, std::move(snapshot));
-                     });
+    mapWriter_.Write(
+        MapPath(mapId), std::move(text),
+        [this, alive, mapId, snapshot = std::move(snapshot)](bool ok, const std::string& error) mutable {
+            if (!alive.expired()) OnMapWritten(mapId, ok, error, std::move(snapshot));
+        });
 }
 
 void DataController::OnMapWritten(int mapId, bool ok, const std::string& error, std::string snapshot) {
@@ -378,7 +387,8 @@ void DataController::SaveAllData() {
         if (!IsSaveFileName(file)) continue;
         mapWriter_.WaitFor(engine::DataFolder::Root() / file);
         std::string error;
-        if (!engine::DataFolder::Delete(file, &error)) engine::Log::Error("Deleting " + file + " failed: " + error);
+        if (!engine::DataFolder::Delete(file, &error))
+            engine::Log::Error("Deleting " + file + " failed: " + error);
     }
     shouldSave = true;
     if (!gameData_) {
@@ -388,7 +398,8 @@ void DataController::SaveAllData() {
     auto& maps = gameData_->maps;
     std::erase_if(maps, [](const std::shared_ptr<MapState>& m) { return !m; });
     const std::vector<std::shared_ptr<MapState>> islands(maps.begin(), maps.end());
-    for (const auto& map : islands) SaveMap(map->id);
+    for (const auto& map : islands)
+        SaveMap(map->id);
 }
 
 void DataController::ResetDataMap(int mapId) {
@@ -408,7 +419,8 @@ void DataController::ResetDataMap(int mapId) {
     mapWriter_.WaitFor(MapPath(mapId));
     if (engine::DataFolder::Exists(fileName)) {
         std::string error;
-        if (!engine::DataFolder::Delete(fileName, &error)) engine::Log::Error("Deleting " + fileName + " failed: " + error);
+        if (!engine::DataFolder::Delete(fileName, &error))
+            engine::Log::Error("Deleting " + fileName + " failed: " + error);
     }
     DataWrapperQuest::LoadSideQuestsDict();
     engine::PlayerPrefs::SetInt("map_event_1_time_end", 0);
@@ -435,7 +447,9 @@ std::string DataController::GetMapDataJSON(int mapId) {
     return engine::JsonRecord::ToJson(MapState::CreateNew(mapId));
 }
 
-void DataController::WaitForPendingWrites() { mapWriter_.WaitUntilIdle(); }
+void DataController::WaitForPendingWrites() {
+    mapWriter_.WaitUntilIdle();
+}
 
 // ---- Energy regeneration ----
 
@@ -488,7 +502,8 @@ void DataController::EnergyTick() {
 void DataController::GrantEnergy(int amount) {
     DataWrapperItem::SetEnergy(DataWrapperItem::Energy() + amount);
     const int64_t now = TimeManager::UnixTimeNow();
-    int64_t stamp = static_cast<int64_t>(gameData_->energyAddTimeStamp) + static_cast<int64_t>(ENERGY_INTERVAL) * amount;
+    int64_t stamp =
+        static_cast<int64_t>(gameData_->energyAddTimeStamp) + static_cast<int64_t>(ENERGY_INTERVAL) * amount;
     stamp = std::clamp<int64_t>(stamp, 0, std::max<int64_t>(now, 0));
     gameData_->energyAddTimeStamp = static_cast<int32_t>(stamp);
     platformcalls::LogCurrencyEarn(ENERGY_ID, "auto_replenish", amount, "Ingame");

@@ -14,8 +14,8 @@ void DataControllerDelaySaver::Init(SaveAction onLateUpdate, PauseAction onPause
 }
 
 void DataControllerDelaySaver::Awake() {
-    pauseToken_ = engine::Application::pauseNotice().Subscribe([this](bool paused) { OnApplicationPause(paused); },
-                                                               Lifetime());
+    pauseToken_ = engine::Application::pauseNotice().Subscribe(
+        [this](bool paused) { OnApplicationPause(paused); }, Lifetime());
 }
 
 void DataControllerDelaySaver::OnDestroy() {
@@ -23,8 +23,8 @@ void DataControllerDelaySaver::OnDestroy() {
 }
 
 void DataControllerDelaySaver::LateUpdate() {
-    // The stamp moves only when something was written (the manager sets it), so a change after a quiet spell is
-    // written within a frame and later ones wait out the interval after that write.
+    // The stamp moves only when something was written (the manager sets it), so a change after a quiet spell
+    // is written within a frame and later ones wait out the interval after that write.
     if (onLateUpdate_ && engine::Time::time() - LocalDataTimeStamp > 5.0) onLateUpdate_(false);
 }
 

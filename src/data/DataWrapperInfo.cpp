@@ -6,9 +6,9 @@
 #include "data/DataWrapperBuilding.h"
 #include "data/DataWrapperTutorialDialog.h"
 #include "data/GameData.h"
+#include "data/PlatformCalls.h"
 #include "engine/CloudAnalytics.h"
 #include "engine/Log.h"
-#include "data/PlatformCalls.h"
 #include "platform/AdjustController.h"
 
 #include <string>
@@ -24,22 +24,50 @@ void DataWrapperInfo::Initialize(GameData& data) {
     _instance = this;
 }
 
-GameData& DataWrapperInfo::Data() { return RecordOf(_instance, "DataWrapperInfo"); }
+GameData& DataWrapperInfo::Data() {
+    return RecordOf(_instance, "DataWrapperInfo");
+}
 
-int DataWrapperInfo::Level() { return Data().level; }
-void DataWrapperInfo::SetLevel(int value) { Data().level = value; }
-int DataWrapperInfo::Exp() { return Data().exp; }
-void DataWrapperInfo::SetExp(int value) { Data().exp = value; }
-int DataWrapperInfo::LevelCave() { return Data().levelCave; }
-void DataWrapperInfo::SetLevelCave(int value) { Data().levelCave = value; }
-int DataWrapperInfo::ExpCave() { return Data().expCave; }
-void DataWrapperInfo::SetExpCave(int value) { Data().expCave = value; }
+int DataWrapperInfo::Level() {
+    return Data().level;
+}
+void DataWrapperInfo::SetLevel(int value) {
+    Data().level = value;
+}
+int DataWrapperInfo::Exp() {
+    return Data().exp;
+}
+void DataWrapperInfo::SetExp(int value) {
+    Data().exp = value;
+}
+int DataWrapperInfo::LevelCave() {
+    return Data().levelCave;
+}
+void DataWrapperInfo::SetLevelCave(int value) {
+    Data().levelCave = value;
+}
+int DataWrapperInfo::ExpCave() {
+    return Data().expCave;
+}
+void DataWrapperInfo::SetExpCave(int value) {
+    Data().expCave = value;
+}
 
-std::vector<int>& DataWrapperInfo::GetAllDayPlayed() { return Data().dayPlayed; }
-int DataWrapperInfo::FirstDayTimeStamp() { return Data().firstDayTimeStamp; }
-void DataWrapperInfo::SetFirstDayTimeStamp(int value) { Data().firstDayTimeStamp = value; }
-int DataWrapperInfo::TotalPlayTime() { return Data().totalPlayTime; }
-void DataWrapperInfo::SetTotalPlayTime(int value) { Data().totalPlayTime = value; }
+std::vector<int>& DataWrapperInfo::GetAllDayPlayed() {
+    return Data().dayPlayed;
+}
+int DataWrapperInfo::FirstDayTimeStamp() {
+    return Data().firstDayTimeStamp;
+}
+void DataWrapperInfo::SetFirstDayTimeStamp(int value) {
+    Data().firstDayTimeStamp = value;
+}
+int DataWrapperInfo::TotalPlayTime() {
+    return Data().totalPlayTime;
+}
+void DataWrapperInfo::SetTotalPlayTime(int value) {
+    Data().totalPlayTime = value;
+}
 
 void DataWrapperInfo::AddExp(int amount) {
     GameData& data = Data();
@@ -74,7 +102,8 @@ void DataWrapperInfo::AddExpCave(int amount) {
         data.expCave -= row->expNeed;
         data.levelCave += 1;
         // The cave building mirrors the cave level.
-        if (BuildingState* cave = DataWrapperBuilding::GetBuildingState("b_121")) cave->level = data.levelCave;
+        if (BuildingState* cave = DataWrapperBuilding::GetBuildingState("b_121"))
+            cave->level = data.levelCave;
         Send(Message(ZelMessageType::OnLevelUpCave));
     }
     Send(Message(ZelMessageType::OnReceiveItem, std::string("ss_999"), amount));

@@ -42,7 +42,8 @@ public:
     static void AddExpCave(int amount);
 
     // Values of the process, not saved.
-    // The island being played; none before the saved state is loaded (or after a cloud copy without island 1).
+    // The island being played; none before the saved state is loaded (or after a cloud copy without island
+    // 1).
     static MapState* CurrentMap() { return currentMap_.get(); }
     // Shared with the record's island list: an island dropped from the list while it is being played stays
     // valid (as a detached record) instead of leaving a dangling pointer.
@@ -56,8 +57,8 @@ public:
     static int EnergyCoolDown() { return energyCoolDown_; }
     static void SetEnergyCoolDown(int value) { energyCoolDown_ = value; }
 
-    // Back to the values of a fresh process (no instance, no island, initial limits); for a new run in the same
-    // process, such as a test.
+    // Back to the values of a fresh process (no instance, no island, initial limits); for a new run in the
+    // same process, such as a test.
     static void ResetStatics();
 
     static constexpr int INITIAL_MAX_ENERGY = 1000;

@@ -19,7 +19,9 @@ namespace game {
 
 namespace {
 
-bool StartsWith(const std::string& text, std::string_view prefix) { return text.starts_with(prefix); }
+bool StartsWith(const std::string& text, std::string_view prefix) {
+    return text.starts_with(prefix);
+}
 
 constexpr int ENERGY_INTERVAL = 120;
 
@@ -28,11 +30,14 @@ constexpr int ENERGY_INTERVAL = 120;
 DataWrapperItem::~DataWrapperItem() {
     if (_instance == this) _instance = nullptr;
     if (ManagerContainer* container = ManagerContainer::Instance()) {
-        if (auto* bus = container->GetManager<MessageManager>()) bus->RemoveSubscriber(ZelMessageType::OnLevelUp, this);
+        if (auto* bus = container->GetManager<MessageManager>())
+            bus->RemoveSubscriber(ZelMessageType::OnLevelUp, this);
     }
 }
 
-GameData& DataWrapperItem::Data() { return RecordOf(_instance, "DataWrapperItem"); }
+GameData& DataWrapperItem::Data() {
+    return RecordOf(_instance, "DataWrapperItem");
+}
 
 void DataWrapperItem::Initialize(GameData& data) {
     BaseDataWrapper::Initialize(data);
@@ -43,7 +48,8 @@ void DataWrapperItem::Initialize(GameData& data) {
     for (std::size_t i = 0; i < data.inventory.size(); ++i) {
         const CountObject& entry = data.inventory[i];
         auto [it, added] = inventory_.emplace(entry.id, i);
-        if (!added && entry.count > data.inventory[it->second].count) data.inventory[it->second].count = entry.count;
+        if (!added && entry.count > data.inventory[it->second].count)
+            data.inventory[it->second].count = entry.count;
     }
     inventoryCount_ = GetInventoryQuantity();
     if (ManagerContainer* container = ManagerContainer::Instance()) {
@@ -56,10 +62,13 @@ void DataWrapperItem::Initialize(GameData& data) {
 }
 
 void DataWrapperItem::Handle(const Message& message) {
-    if (message.type == ZelMessageType::OnLevelUp) SetEnergy(std::max(Energy(), DataWrapperInfo::MaxEnergy()));
+    if (message.type == ZelMessageType::OnLevelUp)
+        SetEnergy(std::max(Energy(), DataWrapperInfo::MaxEnergy()));
 }
 
-int DataWrapperItem::Clamp(long long count) { return static_cast<int>(std::clamp<long long>(count, 0, MAX_COUNT)); }
+int DataWrapperItem::Clamp(long long count) {
+    return static_cast<int>(std::clamp<long long>(count, 0, MAX_COUNT));
+}
 
 void DataWrapperItem::AddItemToDictIfNeeded(const std::string& id) {
     if (id.empty()) return;
@@ -81,7 +90,8 @@ CountObject& DataWrapperItem::Entry(const std::string& id) {
         }
     }
     // Not registered: the detached record's list, looked up by id.
-    auto it = std::find_if(data.inventory.begin(), data.inventory.end(), [&](const CountObject& c) { return c.id == id; });
+    auto it = std::find_if(data.inventory.begin(), data.inventory.end(),
+                           [&](const CountObject& c) { return c.id == id; });
     if (it != data.inventory.end()) return *it;
     return data.inventory.emplace_back(id, 0);
 }
@@ -108,7 +118,8 @@ void DataWrapperItem::AddItem(const std::string& id, int amount, bool isRemove) 
     if (ConfigWrapperItem::IsFood(id)) {
         auto& foods = Data().foods;
         const auto places = static_cast<std::size_t>(std::max(0, DataWrapperInfo::MaxFood()));
-        for (int i = 0; i < amount && foods.size() < places; ++i) foods.push_back(id);
+        for (int i = 0; i < amount && foods.size() < places; ++i)
+            foods.push_back(id);
     } else if (StartsWith(id, "m_") || StartsWith(id, "t_")) {
         inventoryCount_ += amount;
     }
@@ -170,20 +181,25 @@ void DataWrapperItem::SetCount(const std::string& id, int value) {
     }
 }
 
-int DataWrapperItem::FoodCount() { return static_cast<int>(Data().foods.size()); }
+int DataWrapperItem::FoodCount() {
+    return static_cast<int>(Data().foods.size());
+}
 
 int DataWrapperItem::GetInventoryQuantity() {
     GameData& data = Data();
     long long sum = 0;
     if (_instance != nullptr) {
         for (const auto& [id, position] : _instance->inventory_) {
-            if (position < data.inventory.size() && CountsAsInventory(id)) sum += data.inventory[position].count;
+            if (position < data.inventory.size() && CountsAsInventory(id))
+                sum += data.inventory[position].count;
         }
     }
     return static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
 }
 
-void DataWrapperItem::AddFood(const std::string& foodId) { Data().foods.push_back(foodId); }
+void DataWrapperItem::AddFood(const std::string& foodId) {
+    Data().foods.push_back(foodId);
+}
 
 void DataWrapperItem::ConsumeFood(const std::string& foodId) {
     auto& foods = Data().foods;

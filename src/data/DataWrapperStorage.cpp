@@ -16,9 +16,13 @@ void DataWrapperStorage::Initialize(GameData& data) {
     _instance = this;
 }
 
-GameData& DataWrapperStorage::Data() { return RecordOf(_instance, "DataWrapperStorage"); }
+GameData& DataWrapperStorage::Data() {
+    return RecordOf(_instance, "DataWrapperStorage");
+}
 
-std::vector<CountObject>& DataWrapperStorage::GetAllObjectsInStorage() { return Data().storage; }
+std::vector<CountObject>& DataWrapperStorage::GetAllObjectsInStorage() {
+    return Data().storage;
+}
 
 CountObject& DataWrapperStorage::GetObjectInStorage(const std::string& id) {
     auto& storage = Data().storage;
@@ -27,7 +31,9 @@ CountObject& DataWrapperStorage::GetObjectInStorage(const std::string& id) {
     return storage.emplace_back(id, 0);
 }
 
-void DataWrapperStorage::AddObjectToStorage(const std::string& id, int count) { GetObjectInStorage(id).count += count; }
+void DataWrapperStorage::AddObjectToStorage(const std::string& id, int count) {
+    GetObjectInStorage(id).count += count;
+}
 
 void DataWrapperStorage::RemoveObjectFromStorage(const std::string& id, int count) {
     GetObjectInStorage(id).count -= count;

@@ -19,7 +19,8 @@ public:
     static DataWrapperStorage* Instance() { return _instance; }
 
     static std::vector<CountObject>& GetAllObjectsInStorage();
-    // The first entry of the id; a new entry {id, 0} is appended when there is none. Valid until the list grows.
+    // The first entry of the id; a new entry {id, 0} is appended when there is none. Valid until the list
+    // grows.
     static CountObject& GetObjectInStorage(const std::string& id);
     static void AddObjectToStorage(const std::string& id, int count);
     // The caller removes only what the entry holds.

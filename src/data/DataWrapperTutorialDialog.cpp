@@ -25,11 +25,19 @@ void DataWrapperTutorialDialog::Initialize(GameData& data) {
     _instance = this;
 }
 
-GameData& DataWrapperTutorialDialog::Data() { return RecordOf(_instance, "DataWrapperTutorialDialog"); }
+GameData& DataWrapperTutorialDialog::Data() {
+    return RecordOf(_instance, "DataWrapperTutorialDialog");
+}
 
-void DataWrapperTutorialDialog::CompleteDialog(const std::string& id) { Data().dialogs.push_back(id); }
-bool DataWrapperTutorialDialog::HasDialogPlayed(const std::string& id) { return Contains(Data().dialogs, id); }
-std::vector<std::string>& DataWrapperTutorialDialog::GetAllDialogs() { return Data().dialogs; }
+void DataWrapperTutorialDialog::CompleteDialog(const std::string& id) {
+    Data().dialogs.push_back(id);
+}
+bool DataWrapperTutorialDialog::HasDialogPlayed(const std::string& id) {
+    return Contains(Data().dialogs, id);
+}
+std::vector<std::string>& DataWrapperTutorialDialog::GetAllDialogs() {
+    return Data().dialogs;
+}
 
 void DataWrapperTutorialDialog::CompleteTutorial(const std::string& id) {
     GameData& data = Data();
@@ -37,7 +45,9 @@ void DataWrapperTutorialDialog::CompleteTutorial(const std::string& id) {
     data.isPlayingTutorial = false;
 }
 
-bool DataWrapperTutorialDialog::HasTutorialPlayed(const std::string& id) { return Contains(Data().tutorials, id); }
+bool DataWrapperTutorialDialog::HasTutorialPlayed(const std::string& id) {
+    return Contains(Data().tutorials, id);
+}
 
 void DataWrapperTutorialDialog::CompletePassiveTutorial(int id) {
     GameData& data = Data();

@@ -10,7 +10,9 @@ namespace game {
 
 namespace {
 
-std::string KeyOf(const std::filesystem::path& path) { return path.lexically_normal().string(); }
+std::string KeyOf(const std::filesystem::path& path) {
+    return path.lexically_normal().string();
+}
 
 } // namespace
 

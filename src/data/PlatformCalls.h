@@ -17,15 +17,19 @@ template <class Bridge = VornController> void TrackLevel() {
     if constexpr (requires { Bridge::TrackLevel(); }) Bridge::TrackLevel();
 }
 
-inline void SaveErrorData(const std::string& error) { FirebaseServiceController::SaveErrorData(error); }
+inline void SaveErrorData(const std::string& error) {
+    FirebaseServiceController::SaveErrorData(error);
+}
 
 // The cloud copy of the current island (or of every island); nothing before the bridge exists.
 inline void PostData(bool pushAllMap) {
-    if (FirebaseServiceController* bridge = FirebaseServiceController::Instance()) bridge->PostData(pushAllMap);
+    if (FirebaseServiceController* bridge = FirebaseServiceController::Instance())
+        bridge->PostData(pushAllMap);
 }
 
 template <class Utils = GameUtils>
-void LogCurrencyEarn(const std::string& currencyId, const std::string& source, int amount, const std::string& sub) {
+void LogCurrencyEarn(const std::string& currencyId, const std::string& source, int amount,
+                     const std::string& sub) {
     if constexpr (requires { Utils::LogCurrencyEarn(currencyId, source, amount, sub); }) {
         Utils::LogCurrencyEarn(currencyId, source, amount, sub);
     }

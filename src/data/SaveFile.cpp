@@ -16,7 +16,9 @@ std::string Scramble(std::string_view utf8) {
 
 } // namespace
 
-std::string SaveFile::Encode(std::string_view json) { return engine::Nrbf::WriteString(Scramble(json)); }
+std::string SaveFile::Encode(std::string_view json) {
+    return engine::Nrbf::WriteString(Scramble(json));
+}
 
 std::optional<std::string> SaveFile::Decode(std::string_view bytes, std::string* error) {
     auto scrambled = engine::Nrbf::ReadString(bytes, error);

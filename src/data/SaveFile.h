@@ -1,4 +1,5 @@
-// The three layers of a save file: the record's JSON, the save-text scramble, and the one-string record stream.
+// The three layers of a save file: the record's JSON, the save-text scramble, and the one-string record
+// stream.
 #pragma once
 
 #include <optional>

@@ -1,11 +1,11 @@
 // The saved-data manager: start-up, loading and kept copies, the delayed saver, snapshots, failures, the
 // island writer and the cloud-copy support.
+#include "SaveFixture.h"
 #include "data/ConfigWrapperQuest.h"
 #include "data/DataControllerDelaySaver.h"
 #include "data/PlayerPrefController.h"
 #include "engine/Application.h"
 #include "engine/Time.h"
-#include "SaveFixture.h"
 
 #include <algorithm>
 
@@ -126,7 +126,8 @@ TEST_F(DataControllerTest, AnUnreadableSaveStartsANewGameAndIsKeptAside) {
     DataController second;
     second.LoadData();
     int copies = 0;
-    for (const auto& file : Files()) copies += file.starts_with("data.dat.corrupt-") ? 1 : 0;
+    for (const auto& file : Files())
+        copies += file.starts_with("data.dat.corrupt-") ? 1 : 0;
     EXPECT_EQ(copies, 2);
     EXPECT_TRUE(log.Contains("does not hold the player's record"));
 
@@ -136,7 +137,8 @@ TEST_F(DataControllerTest, AnUnreadableSaveStartsANewGameAndIsKeptAside) {
     controller->SaveAllData();
     Frames(1);
     copies = 0;
-    for (const auto& file : Files()) copies += file.starts_with("data.dat.corrupt-") ? 1 : 0;
+    for (const auto& file : Files())
+        copies += file.starts_with("data.dat.corrupt-") ? 1 : 0;
     EXPECT_EQ(copies, 2);
 }
 
@@ -149,7 +151,8 @@ TEST_F(DataControllerTest, AnUnreadableIslandIsRebuiltAndKeptAside) {
     EXPECT_TRUE(log.Contains("MAP_1.dat is not a save file"));
     bool kept = false;
     for (const auto& file : Files()) {
-        if (file.starts_with("MAP_1.dat.corrupt-")) kept = engine::DataFolder::ReadAll(file) == "broken island";
+        if (file.starts_with("MAP_1.dat.corrupt-"))
+            kept = engine::DataFolder::ReadAll(file) == "broken island";
     }
     EXPECT_TRUE(kept);
 }
@@ -168,7 +171,8 @@ TEST_F(DataControllerTest, ManyChangesWithinTheIntervalGiveOneWrite) {
     PastInterval();
     controller->SaveData(false);
     Frames(1);
-    EXPECT_EQ(Written(), std::vector<std::string>{"data.dat"}) << "after a quiet spell a change is written at once";
+    EXPECT_EQ(Written(), std::vector<std::string>{"data.dat"})
+        << "after a quiet spell a change is written at once";
     for (int i = 0; i < 200; ++i) {
         controller->SaveData(false);
         Frames(1);
@@ -215,7 +219,8 @@ TEST_F(DataControllerTest, APauseWritesAtOnceAndWritesThePendingSnapshot) {
     EXPECT_TRUE(Written().empty()) << "while a snapshot is pending only a forced write writes";
 
     engine.SetPaused(true);
-    EXPECT_EQ(Written(), (std::vector<std::string>{"data.dat", "MAP_1.dat"})) << "within the interval, at once";
+    EXPECT_EQ(Written(), (std::vector<std::string>{"data.dat", "MAP_1.dat"}))
+        << "within the interval, at once";
     EXPECT_EQ(ReadSave<GameData>("data.dat")->level, 4);
     EXPECT_EQ(Placed(*ReadSave<MapState>("MAP_1.dat")), 1);
     EXPECT_TRUE(controller->gameDataBackUp.empty());
@@ -272,7 +277,8 @@ TEST_F(DataControllerTest, AFailedIslandWriteIsWrittenAgainWithTheNextSave) {
     PastInterval();
     DataWrapperInfo::CurrentMap()->buildingStates.emplace_back("b_t3");
     controller->SaveData(true);
-    files.FailNth(testsupport::SaveFileSystem::Step::Rename, 2); // data.dat is the first, the island the second
+    files.FailNth(testsupport::SaveFileSystem::Step::Rename,
+                  2); // data.dat is the first, the island the second
     Frames(1);
     EXPECT_EQ(Written(), std::vector<std::string>{"data.dat"});
     Frames(1); // the island's result arrives on a later frame
@@ -304,15 +310,17 @@ TEST_F(DataControllerTest, ReadsOfAnIslandWaitForItsPendingWrites) {
 
 TEST_F(DataControllerTest, TheSaveCleanerDeletesOnlyTheFoldersSaveFiles) {
     Boot();
-    for (const char* file : {"data.dat", "MAP_1.dat", "MAP_2.dat", "ads_data.dat", "notes.datx", "data.dat.corrupt-5",
-                             "cloud/Main.dat", "stand-in/.dat/readme.txt"}) {
+    for (const char* file : {"data.dat", "MAP_1.dat", "MAP_2.dat", "ads_data.dat", "notes.datx",
+                             "data.dat.corrupt-5", "cloud/Main.dat", "stand-in/.dat/readme.txt"}) {
         ASSERT_TRUE(engine::DataFolder::Write(file, "x"));
     }
     Written();
     controller->SaveAllData();
     const auto left = Files();
-    for (const char* gone : {"data.dat", "MAP_2.dat", "ads_data.dat"}) EXPECT_FALSE(Contains(left, gone)) << gone;
-    for (const char* kept : {"notes.datx", "data.dat.corrupt-5", "cloud/Main.dat", "stand-in/.dat/readme.txt"}) {
+    for (const char* gone : {"data.dat", "MAP_2.dat", "ads_data.dat"})
+        EXPECT_FALSE(Contains(left, gone)) << gone;
+    for (const char* kept :
+         {"notes.datx", "data.dat.corrupt-5", "cloud/Main.dat", "stand-in/.dat/readme.txt"}) {
         EXPECT_TRUE(Contains(left, kept)) << kept;
     }
     EXPECT_EQ(Written(), std::vector<std::string>{"MAP_1.dat"}) << "every loaded island is written again";
@@ -357,13 +365,15 @@ TEST_F(DataControllerTest, ForgettingAnIslandLeavesTheCurrentOneAndOtherFilesAlo
     EXPECT_EQ(Data().questsCompleted, std::vector<std::string>{"q_other"});
     EXPECT_EQ(Data().dialogs, std::vector<std::string>{"d_other"});
     EXPECT_FALSE(DataWrapperQuest::IsQuestCompleted(questId));
-    for (const auto& s : Data().sideQuestStates) EXPECT_NE(s.mapId, 1);
+    for (const auto& s : Data().sideQuestStates)
+        EXPECT_NE(s.mapId, 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("map_event_1_time_end", -1), 0);
     EXPECT_TRUE(controller->shouldSave);
     EXPECT_TRUE(controller->shouldSaveMap);
     const auto left = Files();
     EXPECT_FALSE(Contains(left, "MAP_1.dat"));
-    for (const char* kept : {"MAP_11.dat", "XMAP_1.dat", "MAP_1.dat.corrupt-1"}) EXPECT_TRUE(Contains(left, kept)) << kept;
+    for (const char* kept : {"MAP_11.dat", "XMAP_1.dat", "MAP_1.dat.corrupt-1"})
+        EXPECT_TRUE(Contains(left, kept)) << kept;
 }
 
 TEST_F(DataControllerTest, AForgottenIslandIsNotBroughtBackByAWriteStillInFlight) {
@@ -403,10 +413,16 @@ TEST_F(DataControllerTest, ReplacingTheRecordMovesEveryAccessorToIt) {
     cloud.level = 12;
     auto island1 = std::make_shared<MapState>(MapState::CreateNew(1));
     island1->buildingStates.emplace_back("b_cloud");
+    ResourceState rock(Vector2IntSerializable(4, 5));
+    rock.id = "r_101";
+    island1->resourceStates.push_back(rock);
+    island1->achievement.push_back(AchievementState{1, "m_01", 6});
     cloud.maps = {std::make_shared<MapState>(MapState::CreateNew(2)), island1};
     controller->ReplaceData(std::move(cloud));
     EXPECT_EQ(DataWrapperInfo::Level(), 12);
     EXPECT_EQ(DataWrapperInfo::CurrentMap(), island1.get());
+    ASSERT_NE(island1->FindResource({4, 5}), nullptr) << "the copy's islands are indexed";
+    EXPECT_EQ(DataWrapperQuest::GetAchievement(AchievementType::ReceiveItem, "m_01")->count, 6);
 
     GameData withoutIsland1 = KeptSave();
     controller->ReplaceData(std::move(withoutIsland1));

@@ -15,7 +15,8 @@ struct DataChangeCounter : IMessageHandle {
 
 class EnergyRegenerationTest : public testsupport::SaveFixture {
 protected:
-    // A kept save with `energy` units and the count's stamp `ago` seconds before the clock's time, then the boot.
+    // A kept save with `energy` units and the count's stamp `ago` seconds before the clock's time, then the
+    // boot.
     void BootWith(int energy, int ago, bool withClock = true) {
         if (withClock) StartClock();
         now = withClock ? TimeManager::UnixTimeNow() : testsupport::kNow;
@@ -24,7 +25,8 @@ protected:
         save.energyAddTimeStamp = now - ago;
         WriteGameData(save);
         Boot();
-        ASSERT_EQ(DataWrapperInfo::MaxEnergy(), 100) << "the shipped base of an island without energy buildings";
+        ASSERT_EQ(DataWrapperInfo::MaxEnergy(), 100)
+            << "the shipped base of an island without energy buildings";
     }
     int Stamp() { return Data().energyAddTimeStamp; }
 

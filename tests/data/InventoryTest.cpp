@@ -1,8 +1,9 @@
-// The inventory, food places, decoration storage, player level and capacity limits, with the messages in order.
+// The inventory, food places, decoration storage, player level and capacity limits, with the messages in
+// order.
+#include "SaveFixture.h"
 #include "data/BuildingState.h"
 #include "data/ConfigWrapperBuilding.h"
 #include "data/ConfigWrapperLevel.h"
-#include "SaveFixture.h"
 
 #include <algorithm>
 #include <any>
@@ -36,19 +37,23 @@ class InventoryTest : public testsupport::SaveFixture {
 protected:
     InventoryTest() {
         Boot();
-        for (auto type : {ZelMessageType::OnReceiveItem, ZelMessageType::OnConsumeItem, ZelMessageType::OnDataChange,
-                          ZelMessageType::OnDecorToStorage, ZelMessageType::OnLevelUp, ZelMessageType::OnLevelUpCave,
-                          ZelMessageType::OnCompletePassiveTutorial}) {
+        for (auto type :
+             {ZelMessageType::OnReceiveItem, ZelMessageType::OnConsumeItem, ZelMessageType::OnDataChange,
+              ZelMessageType::OnDecorToStorage, ZelMessageType::OnLevelUp, ZelMessageType::OnLevelUpCave,
+              ZelMessageType::OnCompletePassiveTutorial}) {
             bus->AddSubscriber(type, &recorder);
         }
     }
     ~InventoryTest() override {
         if (bus) {
-            for (int t = 0; t < 200; ++t) bus->RemoveSubscriber(static_cast<ZelMessageType>(t), &recorder);
+            for (int t = 0; t < 200; ++t)
+                bus->RemoveSubscriber(static_cast<ZelMessageType>(t), &recorder);
         }
     }
     std::vector<std::string> Messages() { return std::exchange(recorder.seen, {}); }
-    int Counter(AchievementType type, const std::string& id) { return DataWrapperQuest::GetAchievement(type, id)->count; }
+    int Counter(AchievementType type, const std::string& id) {
+        return DataWrapperQuest::GetAchievement(type, id)->count;
+    }
 
     Recorder recorder;
     const std::string food = "t_07"; // a tool with energy: a food
@@ -60,8 +65,9 @@ TEST_F(InventoryTest, CountsStayBetweenZeroAnd999999) {
         int add;
         int remove;
         int expected;
-    } const cases[] = {{0, 999998, 0, 999998}, {10, 999999, 0, 999999}, {999999, 1, 0, 999999}, {5, 0, 9, 0},
-                       {5, 0, 5, 0}, {2000000000, 2000000000, 0, 999999}};
+    } const cases[] = {{0, 999998, 0, 999998}, {10, 999999, 0, 999999},
+                       {999999, 1, 0, 999999}, {5, 0, 9, 0},
+                       {5, 0, 5, 0},           {2000000000, 2000000000, 0, 999999}};
     for (const Case& c : cases) {
         DataWrapperItem::AddItem("m_01", 0);
         DataWrapperItem::RemoveItem("m_01", DataWrapperItem::MAX_COUNT);
@@ -70,7 +76,8 @@ TEST_F(InventoryTest, CountsStayBetweenZeroAnd999999) {
         }
         if (c.add) DataWrapperItem::AddItem("m_01", c.add);
         if (c.remove) DataWrapperItem::RemoveItem("m_01", c.remove);
-        EXPECT_EQ(DataWrapperItem::GetItem("m_01"), c.expected) << c.start << " + " << c.add << " - " << c.remove;
+        EXPECT_EQ(DataWrapperItem::GetItem("m_01"), c.expected)
+            << c.start << " + " << c.add << " - " << c.remove;
     }
 }
 
@@ -138,7 +145,8 @@ TEST_F(InventoryTest, AFoodListLongerThanThePlacesIsTrimmedOneByOne) {
     EXPECT_EQ(DataWrapperItem::GetItem("t_07"), 1);
     EXPECT_TRUE(Messages().empty());
     int removed = 0;
-    for (const auto& entry : log.Entries()) removed += entry.message == "Remove food" ? 1 : 0;
+    for (const auto& entry : log.Entries())
+        removed += entry.message == "Remove food" ? 1 : 0;
     EXPECT_EQ(removed, 2);
 }
 
@@ -199,8 +207,9 @@ TEST_F(InventoryTest, ALevelUpRefillsEnergyToTheCap) {
     DataWrapperInfo::AddExp(ConfigWrapperLevel::GetLevelData(1)->expNeed);
     EXPECT_EQ(DataWrapperItem::Energy(), 100);
     // The bus delivers at once: the refill subscribed before this recorder, so its messages come first.
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"OnReceiveItem[ss_000,60,false]", "OnDataChange", "OnLevelUp",
-                                                    "OnReceiveItem[ss_999,10]", "OnDataChange"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"OnReceiveItem[ss_000,60,false]", "OnDataChange", "OnLevelUp",
+                                        "OnReceiveItem[ss_999,10]", "OnDataChange"}));
     // Above the cap the refill removes nothing but is still announced.
     DataWrapperItem::SetEnergy(150);
     Messages();
@@ -223,7 +232,8 @@ TEST_F(InventoryTest, DuplicateSavedEntriesReadAsTheLargerCountAndChangeTheFirst
     // Initialising again keeps one level-up subscription.
     item.Initialize(data);
     item.Initialize(data);
-    EXPECT_EQ(bus->SubscriberCount(ZelMessageType::OnLevelUp), 3u) << "the booted accessor, this one, the recorder";
+    EXPECT_EQ(bus->SubscriberCount(ZelMessageType::OnLevelUp), 3u)
+        << "the booted accessor, this one, the recorder";
 }
 
 TEST_F(InventoryTest, ExperienceGainsAtMostOneLevelPerCall) {
@@ -255,7 +265,8 @@ TEST_F(InventoryTest, ReachingLevelFiveCompletesPassiveTutorialsFourAndFiveOnce)
     EXPECT_NE(std::find(messages.begin(), messages.end(), "OnLevelUp"), messages.end());
     EXPECT_EQ(Data().passiveTutorialCompleted, (std::vector<int>{4, 5}));
     DataWrapperInfo::AddExp(ConfigWrapperLevel::GetLevelData(5)->expNeed);
-    for (const auto& m : Messages()) EXPECT_EQ(m.find("OnCompletePassiveTutorial"), std::string::npos) << m;
+    for (const auto& m : Messages())
+        EXPECT_EQ(m.find("OnCompletePassiveTutorial"), std::string::npos) << m;
     EXPECT_EQ(DataWrapperInfo::Level(), 6);
 }
 
@@ -264,7 +275,8 @@ TEST_F(InventoryTest, CaveExperienceLevelsTheCaveBuildingWithIt) {
     EXPECT_EQ(DataWrapperInfo::LevelCave(), 1);
     ASSERT_NE(DataWrapperBuilding::GetBuildingState("b_121"), nullptr);
     EXPECT_EQ(DataWrapperBuilding::GetBuildingState("b_121")->level, 1);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"OnLevelUpCave", "OnReceiveItem[ss_999,20]", "OnDataChange"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"OnLevelUpCave", "OnReceiveItem[ss_999,20]", "OnDataChange"}));
 }
 
 TEST_F(InventoryTest, CapacityLimitsFollowTheBuildingsOfTheIsland) {

@@ -53,7 +53,8 @@ TEST_F(SaveCrashSafetyTest, EveryFailedStepLeavesTheOldOrTheNewState) {
             next.LoadData();
             ASSERT_NE(next.gameData(), nullptr);
             const GameData& loaded = *next.gameData();
-            ASSERT_TRUE(std::find(loaded.tutorials.begin(), loaded.tutorials.end(), "tt1_1_2") != loaded.tutorials.end())
+            ASSERT_TRUE(std::find(loaded.tutorials.begin(), loaded.tutorials.end(), "tt1_1_2") !=
+                        loaded.tutorials.end())
                 << "never a new game";
             EXPECT_TRUE(loaded.level == 3 || loaded.level == 4) << loaded.level;
             auto map = ReadSave<MapState>("MAP_1.dat");
@@ -63,7 +64,8 @@ TEST_F(SaveCrashSafetyTest, EveryFailedStepLeavesTheOldOrTheNewState) {
             EXPECT_TRUE(isOld || isNew);
             outcome.oldStates += (loaded.level == 3) + isOld;
             outcome.newStates += (loaded.level == 4) + isNew;
-            for (const auto& file : Files()) EXPECT_FALSE(file.find(".tmp-") != std::string::npos) << file;
+            for (const auto& file : Files())
+                EXPECT_FALSE(file.find(".tmp-") != std::string::npos) << file;
 
             // Whatever failed is written by a later save.
             controller->SaveData(true);

@@ -1,6 +1,6 @@
 // The save file's layers: the exact bytes of the stream, the scramble per 16-bit character, reading back.
-#include "core/Utils.h"
 #include "data/SaveFile.h"
+#include "core/Utils.h"
 #include "engine/TextEncoding.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +13,15 @@ using game::SaveFile;
 
 std::string Bytes(std::initializer_list<unsigned> values) {
     std::string out;
-    for (unsigned v : values) out.push_back(static_cast<char>(v));
+    for (unsigned v : values)
+        out.push_back(static_cast<char>(v));
     return out;
 }
 
 // The scramble as the file holds it: each UTF-16 character of the text combined with the key.
 std::string Scrambled(const std::string& json) {
-    return engine::TextEncoding::Utf16ToUtf8(game::Utils::XOROperator(engine::TextEncoding::Utf8ToUtf16(json)));
+    return engine::TextEncoding::Utf16ToUtf8(
+        game::Utils::XOROperator(engine::TextEncoding::Utf8ToUtf16(json)));
 }
 
 TEST(SaveFile, A200ByteTextMakesThe225ByteStreamOfTheFormat) {
@@ -27,8 +29,8 @@ TEST(SaveFile, A200ByteTextMakesThe225ByteStreamOfTheFormat) {
     ASSERT_EQ(json.size(), 200u);
     const std::string file = SaveFile::Encode(json);
     ASSERT_EQ(file.size(), 225u);
-    const std::string head = Bytes({0x00, 0x01, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0, 0, 0, 0, 0, 0, 0,
-                                    0x06, 0x01, 0, 0, 0, 0xC8, 0x01});
+    const std::string head = Bytes({0x00, 0x01, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0,    0,
+                                    0,    0,    0, 0, 0, 0x06, 0x01, 0,    0,    0,    0xC8, 0x01});
     EXPECT_EQ(file.substr(0, head.size()), head);
     EXPECT_EQ(file.substr(head.size(), 200), Scrambled(json));
     EXPECT_EQ(static_cast<unsigned char>(file.back()), 0x0Bu);
@@ -39,7 +41,10 @@ TEST(SaveFile, LengthPrefixTakesOneByteUpTo127AndTwoFrom128) {
     struct Case {
         std::size_t length;
         std::string prefix;
-    } const cases[] = {{0, Bytes({0x00})}, {127, Bytes({0x7F})}, {128, Bytes({0x80, 0x01})}, {16384, Bytes({0x80, 0x80, 0x01})}};
+    } const cases[] = {{0, Bytes({0x00})},
+                       {127, Bytes({0x7F})},
+                       {128, Bytes({0x80, 0x01})},
+                       {16384, Bytes({0x80, 0x80, 0x01})}};
     for (const Case& c : cases) {
         const std::string json(c.length, ' ');
         const std::string file = SaveFile::Encode(json);
@@ -70,7 +75,11 @@ TEST(SaveFile, BytesAfterTheEndRecordAreIgnoredAndBrokenStreamsDoNotRead) {
     badHeader[0] = 0x01;
     std::string otherRecord = file;
     otherRecord[17] = 0x07;
-    const std::string cases[] = {"", badHeader, otherRecord, file.substr(0, file.size() - 1), file.substr(0, 20),
+    const std::string cases[] = {"",
+                                 badHeader,
+                                 otherRecord,
+                                 file.substr(0, file.size() - 1),
+                                 file.substr(0, 20),
                                  "not a save file at all"};
     for (const std::string& bytes : cases) {
         std::string error;

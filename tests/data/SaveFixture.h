@@ -138,10 +138,12 @@ protected:
     }
     static void DataWrapperInfoReset() { game::DataWrapperInfo::ResetStatics(); }
 
-    // The splash scene's managers: the bus, the design tables, then the saved-data manager with every accessor.
+    // The splash scene's managers: the bus, the design tables, then the saved-data manager with every
+    // accessor.
     void Boot() {
         controller = std::make_shared<game::DataController>();
-        controller->dataWrappers = {std::make_shared<game::DataWrapperInfo>(), std::make_shared<game::DataWrapperItem>(),
+        controller->dataWrappers = {std::make_shared<game::DataWrapperInfo>(),
+                                    std::make_shared<game::DataWrapperItem>(),
                                     std::make_shared<game::DataWrapperStorage>(),
                                     std::make_shared<game::DataWrapperBuilding>(),
                                     std::make_shared<game::DataWrapperQuest>(),
@@ -150,11 +152,14 @@ protected:
         auto config = std::make_shared<game::ConfigController>();
         config->configHolders = game::ConfigController::AllConfigHolders();
         engine.RegisterScene("Splash", [bus = bus, config, data = controller] {
-            auto* container = engine::GameObject::Create("ManagerContainer")->AddComponent<game::ManagerContainer>();
+            auto* container =
+                engine::GameObject::Create("ManagerContainer")->AddComponent<game::ManagerContainer>();
             container->managerGroups = {{{bus}}, {{config}}, {{data}}};
         });
         engine.LoadScene("Splash");
-        for (int i = 0; i < 20 && !(game::ManagerContainer::Instance() && game::ManagerContainer::Instance()->HasInit()); ++i) {
+        for (int i = 0;
+             i < 20 && !(game::ManagerContainer::Instance() && game::ManagerContainer::Instance()->HasInit());
+             ++i) {
             Frames(1);
         }
         ASSERT_TRUE(game::ManagerContainer::Instance()->HasInit());
@@ -179,7 +184,9 @@ protected:
     static void WriteSave(const std::string& file, const std::string& json) {
         ASSERT_TRUE(engine::DataFolder::Write(file, game::SaveFile::Encode(json)));
     }
-    static void WriteGameData(const game::GameData& data) { WriteSave("data.dat", engine::JsonRecord::ToJson(data)); }
+    static void WriteGameData(const game::GameData& data) {
+        WriteSave("data.dat", engine::JsonRecord::ToJson(data));
+    }
     static void WriteIsland(const game::MapState& map) {
         WriteSave(game::DataController::MapFileName(map.id), engine::JsonRecord::ToJson(map));
     }
