@@ -1,10 +1,20 @@
 // Registers every scene and template of the shipped content with the running engine.
 #include "content/Content.h"
 
+#include "content/scenes/BootScene.h"
+#include "content/scenes/LoadingScene.h"
+#include "content/scenes/MapScenes.h"
+#include "content/scenes/ResetScene.h"
 #include "content/scenes/SplashScene.h"
 
 namespace game {
 
-void RegisterContent() { RegisterSplashScene(); }
+void RegisterContent() {
+    RegisterBootScene();
+    RegisterSplashScene();
+    RegisterLoadingScene();
+    RegisterResetScene();
+    RegisterMapScenes();
+}
 
 } // namespace game

@@ -5,6 +5,8 @@
 #include "core/ManagerContainer.h"
 #include "core/TimeManager.h"
 #include "data/DataController.h"
+#include "data/DataWrapperInfo.h"
+#include "data/DataWrapperQuest.h"
 #include "engine/CloudAnalytics.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
@@ -75,11 +77,21 @@ bool Simulation::Run() {
     bool ok = true;
     {
         TimeManager::ResetForNewRun();
+        DataWrapperInfo::ResetStatics();
+        DataWrapperQuest::ResetQueuedCalls();
         engine::Engine engine;
         engine::DataFolder::SetRoot(options_.dataDir);
         engine::PlayerPrefs::Reload();
         engine::CloudAnalytics::Get().SetLogFile(std::filesystem::path(options_.dataDir) / "cloud" / "analytics.jsonl");
         RegisterContent();
+        // The first frame in which island 1 is the active scene: how long the launch took.
+        int64_t firstIslandFrame = -1;
+        double firstIslandSeconds = 0;
+        const auto firstIsland = engine.AddHook(engine::FramePhase::EndFrame, [&] {
+            if (firstIslandFrame >= 0 || !engine.activeScene() || engine.activeScene()->name() != "MAP_1") return;
+            firstIslandFrame = engine.frameCount();
+            firstIslandSeconds = engine.unscaledTime();
+        });
         engine.LoadScene(FIRST_SCENE);
         if (!options_.scriptFile.empty()) ok = RunScript();
         if (ok) engine.RunSeconds(options_.seconds);
@@ -97,6 +109,10 @@ bool Simulation::Run() {
         summary_["seconds"] = std::round(engine.unscaledTime() * 1000.0) / 1000.0;
         summary_["utc"] = TimeManager::UnixTimeNow();
         summary_["newDays"] = TimeManager::newDaysRaised;
+        summary_["map1Frame"] = firstIslandFrame >= 0 ? nlohmann::ordered_json(firstIslandFrame) : nullptr;
+        summary_["map1Seconds"] =
+            firstIslandFrame >= 0 ? nlohmann::ordered_json(std::round(firstIslandSeconds * 1000.0) / 1000.0) : nullptr;
+        engine.RemoveHook(firstIsland);
         if (!temporary) summary_["dataDir"] = options_.dataDir;
         if (!screenshots_.empty()) summary_["screenshots"] = screenshots_;
         AddProgress(summary_);

@@ -1,72 +1,67 @@
-// The "Splash" scene: the manager container and its start-up groups, and the services that survive it
-// (platform bridges, scene flow, the game clock with its prompt).
+// The "Splash" scene: the manager container and its start-up groups, the game clock with its prompt, the
+// bundle loader, the object pool, and the splash screen with its gates and version text.
 #include "content/scenes/SplashScene.h"
 
+#include "content/scenes/SceneParts.h"
+#include "core/AddressableController.h"
 #include "core/AudioManager.h"
+#include "core/BackgroundHolder.h"
 #include "core/ManagerContainer.h"
 #include "core/MessageManager.h"
-#include "core/SceneController.h"
+#include "core/NoticePopup.h"
+#include "core/ObjectPool.h"
+#include "core/PlayerClassifyController.h"
+#include "core/SplashPopup.h"
+#include "core/SplashUIController.h"
+#include "core/SpriteController.h"
 #include "core/TimeManager.h"
+#include "core/VersionText.h"
 #include "data/ConfigController.h"
+#include "data/DataController.h"
+#include "data/DataWrapperBuilding.h"
+#include "data/DataWrapperInfo.h"
+#include "data/DataWrapperItem.h"
+#include "data/DataWrapperQuest.h"
+#include "data/DataWrapperStorage.h"
+#include "data/DataWrapperTutorialDialog.h"
 #include "engine/AudioClipLibrary.h"
 #include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/GraphicRaycaster.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
-#include "platform/AdjustController.h"
-#include "platform/FirebaseServiceController.h"
-#include "platform/VornController.h"
+#include "progression/DailyQuestController.h"
+
+#if __has_include("liveops/IAPPackController.h")
+#include "liveops/IAPPackController.h"
+#define GAME_HAS_IAP_PACKS 1
+#endif
+#if __has_include("liveops/LeaderboardController.h")
+#include "liveops/LeaderboardController.h"
+#define GAME_HAS_LEADERBOARD 1
+#endif
 
 #include <memory>
 
 namespace game {
 
 namespace {
-
-engine::GameObject* UiObject(const char* name, engine::GameObject* parent) {
-    auto* go = engine::GameObject::Create(name, parent);
-    engine::RectTransform::Of(go);
-    return go;
-}
-
-engine::Text* Label(const char* name, engine::GameObject* parent, engine::Vector2 position, int size) {
-    auto* go = UiObject(name, parent);
-    auto& rt = engine::RectTransform::Of(go);
-    rt.SetSizeDelta({440, 80});
-    rt.SetAnchoredPosition(position);
-    auto* text = go->AddComponent<engine::Text>();
-    text->fontSize = size;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    return text;
-}
+using namespace sceneparts;
 
 engine::GameObject* PromptButton(const char* name, const char* caption, engine::GameObject* parent,
-                                 std::function<void()> onClick, std::weak_ptr<const void> lifetime) {
+                                 engine::Vector2 position, std::function<void()> onClick,
+                                 std::weak_ptr<const void> lifetime) {
     auto* go = UiObject(name, parent);
     auto& rt = engine::RectTransform::Of(go);
     rt.SetSizeDelta({220, 70});
-    rt.SetAnchoredPosition({0, -120});
+    rt.SetAnchoredPosition(position);
     go->AddComponent<engine::Image>()->color = engine::Color(0.25f, 0.6f, 0.3f, 1);
     go->AddComponent<engine::Button>()->onClick.AddListener(std::move(onClick), std::move(lifetime));
-    auto* text = Label("Caption", go, {0, 0}, 28);
+    auto* text = Label("Caption", go, {0, 0}, 28, {220, 70});
     text->text = caption;
-    engine::RectTransform::Of(text->gameObject()).SetSizeDelta({220, 70});
     return go;
 }
 
 // The clock's prompt: a canvas above everything, a panel with a title, a message and two buttons.
 void BuildClockPrompt(TimeManager* clock) {
-    auto* canvasObject = UiObject("TimeManagerCanvas", clock->gameObject());
-    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-    canvas->sortingOrder = 1000;
-    canvasObject->AddComponent<engine::CanvasScaler>();
-    canvasObject->AddComponent<engine::GraphicRaycaster>();
-
+    auto* canvasObject = OverlayCanvas("TimeManagerCanvas", clock->gameObject(), CLOCK_PROMPT_ORDER);
     auto* popup = UiObject("PopupReconnect", canvasObject);
     engine::RectTransform::Of(popup).SetSizeDelta({480, 360});
     popup->AddComponent<engine::Image>()->color = engine::Color(0.1f, 0.15f, 0.25f, 0.95f);
@@ -74,46 +69,128 @@ void BuildClockPrompt(TimeManager* clock) {
     clock->textTitle = Label("Title", popup, {0, 120}, 34);
     clock->textError = Label("Error", popup, {0, 20}, 26);
     engine::WeakRef<TimeManager> weak(clock);
-    clock->buttonRetry = PromptButton("ButtonRetry", "Retry", popup, [weak] {
-        if (auto* c = weak.Get()) c->Reconnect();
-    }, clock->Lifetime());
-    clock->buttonUpdate = PromptButton("ButtonUpdate", "Update", popup, [weak] {
-        if (auto* c = weak.Get()) c->OnClickUpdate();
-    }, clock->Lifetime());
+    clock->buttonRetry = PromptButton(
+        "ButtonRetry", "Retry", popup, {0, -120},
+        [weak] {
+            if (auto* c = weak.Get()) c->Reconnect();
+        },
+        clock->Lifetime());
+    clock->buttonUpdate = PromptButton(
+        "ButtonUpdate", "Update", popup, {0, -120},
+        [weak] {
+            if (auto* c = weak.Get()) c->OnClickUpdate();
+        },
+        clock->Lifetime());
     popup->SetActive(false);
 
     auto* spinner = UiObject("CircleLoading", canvasObject);
-    engine::RectTransform::Of(spinner).SetSizeDelta({64, 64});
+    auto& rt = engine::RectTransform::Of(spinner);
+    rt.SetSizeDelta({64, 64});
+    rt.SetAnchoredPosition({0, -260});
     spinner->AddComponent<engine::Image>()->color = engine::Color(1, 1, 1, 0.8f);
     clock->circleLoading = spinner;
+}
+
+// The privacy notice is part of the screen but not one of its gates: nothing in the game shows it.
+NoticePopup* BuildNotice(engine::GameObject* canvas, engine::Canvas* clockCanvas) {
+    auto* holder = UiObject("NoticePopup", canvas);
+    auto* notice = holder->AddComponent<NoticePopup>();
+    auto* panel = UiObject("Panel", holder);
+    engine::RectTransform::Of(panel).SetSizeDelta({520, 420});
+    panel->AddComponent<engine::Image>()->color = engine::Color(0.95f, 0.95f, 0.9f, 1);
+    Label("Message", panel, {0, 90}, 24, {460, 160})->text = "Privacy and terms";
+    engine::WeakRef<NoticePopup> weak(notice);
+    PromptButton(
+        "ButtonAccept", "Accept", panel, {0, -140},
+        [weak] {
+            if (auto* n = weak.Get()) n->OnClickAccept();
+        },
+        notice->Lifetime());
+    PromptButton(
+        "ButtonPrivacy", "Privacy", panel, {-120, -50},
+        [weak] {
+            if (auto* n = weak.Get()) n->OnClickPrivacy();
+        },
+        notice->Lifetime());
+    PromptButton(
+        "ButtonTerms", "Terms", panel, {120, -50},
+        [weak] {
+            if (auto* n = weak.Get()) n->OnClickTermService();
+        },
+        notice->Lifetime());
+    panel->SetActive(false);
+    notice->popup = panel;
+    notice->timeManagerCanvas = clockCanvas;
+    return notice;
+}
+
+std::vector<ManagerGroup> ManagerGroups() {
+    auto audio = std::make_shared<AudioManager>();
+    audio->defaultMusic = engine::AudioClipLibrary::Current().Load("Audio/music_main.wav");
+    auto config = std::make_shared<ConfigController>();
+    config->configHolders = ConfigController::AllConfigHolders();
+    auto data = std::make_shared<DataController>();
+    // The player information first: the other accessors read the level and the island.
+    data->dataWrappers = {
+        std::make_shared<DataWrapperInfo>(),    std::make_shared<DataWrapperItem>(),
+        std::make_shared<DataWrapperStorage>(), std::make_shared<DataWrapperBuilding>(),
+        std::make_shared<DataWrapperQuest>(),   std::make_shared<DataWrapperTutorialDialog>()};
+
+    // One frame apart, in this order:
+    // 1. the bus (later groups subscribe to it while they start), audio, pictures;
+    // 2. the design tables, which the saved data reads while it starts;
+    // 3. the saved data and the purchase packs, which the segment reads (spend, advertisement counters) and
+    //    the leaderboard reads (its running events);
+    // 4. the segment, the leaderboard and the daily quests.
+    ManagerGroup first{{std::make_shared<MessageManager>(), audio, std::make_shared<SpriteController>()}};
+    ManagerGroup second{{config}};
+    ManagerGroup third{{data}};
+#ifdef GAME_HAS_IAP_PACKS
+    third.managers.push_back(std::make_shared<IAPPackController>());
+#endif
+    ManagerGroup fourth{{std::make_shared<PlayerClassifyController>()}};
+#ifdef GAME_HAS_LEADERBOARD
+    fourth.managers.push_back(std::make_shared<LeaderboardController>());
+#endif
+    fourth.managers.push_back(std::make_shared<DailyQuestController>());
+    return {first, second, third, fourth};
 }
 
 } // namespace
 
 void RegisterSplashScene() {
     engine::Engine::Current().RegisterScene("Splash", [] {
-        // Services that every later scene relies on; they survive scene loads.
-        auto* services = engine::GameObject::Create("Services");
-        engine::GameObject::DontDestroyOnLoad(services);
-        engine::GameObject::Create("FirebaseServiceController", services)->AddComponent<FirebaseServiceController>();
-        engine::GameObject::Create("VornController", services)->AddComponent<VornController>();
-        engine::GameObject::Create("AdjustController", services)->AddComponent<AdjustController>();
-        engine::GameObject::Create("SceneController", services)->AddComponent<SceneController>();
-        auto* clock = engine::GameObject::Create("TimeManager", services)->AddComponent<TimeManager>();
+        // The clock survives: its counter runs on it, and its prompt must show over the islands.
+        auto* clockObject = engine::GameObject::Create("TimeManager");
+        engine::GameObject::DontDestroyOnLoad(clockObject);
+        auto* clock = clockObject->AddComponent<TimeManager>();
         BuildClockPrompt(clock);
 
-        auto* go = engine::GameObject::Create("ManagerContainer");
-        auto* container = go->AddComponent<ManagerContainer>();
-        auto audio = std::make_shared<AudioManager>();
-        audio->defaultMusic = engine::AudioClipLibrary::Current().Load("Audio/music_main.wav");
-        // The bus comes first: managers of later groups subscribe to it in their Initialize.
-        auto config = std::make_shared<ConfigController>();
-        config->configHolders = ConfigController::AllConfigHolders();
-        // The design tables load before the saved data, which reads them while it starts.
-        container->managerGroups = {
-            ManagerGroup{{std::make_shared<MessageManager>(), audio}},
-            ManagerGroup{{config}},
-        };
+        auto* containerObject = engine::GameObject::Create("ManagerContainer");
+        auto* container = containerObject->AddComponent<ManagerContainer>();
+        container->managerGroups = ManagerGroups();
+
+        // The island list asks it for bundles later, and its 900-s retry runs for the whole run.
+        auto* bundles = engine::GameObject::Create("AddressableController");
+        engine::GameObject::DontDestroyOnLoad(bundles);
+        bundles->AddComponent<AddressableController>();
+
+        engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>()->startupPoolMode =
+            StartupPoolMode::OnWake;
+
+        auto* canvas = OverlayCanvas("SplashCanvas", nullptr, 0);
+        canvas->AddComponent<SplashPopup>();
+        Panel("Background", canvas, engine::Color(0.36f, 0.72f, 0.86f, 1))
+            ->gameObject()
+            ->AddComponent<BackgroundHolder>();
+        Label("Title", canvas, {0, 120}, 56, {600, 120})->text = "Island Adventure";
+        auto* version = Label("VersionText", canvas, {0, -300}, 22);
+        version->gameObject()->AddComponent<VersionText>();
+        BuildNotice(canvas, clockObject->FindChild("TimeManagerCanvas")->GetComponent<engine::Canvas>());
+
+        auto* gate = canvas->AddComponent<SplashUIController>();
+        // Asked from the end: the clock first, then the container.
+        gate->playerValidationChecker = {containerObject, clockObject};
     });
 }
 

@@ -1,4 +1,5 @@
-// The "Splash" scene: the manager container and its start-up groups.
+// The "Splash" scene: the manager container and its start-up groups, the clock, the bundle loader and the
+// gates.
 #pragma once
 
 namespace game {

@@ -1,24 +1,208 @@
-// Scene changes.
+// Scene changes: the overlay swap, the direct change from a built-in scene, the built-in overlay swap and
+// loading a scene as the only one.
 #include "core/SceneController.h"
 
+#include "core/Constants.h"
+#include "core/LoadSceneController.h"
 #include "engine/Application.h"
-#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/RemoteContent.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/WeakRef.h"
 
+#include <algorithm>
+
 namespace game {
 
-void SceneController::OnRegistration() { engine::Time::SetTimeScale(1); }
+namespace {
+SceneController::LoadRequest& LoadOverride() {
+    static SceneController::LoadRequest load;
+    return load;
+}
+SceneController::UnloadRequest& UnloadOverride() {
+    static SceneController::UnloadRequest unload;
+    return unload;
+}
 
-void SceneController::Update() { engine::Application::SetTargetFrameRate(60); }
+engine::ContentHandle<std::string> LoadBundleScene(const std::string& name, engine::LoadSceneMode mode) {
+    if (LoadOverride()) return LoadOverride()(name, mode);
+    return engine::RemoteContent::Current().LoadScene(name, mode);
+}
+
+engine::ContentHandle<std::string> UnloadBundleScene(const std::string& name) {
+    if (UnloadOverride()) return UnloadOverride()(name);
+    return engine::RemoteContent::Current().UnloadScene(name);
+}
+
+std::string ActiveSceneName() {
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
+    return active ? active->name() : std::string();
+}
+
+LoadSceneController* Overlay() {
+    return engine::Engine::Current().FindObjectOfType<LoadSceneController>();
+}
+
+void ShowBar(float progress) {
+    if (auto* overlay = Overlay()) overlay->UpdateLoadingBar(progress);
+}
+
+void FadeOutOverlay() {
+    if (auto* overlay = Overlay()) overlay->FadeOut();
+}
+
+// Counts a running swap for as long as its routine lives, whichever way it ends.
+struct SwapCount {
+    explicit SwapCount(int& count)
+        : count_(count) {
+        ++count_;
+    }
+    ~SwapCount() { --count_; }
+    SwapCount(const SwapCount&) = delete;
+    SwapCount& operator=(const SwapCount&) = delete;
+    int& count_;
+};
+} // namespace
+
+void SceneController::SetBundleSceneRequests(LoadRequest load, UnloadRequest unload) {
+    LoadOverride() = std::move(load);
+    UnloadOverride() = std::move(unload);
+}
+
+void SceneController::UseRemoteContentScenes() {
+    SetBundleSceneRequests(nullptr, nullptr);
+}
+
+float SceneController::UnloadPhaseProgress(float progress, float unloadCompletion) {
+    return std::min(progress + static_cast<float>(OVERLAY_POLL), unloadCompletion * 0.5f);
+}
+
+void SceneController::OnRegistration() {
+    engine::Time::SetTimeScale(1);
+}
+
+void SceneController::Update() {
+    engine::Application::SetTargetFrameRate(60);
+}
+
+void SceneController::LoadScene(const std::string& sceneName, bool isCurrentAddressable,
+                                bool isNextAddressable) {
+    if (isCurrentAddressable && isNextAddressable) {
+        StartCoroutine(SwapBundleScenes(sceneName));
+    } else if (!isCurrentAddressable && isNextAddressable) {
+        StartCoroutine(ChangeFromBuiltInScene(sceneName));
+    } else if (!isCurrentAddressable && !isNextAddressable) {
+        StartCoroutine(SwapBuiltInScenes(sceneName));
+    }
+}
 
 void SceneController::LoadSceneInstantly(const std::string& sceneName) {
-    auto operation = engine::Engine::Current().LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
+    auto request = LoadBundleScene(sceneName, engine::LoadSceneMode::Single);
     engine::WeakRef<SceneController> self(this);
-    operation->OnCompleted([self, sceneName] {
+    request->OnCompleted([self, sceneName](const engine::ContentRequest<std::string>& done) {
+        if (!done.succeeded()) {
+            engine::Log::Error("SceneController: " + sceneName + " did not load: " + done.error());
+            return;
+        }
         if (auto* controller = self.Get()) controller->currentScene_ = sceneName;
     });
+}
+
+engine::Routine SceneController::SwapBundleScenes(std::string sceneName) {
+    SwapCount counting(swaps_);
+    const auto& loadingName = Constants::SceneName::LOADING;
+    auto overlay = LoadBundleScene(loadingName, engine::LoadSceneMode::Additive);
+    while (!overlay->isDone())
+        co_await engine::WaitSecondsRealtime{OVERLAY_POLL};
+    if (!overlay->succeeded()) engine::Log::Error("SceneController: no loading overlay: " + overlay->error());
+    // The overlay's controller starts itself: empty bar, fade-in.
+    co_await engine::WaitSecondsRealtime{OVERLAY_SHOWN_WAIT};
+
+    engine::ContentHandle<std::string> unload;
+    if (!currentScene_.empty() && engine::SceneManager::GetSceneByName(currentScene_))
+        unload = UnloadBundleScene(currentScene_);
+    co_await engine::WaitSecondsRealtime{UNLOAD_START_WAIT};
+    float progress = 0;
+    while (unload && !unload->isDone() && progress < 0.5f) {
+        co_await engine::WaitSecondsRealtime{OVERLAY_POLL};
+        progress = UnloadPhaseProgress(progress, unload->percentComplete());
+        ShowBar(progress);
+    }
+
+    auto load = LoadBundleScene(sceneName, engine::LoadSceneMode::Additive);
+    while (!load->isDone()) {
+        co_await engine::WaitSecondsRealtime{OVERLAY_POLL};
+        // The moment of completion shows nothing: the bar may stop short of full before the fade.
+        if (load->isDone()) break;
+        ShowBar(LoadPhaseProgress(load->percentComplete()));
+    }
+    if (!load->succeeded()) {
+        // Nothing is left to show under the overlay, which stays up with the log saying why.
+        engine::Log::Error("SceneController: " + sceneName + " did not load: " + load->error());
+        co_return;
+    }
+    currentScene_ = sceneName;
+    engine::SceneManager::SetActiveScene(sceneName);
+    FadeOutOverlay();
+    co_await engine::WaitSecondsRealtime{OVERLAY_FADE_OUT_WAIT};
+    if (engine::SceneManager::GetSceneByName(loadingName)) UnloadBundleScene(loadingName);
+}
+
+engine::Routine SceneController::ChangeFromBuiltInScene(std::string sceneName) {
+    while (!canLoadScene)
+        co_await engine::WaitSecondsRealtime{BUILT_IN_POLL};
+    canLoadScene = false;
+    const std::string previous = ActiveSceneName();
+    auto load = LoadBundleScene(sceneName, engine::LoadSceneMode::Additive);
+    while (!load->isDone())
+        co_await engine::WaitSecondsRealtime{BUILT_IN_POLL};
+    if (load->succeeded()) {
+        currentScene_ = sceneName;
+        engine::SceneManager::SetActiveScene(sceneName);
+        if (!previous.empty() && previous != sceneName && engine::SceneManager::GetSceneByName(previous))
+            engine::SceneManager::UnloadSceneAsync(previous);
+    } else {
+        engine::Log::Error("SceneController: " + sceneName + " did not load: " + load->error());
+    }
+    canLoadScene = true;
+}
+
+engine::Routine SceneController::SwapBuiltInScenes(std::string sceneName) {
+    while (!canLoadScene)
+        co_await engine::WaitSecondsRealtime{BUILT_IN_POLL};
+    canLoadScene = false;
+    SwapCount counting(swaps_);
+    const auto& loadingName = Constants::SceneName::LOADING;
+    const std::string previous = ActiveSceneName();
+    auto overlay = LoadBundleScene(loadingName, engine::LoadSceneMode::Additive);
+    while (!overlay->isDone())
+        co_await engine::WaitSecondsRealtime{BUILT_IN_POLL};
+    co_await engine::WaitSecondsRealtime{OVERLAY_SHOWN_WAIT};
+
+    std::shared_ptr<engine::AsyncOperation> unload;
+    if (!previous.empty() && engine::SceneManager::GetSceneByName(previous))
+        unload = engine::SceneManager::UnloadSceneAsync(previous);
+    co_await engine::WaitSecondsRealtime{UNLOAD_START_WAIT};
+    float progress = 0;
+    while (unload && !unload->isDone() && progress < 0.5f) {
+        co_await engine::WaitSecondsRealtime{BUILT_IN_POLL};
+        progress = UnloadPhaseProgress(progress, unload->progress());
+        ShowBar(progress);
+    }
+
+    auto load = engine::SceneManager::LoadSceneAsync(sceneName, engine::LoadSceneMode::Additive);
+    while (!load->isDone()) {
+        co_await engine::WaitSecondsRealtime{BUILT_IN_POLL};
+        if (load->isDone()) break;
+        ShowBar(LoadPhaseProgress(load->progress()));
+    }
+    engine::SceneManager::SetActiveScene(sceneName);
+    FadeOutOverlay();
+    co_await engine::WaitSecondsRealtime{OVERLAY_FADE_OUT_WAIT};
+    if (engine::SceneManager::GetSceneByName(loadingName)) UnloadBundleScene(loadingName);
+    canLoadScene = true;
 }
 
 } // namespace game

@@ -221,7 +221,7 @@ ContentHandle<std::string> RemoteContent::LoadScene(const std::string& address, 
     }
     auto request = std::make_shared<ContentRequest<std::string>>();
     auto operation = engine.LoadSceneAsync(address, mode);
-    operation->OnCompleted([request, address, operation] { request->Succeed(address); });
+    operation->OnCompleted([request, address] { request->Succeed(address); });
     return request;
 }
 
@@ -232,7 +232,7 @@ ContentHandle<std::string> RemoteContent::UnloadScene(const std::string& address
             [address](ContentRequest<std::string>& r) { r.Fail("scene '" + address + "' is not loaded"); });
     }
     auto request = std::make_shared<ContentRequest<std::string>>();
-    operation->OnCompleted([request, address, operation] { request->Succeed(address); });
+    operation->OnCompleted([request, address] { request->Succeed(address); });
     return request;
 }
 

@@ -10,6 +10,7 @@ namespace game {
 void FirebaseServiceController::OnRegistration() {
     isTestMode = false;
     hasCompleteInitFirebase = false;
+    StartChain();
 }
 
 std::optional<std::string> FirebaseServiceController::UsableRemoteValue(const std::string& key) {

@@ -4,7 +4,9 @@
 
 #include "core/JsonHelper.h"
 #include "core/SceneService.h"
+#include "engine/CloudRemoteConfig.h"
 #include "engine/Log.h"
+#include "engine/Routine.h"
 #include "platform/AdsRewardValue.h"
 #include "platform/BuildVersion.h"
 
@@ -113,8 +115,23 @@ public:
     // Posts the cloud copy of the save for the signed-in user; without one it logs and does nothing.
     void PostData(bool pushAllMap);
 
+    // ---- Start-up chain (the boot scene) ----
+    // "Splash" has been requested; every path tests and sets it, so the scene is requested once.
+    bool hasLoadSplash = false;
+    // Seconds of real time after registration at which "Splash" loads whatever the chain has reached.
+    static constexpr double SPLASH_FALLBACK_SECONDS = 5;
+    // Loads "Splash" after `delay` seconds of real time unless it was requested already.
+    engine::Routine AutoLoadSplash(double delay);
+    // Empties the remote defaults when the build changed, then fetches remote configuration afresh.
+    engine::Routine InitFirebase();
+    void OnFetchCompleted(engine::CloudRemoteConfig::FetchStatus status);
+
 protected:
     void OnRegistration() override;
+
+private:
+    void StartChain();
+    void LoadSplash();
 };
 
 } // namespace game

@@ -6,19 +6,32 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-TEST(Simulation, TenSecondsAreSixHundredFrames) {
+TEST(Simulation, TenSecondsAreSixHundredFramesAndEndOnIslandOne) {
     game::SimulationOptions options;
     options.seconds = 10;
     options.utcStart = 1767225600;
     game::Simulation simulation(options);
     ASSERT_TRUE(simulation.Run()) << simulation.error();
-    EXPECT_EQ(simulation.summary()["scene"], "Splash");
+    EXPECT_EQ(simulation.summary()["scene"], "MAP_1");
     EXPECT_EQ(simulation.summary()["frames"], 600);
     EXPECT_EQ(simulation.summary()["seconds"], 10.0);
+    const int64_t islandFrame = simulation.summary()["map1Frame"];
+    EXPECT_GT(islandFrame, 60) << "the overlay alone waits 0.4 + 0.1 s, the boot 0.3 s";
+    EXPECT_LT(islandFrame, 150);
+    EXPECT_DOUBLE_EQ(simulation.summary()["map1Seconds"].get<double>(), std::round(islandFrame / 60.0 * 1000) / 1000);
+}
+
+TEST(Simulation, ARunTooShortForTheIslandSaysSo) {
+    game::SimulationOptions options;
+    options.seconds = 0.5;
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    EXPECT_TRUE(simulation.summary()["map1Frame"].is_null());
 }
 
 TEST(Simulation, ReportsTheNewDayAcrossUtcMidnight) {

@@ -1,0 +1,26 @@
+// The boot scene: the cloud-services facade (whose start-up chain loads "Splash" once), the game-services
+// bridge, the attribution bridge and the scene controller, all surviving every later scene.
+#include "content/scenes/BootScene.h"
+
+#include "core/SceneController.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "platform/AdjustController.h"
+#include "platform/FirebaseServiceController.h"
+#include "platform/VornController.h"
+
+namespace game {
+
+void RegisterBootScene() {
+    engine::Engine::Current().RegisterScene(BOOT_SCENE, [] {
+        auto* services = engine::GameObject::Create("Services");
+        engine::GameObject::DontDestroyOnLoad(services);
+        engine::GameObject::Create("SceneController", services)->AddComponent<SceneController>();
+        engine::GameObject::Create("VornController", services)->AddComponent<VornController>();
+        engine::GameObject::Create("AdjustController", services)->AddComponent<AdjustController>();
+        engine::GameObject::Create("FirebaseServiceController", services)
+            ->AddComponent<FirebaseServiceController>();
+    });
+}
+
+} // namespace game

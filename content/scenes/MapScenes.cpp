@@ -1,0 +1,65 @@
+// The island scenes "MAP_1" to "MAP_10": a camera, an empty island, and the opening curtain. Until the map
+// loader fills the island, the shell announces the loaded island as a loader with nothing to create does:
+// `OnDoneLoadMap` 0.5 s of real time after its start.
+#include "content/scenes/MapScenes.h"
+
+#include "content/scenes/SceneParts.h"
+#include "core/CloudOpenScene.h"
+#include "core/Constants.h"
+#include "core/ManagerContainer.h"
+#include "core/MessageManager.h"
+#include "core/SafeAreaExcludePanel.h"
+#include "core/UISkeletonAnimationController.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/SkeletonGraphic.h"
+
+namespace game {
+
+namespace {
+using namespace sceneparts;
+
+constexpr int kIslandCount = 10;
+constexpr double kEmptyIslandWait = 0.5;
+
+class IslandShell final : public engine::Component {
+public:
+    void Start() override { StartCoroutine(Announce()); }
+
+private:
+    engine::Routine Announce() {
+        co_await engine::WaitSecondsRealtime{kEmptyIslandWait};
+        ManagerContainer* container = ManagerContainer::Instance();
+        if (auto* bus = container ? container->GetManager<MessageManager>() : nullptr)
+            bus->SendMessage(Message(ZelMessageType::OnDoneLoadMap));
+    }
+};
+
+void BuildIsland(int mapId) {
+    auto* cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform().localPosition = {0, 0, -10};
+    cameraObject->AddComponent<engine::Camera>();
+
+    engine::GameObject::Create("Map_" + std::to_string(mapId))->AddComponent<IslandShell>();
+
+    auto* canvas = OverlayCanvas("CurtainCanvas", nullptr, CURTAIN_ORDER);
+    canvas->AddComponent<SafeAreaExcludePanel>();
+    auto* curtain = FullScreen("CloudOpenScene", canvas);
+    auto* clouds = curtain->AddComponent<engine::SkeletonGraphic>();
+    clouds->skeletonName = "cloud_open";
+    clouds->startingAnimation = "idle";
+    clouds->startingLoop = true;
+    clouds->unscaledTime = true;
+    curtain->AddComponent<UISkeletonAnimationController>();
+    curtain->AddComponent<CloudOpenScene>();
+}
+} // namespace
+
+void RegisterMapScenes() {
+    for (int id = 1; id <= kIslandCount; ++id)
+        engine::Engine::Current().RegisterScene(Constants::SceneName::GetMapName(id),
+                                                [id] { BuildIsland(id); });
+}
+
+} // namespace game

@@ -1,0 +1,54 @@
+// The island curtain.
+#include "core/CloudOpenScene.h"
+
+#include "core/ManagerExtension.h"
+#include "core/MessageManager.h"
+#include "core/UISkeletonAnimationController.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+namespace game {
+
+namespace {
+MessageManager* Bus() {
+    ManagerContainer* container = ManagerContainer::Instance();
+    return container ? container->GetManager<MessageManager>() : nullptr;
+}
+} // namespace
+
+void CloudOpenScene::Awake() {
+    instance_ = this;
+    if (MessageManager* bus = Bus()) {
+        bus->AddSubscriber(ZelMessageType::OnDoneLoadMap, this);
+        subscribed_ = true;
+    } else {
+        engine::Log::Error("CloudOpenScene: no message bus; the curtain stays closed");
+    }
+}
+
+void CloudOpenScene::OnDestroy() {
+    Unsubscribe();
+    if (instance_.Get() == this) instance_.Reset();
+}
+
+void CloudOpenScene::Unsubscribe() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    if (MessageManager* bus = Bus()) bus->RemoveSubscriber(ZelMessageType::OnDoneLoadMap, this);
+}
+
+void CloudOpenScene::Handle(const Message& message) {
+    if (message.type != ZelMessageType::OnDoneLoadMap) return;
+    if (auto* skeleton = gameObject()->GetComponent<UISkeletonAnimationController>())
+        skeleton->PlayAnimationDuplicate("out", false);
+    Unsubscribe();
+    engine::WeakRef<engine::GameObject> curtain(gameObject());
+    ManagerExtension::DelayInvoke(
+        this,
+        [curtain] {
+            if (auto* go = curtain.Get()) go->SetActive(false);
+        },
+        HIDE_DELAY);
+}
+
+} // namespace game

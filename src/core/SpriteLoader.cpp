@@ -1,0 +1,35 @@
+// A picture by address for the object that carries the loader: an interface image, else a world sprite.
+#include "core/SpriteLoader.h"
+
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/RemoteContent.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/WeakRef.h"
+
+namespace game {
+
+void SpriteLoader::Start() {
+    if (sprite.empty()) return;
+    engine::WeakRef<SpriteLoader> self(this);
+    const std::string address = sprite;
+    engine::RemoteContent::Current().LoadSprite(address)->OnCompleted(
+        [self, address](const engine::ContentRequest<engine::SpritePtr>& done) {
+            SpriteLoader* loader = self.Get();
+            if (loader == nullptr) return;
+            if (!done.succeeded()) {
+                engine::Log::Warning("SpriteLoader: " + done.error());
+                return;
+            }
+            if (auto* image = loader->gameObject()->GetComponent<engine::Image>()) {
+                image->sprite = done.result();
+                image->color = loader->color;
+            } else if (auto* renderer = loader->gameObject()->GetComponent<engine::SpriteRenderer>()) {
+                renderer->sprite = done.result();
+                renderer->color = loader->color;
+            }
+        });
+}
+
+} // namespace game

@@ -1,0 +1,38 @@
+// The version text of the splash screen.
+#include "core/VersionText.h"
+
+#include "core/ManagerContainer.h"
+#include "core/PlayerClassifyController.h"
+#include "engine/GameObject.h"
+#include "engine/JsonRecord.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Text.h"
+#include "platform/BuildVersion.h"
+
+namespace game {
+
+void VersionText::Start() {
+    StartCoroutine(Show());
+}
+
+engine::Routine VersionText::Show() {
+    auto* text = gameObject()->GetComponent<engine::Text>();
+    if (text == nullptr) co_return;
+    std::string error;
+    const auto shipped = engine::Resources::LoadText("build_version");
+    const auto version =
+        shipped ? engine::JsonRecord::FromJson<BuildVersion>(*shipped, &error) : std::nullopt;
+    if (!version) {
+        engine::Log::Error("VersionText: build_version cannot be read " + error);
+        co_return;
+    }
+    text->text = version->version;
+    co_await engine::WaitSecondsRealtime{1};
+    ManagerContainer* container = ManagerContainer::Instance();
+    auto* segments = container ? container->GetManager<PlayerClassifyController>() : nullptr;
+    if (segments == nullptr) co_return;
+    text->text = version->version + "t" + std::to_string(segments->GetPlayerClassifyLevel());
+}
+
+} // namespace game

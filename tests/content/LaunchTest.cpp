@@ -1,0 +1,173 @@
+// From launch to island 1 with the shipped scenes: boot, "Splash" requested once, the container, the clock
+// and the bundle check before "MAP_1", the overlay, the curtain, and the "Reset" scene's way back.
+#include "content/Content.h"
+#include "core/AddressableController.h"
+#include "core/AudioManager.h"
+#include "core/CloudOpenScene.h"
+#include "core/ManagerContainer.h"
+#include "core/MessageManager.h"
+#include "core/PlayerClassifyController.h"
+#include "core/SceneController.h"
+#include "core/SpriteController.h"
+#include "core/TimeManager.h"
+#include "data/ConfigController.h"
+#include "data/DataController.h"
+#include "data/DataWrapperInfo.h"
+#include "data/DataWrapperQuest.h"
+#include "data/MapState.h"
+#include "engine/CloudRemoteConfig.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
+#include "progression/DailyQuestController.h"
+#include "support/EngineFixture.h"
+#include "support/TempDataFolder.h"
+
+#include <algorithm>
+#include <map>
+
+using namespace game;
+
+namespace {
+
+// Hears the island's opening on the bus.
+class DoneListener : public IMessageHandle {
+public:
+    void Handle(const Message& message) override {
+        if (message.type == ZelMessageType::OnDoneLoadMap)
+            times.push_back(engine::Engine::Current().unscaledTime());
+    }
+    std::vector<double> times;
+};
+
+class LaunchTest : public testsupport::EngineFixture {
+protected:
+    LaunchTest() {
+        TimeManager::ResetForNewRun();
+        DataWrapperInfo::ResetStatics();
+        DataWrapperQuest::ResetQueuedCalls();
+        engine::PlayerPrefs::Reload();
+        engine.sceneLoaded().Subscribe([this](const std::string& name) { ++loads[name]; });
+        RegisterContent();
+    }
+    ~LaunchTest() override {
+        if (auto* data = Manager<DataController>()) data->WaitForPendingWrites();
+        TimeManager::ResetForNewRun();
+        DataWrapperInfo::ResetStatics();
+    }
+
+    template <class T> static T* Manager() {
+        ManagerContainer* container = ManagerContainer::Instance();
+        return container ? container->GetManager<T>() : nullptr;
+    }
+    std::string Active() const { return engine.activeScene() ? engine.activeScene()->name() : ""; }
+    // Steps until island 1 is the active scene; false after 10 s.
+    bool RunToIsland(const std::function<void()>& everyFrame = {}) {
+        for (int i = 0; i < 600; ++i) {
+            if (Active() == "MAP_1") return true;
+            if (everyFrame) everyFrame();
+            Frames(1);
+        }
+        return Active() == "MAP_1";
+    }
+
+    testsupport::TempDataFolder folder;
+    std::map<std::string, int> loads;
+};
+
+TEST_F(LaunchTest, IslandOneComesOnlyAfterTheContainerTheClockAndTheBundleCheck) {
+    engine.LoadScene(FIRST_SCENE);
+    EXPECT_EQ(Active(), "Boot");
+    bool splashSeenBeforeReady = false;
+    ASSERT_TRUE(RunToIsland([&] {
+        if (engine.GetSceneByName("MAP_1")) {
+            // Loaded, so every gate had been passed when the swap started.
+            EXPECT_TRUE(ManagerContainer::Instance()->HasInit());
+            EXPECT_TRUE(TimeManager::Instance()->IsValid());
+            EXPECT_TRUE(AddressableController::Instance()->isCompleted);
+        }
+        if (loads["Splash"] == 1 && !ManagerContainer::Instance()->HasInit()) splashSeenBeforeReady = true;
+    }));
+    EXPECT_TRUE(splashSeenBeforeReady);
+    EXPECT_EQ(engine.GetSceneByName("Boot"), nullptr);
+    EXPECT_EQ(engine.GetSceneByName("Splash"), nullptr) << "the overlay swap unloaded it";
+    EXPECT_EQ(SceneController::Instance()->currentScene(), "MAP_1");
+    EXPECT_LT(engine.unscaledTime(), 2.5) << "the launch is the overlay's and the polls' own waits";
+
+    // Every manager of the container, the bus first.
+    EXPECT_NE(Manager<MessageManager>(), nullptr);
+    EXPECT_NE(Manager<AudioManager>(), nullptr);
+    EXPECT_NE(Manager<SpriteController>(), nullptr);
+    EXPECT_NE(Manager<ConfigController>(), nullptr);
+    EXPECT_NE(Manager<DataController>(), nullptr);
+    EXPECT_NE(Manager<PlayerClassifyController>(), nullptr);
+    ASSERT_NE(Manager<DailyQuestController>(), nullptr);
+    EXPECT_TRUE(Manager<DailyQuestController>()->hasClock());
+    ASSERT_NE(DataWrapperInfo::CurrentMap(), nullptr);
+    EXPECT_EQ(DataWrapperInfo::CurrentMap()->id, 1);
+
+    DoneListener listener;
+    Manager<MessageManager>()->AddSubscriber(ZelMessageType::OnDoneLoadMap, &listener);
+    ASSERT_NE(CloudOpenScene::Instance(), nullptr);
+    engine::GameObject* curtain = CloudOpenScene::Instance()->gameObject();
+    EXPECT_TRUE(curtain->activeSelf());
+    engine.RunSeconds(3);
+    ASSERT_EQ(listener.times.size(), 1u) << "an island with nothing to create opens after 0.5 s";
+    EXPECT_FALSE(curtain->activeSelf());
+    EXPECT_EQ(engine.GetSceneByName("LOADING"), nullptr);
+    Manager<MessageManager>()->RemoveSubscriber(ZelMessageType::OnDoneLoadMap, &listener);
+
+    engine.RunSeconds(8);
+    EXPECT_EQ(loads["Splash"], 1) << "the 5-s fallback does not load it again";
+    EXPECT_EQ(loads["MAP_1"], 1);
+}
+
+TEST_F(LaunchTest, AFailedFetchStillLoadsTheSplashOnce) {
+    engine::CloudRemoteConfig::Get().SetFetchOutcome(engine::CloudRemoteConfig::FetchStatus::Failure);
+    engine.LoadScene(FIRST_SCENE);
+    ASSERT_TRUE(RunToIsland());
+    EXPECT_TRUE(log.Contains("cant fetch remote config"));
+    EXPECT_FALSE(engine::CloudRemoteConfig::Get().GetValue("player_classify_data").has_value());
+    engine.RunSeconds(6);
+    EXPECT_EQ(loads["Splash"], 1);
+}
+
+TEST_F(LaunchTest, TheSplashLoadsAfterTheFetchAndTheBuildChangeEmptiesTheDefaults) {
+    engine::PlayerPrefs::SetString("firebase_cache_ver", "0.0.1");
+    engine::CloudRemoteConfig::Get().SetServerValue("greeting", "hello");
+    engine.LoadScene(FIRST_SCENE);
+    for (int i = 0; i < 60 && loads["Splash"] == 0; ++i)
+        Frames(1);
+    EXPECT_EQ(loads["Splash"], 1);
+    EXPECT_GE(engine.unscaledTime(), 0.3) << "after the 300-ms wait and the fetch";
+    EXPECT_LT(engine.unscaledTime(), 1.0) << "long before the 5-s fallback";
+    EXPECT_EQ(engine::PlayerPrefs::GetString("firebase_cache_ver"), "0.1.0");
+    Frames(2);
+    EXPECT_EQ(engine::CloudRemoteConfig::Get().GetValue("greeting"), "hello") << "fetched and activated";
+}
+
+TEST_F(LaunchTest, ResetBringsIslandOneBackFromItsFile) {
+    engine.LoadScene(FIRST_SCENE);
+    ASSERT_TRUE(RunToIsland());
+    engine.RunSeconds(2);
+    DataController* data = Manager<DataController>();
+    ASSERT_NE(data, nullptr);
+    DataWrapperInfo::CurrentMap()->questsCompleted.push_back("q1_01");
+    data->SaveData(true);
+    data->CheckSaveData(true);
+    data->WaitForPendingWrites();
+    DataWrapperInfo::CurrentMap()->questsCompleted.push_back("never_saved");
+    engine::PlayerPrefs::SetInt("CurrentMap", 3);
+
+    SceneController::Instance()->LoadSceneInstantly("Reset");
+    Frames(2);
+    EXPECT_EQ(Active(), "Reset");
+    ASSERT_TRUE(RunToIsland());
+    const auto& quests = DataWrapperInfo::CurrentMap()->questsCompleted;
+    EXPECT_NE(std::find(quests.begin(), quests.end(), "q1_01"), quests.end());
+    EXPECT_EQ(std::find(quests.begin(), quests.end(), "never_saved"), quests.end()) << "read from the file";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("CurrentMap"), 1);
+    EXPECT_EQ(loads["MAP_1"], 2);
+    EXPECT_EQ(loads["Splash"], 1);
+}
+
+} // namespace
