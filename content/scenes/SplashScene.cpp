@@ -18,25 +18,34 @@
 #include "core/VersionText.h"
 #include "data/ConfigController.h"
 #include "data/DataController.h"
+#include "data/DataWrapperAnimal.h"
+#include "data/DataWrapperBridge.h"
 #include "data/DataWrapperBuilding.h"
+#include "data/DataWrapperCharacter.h"
+#include "data/DataWrapperDecoration.h"
+#include "data/DataWrapperEvent.h"
+#include "data/DataWrapperGrowthPack.h"
+#include "data/DataWrapperIAP.h"
 #include "data/DataWrapperInfo.h"
 #include "data/DataWrapperItem.h"
+#include "data/DataWrapperLoot.h"
+#include "data/DataWrapperMap.h"
+#include "data/DataWrapperOrder.h"
+#include "data/DataWrapperPiggy.h"
+#include "data/DataWrapperPlant.h"
 #include "data/DataWrapperQuest.h"
+#include "data/DataWrapperResource.h"
 #include "data/DataWrapperStorage.h"
+#include "data/DataWrapperTool.h"
 #include "data/DataWrapperTutorialDialog.h"
+#include "data/DataWrapperWishingTree.h"
 #include "engine/AudioClipLibrary.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
-#include "progression/DailyQuestController.h"
-
-#if __has_include("liveops/IAPPackController.h")
+#include "liveops/AdsController.h"
 #include "liveops/IAPPackController.h"
-#define GAME_HAS_IAP_PACKS 1
-#endif
-#if __has_include("liveops/LeaderboardController.h")
 #include "liveops/LeaderboardController.h"
-#define GAME_HAS_LEADERBOARD 1
-#endif
+#include "progression/DailyQuestController.h"
 
 #include <memory>
 
@@ -132,9 +141,17 @@ std::vector<ManagerGroup> ManagerGroups() {
     auto data = std::make_shared<DataController>();
     // The player information first: the other accessors read the level and the island.
     data->dataWrappers = {
-        std::make_shared<DataWrapperInfo>(),    std::make_shared<DataWrapperItem>(),
-        std::make_shared<DataWrapperStorage>(), std::make_shared<DataWrapperBuilding>(),
-        std::make_shared<DataWrapperQuest>(),   std::make_shared<DataWrapperTutorialDialog>()};
+        std::make_shared<DataWrapperInfo>(),          std::make_shared<DataWrapperItem>(),
+        std::make_shared<DataWrapperStorage>(),       std::make_shared<DataWrapperMap>(),
+        std::make_shared<DataWrapperBuilding>(),      std::make_shared<DataWrapperBridge>(),
+        std::make_shared<DataWrapperAnimal>(),        std::make_shared<DataWrapperPlant>(),
+        std::make_shared<DataWrapperDecoration>(),    std::make_shared<DataWrapperResource>(),
+        std::make_shared<DataWrapperLoot>(),          std::make_shared<DataWrapperTool>(),
+        std::make_shared<DataWrapperOrder>(),         std::make_shared<DataWrapperCharacter>(),
+        std::make_shared<DataWrapperQuest>(),         std::make_shared<DataWrapperEvent>(),
+        std::make_shared<DataWrapperGrowthPack>(),    std::make_shared<DataWrapperIAP>(),
+        std::make_shared<DataWrapperPiggy>(),         std::make_shared<DataWrapperWishingTree>(),
+        std::make_shared<DataWrapperTutorialDialog>()};
 
     // One frame apart, in this order:
     // 1. the bus (later groups subscribe to it while they start), audio, pictures;
@@ -144,15 +161,10 @@ std::vector<ManagerGroup> ManagerGroups() {
     // 4. the segment, the leaderboard and the daily quests.
     ManagerGroup first{{std::make_shared<MessageManager>(), audio, std::make_shared<SpriteController>()}};
     ManagerGroup second{{config}};
-    ManagerGroup third{{data}};
-#ifdef GAME_HAS_IAP_PACKS
-    third.managers.push_back(std::make_shared<IAPPackController>());
-#endif
-    ManagerGroup fourth{{std::make_shared<PlayerClassifyController>()}};
-#ifdef GAME_HAS_LEADERBOARD
-    fourth.managers.push_back(std::make_shared<LeaderboardController>());
-#endif
-    fourth.managers.push_back(std::make_shared<DailyQuestController>());
+    ManagerGroup third{{data, std::make_shared<IAPPackController>()}};
+    ManagerGroup fourth{{std::make_shared<PlayerClassifyController>(),
+                         std::make_shared<LeaderboardController>(),
+                         std::make_shared<DailyQuestController>()}};
     return {first, second, third, fourth};
 }
 
@@ -174,6 +186,11 @@ void RegisterSplashScene() {
         auto* bundles = engine::GameObject::Create("AddressableController");
         engine::GameObject::DontDestroyOnLoad(bundles);
         bundles->AddComponent<AddressableController>();
+
+        // The segment hands it its settings while the container starts; it counts views for the whole run.
+        auto* ads = engine::GameObject::Create("AdsController");
+        engine::GameObject::DontDestroyOnLoad(ads);
+        ads->AddComponent<AdsController>();
 
         engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>()->startupPoolMode =
             StartupPoolMode::OnWake;

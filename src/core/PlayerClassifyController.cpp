@@ -1,15 +1,12 @@
-// The player segment.
+// The player segment and its advertisement settings.
 #include "core/PlayerClassifyController.h"
 
+#include "data/DataWrapperIAP.h"
 #include "data/DataWrapperInfo.h"
 #include "engine/JsonRecord.h"
 #include "engine/Log.h"
+#include "liveops/AdsController.h"
 #include "platform/FirebaseServiceController.h"
-
-#if __has_include("data/DataWrapperIAP.h")
-#include "data/DataWrapperIAP.h"
-#define GAME_HAS_PURCHASES 1
-#endif
 
 #include <string>
 
@@ -21,13 +18,12 @@ int32_t Limit(const std::vector<int32_t>& limits, std::size_t index, int32_t fal
     return index < limits.size() ? limits[index] : fallback;
 }
 
-// What the player has paid for purchase packs.
-float TotalSpend() {
-#ifdef GAME_HAS_PURCHASES
-    return DataWrapperIAP::GetTotalIAPBought();
-#else
-    return 0;
-#endif
+template <class Row> const Row* RowOf(const std::vector<Row>& rows, int segment, const char* what) {
+    if (segment >= 0 && static_cast<std::size_t>(segment) < rows.size())
+        return &rows[static_cast<std::size_t>(segment)];
+    engine::Log::Error(std::string("player_classify_data has no ") + what + " for segment " +
+                       std::to_string(segment));
+    return nullptr;
 }
 } // namespace
 
@@ -40,6 +36,22 @@ void PlayerClassifyController::Initialize() {
         engine::Log::Error("player_classify_data does not read: " + error);
         playerClassifyData = PlayerClassifyData{};
     }
+    if (playerClassifyData.adsSettingsCollection.size() < PlayerClassifyData::SEGMENT_COUNT ||
+        playerClassifyData.adsFullConditions.size() < PlayerClassifyData::SEGMENT_COUNT) {
+        engine::Log::Error(
+            "player_classify_data: the advertisement tables need a row for each of the 7 segments");
+    }
+    AdsController* ads = AdsController::Instance();
+    if (ads == nullptr) {
+        engine::Log::Error("PlayerClassifyController: no advertisement controller to load the counters");
+        return;
+    }
+    // The counters follow the segment at the time they are asked; once this manager is gone they see none.
+    std::weak_ptr<char> alive = alive_;
+    ads->segmentSettings = [alive, this]() -> const AdsSettings* {
+        return alive.expired() ? nullptr : CurrentAdsSettings();
+    };
+    ads->LoadAdsData();
 }
 
 int PlayerClassifyController::Classify(const PlayerClassifyData& data, float spend, int level) {
@@ -55,7 +67,23 @@ int PlayerClassifyController::Classify(const PlayerClassifyData& data, float spe
 }
 
 int PlayerClassifyController::GetPlayerClassifyLevel() const {
-    return Classify(playerClassifyData, TotalSpend(), DataWrapperInfo::Level());
+    return Classify(playerClassifyData, DataWrapperIAP::GetTotalIAPBought(), DataWrapperInfo::Level());
+}
+
+const AdsSettings* PlayerClassifyController::CurrentAdsSettings() const {
+    return RowOf(playerClassifyData.adsSettingsCollection, GetPlayerClassifyLevel(),
+                 "advertisement settings");
+}
+
+AdsSettings PlayerClassifyController::GetAdsSettings() const {
+    const AdsSettings* row = CurrentAdsSettings();
+    return row ? *row : AdsSettings{};
+}
+
+AdsFullCondition PlayerClassifyController::GetAdsFullCondition() const {
+    const AdsFullCondition* row =
+        RowOf(playerClassifyData.adsFullConditions, GetPlayerClassifyLevel(), "interstitial condition");
+    return row ? *row : AdsFullCondition{};
 }
 
 } // namespace game

@@ -18,6 +18,9 @@
 #include "engine/CloudRemoteConfig.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
+#include "liveops/AdsController.h"
+#include "liveops/IAPPackController.h"
+#include "liveops/LeaderboardController.h"
 #include "progression/DailyQuestController.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
@@ -100,6 +103,10 @@ TEST_F(LaunchTest, IslandOneComesOnlyAfterTheContainerTheClockAndTheBundleCheck)
     EXPECT_NE(Manager<ConfigController>(), nullptr);
     EXPECT_NE(Manager<DataController>(), nullptr);
     EXPECT_NE(Manager<PlayerClassifyController>(), nullptr);
+    EXPECT_NE(Manager<IAPPackController>(), nullptr);
+    EXPECT_NE(Manager<LeaderboardController>(), nullptr);
+    ASSERT_NE(AdsController::Instance(), nullptr);
+    EXPECT_TRUE(AdsController::Instance()->segmentSettings) << "the segment handed over its settings";
     ASSERT_NE(Manager<DailyQuestController>(), nullptr);
     EXPECT_TRUE(Manager<DailyQuestController>()->hasClock());
     ASSERT_NE(DataWrapperInfo::CurrentMap(), nullptr);

@@ -1,10 +1,19 @@
-// The player segment: the ladder by spend and level with its strict limits, and the table read from JSON
-// with its defaults.
+// The player segment: the ladder by spend and level with its strict limits, the table read from JSON with
+// its defaults, and the per-segment advertisement settings handed to the ad counters.
 #include "core/PlayerClassifyController.h"
+#include "core/ManagerContainer.h"
+#include "core/MessageManager.h"
+#include "data/DataWrapperIAP.h"
 #include "data/DataWrapperInfo.h"
 #include "data/GameData.h"
+#include "engine/DataFolder.h"
+#include "engine/GameObject.h"
 #include "engine/JsonRecord.h"
+#include "engine/PlayerPrefs.h"
+#include "liveops/AdsController.h"
+#include "liveops/IAPPackController.h"
 #include "support/EngineFixture.h"
+#include "support/TempDataFolder.h"
 
 using namespace game;
 
@@ -41,23 +50,68 @@ TEST(PlayerClassify, MissingLimitsKeepTheirDefaults) {
     EXPECT_EQ(PlayerClassifyController::Classify(shortLists, 0, 7), 1);
 }
 
+// The container with the pack manager, the purchases on a record of their own, and the ad counters.
 class ClassifyManagerTest : public testsupport::EngineFixture {
 protected:
-    ClassifyManagerTest() { info.Initialize(data); }
+    ClassifyManagerTest() {
+        engine::PlayerPrefs::Reload();
+        info.Initialize(data);
+        iap.Initialize(data);
+        packs = std::make_shared<IAPPackController>();
+        segments = std::make_shared<PlayerClassifyController>();
+        ads = engine::GameObject::Create("Ads")->AddComponent<AdsController>();
+        engine::GameObject::Create("ManagerContainer")->AddComponent<ManagerContainer>()->managerGroups = {
+            {{std::make_shared<MessageManager>(), packs}}, {{segments}}};
+        Frames(4);
+    }
     ~ClassifyManagerTest() override { DataWrapperInfo::ResetStatics(); }
+
+    testsupport::TempDataFolder folder;
     GameData data;
     DataWrapperInfo info;
+    DataWrapperIAP iap;
+    std::shared_ptr<IAPPackController> packs;
+    std::shared_ptr<PlayerClassifyController> segments;
+    AdsController* ads = nullptr;
 };
 
-TEST_F(ClassifyManagerTest, TheShippedTableIsReadAndTheSegmentFollowsTheLevel) {
-    PlayerClassifyController segments;
-    segments.Initialize();
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
-    EXPECT_EQ(segments.playerClassifyData.moneyThresholds, (std::vector<int32_t>{5, 20, 50}));
+TEST_F(ClassifyManagerTest, TheSegmentFollowsLevelAndPurchasesOnEveryCall) {
+    ASSERT_TRUE(ManagerContainer::Instance()->HasInit());
     DataWrapperInfo::SetLevel(11);
-    EXPECT_EQ(segments.GetPlayerClassifyLevel(), 2) << "computed from the level on every call";
+    EXPECT_EQ(segments->GetPlayerClassifyLevel(), 2);
     DataWrapperInfo::SetLevel(3);
-    EXPECT_EQ(segments.GetPlayerClassifyLevel(), 0);
+    EXPECT_EQ(segments->GetPlayerClassifyLevel(), 0);
+    DataWrapperIAP::BuyIAP("shop_gem_1"); // 0.99
+    EXPECT_EQ(segments->GetPlayerClassifyLevel(), 3) << "any spend above 0";
+    DataWrapperIAP::BuyIAP("shop_gem_2"); // 5.98 in all
+    EXPECT_EQ(segments->GetPlayerClassifyLevel(), 4);
+    DataWrapperIAP::BuyIAP("shop_gem_5"); // 55.97
+    EXPECT_EQ(segments->GetPlayerClassifyLevel(), 6);
+}
+
+TEST_F(ClassifyManagerTest, TheShippedTableGivesEverySegmentItsSettingsAndLoadsTheCounters) {
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    ASSERT_EQ(segments->playerClassifyData.adsSettingsCollection.size(), 7u);
+    ASSERT_EQ(segments->playerClassifyData.adsFullConditions.size(), 7u);
+    EXPECT_TRUE(engine::DataFolder::Exists(AdsController::DATA_FILE))
+        << "the counters were loaded and written";
+    ASSERT_TRUE(ads->segmentSettings);
+    EXPECT_EQ(ads->segmentSettings(), &segments->playerClassifyData.adsSettingsCollection[0]);
+    DataWrapperInfo::SetLevel(11);
+    EXPECT_EQ(ads->segmentSettings(), &segments->playerClassifyData.adsSettingsCollection[2])
+        << "asked each time";
+    EXPECT_EQ(segments->GetAdsSettings(), segments->playerClassifyData.adsSettingsCollection[2]);
+    EXPECT_EQ(segments->GetAdsFullCondition(), segments->playerClassifyData.adsFullConditions[2]);
+}
+
+TEST_F(ClassifyManagerTest, AShortTableIsLoggedAndAnswersEmptySettings) {
+    segments->playerClassifyData.adsSettingsCollection.resize(1);
+    segments->playerClassifyData.adsFullConditions.clear();
+    DataWrapperInfo::SetLevel(11);
+    EXPECT_TRUE(segments->GetAdsSettings().adsSettings.empty());
+    EXPECT_EQ(segments->GetAdsFullCondition(), AdsFullCondition{});
+    EXPECT_EQ(ads->segmentSettings(), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "segment 2"), 3);
 }
 
 } // namespace
