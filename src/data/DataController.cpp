@@ -442,7 +442,12 @@ std::string DataController::GetMapDataJSON(int mapId) {
     const std::string fileName = MapFileName(mapId);
     mapWriter_.WaitFor(MapPath(mapId));
     LoadedText text = ReadSaveFile(fileName);
-    if (text.json) return std::move(*text.json);
+    if (text.json) {
+        // Only an island goes to the cloud copy: text that unwraps but does not read as one counts as unreadable.
+        std::string error;
+        if (engine::JsonRecord::FromJson<MapState>(*text.json, &error)) return std::move(*text.json);
+        text.error = fileName + " does not hold an island: " + error;
+    }
     if (!text.absent) engine::Log::Error(text.error);
     return engine::JsonRecord::ToJson(MapState::CreateNew(mapId));
 }

@@ -397,6 +397,14 @@ TEST_F(DataControllerTest, CloudCopySupportReadsIslandsWithoutRegisteringFreshOn
     EXPECT_EQ(Data().maps.size(), 1u);
     EXPECT_TRUE(Written().empty());
 
+    // An island file that is not an island never reaches the cloud copy.
+    WriteSave("MAP_8.dat", R"({"id":"eight"})");
+    auto unreadable = engine::JsonRecord::FromJson<MapState>(controller->GetMapDataJSON(8));
+    ASSERT_TRUE(unreadable);
+    EXPECT_EQ(unreadable->bridgeStates[0].id, "br_8_0");
+    EXPECT_TRUE(log.Contains("MAP_8.dat does not hold an island"));
+    Written();
+
     // One island loaded and a count of 1: island 1 is loaded only when another island is current.
     controller->LoadAllMap();
     EXPECT_EQ(Data().maps.size(), 1u);
