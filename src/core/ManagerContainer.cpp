@@ -1,6 +1,8 @@
 // The manager container: registration, group-by-group start-up, and its two routine holders.
 #include "core/ManagerContainer.h"
 
+#include "core/Constants.h"
+#include "core/SceneController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
@@ -26,6 +28,16 @@ void ManagerContainer::Awake() {
 
 void ManagerContainer::OnDestroy() {
     if (engine::Engine::HasCurrent()) engine::Engine::Current().sceneUnloaded().Unsubscribe(unloadToken_);
+}
+
+void ManagerContainer::OnClickPlay() {
+    if (!hasInit_) return;
+    SceneController* scenes = SceneController::Instance();
+    if (scenes == nullptr) {
+        engine::Log::Error("play pressed without a scene controller");
+        return;
+    }
+    scenes->LoadScene(Constants::SceneName::GetMapName(1), true, true);
 }
 
 void ManagerContainer::Start() { Component::StartCoroutine(StartupRoutine()); }

@@ -52,6 +52,10 @@ public:
     CoroutineHost* routineHolder() const { return routineHolder_.Get(); }
     CoroutineHost* routineHolderCrossScene() const { return routineHolderCrossScene_.Get(); }
 
+    // The play button: once every group is initialised, the scene controller changes to island 1
+    // (both scenes from bundles); before that nothing.
+    void OnClickPlay();
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

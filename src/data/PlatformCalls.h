@@ -1,6 +1,4 @@
 // The saved-data code's calls into the platform bridges, the analytics helpers and the game-services bug log.
-// The level report and the currency log are reached through templates so this compiles while those bridges
-// are being completed; once an operation exists it is called.
 #pragma once
 
 #include "core/GameUtils.h"
@@ -13,8 +11,9 @@
 
 namespace game::platformcalls {
 
-template <class Bridge = VornController> void TrackLevel() {
-    if constexpr (requires { Bridge::TrackLevel(); }) Bridge::TrackLevel();
+// The level report; nothing before the bridge exists.
+inline void TrackLevel() {
+    if (VornController* bridge = VornController::Instance()) bridge->TrackLevel();
 }
 
 inline void SaveErrorData(const std::string& error) {
@@ -27,12 +26,9 @@ inline void PostData(bool pushAllMap) {
         bridge->PostData(pushAllMap);
 }
 
-template <class Utils = GameUtils>
-void LogCurrencyEarn(const std::string& currencyId, const std::string& source, int amount,
-                     const std::string& sub) {
-    if constexpr (requires { Utils::LogCurrencyEarn(currencyId, source, amount, sub); }) {
-        Utils::LogCurrencyEarn(currencyId, source, amount, sub);
-    }
+inline void LogCurrencyEarn(const std::string& currencyId, const std::string& source, int amount,
+                            const std::string& sub) {
+    GameUtils::LogCurrencyEarn(currencyId, source, amount, sub);
 }
 
 // The game-services error report: an empty hook that sends nothing.

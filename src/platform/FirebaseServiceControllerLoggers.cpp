@@ -6,6 +6,7 @@
 #include "engine/CloudAnalytics.h"
 #include "engine/PlayerPrefs.h"
 #include "platform/AdjustController.h"
+#include "platform/VornController.h"
 
 namespace game {
 
@@ -31,12 +32,16 @@ void FirebaseServiceController::LogAdsShow(const std::string& source) {
 void FirebaseServiceController::LogAdsView(const std::string& source) {
     if (Blocked(source)) return;
     Send("track_ads_reward", {{"source", source}, {"adviewed", One()}});
+    if (VornController* bridge = VornController::Instance())
+        bridge->AdsLogReward(VornController::PlayerLevel(), source, "", VornController::UserType());
 }
 
 void FirebaseServiceController::LogAdsFullShow(const std::string& source) {
     if (Blocked(source)) return;
     Send("track_ads_full", {{"source", source}});
     AdjustController::LogShowAdFull();
+    if (VornController* bridge = VornController::Instance())
+        bridge->AdsLogInterstitial(VornController::PlayerLevel(), source, "", VornController::UserType());
 }
 
 void FirebaseServiceController::LogFirstAdsFull(const std::string& value) { Send("track_first_adfull", {{"source", value}}); }

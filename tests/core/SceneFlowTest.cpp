@@ -412,3 +412,29 @@ TEST_F(SceneFlowTest, ThePrivacyNoticeIsAGateUntilAccepted) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SceneFlowTest, PlayChangesToIslandOneOnlyOnceTheContainerIsReady) {
+    scenes->LoadSceneInstantly("From");
+    Frames(2);
+    auto* holder = engine::GameObject::Create("ManagerContainer");
+    engine::GameObject::DontDestroyOnLoad(holder);
+    auto* container = holder->AddComponent<ManagerContainer>();
+    container->managerGroups = {ManagerGroup{{std::make_shared<MessageManager>()}}};
+    ASSERT_FALSE(container->HasInit());
+    container->OnClickPlay();
+    Frames(60);
+    EXPECT_FALSE(scenes->isSwapping());
+    EXPECT_EQ(scenes->currentScene(), "From");
+
+    for (int i = 0; i < 10 && !container->HasInit(); ++i)
+        Frames(1);
+    ASSERT_TRUE(container->HasInit());
+    container->OnClickPlay();
+    EXPECT_TRUE(scenes->isSwapping());
+    FinishSwap();
+    EXPECT_EQ(scenes->currentScene(), "MAP_1");
+}
+
+} // namespace
