@@ -5,15 +5,17 @@
 #include "data/DataWrapperInfo.h"
 #include "data/MapState.h"
 #include "data/PlayerPrefController.h"
+#include "engine/DotNetFormat.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
-#include "engine/DotNetFormat.h"
 
 namespace game {
 
 namespace {
 constexpr std::string_view kMissing = "No translation found";
-bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, std::string_view prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 } // namespace
 
 std::optional<std::string> GameUtils::Lookup(const std::string& key) {
@@ -22,7 +24,9 @@ std::optional<std::string> GameUtils::Lookup(const std::string& key) {
     return text;
 }
 
-std::string GameUtils::GetTranslateText(const std::string& key) { return Lookup(key).value_or(key); }
+std::string GameUtils::GetTranslateText(const std::string& key) {
+    return Lookup(key).value_or(key);
+}
 
 std::string GameUtils::GetTranslateText(const std::string& key, const std::vector<std::string>& args) {
     const std::string text = GetTranslateText(key);
@@ -34,7 +38,9 @@ std::shared_ptr<engine::Localization::Request> GameUtils::GetTranslateTextAsync(
     return engine::Localization::LookupAsync(engine::Localization::kStringTable, key);
 }
 
-bool GameUtils::ContainTranslateText(const std::string& key) { return Lookup(key).has_value(); }
+bool GameUtils::ContainTranslateText(const std::string& key) {
+    return Lookup(key).has_value();
+}
 
 std::string GameUtils::GetQuestName(int questType, const std::string& requirement, int quantity) {
     if (requirement.size() < 2) return "";
@@ -45,7 +51,8 @@ std::string GameUtils::GetQuestName(int questType, const std::string& requiremen
     case 0:
         return starts("b_") ? GetTranslateText("name_quest_harvest_energy", {name, q})
                             : GetTranslateText("name_quest_harvest", {q, name});
-    case 1: return GetTranslateText("name_quest_collect", {q, name});
+    case 1:
+        return GetTranslateText("name_quest_collect", {q, name});
     case 2:
         return starts("a_") ? GetTranslateText("name_quest_build_animal", {name})
                             : GetTranslateText("name_quest_build", {name, q});
@@ -55,8 +62,10 @@ std::string GameUtils::GetQuestName(int questType, const std::string& requiremen
         if (starts("os_")) return GetTranslateText("name_quest_order", {q, name});
         return GetTranslateText("name_quest_create", {q, name});
     case 4:
-    case 9: return GetTranslateText("name_quest_use", {q, name});
-    default: return "";
+    case 9:
+        return GetTranslateText("name_quest_use", {q, name});
+    default:
+        return "";
     }
 }
 
@@ -98,7 +107,8 @@ void Earn(const char* currency, const std::string& source, int amount, const std
     }
 }
 void Spend(const char* currency, const std::string& source, int amount) {
-    if (auto* bridge = VornController::Instance()) bridge->LogResourceSpend(VornController::PlayerLevel(), currency, source, amount);
+    if (auto* bridge = VornController::Instance())
+        bridge->LogResourceSpend(VornController::PlayerLevel(), currency, source, amount);
 }
 } // namespace
 
@@ -121,7 +131,8 @@ void GameUtils::LogEnergySpend(const std::string& source, int amount) {
     Spend("energy", source, amount);
     FirebaseServiceController::LogValueEvent("spend_energy_map_" + std::to_string(CurrentMapId()), amount);
 }
-void GameUtils::LogCoinSpend(const std::string& source, int amount) { Spend("coin", source, amount); }
-
+void GameUtils::LogCoinSpend(const std::string& source, int amount) {
+    Spend("coin", source, amount);
+}
 
 } // namespace game

@@ -34,7 +34,6 @@ public:
     static void LogEnergySpend(const std::string& source, int amount);
     static void LogCoinSpend(const std::string& source, int amount);
 
-
 private:
     static std::optional<std::string> Lookup(const std::string& key);
 };

@@ -25,7 +25,8 @@ public:
 
     // Exactly one callback runs per call (none when the matching one is missing, or when this bridge
     // is destroyed before the reply).
-    void GetServerTime(std::function<void(int32_t)> successCallback, std::function<void(const std::string&)> errorCallback);
+    void GetServerTime(std::function<void(int32_t)> successCallback,
+                       std::function<void(const std::string&)> errorCallback);
 
     // ---- Analytics forwarding: levels are sent as decimal text, the player segment is the user type ----
     // The player level (a new player's before the saved state is loaded).
@@ -35,13 +36,16 @@ public:
     void TrackLevel();
     void TrackTask(const std::string& taskName, Vorn::TaskQuestStatus status);
     void AdImpressionLog(int32_t targetLevel, const std::string& adPlatform, const std::string& adSource,
-                         const std::string& adType, double value, const std::string& group, const std::string& userType);
-    void AdsLogReward(int32_t targetLevel, const std::string& adWhere, const std::string& group, const std::string& userType);
+                         const std::string& adType, double value, const std::string& group,
+                         const std::string& userType);
+    void AdsLogReward(int32_t targetLevel, const std::string& adWhere, const std::string& group,
+                      const std::string& userType);
     void AdsLogInterstitial(int32_t targetLevel, const std::string& adWhere, const std::string& group,
                             const std::string& userType);
-    void LogResourceSpend(int32_t targetLevel, const std::string& currency, const std::string& sourceDetail, int32_t amount);
-    void LogResourceEarn(int32_t targetLevel, const std::string& currency, const std::string& sourceDetail, int32_t amount,
-                         const std::string& subGroup);
+    void LogResourceSpend(int32_t targetLevel, const std::string& currency, const std::string& sourceDetail,
+                          int32_t amount);
+    void LogResourceEarn(int32_t targetLevel, const std::string& currency, const std::string& sourceDetail,
+                         int32_t amount, const std::string& subGroup);
     void LogAdViewed(const std::string& source);
     void LogIAPProgress(const std::string& orderId, const std::string& productName, int64_t status);
     void LogSpendGem(int32_t mapId, const std::string& source, int64_t value);

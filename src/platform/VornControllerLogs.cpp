@@ -20,8 +20,12 @@ std::string VornController::UserType() {
 }
 
 namespace {
-std::string Segment() { return VornController::UserType(); }
-std::string Level() { return std::to_string(VornController::PlayerLevel()); }
+std::string Segment() {
+    return VornController::UserType();
+}
+std::string Level() {
+    return std::to_string(VornController::PlayerLevel());
+}
 } // namespace
 
 void VornController::TrackLevel() {
@@ -32,48 +36,53 @@ void VornController::TrackTask(const std::string& taskName, Vorn::TaskQuestStatu
     Vorn::VornAnalytics::TaskQuestLog(Level(), taskName, 0, status, "", Segment(), Level());
 }
 
-void VornController::AdImpressionLog(int32_t targetLevel, const std::string& adPlatform, const std::string& adSource,
-                                     const std::string& adType, double value, const std::string& group,
-                                     const std::string& userType) {
-    Vorn::VornAnalytics::AdImpressionLog(std::to_string(targetLevel), adPlatform, adSource, adType, value, group,
-                                         userType, "");
+void VornController::AdImpressionLog(int32_t targetLevel, const std::string& adPlatform,
+                                     const std::string& adSource, const std::string& adType, double value,
+                                     const std::string& group, const std::string& userType) {
+    Vorn::VornAnalytics::AdImpressionLog(std::to_string(targetLevel), adPlatform, adSource, adType, value,
+                                         group, userType, "");
 }
 
 void VornController::AdsLogReward(int32_t targetLevel, const std::string& adWhere, const std::string& group,
                                   const std::string& userType) {
-    Vorn::VornAnalytics::AdsLog(std::to_string(targetLevel), Vorn::AdType::videoReward, adWhere, group, userType,
-                                Vorn::AdActionType::view, "");
+    Vorn::VornAnalytics::AdsLog(std::to_string(targetLevel), Vorn::AdType::videoReward, adWhere, group,
+                                userType, Vorn::AdActionType::view, "");
 }
 
-void VornController::AdsLogInterstitial(int32_t targetLevel, const std::string& adWhere, const std::string& group,
-                                        const std::string& userType) {
-    Vorn::VornAnalytics::AdsLog(std::to_string(targetLevel), Vorn::AdType::interstitial, adWhere, group, userType,
-                                Vorn::AdActionType::view, "");
+void VornController::AdsLogInterstitial(int32_t targetLevel, const std::string& adWhere,
+                                        const std::string& group, const std::string& userType) {
+    Vorn::VornAnalytics::AdsLog(std::to_string(targetLevel), Vorn::AdType::interstitial, adWhere, group,
+                                userType, Vorn::AdActionType::view, "");
 }
 
-void VornController::LogResourceSpend(int32_t targetLevel, const std::string& currency, const std::string& sourceDetail,
-                                      int32_t amount) {
-    Vorn::VornAnalytics::ResourceLog(std::to_string(targetLevel), Vorn::FlowType::spend, currency, "", sourceDetail,
-                                     amount, "", Segment(), "");
+void VornController::LogResourceSpend(int32_t targetLevel, const std::string& currency,
+                                      const std::string& sourceDetail, int32_t amount) {
+    Vorn::VornAnalytics::ResourceLog(std::to_string(targetLevel), Vorn::FlowType::spend, currency, "",
+                                     sourceDetail, amount, "", Segment(), "");
 }
 
-void VornController::LogResourceEarn(int32_t targetLevel, const std::string& currency, const std::string& sourceDetail,
-                                     int32_t amount, const std::string& subGroup) {
-    Vorn::VornAnalytics::ResourceLog(std::to_string(targetLevel), Vorn::FlowType::earn, currency, "", sourceDetail,
-                                     amount, subGroup, Segment(), "");
+void VornController::LogResourceEarn(int32_t targetLevel, const std::string& currency,
+                                     const std::string& sourceDetail, int32_t amount,
+                                     const std::string& subGroup) {
+    Vorn::VornAnalytics::ResourceLog(std::to_string(targetLevel), Vorn::FlowType::earn, currency, "",
+                                     sourceDetail, amount, subGroup, Segment(), "");
 }
 
 void VornController::LogAdViewed(const std::string& source) {
-    Vorn::VornAnalytics::LogEvent("ad_viewed", {{"adsName", source}, {"userType", Segment()}, {"rechargePoint", Level()}});
+    Vorn::VornAnalytics::LogEvent("ad_viewed",
+                                  {{"adsName", source}, {"userType", Segment()}, {"rechargePoint", Level()}});
 }
 
-void VornController::LogIAPProgress(const std::string& orderId, const std::string& productName, int64_t status) {
-    Vorn::VornAnalytics::LogEvent("iap_progress", {{"orderId", orderId}, {"productName", productName}, {"status", status}});
+void VornController::LogIAPProgress(const std::string& orderId, const std::string& productName,
+                                    int64_t status) {
+    Vorn::VornAnalytics::LogEvent("iap_progress",
+                                  {{"orderId", orderId}, {"productName", productName}, {"status", status}});
 }
 
 namespace {
 void MapCurrencyEvent(const char* name, int32_t mapId, const std::string& source, int64_t value) {
-    Vorn::VornAnalytics::LogEvent(name, {{"pName", "map_" + std::to_string(mapId)}, {"pValue", source}, {"amount", value}});
+    Vorn::VornAnalytics::LogEvent(
+        name, {{"pName", "map_" + std::to_string(mapId)}, {"pValue", source}, {"amount", value}});
 }
 } // namespace
 

@@ -177,14 +177,19 @@ TEST_F(ForwardingTest, CurrencyFlowsLogResourcesAndIslandEvents) {
         const char* cloudEvent; // "" = no cloud event
     };
     const std::vector<Case> cases = {
-        {"ss_001", 5, false, "gem", "earn_gem_map_4"},     {"ss_000", 20, false, "energy", "earn_energy_map_4"},
-        {"ss_003", 100, false, "coin", ""},                {"ss_001", 3, true, "gem", "spend_gem_map_4"},
-        {"ss_000", 10, true, "energy", "spend_energy_map_4"}, {"ss_003", 8, true, "coin", ""},
-        {"ss_001", 0, false, "", ""},                      {"ss_000", -4, true, "", ""},
+        {"ss_001", 5, false, "gem", "earn_gem_map_4"},
+        {"ss_000", 20, false, "energy", "earn_energy_map_4"},
+        {"ss_003", 100, false, "coin", ""},
+        {"ss_001", 3, true, "gem", "spend_gem_map_4"},
+        {"ss_000", 10, true, "energy", "spend_energy_map_4"},
+        {"ss_003", 8, true, "coin", ""},
+        {"ss_001", 0, false, "", ""},
+        {"ss_000", -4, true, "", ""},
         {"ss_002", 9, false, "", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.currency) + " " + std::to_string(c.amount) + (c.spend ? " spent" : " earned"));
+        SCOPED_TRACE(std::string(c.currency) + " " + std::to_string(c.amount) +
+                     (c.spend ? " spent" : " earned"));
         Sent();
         engine::CloudAnalytics::Get().Clear();
         if (c.spend)
