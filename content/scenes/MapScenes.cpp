@@ -39,7 +39,8 @@ void BuildIsland(int mapId) {
     auto* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
     cameraObject->transform().localPosition = {0, 0, -10};
-    cameraObject->AddComponent<engine::Camera>();
+    // The sea around the island.
+    cameraObject->AddComponent<engine::Camera>()->backgroundColor = engine::Color(0.16f, 0.52f, 0.74f, 1.0f);
 
     engine::GameObject::Create("Map_" + std::to_string(mapId))->AddComponent<IslandShell>();
 
