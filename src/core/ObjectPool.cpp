@@ -166,7 +166,10 @@ void ObjectPool::Recycle(engine::GameObject* copy) {
 void ObjectPool::Recycle(engine::GameObject* copy, const ObjectTemplate& prefab) {
     if (copy == nullptr) return;
     ObjectPool& pool = instance();
-    pool.pooledObjects_[prefab].emplace_back(copy);
+    auto& list = pool.pooledObjects_[prefab];
+    // A copy taken back twice is listed once: listed twice it would be handed out to two callers at once.
+    if (std::none_of(list.begin(), list.end(), [copy](const auto& pooled) { return pooled.Get() == copy; }))
+        list.emplace_back(copy);
     pool.spawnedObjects_.erase(copy);
     copy->SetParent(pool.gameObject());
     copy->SetActive(false);

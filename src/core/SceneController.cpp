@@ -90,6 +90,13 @@ void SceneController::Update() {
 void SceneController::LoadScene(const std::string& sceneName, bool isCurrentAddressable,
                                 bool isNextAddressable) {
     if (isCurrentAddressable && isNextAddressable) {
+        // Two swaps at once would each unload and load scenes under the other's overlay (a double press of
+        // play beside the splash gate ends with the island loaded twice): the later request is refused.
+        if (isSwapping()) {
+            engine::Log::Warning("SceneController: " + sceneName +
+                                 " asked while a scene change runs; the request is ignored");
+            return;
+        }
         StartCoroutine(SwapBundleScenes(sceneName));
     } else if (!isCurrentAddressable && isNextAddressable) {
         StartCoroutine(ChangeFromBuiltInScene(sceneName));

@@ -34,7 +34,8 @@ public:
     static float LoadPhaseProgress(float loadCompletion) { return (loadCompletion + 1) * 0.5f; }
 
     // Starts a change of scene; the flags say whether the current and the next scene come from bundles.
-    // Current from bundles and next built in: nothing happens.
+    // Current from bundles and next built in: nothing happens. An overlay swap asked while a swap runs is
+    // refused (logged).
     void LoadScene(const std::string& sceneName, bool isCurrentAddressable = true,
                    bool isNextAddressable = true);
     // Loads the bundle scene as the only one (survivors excepted), active once loaded; remembered as the

@@ -36,14 +36,19 @@ void UISkeletonAnimationController::AddAnimation(const std::string& anim, bool i
 }
 
 void UISkeletonAnimationController::Pause() {
-    if (auto* g = graphic()) {
-        originTimeScale = g->animationState().timeScale;
-        g->animationState().timeScale = 0;
-    }
+    auto* g = graphic();
+    if (g == nullptr) return;
+    // Saving again while paused would save the stopped scale, and no Resume could start the skeleton.
+    if (!paused_) originTimeScale = g->animationState().timeScale;
+    paused_ = true;
+    g->animationState().timeScale = 0;
 }
 
 void UISkeletonAnimationController::Resume() {
-    if (auto* g = graphic()) g->animationState().timeScale = originTimeScale;
+    auto* g = graphic();
+    if (g == nullptr) return;
+    paused_ = false;
+    g->animationState().timeScale = originTimeScale;
 }
 
 void UISkeletonAnimationController::SetMachineSkin(const std::string& skinName) {

@@ -23,13 +23,17 @@ public:
     void PlayAnimation(const std::string& anim, bool isLoop, float timeScale);
     // Starts `delay` seconds after the current one; `currentAnim` stays.
     void AddAnimation(const std::string& anim, bool isLoop, float delay);
-    // A second Pause saves the stopped scale, so the Resume after it leaves the skeleton stopped.
+    // Pauses do not stack: a Pause while paused keeps the scale saved by the first, so one Resume always
+    // brings the skeleton back.
     void Pause();
     void Resume();
     void SetMachineSkin(const std::string& skinName);
     void UpdateMesh();
 
     engine::SkeletonGraphic* graphic() const;
+
+private:
+    bool paused_ = false;
 };
 
 } // namespace game

@@ -121,6 +121,24 @@ TEST_F(ObjectPoolTest, AnEmptyPoolGrowsAndAPoollessCopyIsDestroyedOnRecycle) {
     EXPECT_EQ(ObjectPool::CountPooled(spark), 0);
 }
 
+TEST_F(ObjectPoolTest, ACopyTakenBackTwiceIsHandedOutOnce) {
+    MakePool({{0, coin}}, StartupPoolMode::OnWake);
+    ObjectPool::CreatePool(coin, 0);
+    engine::GameObject* copy = ObjectPool::Spawn(coin);
+    ObjectPool::Recycle(copy, coin);
+    ObjectPool::Recycle(copy, coin);
+    EXPECT_EQ(ObjectPool::CountPooled(coin), 1);
+    engine::GameObject* first = ObjectPool::Spawn(coin);
+    engine::GameObject* second = ObjectPool::Spawn(coin);
+    EXPECT_EQ(first, copy);
+    EXPECT_NE(second, copy) << "the second caller gets a copy of its own";
+
+    ObjectPool::Recycle(first);
+    ObjectPool::Recycle(first); // no longer handed out: destroyed, and skipped by the next spawn
+    EXPECT_TRUE(first->IsMarkedForDestroy());
+    EXPECT_NE(ObjectPool::Spawn(coin), first);
+}
+
 TEST_F(ObjectPoolTest, CopiesDestroyedMeanwhileAreSkippedAndForgotten) {
     MakePool({{2, coin}}, StartupPoolMode::OnWake);
     auto pooled = ObjectPool::GetPooled(coin);

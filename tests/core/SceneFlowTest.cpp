@@ -26,6 +26,7 @@
 #include "support/TempDataFolder.h"
 
 #include <cmath>
+#include <map>
 
 using namespace game;
 
@@ -208,6 +209,29 @@ TEST_F(SceneFlowTest, AnOverlaySwapEndsOnTheTargetWithTheOverlayGone) {
     const double seconds = engine.unscaledTime();
     EXPECT_GT(seconds, 0.4 + 0.1 + 1.0) << "the overlay's own waits";
     EXPECT_LT(seconds, 2.0);
+}
+
+TEST_F(SceneFlowTest, ASwapAskedWhileOneRunsIsRefused) {
+    scenes->LoadSceneInstantly("From");
+    Frames(2);
+    std::map<std::string, int> loads;
+    engine.sceneLoaded().Subscribe([&](const std::string& name) { ++loads[name]; });
+    scenes->LoadScene("To");
+    scenes->LoadScene("To"); // a double press
+    Frames(20);
+    scenes->LoadScene("Other");
+    FinishSwap();
+    Frames(30);
+    EXPECT_EQ(loads["LOADING"], 1);
+    EXPECT_EQ(loads["To"], 1);
+    EXPECT_EQ(loads["Other"], 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "the request is ignored"), 2);
+    EXPECT_EQ(Active(), "To");
+    EXPECT_EQ(engine.sceneCount(), 1);
+
+    scenes->LoadScene("Other");
+    FinishSwap();
+    EXPECT_EQ(scenes->currentScene(), "Other") << "once the swap has ended the next one runs";
 }
 
 TEST_F(SceneFlowTest, FromBundlesToBuiltInDoesNothing) {

@@ -118,7 +118,7 @@ TEST_F(SkeletonWrappersTest, AnInterfaceFigureKeepsItsCurrentAnimationAndQueue) 
     EXPECT_EQ(figure->graphic()->meshBuilds(), builds + 1);
 }
 
-TEST_F(SkeletonWrappersTest, PausingTwiceSavesTheStoppedScale) {
+TEST_F(SkeletonWrappersTest, PausesDoNotStackSoOneResumeStartsTheFigureAgain) {
     auto* figure = UiFigure();
     UiState().timeScale = 1.5f;
     figure->Pause();
@@ -127,9 +127,13 @@ TEST_F(SkeletonWrappersTest, PausingTwiceSavesTheStoppedScale) {
     EXPECT_FLOAT_EQ(UiState().timeScale, 1.5f);
     figure->Pause();
     figure->Pause();
-    EXPECT_EQ(figure->originTimeScale, 0);
+    EXPECT_FLOAT_EQ(figure->originTimeScale, 1.5f) << "the second pause keeps the first one's scale";
     figure->Resume();
-    EXPECT_EQ(UiState().timeScale, 0) << "the second pause saved 0, so the figure stays stopped";
+    EXPECT_FLOAT_EQ(UiState().timeScale, 1.5f) << "a figure paused twice plays again";
+    UiState().timeScale = 0.5f;
+    figure->Pause();
+    figure->Resume();
+    EXPECT_FLOAT_EQ(UiState().timeScale, 0.5f) << "each new pause saves the scale of its time";
 }
 
 TEST_F(SkeletonWrappersTest, TheCullingSwitchFollowsVisibility) {
