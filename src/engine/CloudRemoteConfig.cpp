@@ -27,7 +27,20 @@ void CloudRemoteConfig::SetDefaultsAsync(std::map<std::string, std::string> defa
     });
 }
 
+void CloudRemoteConfig::HoldFetches(bool hold) {
+    holdFetches_ = hold;
+    if (hold) return;
+    auto waiting = std::move(heldFetches_);
+    heldFetches_.clear();
+    for (auto& done : waiting)
+        FetchAsync(0, std::move(done));
+}
+
 void CloudRemoteConfig::FetchAsync(double /*cacheAgeSeconds*/, std::function<void(FetchStatus)> done) {
+    if (holdFetches_) {
+        heldFetches_.push_back(std::move(done));
+        return;
+    }
     const FetchStatus outcome = fetchOutcome_;
     if (outcome == FetchStatus::Success) fetched_ = server_;
     MainThreadDispatcher::Instance().Post([done = std::move(done), outcome] {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -34,6 +35,8 @@ public:
     void ClearServerValues() { server_.clear(); }
     // The next fetches end with this outcome instead of succeeding.
     void SetFetchOutcome(FetchStatus status) { fetchOutcome_ = status; }
+    // While held, fetches stay unanswered (a silent service); letting go answers the waiting ones.
+    void HoldFetches(bool hold);
 
 private:
     std::map<std::string, std::string> server_;
@@ -41,6 +44,8 @@ private:
     std::map<std::string, std::string> active_;
     std::map<std::string, std::string> defaults_;
     FetchStatus fetchOutcome_ = FetchStatus::Success;
+    bool holdFetches_ = false;
+    std::vector<std::function<void(FetchStatus)>> heldFetches_;
 };
 
 } // namespace engine

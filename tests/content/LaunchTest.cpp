@@ -16,13 +16,18 @@
 #include "data/DataWrapperQuest.h"
 #include "data/MapState.h"
 #include "engine/CloudRemoteConfig.h"
+#include "engine/HttpSettings.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
+#include "engine/TimeUtil.h"
 #include "liveops/AdsController.h"
 #include "liveops/IAPPackController.h"
 #include "liveops/LeaderboardController.h"
 #include "progression/DailyQuestController.h"
+#include "platform/VornController.h"
 #include "support/EngineFixture.h"
+#include "support/LoopbackServer.h"
+#include "support/StepUntil.h"
 #include "support/TempDataFolder.h"
 
 #include <algorithm>
@@ -128,6 +133,44 @@ TEST_F(LaunchTest, IslandOneComesOnlyAfterTheContainerTheClockAndTheBundleCheck)
     EXPECT_EQ(loads["MAP_1"], 1);
 }
 
+TEST_F(LaunchTest, AnUnreachableServerClockHoldsTheSplashBehindItsPromptUntilRetried) {
+    testsupport::LoopbackServer server;
+    engine::HttpSettings::SetAllowPlainHttp(true);
+    server.On("GET", "/getUTCTime", testsupport::LoopbackReply::Json("{}", 503));
+    VornController::SetServerTimeUrl(server.Url("/getUTCTime"));
+    struct Restore {
+        ~Restore() {
+            VornController::SetServerTimeUrl("");
+            engine::HttpSettings::SetAllowPlainHttp(false);
+        }
+    } restore;
+
+    engine.LoadScene(FIRST_SCENE);
+    auto prompted = [] {
+        TimeManager* clock = TimeManager::Instance();
+        engine::GameObject* prompt = clock ? clock->popupReconnect.Get() : nullptr;
+        return prompt && prompt->activeSelf();
+    };
+    for (int i = 0; i < 600 && TimeManager::Instance() == nullptr; ++i)
+        Frames(1); // the boot scene's own waits need no network
+    ASSERT_TRUE(testsupport::StepUntil(engine, prompted));
+    engine.RunSeconds(6);
+    EXPECT_TRUE(ManagerContainer::Instance()->HasInit());
+    EXPECT_TRUE(AddressableController::Instance()->isCompleted);
+    EXPECT_EQ(Active(), "Splash") << "the clock's gate holds the first island";
+    EXPECT_EQ(loads["MAP_1"], 0);
+    EXPECT_EQ(loads["LOADING"], 0);
+
+    server.On("GET", "/getUTCTime",
+              testsupport::LoopbackReply::Json(R"({"success":true,"data":")" +
+                                               engine::TimeUtil::FormatIso8601(1767225600) + R"("})"));
+    TimeManager::Instance()->Reconnect();
+    ASSERT_TRUE(testsupport::StepUntil(engine, [] { return TimeManager::Instance()->IsValid(); }));
+    ASSERT_TRUE(RunToIsland());
+    EXPECT_FALSE(prompted());
+    EXPECT_EQ(loads["Splash"], 1);
+}
+
 TEST_F(LaunchTest, AFailedFetchStillLoadsTheSplashOnce) {
     engine::CloudRemoteConfig::Get().SetFetchOutcome(engine::CloudRemoteConfig::FetchStatus::Failure);
     engine.LoadScene(FIRST_SCENE);
@@ -136,6 +179,21 @@ TEST_F(LaunchTest, AFailedFetchStillLoadsTheSplashOnce) {
     EXPECT_FALSE(engine::CloudRemoteConfig::Get().GetValue("player_classify_data").has_value());
     engine.RunSeconds(6);
     EXPECT_EQ(loads["Splash"], 1);
+}
+
+TEST_F(LaunchTest, ASilentFetchLoadsTheSplashFiveSecondsAfterStartAndItsLateAnswerNotAgain) {
+    engine::CloudRemoteConfig::Get().HoldFetches(true);
+    engine.LoadScene(FIRST_SCENE);
+    const double start = engine.unscaledTime();
+    for (int i = 0; i < 600 && loads["Splash"] == 0; ++i)
+        Frames(1);
+    ASSERT_EQ(loads["Splash"], 1);
+    EXPECT_NEAR(engine.unscaledTime() - start, 5.0, 0.25);
+    engine::CloudRemoteConfig::Get().HoldFetches(false);
+    ASSERT_TRUE(RunToIsland());
+    engine.RunSeconds(2);
+    EXPECT_EQ(loads["Splash"], 1) << "the fetch answered after the fallback";
+    EXPECT_EQ(loads["MAP_1"], 1);
 }
 
 TEST_F(LaunchTest, TheSplashLoadsAfterTheFetchAndTheBuildChangeEmptiesTheDefaults) {
