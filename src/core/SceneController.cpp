@@ -13,6 +13,7 @@
 #include "engine/WeakRef.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace game {
 
@@ -85,18 +86,30 @@ void SceneController::OnRegistration() {
 
 void SceneController::Update() {
     engine::Application::SetTargetFrameRate(60);
+    if (!isSwapping() && !queuedSwap_.empty()) {
+        const std::string next = std::exchange(queuedSwap_, {});
+        LoadScene(next, true, true);
+    }
 }
 
 void SceneController::LoadScene(const std::string& sceneName, bool isCurrentAddressable,
                                 bool isNextAddressable) {
     if (isCurrentAddressable && isNextAddressable) {
         // Two swaps at once would each unload and load scenes under the other's overlay (a double press of
-        // play beside the splash gate ends with the island loaded twice): the later request is refused.
+        // play beside the splash gate ends with the island loaded twice). A request for the scene on its
+        // way is dropped; one for another scene waits for the running swap, the latest one winning.
         if (isSwapping()) {
-            engine::Log::Warning("SceneController: " + sceneName +
-                                 " asked while a scene change runs; the request is ignored");
+            if (sceneName == swapTarget_) {
+                engine::Log::Warning("SceneController: " + sceneName +
+                                     " is already being loaded; the request is ignored");
+            } else {
+                engine::Log::Warning("SceneController: " + sceneName +
+                                     " asked while a scene change runs; it follows that change");
+                queuedSwap_ = sceneName;
+            }
             return;
         }
+        swapTarget_ = sceneName;
         StartCoroutine(SwapBundleScenes(sceneName));
     } else if (!isCurrentAddressable && isNextAddressable) {
         StartCoroutine(ChangeFromBuiltInScene(sceneName));

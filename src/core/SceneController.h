@@ -35,7 +35,7 @@ public:
 
     // Starts a change of scene; the flags say whether the current and the next scene come from bundles.
     // Current from bundles and next built in: nothing happens. An overlay swap asked while a swap runs is
-    // refused (logged).
+    // dropped when it goes to the same scene, and otherwise starts once the running one has ended.
     void LoadScene(const std::string& sceneName, bool isCurrentAddressable = true,
                    bool isNextAddressable = true);
     // Loads the bundle scene as the only one (survivors excepted), active once loaded; remembered as the
@@ -60,6 +60,8 @@ private:
 
     std::string currentScene_;
     int swaps_ = 0;
+    std::string swapTarget_; // of the overlay swap that runs
+    std::string queuedSwap_; // asked while it ran
 };
 
 } // namespace game

@@ -26,7 +26,6 @@
 #include "support/TempDataFolder.h"
 
 #include <cmath>
-#include <map>
 
 using namespace game;
 
@@ -211,27 +210,28 @@ TEST_F(SceneFlowTest, AnOverlaySwapEndsOnTheTargetWithTheOverlayGone) {
     EXPECT_LT(seconds, 2.0);
 }
 
-TEST_F(SceneFlowTest, ASwapAskedWhileOneRunsIsRefused) {
+TEST_F(SceneFlowTest, ASwapAskedWhileOneRunsIsDroppedForTheSameSceneAndFollowsForAnother) {
     scenes->LoadSceneInstantly("From");
     Frames(2);
-    std::map<std::string, int> loads;
-    engine.sceneLoaded().Subscribe([&](const std::string& name) { ++loads[name]; });
+    std::vector<std::string> loaded;
+    engine.sceneLoaded().Subscribe([&](const std::string& name) { loaded.push_back(name); });
     scenes->LoadScene("To");
     scenes->LoadScene("To"); // a double press
     Frames(20);
-    scenes->LoadScene("Other");
+    EXPECT_TRUE(log.Contains("To is already being loaded"));
+    scenes->LoadScene("MAP_1");
+    scenes->LoadScene("Other"); // the latest wins
     FinishSwap();
-    Frames(30);
-    EXPECT_EQ(loads["LOADING"], 1);
-    EXPECT_EQ(loads["To"], 1);
-    EXPECT_EQ(loads["Other"], 0);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "the request is ignored"), 2);
-    EXPECT_EQ(Active(), "To");
+    EXPECT_EQ(scenes->currentScene(), "To");
+    Frames(1);
+    EXPECT_TRUE(scenes->isSwapping()) << "the waiting request starts once the first swap has ended";
+    FinishSwap();
+    Frames(2);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"LOADING", "To", "LOADING", "Other"}));
+    EXPECT_EQ(Active(), "Other");
     EXPECT_EQ(engine.sceneCount(), 1);
-
-    scenes->LoadScene("Other");
-    FinishSwap();
-    EXPECT_EQ(scenes->currentScene(), "Other") << "once the swap has ended the next one runs";
+    Frames(60);
+    EXPECT_FALSE(scenes->isSwapping()) << "nothing else was waiting";
 }
 
 TEST_F(SceneFlowTest, FromBundlesToBuiltInDoesNothing) {
