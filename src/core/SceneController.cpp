@@ -114,6 +114,7 @@ void SceneController::LoadScene(const std::string& sceneName, bool isCurrentAddr
     } else if (!isCurrentAddressable && isNextAddressable) {
         StartCoroutine(ChangeFromBuiltInScene(sceneName));
     } else if (!isCurrentAddressable && !isNextAddressable) {
+        swapTarget_ = sceneName;
         StartCoroutine(SwapBuiltInScenes(sceneName));
     }
 }
