@@ -1,9 +1,12 @@
 // Login over loopback: the record on the wire, the reply applied, the retry budget, relogin, attribution id.
 #include "VornFixture.h"
 
+#include "engine/DeviceInfo.h"
 #include "engine/Time.h"
 #include "engine/TimeUtil.h"
 #include "engine/WallClock.h"
+#include "gameservices/requests/JsonResonseResolver.h"
+#include "gameservices/requests/resolvers/VornRequestResolver.h"
 
 #include <gtest/gtest.h>
 
@@ -49,27 +52,44 @@ protected:
 };
 
 TEST_F(LoginTest, TheLoginBodyIsThirteenMembersThatASecondDecoderReads) {
-    VornCore* client = MakeClient();
-    ASSERT_TRUE(LogIn(client, "device-42"));
+    engine::DeviceInfo::Facts facts;
+    facts.deviceName = "Test Phone";
+    facts.deviceModel = "Model X";
+    facts.deviceType = "Handheld";
+    facts.operatingSystemFamily = "Linux";
+    facts.processorType = "ARM64 8 cores";
+    facts.processorCount = 8;
+    facts.systemMemoryMB = 70000;
+    facts.appVersion = "2.3.4";
+    facts.appIdentifier = "com.island.test";
+    facts.platform = engine::PlatformKind::IOS; // the game's client says 1 whatever the platform
+    engine::DeviceInfo::Override(facts);
+
+    auto settings = ClientSettings();
+    settings.appId = "  island-test \t";
+    VornCore* client = MakeClient(settings);
+    client->Init();
+    ASSERT_TRUE(StepUntil([&] { return client->IsLoggedIn(); }));
     ASSERT_TRUE(backend.LoginFaults().empty()) << backend.LoginFaults().front();
     ASSERT_EQ(backend.Logins().size(), 1u);
     const testsupport::DecodedLogin login = backend.Logins()[0];
-    const Vorn::LoginInfo expected = client->GetLoginInfo("island-test");
     EXPECT_EQ(login.appId, "island-test");
-    EXPECT_EQ(login.deviceId, "device-42");
-    EXPECT_EQ(login.version, expected.version);
-    EXPECT_FALSE(login.version.empty());
+    EXPECT_EQ(login.deviceId, engine::DeviceInfo::DeviceId());
+    EXPECT_EQ(login.deviceId.size(), 36u);
+    EXPECT_EQ(login.version, "2.3.4");
     EXPECT_EQ(login.os, 1);
-    EXPECT_EQ(login.pkName, "com.island.adventure");
+    EXPECT_EQ(login.pkName, "com.island.test");
     EXPECT_EQ(login.sdkVersion, "1.2.1.1");
-    EXPECT_EQ(login.deviceName, expected.deviceName);
-    EXPECT_EQ(login.deviceModel, expected.deviceModel);
-    EXPECT_EQ(login.operatingSystemFamily, expected.operatingSystemFamily);
-    EXPECT_EQ(login.processorType, expected.processorType);
-    EXPECT_EQ(login.processorCount, expected.processorCount);
-    EXPECT_EQ(login.systemMemorySize, expected.systemMemorySize);
+    EXPECT_EQ(login.deviceName, "Test Phone");
+    EXPECT_EQ(login.deviceModel, "Model X");
+    EXPECT_EQ(login.deviceType, "Handheld");
+    EXPECT_EQ(login.operatingSystemFamily, "Linux");
+    EXPECT_EQ(login.processorType, "ARM64 8 cores");
+    EXPECT_EQ(login.processorCount, 8);
+    EXPECT_EQ(login.systemMemorySize, 70000);
     const auto request = backend.RequestsTo(LOGIN_PATH).at(0);
     EXPECT_EQ(request.Header("Content-Type"), "application/x-msgpack");
+    EXPECT_EQ(request.Header("PackageName"), "com.island.test");
     EXPECT_FALSE(request.HasHeader("Authorization"));
 }
 
@@ -257,6 +277,39 @@ TEST_F(LoginTest, TheAttributionIdGoesOutOnceLoggedIn) {
     EXPECT_EQ(client->sent, (std::vector<std::string>{"adj-7"}));
     engine.RunSeconds(120);
     EXPECT_EQ(client->sent.size(), 1u);
+}
+
+} // namespace
+} // namespace vorntest
+
+namespace vorntest {
+namespace {
+
+// A client that chose JSON bodies: its login and reply are JSON objects on the JSON path.
+class JsonClient : public Vorn::VornCoreBase {
+public:
+    using VornCoreBase::VornCoreBase;
+    Vorn::LoginInfo GetLoginInfo(const std::string& appId) override { return Vorn::LoginInfo(appId, 1); }
+    using VornCoreBase::GetLoginInfo;
+    Vorn::IVornRequestResolver& GetRequestResolver() override { return writer; }
+    Vorn::IVornResponseResolver& GetResponseResolver() override { return readers; }
+
+    Vorn::Resolvers::VornRequestResolver writer;
+    Vorn::JsonResonseResolver readers;
+};
+
+TEST_F(LoginTest, AJsonModeClientLogsInWithJsonBodies) {
+    LoginReplySettings reply;
+    reply.logBatchSize = 40;
+    backend.SetLoginReply(reply);
+    auto* client = engine::GameObject::Create("Vorn")->AddComponent<JsonClient>(ClientSettings());
+    EXPECT_EQ(client->GetRequestContentType(), Vorn::RequestContentType::Json);
+    ASSERT_TRUE(LogIn(client));
+    ASSERT_TRUE(backend.LoginFaults().empty()) << backend.LoginFaults().front();
+    const auto request = backend.RequestsTo("/sso/api/auth/login").at(0);
+    EXPECT_EQ(request.Header("Content-Type"), "application/json");
+    EXPECT_EQ(backend.Logins().at(0).deviceId, "device-1");
+    EXPECT_EQ(Constants::LogBatchSize, 40);
 }
 
 } // namespace

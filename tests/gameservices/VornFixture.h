@@ -9,6 +9,8 @@
 #include "support/EngineFixture.h"
 #include "support/FakeBackend.h"
 #include "support/StepUntil.h"
+#include "support/TempDataFolder.h"
+#include "engine/DeviceInfo.h"
 
 #include <chrono>
 #include <functional>
@@ -19,7 +21,12 @@ namespace vorntest {
 using namespace std::chrono_literals;
 using testsupport::FakeBackend;
 
-class VornFixture : public testsupport::EngineFixture {
+// Made before the engine and removed after it: the device id and the preferences live in it.
+struct VornDataFolderHolder {
+    testsupport::TempDataFolder vornDataFolder;
+};
+
+class VornFixture : private VornDataFolderHolder, public testsupport::EngineFixture {
 protected:
     VornFixture() {
         Vorn::DomainHelper::SetAllowLoopbackHttp(true);
@@ -35,6 +42,7 @@ protected:
         Vorn::DomainHelper::SetAllowLoopbackHttp(false);
         Vorn::Utilities::Constants::ResetDefaults();
         engine::Network::SetReachable(true);
+        engine::DeviceInfo::ClearOverride();
     }
 
     Vorn::DomainTable Hosts() const {
@@ -60,7 +68,7 @@ protected:
     }
 
     // Logs the client in with a fixed device id and waits for the token.
-    bool LogIn(Vorn::VornCore* client, const std::string& deviceId = "device-1") {
+    bool LogIn(Vorn::VornCoreBase* client, const std::string& deviceId = "device-1") {
         client->Init(deviceId);
         return StepUntil([client] { return client->IsLoggedIn(); });
     }

@@ -14,6 +14,7 @@
 
 #include "engine/Log.h"
 #include "engine/MsgPackRecord.h"
+#include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 #include <msgpack.hpp>
@@ -39,6 +40,7 @@ class WireFormTest : public ::testing::Test {
 protected:
     ~WireFormTest() override { Utilities::Constants::ResetDefaults(); }
 
+    testsupport::TempDataFolder dataFolder; // the reading device's id is kept in it
     engine::LogCapture log;
     Core::VornResponseResolver packReaders;
     JsonResonseResolver jsonReaders;

@@ -67,6 +67,8 @@ public:
     static void ResetToBuildSettings() { UseDomains(DomainTable::FromBuildSettings()); }
 
     // The login and event-batch paths follow the awake component's content type (JSON without one).
+    // Background threads pass the type they read from the client's shared state instead: the awake
+    // component itself belongs to the main thread.
     static std::string GetLoginUrl();
     static std::string GetLoginUrl(RequestContentType type);
     static std::string GetLogEventUrl();

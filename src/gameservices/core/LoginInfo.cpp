@@ -5,16 +5,12 @@
 #include "gameservices/core/SdkVersion.h"
 #include "gameservices/core/Utils.h"
 
-#if __has_include("engine/DeviceInfo.h")
 #include "engine/DeviceInfo.h"
-#define VORN_HAS_DEVICE_INFO 1
-#endif
 
 namespace Vorn {
 
 namespace {
 
-#ifdef VORN_HAS_DEVICE_INFO
 std::int32_t RunningPlatformNumber(engine::PlatformKind platform) {
     switch (platform) {
     case engine::PlatformKind::IOS: return Core::Platform::IOS;
@@ -22,7 +18,6 @@ std::int32_t RunningPlatformNumber(engine::PlatformKind platform) {
     default: return Core::Platform::ANDROID;
     }
 }
-#endif
 
 } // namespace
 
@@ -50,7 +45,6 @@ LoginInfo::LoginInfo(std::string appId, std::string deviceId, std::string versio
 }
 
 void LoginInfo::FillFromDevice() {
-#ifdef VORN_HAS_DEVICE_INFO
     const engine::DeviceInfo::Facts facts = engine::DeviceInfo::Current();
     deviceId = engine::DeviceInfo::DeviceId();
     version = facts.appVersion;
@@ -63,11 +57,6 @@ void LoginInfo::FillFromDevice() {
     processorType = facts.processorType;
     processorCount = facts.processorCount;
     systemMemorySize = facts.systemMemoryMB;
-#else
-    version = Utilities::Utils::GetAppVersion();
-    os = Core::Platform::ANDROID;
-    pkName = Utilities::Utils::GetPackageName();
-#endif
 }
 
 } // namespace Vorn

@@ -1,13 +1,16 @@
 // Application facts the client sends.
 #include "gameservices/core/Utils.h"
 
-#include "BuildSettings.h"
+#include "engine/DeviceInfo.h"
 
 namespace Vorn::Utilities {
 
-std::string Utils::GetPackageName() { return buildsettings::APP_IDENTIFIER; }
+std::string Utils::GetPackageName() {
+    const engine::DeviceInfo::Facts facts = engine::DeviceInfo::Current();
+    return facts.platform == engine::PlatformKind::Web ? std::string() : facts.appIdentifier;
+}
 
-std::string Utils::GetAppVersion() { return buildsettings::APP_VERSION; }
+std::string Utils::GetAppVersion() { return engine::DeviceInfo::Current().appVersion; }
 
 std::string Utils::Trim(std::string_view text) {
     constexpr std::string_view white = " \t\n\v\f\r";
