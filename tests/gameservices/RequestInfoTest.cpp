@@ -39,9 +39,13 @@ TEST(RequestInfo, TransportFormsCarryTheirHeaders) {
         SCOPED_TRACE(c.name);
         const auto& headers = c.request.headers;
         EXPECT_EQ(headers.Has("Authorization"), c.authorization);
-        if (c.authorization) EXPECT_EQ(headers.GetOr("Authorization"), "Bearer tok");
+        if (c.authorization) {
+            EXPECT_EQ(headers.GetOr("Authorization"), "Bearer tok");
+        }
         EXPECT_EQ(headers.Has("Content-Type"), c.contentType != nullptr);
-        if (c.contentType) EXPECT_EQ(headers.GetOr("Content-Type"), c.contentType);
+        if (c.contentType) {
+            EXPECT_EQ(headers.GetOr("Content-Type"), c.contentType);
+        }
         EXPECT_EQ(headers.Has("PackageName"), c.packageName);
         EXPECT_EQ(c.request.body.size(), c.bodySize);
     }
