@@ -21,12 +21,9 @@
 
 namespace vorntest {
 
-// Constructed before the engine and removed after it, so the engine's last preference save lands in it.
-struct DataFolderHolder {
-    testsupport::TempDataFolder folder;
-};
-
-class ClientFixture : private DataFolderHolder, public VornFixture {
+// The data folder is the fixture's own (made before the engine, removed after it), so the engine's last
+// preference save lands in it.
+class ClientFixture : public VornFixture {
 protected:
     ClientFixture() { ResetProcessState(); }
     ~ClientFixture() override {
@@ -62,7 +59,7 @@ protected:
         return client->WaitForEventPosts(std::chrono::milliseconds(8000));
     }
 
-    const std::filesystem::path& dataFolder() const { return folder.path(); }
+    const std::filesystem::path& dataFolder() const { return vornDataFolder.path(); }
 
     testsupport::FakeEventBatches batches{backend};
     testsupport::FakeUserServices services{backend};

@@ -26,7 +26,7 @@ struct VornDataFolderHolder {
     testsupport::TempDataFolder vornDataFolder;
 };
 
-class VornFixture : private VornDataFolderHolder, public testsupport::EngineFixture {
+class VornFixture : protected VornDataFolderHolder, public testsupport::EngineFixture {
 protected:
     VornFixture() {
         Vorn::DomainHelper::SetAllowLoopbackHttp(true);
