@@ -35,7 +35,7 @@ AnimalState* DataWrapperAnimal::CreateAnimal(const std::string& id, engine::Vect
 }
 
 AnimalState* DataWrapperAnimal::GetAnimalState(const std::string& id, int index) {
-    MapState* map = DataWrapperInfo::CurrentMap();
+    MapState* map = CurrentIsland("DataWrapperAnimal", "animal " + id + " is not found");
     if (map == nullptr) return nullptr;
     auto& list = map->animalStates;
     auto it = std::find_if(list.begin(), list.end(), [&](const AnimalState& s) { return s.id == id && s.index == index; });

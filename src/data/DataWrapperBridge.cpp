@@ -28,7 +28,7 @@ void DataWrapperBridge::UnlockBridge(const std::string& id) {
 }
 
 BridgeState* DataWrapperBridge::GetBridgeState(const std::string& id) {
-    MapState* map = DataWrapperInfo::CurrentMap();
+    MapState* map = CurrentIsland("DataWrapperBridge", "bridge " + id + " is not found");
     if (map == nullptr) return nullptr;
     auto& list = map->bridgeStates;
     auto it = std::find_if(list.begin(), list.end(), [&](const BridgeState& s) { return s.id == id; });

@@ -21,7 +21,7 @@ void DataWrapperDecoration::Initialize(GameData& data) {
 
 std::vector<DecorationState> DataWrapperDecoration::GetAllDecorationStateOnMap(const std::string& id) {
     std::vector<DecorationState> found;
-    if (MapState* map = DataWrapperInfo::CurrentMap()) {
+    if (MapState* map = CurrentIsland("DataWrapperDecoration", "decorations " + id + " are not listed")) {
         std::copy_if(map->decoration.begin(), map->decoration.end(), std::back_inserter(found),
                      [&](const DecorationState& d) { return d.id == id; });
     }
@@ -29,7 +29,7 @@ std::vector<DecorationState> DataWrapperDecoration::GetAllDecorationStateOnMap(c
 }
 
 DecorationState* DataWrapperDecoration::GetDecorationStateOnMap(engine::Vector2Int position) {
-    MapState* map = DataWrapperInfo::CurrentMap();
+    MapState* map = CurrentIsland("DataWrapperDecoration", "no decoration is found");
     if (map == nullptr) return nullptr;
     auto& list = map->decoration;
     auto it = std::find_if(list.begin(), list.end(), [&](const DecorationState& d) { return d.position.ToVector2Int() == position; });

@@ -12,7 +12,7 @@ void DataWrapperLoot::AddLoot(const std::string& id, const std::vector<CountObje
 }
 
 void DataWrapperLoot::RemoveLoot(engine::Vector2Int position) {
-    MapState* map = DataWrapperInfo::CurrentMap();
+    MapState* map = CurrentIsland("DataWrapperLoot", "no loot is removed");
     if (map == nullptr) return;
     // Each removal re-indexes the cell's next pile, if any: the loop ends when none is left (at most one
     // pass per pile).
@@ -21,7 +21,7 @@ void DataWrapperLoot::RemoveLoot(engine::Vector2Int position) {
 }
 
 LootState* DataWrapperLoot::GetLootAtPos(engine::Vector2Int position) {
-    MapState* map = DataWrapperInfo::CurrentMap();
+    MapState* map = CurrentIsland("DataWrapperLoot", "no loot is found");
     return map != nullptr ? map->FindLoot(position) : nullptr;
 }
 

@@ -44,7 +44,7 @@ OrderState NewOrder(const OrderData& row) { return OrderState(row.id, row.requir
 } // namespace
 
 OrderSourceState* DataWrapperOrder::GetOrderSource(const std::string& sourceId) {
-    MapState* map = DataWrapperInfo::CurrentMap();
+    MapState* map = CurrentIsland("DataWrapperOrder", "order source " + sourceId + " is not found");
     if (map == nullptr) return nullptr;
     auto& list = map->orderSources;
     auto it = std::find_if(list.begin(), list.end(), [&](const OrderSourceState& s) { return s.sourceId == sourceId; });

@@ -11,7 +11,7 @@
 namespace game {
 
 std::vector<FarmState>& DataWrapperPlant::GetFarms() {
-    if (MapState* map = DataWrapperInfo::CurrentMap()) return map->farmStates;
+    if (MapState* map = CurrentIsland("DataWrapperPlant", "no plot is listed")) return map->farmStates;
     // Without an island callers read an empty list; what they add to it is dropped at the next call.
     static std::vector<FarmState> none;
     none.clear();

@@ -196,12 +196,12 @@ void DataWrapperQuest::ForceUnlockQuest(const std::string& id) {
 }
 
 std::vector<QuestState> DataWrapperQuest::GetAllActiveQuests() {
-    MapState* map = DataWrapperInfo::CurrentMap();
+    MapState* map = CurrentIsland("DataWrapperQuest", "no quest is active");
     return map != nullptr ? map->questStates : std::vector<QuestState>{};
 }
 
 QuestState* DataWrapperQuest::GetQuestState(const std::string& id) {
-    MapState* map = DataWrapperInfo::CurrentMap();
+    MapState* map = CurrentIsland("DataWrapperQuest", "quest " + id + " is not found");
     if (map == nullptr) return nullptr;
     auto& list = map->questStates;
     auto it = std::find_if(list.begin(), list.end(), [&](const QuestState& s) { return s.id == id; });
@@ -245,7 +245,7 @@ std::vector<QuestState> DataWrapperQuest::CompleteQuest(const std::string& id) {
         }
     }
     DataWrapperInfo::AddExp(row.exp);
-    if (MapState* map = DataWrapperInfo::CurrentMap()) {
+    if (MapState* map = CurrentIsland("DataWrapperQuest", "quest " + id + " stays on no island")) {
         std::erase_if(map->questStates, [&](const QuestState& s) { return s.id == id; });
     }
     if (id != RANDOM_QUEST) {
@@ -390,7 +390,9 @@ SideQuestElementState* DataWrapperQuest::GetSideQuestElementState(const std::str
     if (it == _instance->sideQuests_.end()) return nullptr;
     auto& lines = Data().sideQuestStates;
     const auto [l, q] = it->second;
-    if (l >= lines.size() || q >= lines[l].quests.size()) return nullptr;
+    // A line started since the table was built moves the positions: an entry that no longer names the task
+    // finds nothing rather than another line's task (the loader rebuilds the table after each island).
+    if (l >= lines.size() || q >= lines[l].quests.size() || lines[l].quests[q].id != id) return nullptr;
     return &lines[l].quests[q];
 }
 

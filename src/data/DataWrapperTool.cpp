@@ -79,13 +79,13 @@ std::vector<ToolState*> DataWrapperTool::Queue(std::vector<ToolState>& list, con
 }
 
 std::vector<ToolState*> DataWrapperTool::GetCraftingToolsByBuildingId(const std::string& buildingId) {
-    MapState* map = DataWrapperInfo::CurrentMap();
+    MapState* map = CurrentIsland("DataWrapperTool", "the queue of " + buildingId + " is empty");
     if (map == nullptr) return {};
     return Queue(map->toolStates, buildingId, nullptr);
 }
 
 std::vector<ToolState*> DataWrapperTool::GetAllCraftingTools() {
-    MapState* map = DataWrapperInfo::CurrentMap();
+    MapState* map = CurrentIsland("DataWrapperTool", "no craft is running");
     if (map == nullptr) return {};
     const int64_t now = TimeManager::UnixTimeNow();
     std::vector<ToolState*> running;
@@ -97,7 +97,7 @@ std::vector<ToolState*> DataWrapperTool::GetAllCraftingTools() {
 }
 
 std::vector<ToolState*> DataWrapperTool::GetAllToolStatesById(const std::string& id) {
-    MapState* map = DataWrapperInfo::CurrentMap();
+    MapState* map = CurrentIsland("DataWrapperTool", "no entry of " + id + " is listed");
     if (map == nullptr) return {};
     std::vector<ToolState*> found;
     for (ToolState& e : map->toolStates) {
@@ -133,7 +133,7 @@ ToolState* DataWrapperTool::CraftTool(const std::string& id) {
 }
 
 void DataWrapperTool::HarvestTool(ToolState* toolState) {
-    MapState* map = DataWrapperInfo::CurrentMap();
+    MapState* map = CurrentIsland("DataWrapperTool", "nothing is collected");
     if (map == nullptr || toolState == nullptr) return;
     auto it = Locate(map->toolStates, toolState);
     if (it == map->toolStates.end()) {
@@ -147,7 +147,7 @@ void DataWrapperTool::HarvestTool(ToolState* toolState) {
 }
 
 void DataWrapperTool::HarvestSalvageTool(ToolState* toolState) {
-    MapState* map = DataWrapperInfo::CurrentMap();
+    MapState* map = CurrentIsland("DataWrapperTool", "nothing is collected");
     if (map == nullptr || toolState == nullptr) return;
     auto it = Locate(map->toolStates, toolState);
     if (it == map->toolStates.end()) {
@@ -158,7 +158,7 @@ void DataWrapperTool::HarvestSalvageTool(ToolState* toolState) {
 }
 
 bool DataWrapperTool::QueueAround(ToolState*& entry, std::vector<ToolState*>& queue, const char* operation) {
-    MapState* map = DataWrapperInfo::CurrentMap();
+    MapState* map = CurrentIsland("DataWrapperTool", std::string(operation) + " does nothing");
     if (map == nullptr || entry == nullptr) return false;
     if (Locate(map->toolStates, entry) == map->toolStates.end()) {
         engine::Log::Error(std::string(operation) + ": the entry is not on this island");
@@ -214,7 +214,7 @@ void DataWrapperTool::CancelCraftTool(ToolState* toolState) {
 }
 
 void DataWrapperTool::SortCraftToolByBuildingId(const std::string& buildingId) {
-    MapState* map = DataWrapperInfo::CurrentMap();
+    MapState* map = CurrentIsland("DataWrapperTool", "the queue of " + buildingId + " is not sorted");
     if (map == nullptr) return;
     std::vector<ToolState*> finished;
     for (ToolState* e : GetCraftingToolsByBuildingId(buildingId)) {

@@ -82,6 +82,8 @@ TEST_F(CraftingQueue, EveryTimeShiftRuleOfTheQueue) {
             case Action::Sort: DataWrapperTool::SortCraftToolByBuildingId("b_10"); break;
         }
         EXPECT_EQ(Entries(), Expected(c.after)) << c.name;
+        Save();
+        ExpectReloadGivesSameState();
     }
 }
 
@@ -94,6 +96,8 @@ TEST_F(CraftingQueue, AnItemQueuedIntoAFullQueueIsDeletedAtTheNextRead) {
     EXPECT_EQ(Island().toolStates.size(), 4u);
     EXPECT_EQ(DataWrapperTool::GetCraftingToolsByBuildingId("b_10").size(), 3u);
     EXPECT_EQ(Island().toolStates.size(), 3u);
+    Save();
+    ExpectReloadGivesSameState();
 }
 
 TEST_F(CraftingQueue, TheRunningListEndsAtNowAndIsOrderedByEnd) {
@@ -167,6 +171,8 @@ TEST_F(CraftingQueue, EntriesThatAreNotOnTheIslandAndToolsWithoutARowAreRefused)
     const int m01 = DataWrapperItem::GetItem("m_01");
     EXPECT_EQ(DataWrapperTool::CraftTool("t_77"), nullptr);
     EXPECT_EQ(DataWrapperItem::GetItem("m_01"), m01);
+    Save();
+    ExpectReloadGivesSameState();
 }
 
 } // namespace

@@ -7,10 +7,16 @@
 #include "data/ConfigWrapperBuilding.h"
 #include "data/DataController.h"
 #include "data/DataWrapperLoot.h"
+#include "data/DataWrapperOrder.h"
 #include "data/DataWrapperPlant.h"
 #include "data/DataWrapperResource.h"
+#include "data/DataWrapperTool.h"
+#include "data/PlayerPrefController.h"
 #include "data/SaveFile.h"
+#include "data/ToolState.h"
 #include "engine/DataFolder.h"
+
+#include <functional>
 
 using namespace game;
 using engine::Vector2Int;
@@ -306,33 +312,109 @@ TEST_F(MapObjectAccessors, TheEventIslandOpensByItsSheetWindowAndThePlayersOwnEn
         DataWrapperMap::SetMapEventTimeEnd(10, c.storedEnd);
         EXPECT_EQ(DataWrapperMap::IsMapEventActive(10), c.active) << c.name;
         EXPECT_EQ(DataWrapperMap::GetMapEventTimeEnd(10), c.endAfter) << c.name;
+        Save();
+        ExpectReloadGivesSameState();
     }
     EXPECT_FALSE(DataWrapperMap::IsMapEventActive(3)) << "an island without an event row is never open";
 }
 
 TEST_F(MapObjectAccessors, WithoutACurrentIslandEveryPerIslandAccessorLogsAndDoesNothing) {
     Boot();
+    DataWrapperItem::AddItem("m_01", 5);
+    Island().toolStates.emplace_back("t_01", testsupport::kAccessorNow);
+    ToolState* entry = &Island().toolStates.back();
+    const std::string recordBefore = engine::JsonRecord::ToJson(Data());
+    const std::string islandBefore = engine::JsonRecord::ToJson(Island());
     // A cloud copy that held no island 1 leaves no current island.
     DataWrapperInfo::SetCurrentMap(nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"GetBuildingState", [] { EXPECT_EQ(DataWrapperBuilding::GetBuildingState("b_02"), nullptr); }},
+        {"CreateBuilding", [] { EXPECT_EQ(DataWrapperBuilding::CreateBuilding("b_02", {}), nullptr); }},
+        {"GetBuildingLevel", [] { EXPECT_EQ(DataWrapperBuilding::GetBuildingLevel("b_02"), -1); }},
+        {"UpdateBuildingPosition", [] { DataWrapperBuilding::UpdateBuildingPosition("b_02", {}); }},
+        {"CreateAnimal", [] { EXPECT_EQ(DataWrapperAnimal::CreateAnimal("a_01", {}), nullptr); }},
+        {"GetAnimalState", [] { EXPECT_EQ(DataWrapperAnimal::GetAnimalState("a_01", 0), nullptr); }},
+        {"UpdateAnimalPosition", [] { DataWrapperAnimal::UpdateAnimalPosition("a_01", 0, {}); }},
+        {"FeedAnimal", [] { DataWrapperAnimal::FeedAnimal("a_01", 0); }},
+        {"HarvestAnimal", [] { DataWrapperAnimal::HarvestAnimal("a_01", 0); }},
+        {"CreateFarm", [] { DataWrapperPlant::CreateFarm({}); }},
+        {"GetFarms", [] { EXPECT_TRUE(DataWrapperPlant::GetFarms().empty()); }},
+        {"GetFarmStateByIndex", [] { EXPECT_EQ(DataWrapperPlant::GetFarmStateByIndex(1), nullptr); }},
+        {"CreatePlant", [] { DataWrapperPlant::CreatePlant("p_01", 1); }},
+        {"HarvestPlant", [] { DataWrapperPlant::HarvestPlant(1); }},
+        {"CreateDecoration", [] { EXPECT_FALSE(DataWrapperDecoration::CreateDecoration("d_01", {}, false)); }},
+        {"GetAllDecorationStateOnMap", [] { EXPECT_TRUE(DataWrapperDecoration::GetAllDecorationStateOnMap("d_01").empty()); }},
+        {"MoveDecoration", [] { DataWrapperDecoration::MoveDecoration({}, {1, 1}); }},
+        {"PutDecorationAway", [] { DataWrapperDecoration::PutDecorationAway({}); }},
+        {"HarvestDecoration", [] { DataWrapperDecoration::HarvestDecoration({}); }},
+        {"AddLoot", [] { DataWrapperLoot::AddLoot("l_01", {}, {}); }},
+        {"RemoveLoot", [] { DataWrapperLoot::RemoveLoot({}); }},
+        {"GetLootAtPos", [] { EXPECT_EQ(DataWrapperLoot::GetLootAtPos({}), nullptr); }},
+        {"GetResourceState", [] { EXPECT_EQ(DataWrapperResource::GetResourceState({}), nullptr); }},
+        {"SetResourceHarvestTimestamp", [] { DataWrapperResource::SetResourceHarvestTimestamp({}); }},
+        {"SubscribeBridgeState", [] { DataWrapperBridge::SubscribeBridgeState("br_1_2"); }},
+        {"UnlockBridge", [] { DataWrapperBridge::UnlockBridge("br_1_0"); }},
+        {"GetBridgeState", [] { EXPECT_EQ(DataWrapperBridge::GetBridgeState("br_1_0"), nullptr); }},
+        {"GetAchievement", [] { EXPECT_EQ(DataWrapperQuest::GetAchievement(AchievementType::BuildHouse, "b_02"), nullptr); }},
+        {"UnlockNewQuests", [] { EXPECT_TRUE(DataWrapperQuest::UnlockNewQuests().empty()); }},
+        {"ForceUnlockQuest", [] { DataWrapperQuest::ForceUnlockQuest("q1_02"); }},
+        {"GetAllActiveQuests", [] { EXPECT_TRUE(DataWrapperQuest::GetAllActiveQuests().empty()); }},
+        {"GetQuestState", [] { EXPECT_EQ(DataWrapperQuest::GetQuestState("q1_01"), nullptr); }},
+        {"GetOrderSource", [] { EXPECT_EQ(DataWrapperOrder::GetOrderSource("boat"), nullptr); }},
+        {"RenewOrderSource", [] { DataWrapperOrder::RenewOrderSource("boat", {1}); }},
+        {"RenewOrderSourceFirstTime", [] { DataWrapperOrder::RenewOrderSourceFirstTime("boat"); }},
+        {"ResetOrder", [] { DataWrapperOrder::ResetOrder("boat", 0); }},
+        {"CompleteOrder", [] { DataWrapperOrder::CompleteOrder("boat", 0); }},
+        {"GetAllOrdersOfSource", [] { EXPECT_TRUE(DataWrapperOrder::GetAllOrdersOfSource("boat").empty()); }},
+        {"CraftTool", [] { EXPECT_EQ(DataWrapperTool::CraftTool("t_01"), nullptr); }},
+        {"GetCraftingToolsByBuildingId", [] { EXPECT_TRUE(DataWrapperTool::GetCraftingToolsByBuildingId("b_10").empty()); }},
+        {"GetAllCraftingTools", [] { EXPECT_TRUE(DataWrapperTool::GetAllCraftingTools().empty()); }},
+        {"GetAllToolStatesById", [] { EXPECT_TRUE(DataWrapperTool::GetAllToolStatesById("t_01").empty()); }},
+        {"ForceCompleteTool", [entry] { DataWrapperTool::ForceCompleteTool(entry); }},
+        {"CancelCraftTool", [entry] { DataWrapperTool::CancelCraftTool(entry); }},
+        {"HarvestTool", [entry] { DataWrapperTool::HarvestTool(entry); }},
+        {"HarvestSalvageTool", [entry] { DataWrapperTool::HarvestSalvageTool(entry); }},
+        {"SortCraftToolByBuildingId", [] { DataWrapperTool::SortCraftToolByBuildingId("b_10"); }},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        c.call();
+        EXPECT_GE(log.Count(engine::LogLevel::Error, "no island is being played"), 1) << c.name;
+    }
+    EXPECT_EQ(engine::JsonRecord::ToJson(Data()), recordBefore) << "nothing is paid, granted or refunded";
+    DataWrapperInfo::SetCurrentMap(DataWrapperMap::GetAllMaps().front());
+    EXPECT_EQ(engine::JsonRecord::ToJson(Island()), islandBefore) << "the island that is not played is not touched";
+}
+
+TEST_F(MapObjectAccessors, AnIslandBeyondAShortIslandSheetIsPlayedWithoutACrash) {
+    // The sheet names islands 1 to 3 only; the player is on island 10 (a newer build's island).
+    sheets["ConfigMapDatas"] = R"([{"mapId":1},{"mapId":2},{"mapId":3}])";
+    sheets["side_quest_10"] = R"({"mapId":10,"quests":[{"id":"sq10_01"}]})";
+    Boot();
+    PlayerPrefController::SetCurrentMap(10);
+    DataWrapperInfo::SetCurrentMap(controller->LoadMapData(10, false));
+    ASSERT_EQ(Island().id, 10);
     log.Clear();
-    EXPECT_EQ(DataWrapperBuilding::GetBuildingState("b_02"), nullptr);
-    EXPECT_EQ(DataWrapperBuilding::CreateBuilding("b_02", {}), nullptr);
-    EXPECT_EQ(DataWrapperBuilding::GetBuildingLevel("b_02"), -1);
-    EXPECT_EQ(DataWrapperAnimal::CreateAnimal("a_01", {}), nullptr);
-    DataWrapperAnimal::FeedAnimal("a_01", 0);
-    DataWrapperPlant::CreateFarm({});
-    EXPECT_TRUE(DataWrapperPlant::GetFarms().empty());
-    EXPECT_FALSE(DataWrapperDecoration::CreateDecoration("d_01", {}, false));
-    DataWrapperDecoration::PutDecorationAway({});
-    DataWrapperLoot::AddLoot("l_01", {}, {});
-    DataWrapperLoot::RemoveLoot({});
-    EXPECT_EQ(DataWrapperLoot::GetLootAtPos({}), nullptr);
-    EXPECT_EQ(DataWrapperResource::GetResourceState({}), nullptr);
-    DataWrapperResource::SetResourceHarvestTimestamp({});
-    DataWrapperBridge::SubscribeBridgeState("br_1_2");
-    EXPECT_EQ(DataWrapperQuest::GetAchievement(AchievementType::BuildHouse, "b_02"), nullptr);
-    EXPECT_TRUE(DataWrapperQuest::UnlockNewQuests().empty());
-    EXPECT_GE(log.Count(engine::LogLevel::Error, "no island is being played"), 8);
+    EXPECT_TRUE(DataWrapperQuest::UnlockNewQuests().empty()) << "no quest index slot for island 10";
+    DataWrapperMap::SetMapInitTimeStamp(10, 77);
+    DataWrapperMap::SetMapEventTimeEnd(10, 77);
+    EXPECT_EQ(DataWrapperMap::GetMapInitTimeStamp(10), 0);
+    EXPECT_EQ(DataWrapperMap::GetMapEventTimeEnd(10), 0);
+    EXPECT_EQ(Data().mapInitTimeStamps.size(), 3u);
+    EXPECT_TRUE(DataWrapperMap::IsMapEventActive(10)) << "the sheet window is open and the player has no end";
+    EXPECT_GE(log.Count(engine::LogLevel::Error), 3) << "each refused index is logged";
+
+    // The island's own records work as on any island.
+    DataWrapperQuest::InitSideQuest(10);
+    ASSERT_NE(DataWrapperQuest::GetSideQuestByMap(10), nullptr);
+    EXPECT_EQ(DataWrapperQuest::GetAchievement(AchievementType::BuildHouse, "b_02")->count, -1);
+    DataWrapperBuilding::CreateBuilding("b_02", Vector2IntSerializable(1, 2));
+    Save();
+    ExpectReloadGivesSameState();
 }
 
 } // namespace

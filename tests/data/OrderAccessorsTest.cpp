@@ -79,6 +79,8 @@ TEST_F(OrderAccessors, AClassWithTooFewFreshRowsDrawsFromAllItsRows) {
     SetUpDraws({0, 1});
     DataWrapperOrder::RenewOrderSource("board", {0, 2});
     EXPECT_EQ(OrderIds("board"), (Ids{"b", "d"})) << "within a class two rows may share an item; ids never repeat";
+    Save();
+    ExpectReloadGivesSameState();
 }
 
 TEST_F(OrderAccessors, TheFirstFillTakesEveryUnlockedLevel5RowAndLeavesThePreference) {

@@ -129,6 +129,8 @@ TEST_F(QuestAccessors, WithoutARandomQuestRowOrAQualifyingToolNoRandomQuestIsMad
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "no random quest"), 1);
     EXPECT_TRUE(DataWrapperQuest::CompleteQuest("q1_nope").empty()) << "an id without a row grants nothing";
     EXPECT_EQ(DataWrapperInfo::Exp(), 1);
+    Save();
+    ExpectReloadGivesSameState();
 }
 
 TEST_F(QuestAccessors, ForcedUnlockAddsAQuestOnlyWhenItIsNeitherActiveNorDone) {
@@ -150,6 +152,8 @@ TEST_F(QuestAccessors, ANewRecordLaterInTheRunGetsItsOwnQuestIndex) {
     controller->ResetData();
     EXPECT_EQ(ActiveIds(), Ids{"q1_01"});
     EXPECT_FALSE(DataWrapperQuest::IsQuestCompleted("q1_01"));
+    Save();
+    ExpectReloadGivesSameState();
 }
 
 TEST_F(QuestAccessors, CaveQuestsWaitForMainQuestsByQsAndForCaveQuestsOtherwise) {
@@ -232,6 +236,24 @@ TEST_F(QuestAccessors, SideQuestLinesWithoutASheetStayAndCompletedLinesLeaveTheT
     DataWrapperQuest::LoadSideQuestsDict();
     EXPECT_EQ(DataWrapperQuest::GetSideQuestElementState("sq3_01"), nullptr);
     EXPECT_NE(DataWrapperQuest::GetSideQuestElementState("sq4_01"), nullptr);
+
+    // A line started again moves the other lines: until the loader rebuilds the table, a stale entry finds
+    // nothing rather than another line's task.
+    Remote("side_quest_4", R"({"mapId":4,"quests":[{"id":"sq4_01"}]})");
+    DataWrapperQuest::GetSideQuestByMap(3)->completed = false;
+    DataWrapperQuest::LoadSideQuestsDict();
+    DataWrapperQuest::InitSideQuest(4);
+    for (const char* id : {"sq3_01", "sq4_01"}) {
+        const SideQuestElementState* task = DataWrapperQuest::GetSideQuestElementState(id);
+        EXPECT_TRUE(task == nullptr || task->id == id) << id;
+    }
+    DataWrapperQuest::LoadSideQuestsDict();
+    for (const char* id : {"sq3_01", "sq4_01"}) {
+        const SideQuestElementState* task = DataWrapperQuest::GetSideQuestElementState(id);
+        ASSERT_NE(task, nullptr) << id;
+        EXPECT_EQ(task->id, id);
+    }
+    EXPECT_EQ(DataWrapperQuest::GetSideQuestByMap(4)->currentPoint, 0) << "a line with a sheet starts over";
 
     // The event island's line starts from the preference, 0 when it is absent.
     Remote("side_quest_10", R"({"mapId":10,"quests":[{"id":"sq10_01"}]})");
