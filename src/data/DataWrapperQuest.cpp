@@ -156,6 +156,12 @@ void DataWrapperQuest::RandomQuest(MapState& island, std::vector<QuestState>& un
     if (running) {
         // The drawn requirement lives in the row only for the run: a restart brings it back from the record.
         if (row == nullptr) return;
+        if (Data().randomQuest.id.empty()) {
+            // A record that lost its draw (an older or foreign copy) keeps the sheet's requirement: an empty
+            // one could never be fulfilled and would hold island 1 on this quest for good.
+            engine::Log::Warning(std::string("The running ") + RANDOM_QUEST + " has no saved draw; it asks for the sheet's requirement");
+            return;
+        }
         QuestData restored = *row;
         SetFirstRequirement(restored, Data().randomQuest);
         ConfigWrapperQuest::ReplaceQuestData(restored);

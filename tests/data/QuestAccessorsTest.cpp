@@ -119,6 +119,13 @@ TEST_F(QuestAccessors, TheRandomQuestIsDrawnWhenIsland1RunsDryAndRepeatsWithoutB
     ConfigWrapperQuest::ReplaceQuestData(shipped);
     EXPECT_TRUE(DataWrapperQuest::UnlockNewQuests().empty());
     EXPECT_EQ(ConfigWrapperQuest::GetQuestData("q0_00")->requirement.front(), CountObject("t_01", 5));
+
+    // A record whose draw is lost keeps the shipped requirement rather than an empty one.
+    ConfigWrapperQuest::ReplaceQuestData(shipped);
+    Data().randomQuest = CountObject();
+    EXPECT_TRUE(DataWrapperQuest::UnlockNewQuests().empty());
+    EXPECT_EQ(ConfigWrapperQuest::GetQuestData("q0_00")->requirement.front(), CountObject("t_01", 1));
+    EXPECT_EQ(ActiveIds(), Ids{"q0_00"});
 }
 
 TEST_F(QuestAccessors, WithoutARandomQuestRowOrAQualifyingToolNoRandomQuestIsMade) {
