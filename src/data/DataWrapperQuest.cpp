@@ -352,7 +352,11 @@ int DataWrapperQuest::GetDailyQuestCompleteCount(const std::string& id) {
 
 void DataWrapperQuest::InitSideQuest(int mapId) {
     if (_instance == nullptr) {
-        onInitialize_.push_back([mapId] { StartSideQuest(mapId); });
+        // Replayed at every initialisation, also after a cloud copy replaced the record: there it only starts a
+        // line the record lacks, so the copy's progress on the island is not started over.
+        onInitialize_.push_back([mapId] {
+            if (GetSideQuestByMap(mapId) == nullptr) StartSideQuest(mapId);
+        });
         return;
     }
     StartSideQuest(mapId);

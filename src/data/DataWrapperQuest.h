@@ -87,7 +87,8 @@ public:
     // ---- Side quests ----
 
     // Starts the side-quest line of an island from its side-quest sheet; an island without one keeps what it
-    // has. Waits for registration when called before it.
+    // has. Waits for registration when called before it; such a call runs again at each later initialisation,
+    // then only for an island whose line the record lacks.
     static void InitSideQuest(int mapId);
     // Rebuilds the task table from the lines that are not completed (the first task of an id stays).
     static void LoadSideQuestsDict();

@@ -274,3 +274,30 @@ TEST_F(QuestAccessors, SideQuestLinesWithoutASheetStayAndCompletedLinesLeaveTheT
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QuestAccessors, ACloudCopyKeepsIsland1sSideQuestLineThatTheFirstStartQueued) {
+    sheets["side_quest_1"] = R"({"mapId":1,"quests":[{"id":"sq1_01"}]})";
+    // A first start: island 1 is made before the quest accessor registers, so its line waits and starts then.
+    Boot();
+    ASSERT_NE(DataWrapperQuest::GetSideQuestByMap(1), nullptr);
+    EXPECT_EQ(DataWrapperQuest::GetSideQuestByMap(1)->currentPoint, 0);
+
+    // The player signs in and takes the cloud copy, whose island-1 line has progress.
+    GameData fromCloud = Data();
+    fromCloud.maps.clear();
+    fromCloud.maps.push_back(std::make_shared<MapState>(MapState::CreateNew(1)));
+    fromCloud.sideQuestStates.at(0).currentPoint = 30;
+    fromCloud.sideQuestStates.at(0).initTimeStamp = 1234;
+    controller->ReplaceData(fromCloud);
+    const SideQuestState* line = DataWrapperQuest::GetSideQuestByMap(1);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->currentPoint, 30) << "the copy's progress is not started over";
+    EXPECT_EQ(line->initTimeStamp, 1234);
+    EXPECT_EQ(Data().sideQuestStates.size(), 1u);
+    Save();
+    ExpectReloadGivesSameState();
+}
+
+} // namespace
