@@ -37,6 +37,8 @@ TEST_F(Leaderboard, StartingAgainLeavesOneLevelUpSubscriptionAndTakesUpTheSavedE
     EXPECT_TRUE(board->IsListening());
     EXPECT_EQ(bus->SubscriberCount(ZelMessageType::OnLevelUp), subscribed);
     EXPECT_EQ(board->RunningTriggerPoints(), (std::vector<std::string>{"level9", "level7"}));
+    Save();
+    ExpectReloadGivesSameState();
 }
 
 TEST_F(Leaderboard, WithTheSwitchOffTheBoardIdlesUnlessAnEventIsSaved) {
@@ -52,6 +54,8 @@ TEST_F(Leaderboard, WithTheSwitchOffTheBoardIdlesUnlessAnEventIsSaved) {
     board->Initialize();
     EXPECT_TRUE(board->IsListening());
     EXPECT_EQ(bus->SubscriberCount(ZelMessageType::OnLevelUp), others + 1);
+    Save();
+    ExpectReloadGivesSameState();
 }
 
 TEST_F(Leaderboard, ACloudCopyReplacingTheSavedStateStartsTheBoardAgainOnTheNewRecord) {
@@ -65,6 +69,8 @@ TEST_F(Leaderboard, ACloudCopyReplacingTheSavedStateStartsTheBoardAgainOnTheNewR
     EXPECT_EQ(board->RunningTriggerPoints(), std::vector<std::string>{"level12"});
     EXPECT_TRUE(board->IsListening());
     EXPECT_EQ(bus->SubscriberCount(ZelMessageType::OnLevelUp), subscribed);
+    Save();
+    ExpectReloadGivesSameState();
 }
 
 } // namespace
