@@ -120,6 +120,8 @@ void SceneController::LoadScene(const std::string& sceneName, bool isCurrentAddr
 }
 
 void SceneController::LoadSceneInstantly(const std::string& sceneName) {
+    ++instantLoads_;
+    queuedSwap_.clear();
     auto request = LoadBundleScene(sceneName, engine::LoadSceneMode::Single);
     engine::WeakRef<SceneController> self(this);
     request->OnCompleted([self, sceneName](const engine::ContentRequest<std::string>& done) {
@@ -133,13 +135,23 @@ void SceneController::LoadSceneInstantly(const std::string& sceneName) {
 
 engine::Routine SceneController::SwapBundleScenes(std::string sceneName) {
     SwapCount counting(swaps_);
+    const int instantLoadsAtStart = instantLoads_;
+    auto superseded = [this, instantLoadsAtStart] { return instantLoads_ != instantLoadsAtStart; };
     const auto& loadingName = Constants::SceneName::LOADING;
+    auto abandon = [&loadingName] {
+        if (engine::SceneManager::GetSceneByName(loadingName)) UnloadBundleScene(loadingName);
+    };
     auto overlay = LoadBundleScene(loadingName, engine::LoadSceneMode::Additive);
     while (!overlay->isDone())
         co_await engine::WaitSecondsRealtime{OVERLAY_POLL};
     if (!overlay->succeeded()) engine::Log::Error("SceneController: no loading overlay: " + overlay->error());
     // The overlay's controller starts itself: empty bar, fade-in.
     co_await engine::WaitSecondsRealtime{OVERLAY_SHOWN_WAIT};
+    // An instant load that came in meanwhile owns the scenes now: nothing of it may be unloaded.
+    if (superseded()) {
+        abandon();
+        co_return;
+    }
 
     engine::ContentHandle<std::string> unload;
     if (!currentScene_.empty() && engine::SceneManager::GetSceneByName(currentScene_))
@@ -152,12 +164,26 @@ engine::Routine SceneController::SwapBundleScenes(std::string sceneName) {
         ShowBar(progress);
     }
 
+    if (superseded()) {
+        abandon();
+        co_return;
+    }
     auto load = LoadBundleScene(sceneName, engine::LoadSceneMode::Additive);
     while (!load->isDone()) {
         co_await engine::WaitSecondsRealtime{OVERLAY_POLL};
         // The moment of completion shows nothing: the bar may stop short of full before the fade.
         if (load->isDone()) break;
         ShowBar(LoadPhaseProgress(load->percentComplete()));
+    }
+    if (superseded()) {
+        // An instant load took over while this scene was on its way: it must not stay beside that one.
+        engine::Log::Warning("SceneController: " + sceneName +
+                             " arrived after an instant load; it is unloaded");
+        if (load->succeeded() && engine::SceneManager::GetSceneByName(sceneName) &&
+            sceneName != currentScene_)
+            UnloadBundleScene(sceneName);
+        abandon();
+        co_return;
     }
     if (!load->succeeded()) {
         // Nothing is left to show under the overlay, which stays up with the log saying why.

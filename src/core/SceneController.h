@@ -62,6 +62,9 @@ private:
     int swaps_ = 0;
     std::string swapTarget_; // of the overlay swap that runs
     std::string queuedSwap_; // asked while it ran
+    // Raised by every instant load: an overlay swap that started before it gives way instead of bringing
+    // its scene in beside the instant one.
+    int instantLoads_ = 0;
 };
 
 } // namespace game

@@ -462,3 +462,48 @@ TEST_F(SceneFlowTest, PlayChangesToIslandOneOnlyOnceTheContainerIsReady) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SceneFlowTest, AnInstantLoadDuringASwapLeavesOnlyItsScene) {
+    struct Case {
+        const char* what;
+        int framesBeforeInstant; // into the swap
+        bool holdLoad;           // the swap's target arrives only after the instant load
+    };
+    const Case cases[] = {
+        {"while the overlay shows", 5, false},
+        {"while the swap's scene is on its way", 60, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scenes->LoadSceneInstantly("From");
+        Frames(2);
+        auto load = std::make_shared<engine::ContentRequest<std::string>>();
+        SceneController::SetBundleSceneRequests(
+            [load, hold = c.holdLoad](const std::string& name, engine::LoadSceneMode mode) {
+                if (name != "To" || !hold) return engine::RemoteContent::Current().LoadScene(name, mode);
+                return load;
+            },
+            nullptr);
+        scenes->LoadScene("To");
+        Frames(c.framesBeforeInstant);
+        ASSERT_TRUE(scenes->isSwapping());
+        scenes->LoadSceneInstantly("Other");
+        Frames(3);
+        if (c.holdLoad) {
+            // The held scene arrives late, beside the instant one.
+            engine.LoadScene("To", engine::LoadSceneMode::Additive);
+            load->Succeed("To");
+        }
+        FinishSwap();
+        Frames(3);
+        EXPECT_EQ(scenes->currentScene(), "Other");
+        EXPECT_FALSE(Loaded("To"));
+        EXPECT_FALSE(Loaded("LOADING"));
+        EXPECT_TRUE(Loaded("Other"));
+        SceneController::UseRemoteContentScenes();
+    }
+}
+
+} // namespace
