@@ -11,16 +11,20 @@ namespace Vorn::Events {
 
 class RankingReply {
 public:
+    // Each item read by Out::From, in order. A malformed item throws, and so fails the whole reply.
+    template <class Out, class T> static std::vector<Out> ConvertEach(const std::vector<T>& items) {
+        std::vector<Out> out;
+        out.reserve(items.size());
+        for (const T& item : items)
+            out.push_back(Out::From(item));
+        return out;
+    }
+
     // A bare JSON array of T, each element converted to Out in reply order. Text that is no such array
     // (the empty text included) throws, which the request task reports as onError(500, the reason).
-    template <class T, class Out, class Convert>
-    static std::vector<Out> ConvertArray(const std::optional<std::string>& reply, Convert convert) {
-        const std::vector<T> raw = Extension::JsonHelper::ArrayFromJson<T>(reply.value_or(std::string()));
-        std::vector<Out> out;
-        out.reserve(raw.size());
-        for (const T& item : raw)
-            out.push_back(convert(item));
-        return out;
+    template <class T, class Out>
+    static std::vector<Out> ConvertArray(const std::optional<std::string>& reply) {
+        return ConvertEach<Out>(Extension::JsonHelper::ArrayFromJson<T>(reply.value_or(std::string())));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "engine/DotNetFormat.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/events/RankingReply.h"
+#include "gameservices/events/RankingRequests.h"
 #include "gameservices/events/RowText.h"
 #include "gameservices/requests/ApiUrl.h"
 #include "gameservices/requests/FeatureRequest.h"
@@ -11,14 +12,6 @@
 #include <utility>
 
 namespace Vorn::Events {
-
-namespace {
-
-std::string Game(std::string_view path) {
-    return DomainHelper::domainGame() + std::string(path);
-}
-
-} // namespace
 
 VornEventProgress::RewardTopData VornEventProgress::RewardTopData::From(const RewardTopRawData& raw) {
     const std::vector<std::string> parts = RowText::Split(raw.topRange);
@@ -39,9 +32,7 @@ VornEventProgress::EventData VornEventProgress::EventData::From(const EventRawDa
     event.endTime = raw.endTime;
     event.endClaimTime = raw.endClaimTime;
     event.milestones = raw.milestones;
-    event.rewards.reserve(raw.rewards.size());
-    for (const RewardTopRawData& band : raw.rewards)
-        event.rewards.push_back(RewardTopData::From(band));
+    event.rewards = RankingReply::ConvertEach<RewardTopData>(raw.rewards);
     return event;
 }
 
@@ -64,26 +55,24 @@ VornEventProgress::EventFinishedData::From(const EventFinishedRawData& raw) {
     finished.top = raw.top;
     finished.reward = raw.reward;
     finished.milestones = raw.milestones;
-    finished.topPlayerDatas.reserve(raw.topPlayerRawDatas.size());
-    for (const std::string& row : raw.topPlayerRawDatas)
-        finished.topPlayerDatas.push_back(UserData::From(row));
+    finished.topPlayerDatas = RankingReply::ConvertEach<UserData>(raw.topPlayerRawDatas);
     return finished;
 }
 
 std::string VornEventProgress::GetEventDataUrl() {
-    return Game(GET_EVENT_DATA_PATH);
+    return RankingRequests::GameUrl(GET_EVENT_DATA_PATH);
 }
 std::string VornEventProgress::SendScoreUrl() {
-    return Game(SEND_SCORE_PATH);
+    return RankingRequests::GameUrl(SEND_SCORE_PATH);
 }
 std::string VornEventProgress::GetLeaderboardUrl() {
-    return Game(GET_LEADERBOARD_PATH);
+    return RankingRequests::GameUrl(GET_LEADERBOARD_PATH);
 }
 std::string VornEventProgress::ClaimRewardUrl() {
-    return Game(CLAIM_REWARD_PATH);
+    return RankingRequests::GameUrl(CLAIM_REWARD_PATH);
 }
 std::string VornEventProgress::GetFinishEventsUrl() {
-    return Game(GET_FINISH_EVENTS_PATH);
+    return RankingRequests::GameUrl(GET_FINISH_EVENTS_PATH);
 }
 
 void VornEventProgress::GetEventData(const std::string& triggerPoint,
@@ -121,36 +110,19 @@ void VornEventProgress::PostThrottledScore(const std::string& url, const std::st
 void VornEventProgress::UpdateScoreAndGetLeaderBoard(
     const std::string& eventId, std::int32_t score,
     std::function<void(const std::vector<UserData>&)> onComplete, ErrorCallback onError) {
-    FeatureRequest::Send<std::string>(
-        RequestInfo(ApiUrl::Make(DomainHelper::domainGame(), GET_LEADERBOARD_PATH, ApiUrl::Segment(eventId),
-                                 std::to_string(score)),
-                    "POST"),
-        [onComplete](const std::optional<std::string>& reply) {
-            const auto rows = RankingReply::ConvertArray<std::string, UserData>(
-                reply, [](const std::string& row) { return UserData::From(row); });
-            if (onComplete) onComplete(rows);
-        },
-        std::move(onError));
+    RankingRequests::UpdateScoreAndGetLeaderBoard(GET_LEADERBOARD_PATH, eventId, score, std::move(onComplete),
+                                                  std::move(onError));
 }
 
 void VornEventProgress::ClaimReward(const std::string& eventId, std::function<void()> onSuccess,
                                     ErrorCallback onError) {
-    FeatureRequest::SendExactOne(
-        RequestInfo(ApiUrl::Make(DomainHelper::domainGame(), CLAIM_REWARD_PATH, ApiUrl::Segment(eventId)),
-                    "GET"),
-        std::move(onSuccess), std::move(onError));
+    RankingRequests::ClaimReward(CLAIM_REWARD_PATH, eventId, std::move(onSuccess), std::move(onError));
 }
 
 void VornEventProgress::GetFinishEvents(std::function<void(const std::vector<EventFinishedData>&)> onComplete,
                                         ErrorCallback onError) {
-    FeatureRequest::Send<std::string>(
-        RequestInfo(GetFinishEventsUrl(), "GET"),
-        [onComplete](const std::optional<std::string>& reply) {
-            const auto events = RankingReply::ConvertArray<EventFinishedRawData, EventFinishedData>(
-                reply, [](const EventFinishedRawData& raw) { return EventFinishedData::From(raw); });
-            if (onComplete) onComplete(events);
-        },
-        std::move(onError));
+    RankingRequests::GetList<EventFinishedRawData, EventFinishedData>(
+        GetFinishEventsUrl(), std::move(onComplete), std::move(onError));
 }
 
 } // namespace Vorn::Events

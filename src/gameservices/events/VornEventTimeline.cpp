@@ -4,20 +4,12 @@
 #include "engine/DotNetFormat.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/events/RankingReply.h"
+#include "gameservices/events/RankingRequests.h"
 #include "gameservices/requests/ApiUrl.h"
-#include "gameservices/requests/FeatureRequest.h"
 
 #include <utility>
 
 namespace Vorn::Events {
-
-namespace {
-
-std::string Game(std::string_view path) {
-    return DomainHelper::domainGame() + std::string(path);
-}
-
-} // namespace
 
 VornEventTimeline::EventData VornEventTimeline::EventData::From(const EventRawData& raw) {
     EventData event;
@@ -27,26 +19,24 @@ VornEventTimeline::EventData VornEventTimeline::EventData::From(const EventRawDa
     event.endTime = raw.endTime;
     event.endClaimTime = raw.endClaimTime;
     event.milestones = raw.milestones;
-    event.rewards.reserve(raw.rewards.size());
-    for (const RewardTopRawData& band : raw.rewards)
-        event.rewards.push_back(RewardTopData::From(band));
+    event.rewards = RankingReply::ConvertEach<RewardTopData>(raw.rewards);
     return event;
 }
 
 std::string VornEventTimeline::GetEventDataUrl() {
-    return Game(GET_EVENT_DATA_PATH);
+    return RankingRequests::GameUrl(GET_EVENT_DATA_PATH);
 }
 std::string VornEventTimeline::SendScoreUrl() {
-    return Game(SEND_SCORE_PATH);
+    return RankingRequests::GameUrl(SEND_SCORE_PATH);
 }
 std::string VornEventTimeline::GetLeaderboardUrl() {
-    return Game(GET_LEADERBOARD_PATH);
+    return RankingRequests::GameUrl(GET_LEADERBOARD_PATH);
 }
 std::string VornEventTimeline::ClaimRewardUrl() {
-    return Game(CLAIM_REWARD_PATH);
+    return RankingRequests::GameUrl(CLAIM_REWARD_PATH);
 }
 std::string VornEventTimeline::GetFinishEventsUrl() {
-    return Game(GET_FINISH_EVENTS_PATH);
+    return RankingRequests::GameUrl(GET_FINISH_EVENTS_PATH);
 }
 
 std::string VornEventTimeline::RatingPointText(double ratingPoint) {
@@ -56,16 +46,10 @@ std::string VornEventTimeline::RatingPointText(double ratingPoint) {
 void VornEventTimeline::GetActiveEventsData(double ratingPoint,
                                             std::function<void(const std::vector<EventData>&)> onComplete,
                                             ErrorCallback onError) {
-    FeatureRequest::Send<std::string>(
-        RequestInfo(ApiUrl::Make(DomainHelper::domainGame(), GET_EVENT_DATA_PATH,
-                                 ApiUrl::Query(RatingPointText(ratingPoint))),
-                    "GET"),
-        [onComplete](const std::optional<std::string>& reply) {
-            const auto events = RankingReply::ConvertArray<EventRawData, EventData>(
-                reply, [](const EventRawData& raw) { return EventData::From(raw); });
-            if (onComplete) onComplete(events);
-        },
-        std::move(onError));
+    RankingRequests::GetList<EventRawData, EventData>(
+        ApiUrl::Make(DomainHelper::domainGame(), GET_EVENT_DATA_PATH,
+                     ApiUrl::Query(RatingPointText(ratingPoint))),
+        std::move(onComplete), std::move(onError));
 }
 
 void VornEventTimeline::UpdateScore(const std::string& eventId, std::int32_t score) {
@@ -75,36 +59,19 @@ void VornEventTimeline::UpdateScore(const std::string& eventId, std::int32_t sco
 void VornEventTimeline::UpdateScoreAndGetLeaderBoard(
     const std::string& eventId, std::int32_t score,
     std::function<void(const std::vector<UserData>&)> onComplete, ErrorCallback onError) {
-    FeatureRequest::Send<std::string>(
-        RequestInfo(ApiUrl::Make(DomainHelper::domainGame(), GET_LEADERBOARD_PATH, ApiUrl::Segment(eventId),
-                                 std::to_string(score)),
-                    "POST"),
-        [onComplete](const std::optional<std::string>& reply) {
-            const auto rows = RankingReply::ConvertArray<std::string, UserData>(
-                reply, [](const std::string& row) { return UserData::From(row); });
-            if (onComplete) onComplete(rows);
-        },
-        std::move(onError));
+    RankingRequests::UpdateScoreAndGetLeaderBoard(GET_LEADERBOARD_PATH, eventId, score, std::move(onComplete),
+                                                  std::move(onError));
 }
 
 void VornEventTimeline::ClaimReward(const std::string& eventId, std::function<void()> onSuccess,
                                     ErrorCallback onError) {
-    FeatureRequest::SendExactOne(
-        RequestInfo(ApiUrl::Make(DomainHelper::domainGame(), CLAIM_REWARD_PATH, ApiUrl::Segment(eventId)),
-                    "GET"),
-        std::move(onSuccess), std::move(onError));
+    RankingRequests::ClaimReward(CLAIM_REWARD_PATH, eventId, std::move(onSuccess), std::move(onError));
 }
 
 void VornEventTimeline::GetFinishEvents(std::function<void(const std::vector<EventFinishedData>&)> onComplete,
                                         ErrorCallback onError) {
-    FeatureRequest::Send<std::string>(
-        RequestInfo(GetFinishEventsUrl(), "GET"),
-        [onComplete](const std::optional<std::string>& reply) {
-            const auto events = RankingReply::ConvertArray<EventFinishedRawData, EventFinishedData>(
-                reply, [](const EventFinishedRawData& raw) { return EventFinishedData::From(raw); });
-            if (onComplete) onComplete(events);
-        },
-        std::move(onError));
+    RankingRequests::GetList<EventFinishedRawData, EventFinishedData>(
+        GetFinishEventsUrl(), std::move(onComplete), std::move(onError));
 }
 
 } // namespace Vorn::Events

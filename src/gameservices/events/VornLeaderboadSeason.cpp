@@ -3,6 +3,7 @@
 
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/events/RankingReply.h"
+#include "gameservices/events/RankingRequests.h"
 #include "gameservices/events/VornLeaderboard.h"
 #include "gameservices/requests/ApiUrl.h"
 #include "gameservices/requests/FeatureRequest.h"
@@ -11,14 +12,6 @@
 
 namespace Vorn::Events {
 
-namespace {
-
-std::string Game(std::string_view path) {
-    return DomainHelper::domainGame() + std::string(path);
-}
-
-} // namespace
-
 VornLeaderboadSeason::EventData VornLeaderboadSeason::EventData::From(const EventRawData& raw) {
     EventData event;
     event.id = raw.id;
@@ -26,9 +19,7 @@ VornLeaderboadSeason::EventData VornLeaderboadSeason::EventData::From(const Even
     event.eventType = raw.eventType;
     event.endTime = raw.endTime;
     event.endClaimTime = raw.endClaimTime;
-    event.rewards.reserve(raw.rewards.size());
-    for (const RewardTopRawData& band : raw.rewards)
-        event.rewards.push_back(RewardTopData::From(band));
+    event.rewards = RankingReply::ConvertEach<RewardTopData>(raw.rewards);
     return event;
 }
 
@@ -38,50 +29,36 @@ VornLeaderboadSeason::EventFinishedData::From(const EventFinishedRawData& raw) {
     finished.id = raw.id;
     finished.rank = raw.rank;
     finished.reward = raw.reward;
-    finished.topPlayerDatas.reserve(raw.topPlayerRawDatas.size());
-    for (const std::string& row : raw.topPlayerRawDatas)
-        finished.topPlayerDatas.push_back(Models::LeaderboardItem::From(row));
+    finished.topPlayerDatas = RankingReply::ConvertEach<Models::LeaderboardItem>(raw.topPlayerRawDatas);
     return finished;
 }
 
 std::string VornLeaderboadSeason::GetEventDataUrl() {
-    return Game(GET_EVENT_DATA_PATH);
+    return RankingRequests::GameUrl(GET_EVENT_DATA_PATH);
 }
 std::string VornLeaderboadSeason::GetFinishEventsUrl() {
-    return Game(GET_FINISH_EVENTS_PATH);
+    return RankingRequests::GameUrl(GET_FINISH_EVENTS_PATH);
 }
 std::string VornLeaderboadSeason::GetLeaderboardUrl() {
-    return Game(GET_LEADERBOARD_PATH);
+    return RankingRequests::GameUrl(GET_LEADERBOARD_PATH);
 }
 std::string VornLeaderboadSeason::UpdateScoreUrl() {
-    return Game(UPDATE_SCORE_PATH);
+    return RankingRequests::GameUrl(UPDATE_SCORE_PATH);
 }
 std::string VornLeaderboadSeason::ClaimRewardUrl() {
-    return Game(CLAIM_REWARD_PATH);
+    return RankingRequests::GameUrl(CLAIM_REWARD_PATH);
 }
 
 void VornLeaderboadSeason::GetActiveEventsData(std::function<void(const std::vector<EventData>&)> onComplete,
                                                ErrorCallback onError) {
-    FeatureRequest::Send<std::string>(
-        RequestInfo(GetEventDataUrl(), "GET"),
-        [onComplete](const std::optional<std::string>& reply) {
-            const auto events = RankingReply::ConvertArray<EventRawData, EventData>(
-                reply, [](const EventRawData& raw) { return EventData::From(raw); });
-            if (onComplete) onComplete(events);
-        },
-        std::move(onError));
+    RankingRequests::GetList<EventRawData, EventData>(GetEventDataUrl(), std::move(onComplete),
+                                                      std::move(onError));
 }
 
 void VornLeaderboadSeason::GetFinishEvents(
     std::function<void(const std::vector<EventFinishedData>&)> onComplete, ErrorCallback onError) {
-    FeatureRequest::Send<std::string>(
-        RequestInfo(GetFinishEventsUrl(), "GET"),
-        [onComplete](const std::optional<std::string>& reply) {
-            const auto events = RankingReply::ConvertArray<EventFinishedRawData, EventFinishedData>(
-                reply, [](const EventFinishedRawData& raw) { return EventFinishedData::From(raw); });
-            if (onComplete) onComplete(events);
-        },
-        std::move(onError));
+    RankingRequests::GetList<EventFinishedRawData, EventFinishedData>(
+        GetFinishEventsUrl(), std::move(onComplete), std::move(onError));
 }
 
 void VornLeaderboadSeason::GetLeaderBoard(const std::string& eventId,
@@ -104,10 +81,7 @@ void VornLeaderboadSeason::UpdateScore(const std::string& eventId, std::int64_t 
 
 void VornLeaderboadSeason::ClaimReward(const std::string& eventId, std::function<void()> onSuccess,
                                        ErrorCallback onError) {
-    FeatureRequest::SendExactOne(
-        RequestInfo(ApiUrl::Make(DomainHelper::domainGame(), CLAIM_REWARD_PATH, ApiUrl::Segment(eventId)),
-                    "GET"),
-        std::move(onSuccess), std::move(onError));
+    RankingRequests::ClaimReward(CLAIM_REWARD_PATH, eventId, std::move(onSuccess), std::move(onError));
 }
 
 } // namespace Vorn::Events
