@@ -4,14 +4,15 @@
 #include "app/render/FontLibrary.h"
 #include "app/render/SdlLibraries.h"
 #include "app/render/TtfTextMetrics.h"
+#include "content/CommandLine.h"
 #include "content/Simulation.h"
 #include "engine/DataFolder.h"
 #include "engine/TextMetrics.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -30,12 +31,6 @@ void Usage() {
                  "  --summary         print the headless runner's summary of the end state\n";
 }
 
-bool ParseNumber(const char* text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end != text && *end == '\0';
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -43,45 +38,34 @@ int main(int argc, char** argv) {
     options.dataDir = engine::DataFolder::DefaultRoot().string();
     game::WindowOptions window;
     bool summary = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                std::cerr << "island: " << name << " needs a value\n";
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        double number = 0;
+    game::CommandLine args("island", argc, argv);
+    while (args.Next()) {
+        const std::string& arg = args.option();
         if (arg == "--data-dir") {
-            options.dataDir = value("--data-dir");
+            options.dataDir = args.Value();
         } else if (arg == "--size") {
-            const std::string size = value("--size");
+            const std::string size = args.Value();
             int w = 0, h = 0;
             char x = 0;
             if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 16384 ||
                 h > 16384) {
-                std::cerr << "island: --size needs WxH, each 64 to 16384\n";
+                args.Error("--size needs WxH, each 64 to 16384");
                 return 2;
             }
             window.width = w;
             window.height = h;
         } else if (arg == "--close-after") {
-            if (!ParseNumber(value("--close-after"), number) || !(number > 0)) return Usage(), 2;
-            window.closeAfterSeconds = number;
+            const std::optional<double> seconds = args.Number();
+            if (!seconds || !(*seconds > 0)) return Usage(), 2;
+            window.closeAfterSeconds = *seconds;
         } else if (arg == "--screenshot") {
-            window.screenshotFile = value("--screenshot");
+            window.screenshotFile = args.Value();
         } else if (arg == "--report") {
-            window.reportFile = value("--report");
+            window.reportFile = args.Value();
         } else if (arg == "--summary") {
             summary = true;
-        } else if (arg == "--help" || arg == "-h") {
-            Usage();
-            return 0;
         } else {
-            std::cerr << "island: unknown option " << arg << "\n";
-            Usage();
-            return 2;
+            return args.NotOwn(Usage);
         }
     }
 
@@ -102,7 +86,7 @@ int main(int argc, char** argv) {
 
     if (summary) std::cout << game.summary().dump() << std::endl;
     if (!ok) {
-        std::cerr << "island: " << game.error() << "\n";
+        args.Error(game.error());
         return desktop.opened() ? 1 : kNoWindow;
     }
     return 0;

@@ -3,14 +3,14 @@
 #include "app/render/Screenshot.h"
 #include "app/render/SdlLibraries.h"
 #include "app/render/TtfTextMetrics.h"
+#include "content/CommandLine.h"
 #include "content/Simulation.h"
 
 #include "engine/TextMetrics.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -27,48 +27,32 @@ void Usage() {
                  "                  more with 'screenshot FILE'); needs no display\n";
 }
 
-bool ParseNumber(const char* text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end != text && *end == '\0';
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     game::SimulationOptions options;
     bool summary = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                std::cerr << "island-sim: " << name << " needs a value\n";
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        double number = 0;
+    game::CommandLine args("island-sim", argc, argv);
+    while (args.Next()) {
+        const std::string& arg = args.option();
         if (arg == "--data-dir") {
-            options.dataDir = value("--data-dir");
+            options.dataDir = args.Value();
         } else if (arg == "--seconds") {
-            if (!ParseNumber(value("--seconds"), number)) return Usage(), 2;
-            options.seconds = number;
+            const std::optional<double> seconds = args.Number();
+            if (!seconds) return Usage(), 2;
+            options.seconds = *seconds;
         } else if (arg == "--utc") {
-            if (!ParseNumber(value("--utc"), number)) return Usage(), 2;
-            options.utcStart = number;
+            const std::optional<double> utc = args.Number();
+            if (!utc) return Usage(), 2;
+            options.utcStart = *utc;
         } else if (arg == "--script") {
-            options.scriptFile = value("--script");
+            options.scriptFile = args.Value();
         } else if (arg == "--screenshot") {
-            options.screenshotFile = value("--screenshot");
+            options.screenshotFile = args.Value();
         } else if (arg == "--summary") {
             summary = true;
-        } else if (arg == "--help" || arg == "-h") {
-            Usage();
-            return 0;
         } else {
-            std::cerr << "island-sim: unknown option " << arg << "\n";
-            Usage();
-            return 2;
+            return args.NotOwn(Usage);
         }
     }
     // Pictures: texts are laid out with the real font's measures, as in the window.
@@ -84,7 +68,7 @@ int main(int argc, char** argv) {
     engine::TextMetrics::Install(nullptr);
     if (summary) std::cout << simulation.summary().dump() << std::endl;
     if (!ok) {
-        std::cerr << "island-sim: " << simulation.error() << "\n";
+        args.Error(simulation.error());
         return 1;
     }
     return 0;
