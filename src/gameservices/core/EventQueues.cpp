@@ -23,18 +23,17 @@ EventQueues::EventQueues(VornCoreBase& owner)
 // ---- Queueing ----
 
 void EventQueues::AddLogRequestToQueue(EventItem eventItem) {
-    try {
-        Push(BatchQueue(), std::move(eventItem));
-        if (owner_.IsLoggedIn()) SendEventQueue();
-    } catch (const std::exception& e) {
-        owner_.LogException(e);
-    }
+    Enqueue(BatchQueue(), std::move(eventItem), &EventQueues::SendEventQueue);
 }
 
 void EventQueues::AddLogRequestNowToQueue(EventItem eventItem) {
+    Enqueue(SendNowQueue(), std::move(eventItem), &EventQueues::SendEventQueueNow);
+}
+
+void EventQueues::Enqueue(Queue& queue, EventItem item, void (EventQueues::*send)()) {
     try {
-        Push(SendNowQueue(), std::move(eventItem));
-        if (owner_.IsLoggedIn()) SendEventQueueNow();
+        Push(queue, std::move(item));
+        if (owner_.IsLoggedIn()) (this->*send)();
     } catch (const std::exception& e) {
         owner_.LogException(e);
     }
@@ -76,12 +75,7 @@ void EventQueues::SendEventQueue() {
         while (queue.Size() >= batchSize) {
             std::vector<EventItem> batch = queue.TryPopUpTo(batchSize);
             if (batch.empty()) break;
-            if (mainThreadSends) {
-                SendMainThread(queue, std::move(batch));
-            } else {
-                RequestInfo request = BuildBatchRequest(batch);
-                StartBackground({Post{&queue, std::move(request), std::move(batch)}});
-            }
+            SendBatch(queue, std::move(batch));
         }
     } catch (const std::exception& e) {
         owner_.LogException(e);
@@ -94,12 +88,7 @@ void EventQueues::SendEventQueueNow() {
         Queue& queue = SendNowQueue();
         std::vector<EventItem> batch = queue.PopAll();
         if (batch.empty()) return;
-        if (mainThreadSends) {
-            SendMainThread(queue, std::move(batch));
-        } else {
-            RequestInfo request = BuildBatchRequest(batch);
-            StartBackground({Post{&queue, std::move(request), std::move(batch)}});
-        }
+        SendBatch(queue, std::move(batch));
     } catch (const std::exception& e) {
         owner_.LogException(e);
     }
@@ -119,6 +108,15 @@ void EventQueues::SendAllEventQueueNowAndBatch() {
     } catch (const std::exception& e) {
         owner_.LogException(e);
     }
+}
+
+void EventQueues::SendBatch(Queue& home, std::vector<EventItem> batch) {
+    if (mainThreadSends) {
+        SendMainThread(home, std::move(batch));
+        return;
+    }
+    RequestInfo request = BuildBatchRequest(batch);
+    StartBackground({Post{&home, std::move(request), std::move(batch)}});
 }
 
 RequestInfo EventQueues::BuildBatchRequest(const std::vector<EventItem>& batch) const {

@@ -90,6 +90,10 @@ private:
     void StartBackground(std::vector<Post> posts);
     static void SendRequestAsync(const PostSettings& settings, RequestInfo& request,
                                  const std::function<void()>& errorCallback, std::stop_token stop);
+    // Queues the event, then sends what is due when the player is logged in.
+    void Enqueue(Queue& queue, EventItem item, void (EventQueues::*send)());
+    // One post of the batch: on the main thread on web builds, else on a background thread.
+    void SendBatch(Queue& home, std::vector<EventItem> batch);
     void SendMainThread(Queue& home, std::vector<EventItem> batch);
     void Push(Queue& queue, EventItem item);
     void Bound(Queue& queue);
