@@ -19,13 +19,6 @@
 
 namespace game {
 
-namespace {
-MessageManager* Bus() {
-    ManagerContainer* container = ManagerContainer::Instance();
-    return container ? container->GetManager<MessageManager>() : nullptr;
-}
-} // namespace
-
 void AddressableController::OnRegistration() {
     const std::string text = FirebaseServiceController::GetLevelBundleDatas();
     std::string error;
@@ -48,7 +41,7 @@ void AddressableController::OnDestroy() {
 
 void AddressableController::Subscribe(bool on) {
     if (on == subscribed_) return;
-    MessageManager* bus = Bus();
+    MessageManager* bus = ManagerContainer::FindManager<MessageManager>();
     if (bus == nullptr) return;
     subscribed_ = on;
     for (ZelMessageType type : {ZelMessageType::OnLevelUp, ZelMessageType::OnReplaceData}) {

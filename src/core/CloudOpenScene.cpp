@@ -9,16 +9,9 @@
 
 namespace game {
 
-namespace {
-MessageManager* Bus() {
-    ManagerContainer* container = ManagerContainer::Instance();
-    return container ? container->GetManager<MessageManager>() : nullptr;
-}
-} // namespace
-
 void CloudOpenScene::Awake() {
     instance_ = this;
-    if (MessageManager* bus = Bus()) {
+    if (MessageManager* bus = ManagerContainer::FindManager<MessageManager>()) {
         bus->AddSubscriber(ZelMessageType::OnDoneLoadMap, this);
         subscribed_ = true;
     } else {
@@ -34,7 +27,8 @@ void CloudOpenScene::OnDestroy() {
 void CloudOpenScene::Unsubscribe() {
     if (!subscribed_) return;
     subscribed_ = false;
-    if (MessageManager* bus = Bus()) bus->RemoveSubscriber(ZelMessageType::OnDoneLoadMap, this);
+    if (MessageManager* bus = ManagerContainer::FindManager<MessageManager>())
+        bus->RemoveSubscriber(ZelMessageType::OnDoneLoadMap, this);
 }
 
 void CloudOpenScene::Handle(const Message& message) {

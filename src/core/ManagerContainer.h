@@ -42,6 +42,13 @@ public:
         return typed;
     }
 
+    // The live container's manager registered under exactly T; none while no container exists, so
+    // components that outlive the container (or wake before it) can ask safely.
+    template <class T> static T* FindManager() {
+        ManagerContainer* container = Instance();
+        return container != nullptr ? container->GetManager<T>() : nullptr;
+    }
+
     // `isCrossScene` true runs on "CoroutineHolder", whose routines all stop at the next scene unload;
     // false runs on "CoroutineHolderCrossScene", which keeps it across scene changes. No routine: none.
     engine::RoutineHandle StartCoroutine(engine::Routine routine, bool isCrossScene);
