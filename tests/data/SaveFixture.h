@@ -23,6 +23,7 @@
 #include "engine/OrderedFileWriter.h"
 #include "engine/PlayerPrefs.h"
 #include "support/EngineFixture.h"
+#include "support/FailingFileSystem.h"
 #include "support/TempDataFolder.h"
 
 #include <atomic>
@@ -37,25 +38,13 @@
 
 namespace testsupport {
 
-// Passes every step on to the real disk, and can: refuse new files (a read-only folder), fail the N-th
-// step of one kind, hold island writes back a little, and record which files were replaced.
-class SaveFileSystem : public engine::FileSystem {
+// The failing disk, which can also refuse new files (a read-only folder), hold island writes back a
+// little, and record which files were replaced.
+class SaveFileSystem : public FailingFileSystem {
 public:
-    enum class Step { Create, Write, Flush, Close, Rename, FlushFolder };
-
     std::atomic<bool> readOnly{false};
     std::atomic<int> islandWriteDelayMs{0};
 
-    void FailNth(Step step, int nth) {
-        std::lock_guard lock(mutex_);
-        failStep_ = step;
-        failAt_ = nth;
-        seen_ = 0;
-    }
-    int Seen() {
-        std::lock_guard lock(mutex_);
-        return seen_;
-    }
     // The file names replaced so far, in order, and then forgotten.
     std::vector<std::string> TakeReplaced() {
         std::lock_guard lock(mutex_);
@@ -64,26 +53,7 @@ public:
 
     int CreateExclusive(const Path& path, std::string& error) override {
         if (readOnly) return error = "read-only file system", -1;
-        if (Fails(Step::Create)) return error = "injected create failure", -1;
-        return FileSystem::CreateExclusive(path, error);
-    }
-    bool Write(int handle, std::string_view bytes, std::string& error) override {
-        if (Fails(Step::Write)) {
-            FileSystem::Write(handle, bytes.substr(0, bytes.size() / 2), error);
-            return error = "injected write failure", false;
-        }
-        return FileSystem::Write(handle, bytes, error);
-    }
-    bool Flush(int handle, std::string& error) override {
-        if (Fails(Step::Flush)) return error = "injected flush failure", false;
-        return FileSystem::Flush(handle, error);
-    }
-    bool Close(int handle, std::string& error) override {
-        if (Fails(Step::Close)) {
-            FileSystem::Close(handle, error);
-            return error = "injected close failure", false;
-        }
-        return FileSystem::Close(handle, error);
+        return FailingFileSystem::CreateExclusive(path, error);
     }
     bool Rename(const Path& from, const Path& to, std::string& error) override {
         const std::string name = to.filename().string();
@@ -91,27 +61,14 @@ public:
         if (name.starts_with("MAP_") && islandWriteDelayMs > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(islandWriteDelayMs.load()));
         }
-        if (Fails(Step::Rename)) return error = "injected rename failure", false;
-        if (!FileSystem::Rename(from, to, error)) return false;
+        if (!FailingFileSystem::Rename(from, to, error)) return false;
         std::lock_guard lock(mutex_);
         replaced_.push_back(name);
         return true;
     }
-    bool FlushFolder(const Path& folder, std::string& error) override {
-        if (Fails(Step::FlushFolder)) return error = "injected folder flush failure", false;
-        return FileSystem::FlushFolder(folder, error);
-    }
 
 private:
-    bool Fails(Step step) {
-        std::lock_guard lock(mutex_);
-        if (step != failStep_ || failAt_ == 0) return false;
-        return ++seen_ == failAt_;
-    }
     std::mutex mutex_;
-    Step failStep_ = Step::Create;
-    int failAt_ = 0;
-    int seen_ = 0;
     std::vector<std::string> replaced_;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
 
+#include "support/FailingFileSystem.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,49 +14,7 @@ namespace {
 
 using engine::DataFolder;
 using engine::FileSystem;
-
-// Fails the N-th call (counting from 1) of one step and passes everything else to the real disk.
-class FailingFileSystem : public FileSystem {
-public:
-    enum class Step { Create, Write, Flush, Close, Rename };
-    FailingFileSystem(Step step, int nth)
-        : step_(step)
-        , nth_(nth) {}
-
-    int CreateExclusive(const Path& path, std::string& error) override {
-        if (Fails(Step::Create)) return error = "injected create failure", -1;
-        return FileSystem::CreateExclusive(path, error);
-    }
-    bool Write(int handle, std::string_view bytes, std::string& error) override {
-        // A failing write leaves half the bytes behind, as a full disk would.
-        if (Fails(Step::Write)) {
-            FileSystem::Write(handle, bytes.substr(0, bytes.size() / 2), error);
-            return error = "injected write failure", false;
-        }
-        return FileSystem::Write(handle, bytes, error);
-    }
-    bool Flush(int handle, std::string& error) override {
-        if (Fails(Step::Flush)) return error = "injected flush failure", false;
-        return FileSystem::Flush(handle, error);
-    }
-    bool Close(int handle, std::string& error) override {
-        if (Fails(Step::Close)) {
-            FileSystem::Close(handle, error);
-            return error = "injected close failure", false;
-        }
-        return FileSystem::Close(handle, error);
-    }
-    bool Rename(const Path& from, const Path& to, std::string& error) override {
-        if (Fails(Step::Rename)) return error = "injected rename failure", false;
-        return FileSystem::Rename(from, to, error);
-    }
-
-private:
-    bool Fails(Step step) { return step == step_ && ++count_ == nth_; }
-    Step step_;
-    int nth_;
-    int count_ = 0;
-};
+using testsupport::FailingFileSystem;
 
 std::vector<std::string> Entries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
