@@ -1,14 +1,11 @@
 // Island file writes off the main thread: scrambled and wrapped by one worker, written in request order.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
+#include "engine/PathJobQueue.h"
+
 #include <filesystem>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace game {
 
@@ -24,7 +21,7 @@ public:
 
     MapSaveQueue() = default;
     // Finishes every queued island first.
-    ~MapSaveQueue();
+    ~MapSaveQueue() = default;
     MapSaveQueue(const MapSaveQueue&) = delete;
     MapSaveQueue& operator=(const MapSaveQueue&) = delete;
 
@@ -37,24 +34,9 @@ public:
     void WaitUntilIdle();
 
 private:
-    struct Job {
-        Path path;
-        std::string key;
-        std::string json;
-        Completion done;
-    };
+    static void HandOn(const Path& path, const std::string& json, Completion done);
 
-    void Run();
-    static void HandOn(Job& job);
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable settled_;
-    std::deque<Job> queue_;
-    std::map<std::string, int> pendingByPath_;
-    std::size_t pending_ = 0;
-    std::thread worker_;
-    bool stopping_ = false;
+    engine::PathJobQueue jobs_{"island save"};
 };
 
 } // namespace game

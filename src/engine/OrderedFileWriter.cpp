@@ -5,15 +5,9 @@
 #include "engine/Log.h"
 #include "engine/MainThreadDispatcher.h"
 
+#include <utility>
+
 namespace engine {
-
-namespace {
-
-std::string KeyOf(const std::filesystem::path& path) {
-    return path.lexically_normal().string();
-}
-
-} // namespace
 
 OrderedFileWriter& OrderedFileWriter::Instance() {
     // The writer finishes its queue when the program ends, so what it uses must outlive it: statics
@@ -34,81 +28,38 @@ std::mutex& OrderedFileWriter::WriteLock() {
 }
 
 void OrderedFileWriter::Write(const Path& path, std::string bytes, Completion done) {
-    Job job{path, KeyOf(path), std::move(bytes), std::move(done)};
-    {
-        std::unique_lock lock(mutex_);
-        if (!stopped_) {
-            ++pendingByPath_[job.key];
-            ++pending_;
-            queue_.push_back(std::move(job));
-            if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
-            wake_.notify_one();
-            return;
-        }
-    }
-    Perform(job);
+    jobs_.Push(path, [path, bytes = std::move(bytes), done = std::move(done)]() mutable {
+        Perform(path, bytes, std::move(done));
+    });
 }
 
-void OrderedFileWriter::Perform(Job& job) {
+void OrderedFileWriter::Perform(const Path& path, const std::string& bytes, Completion done) {
     std::string error;
     bool ok;
     {
         std::lock_guard write(WriteLock());
-        ok = FileSystem::Current().WriteAtomically(job.path, job.bytes, error);
+        ok = FileSystem::Current().WriteAtomically(path, bytes, error);
     }
-    if (!ok) Log::Error("Background write of " + job.path.string() + " failed: " + error);
-    if (job.done) {
-        MainThreadDispatcher::Instance().Post([done = std::move(job.done), ok, error] { done(ok, error); });
-    }
-}
-
-void OrderedFileWriter::Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) return; // stopping, and everything is written
-        Job job = std::move(queue_.front());
-        queue_.pop_front();
-        lock.unlock();
-        try {
-            Perform(job);
-        } catch (...) {
-            Log::Exception("background file write", std::current_exception());
-        }
-        lock.lock();
-        if (--pendingByPath_[job.key] == 0) pendingByPath_.erase(job.key);
-        --pending_;
-        settled_.notify_all();
+    if (!ok) Log::Error("Background write of " + path.string() + " failed: " + error);
+    if (done) {
+        MainThreadDispatcher::Instance().Post([done = std::move(done), ok, error] { done(ok, error); });
     }
 }
 
 void OrderedFileWriter::WaitFor(const Path& path) {
-    const std::string key = KeyOf(path);
-    std::unique_lock lock(mutex_);
-    settled_.wait(lock, [&] { return pendingByPath_.find(key) == pendingByPath_.end(); });
+    jobs_.WaitFor(path);
 }
 
 void OrderedFileWriter::WaitUntilIdle() {
-    std::unique_lock lock(mutex_);
-    settled_.wait(lock, [&] { return pending_ == 0; });
+    jobs_.WaitUntilIdle();
 }
 
 std::size_t OrderedFileWriter::Pending() const {
-    std::lock_guard lock(mutex_);
-    return pending_;
+    return jobs_.Pending();
 }
 
 void OrderedFileWriter::Shutdown() {
-    std::thread worker;
-    {
-        std::lock_guard lock(mutex_);
-        if (stopped_) return;
-        stopping_ = true;
-        stopped_ = true;
-        worker = std::move(worker_);
-        wake_.notify_all();
-    }
-    if (worker.joinable()) worker.join();
+    jobs_.Shutdown();
 }
 
 } // namespace engine

@@ -1,14 +1,13 @@
 // Whole-file writes off the main thread, in the order they were asked for, under one lock.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
+#include "engine/PathJobQueue.h"
+
+#include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace engine {
 
@@ -44,25 +43,9 @@ public:
     static std::mutex& WriteLock();
 
 private:
-    struct Job {
-        Path path;
-        std::string key;
-        std::string bytes;
-        Completion done;
-    };
+    static void Perform(const Path& path, const std::string& bytes, Completion done);
 
-    void Run();
-    static void Perform(Job& job);
-
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable settled_;
-    std::deque<Job> queue_;
-    std::map<std::string, int> pendingByPath_;
-    std::size_t pending_ = 0;
-    std::thread worker_;
-    bool stopping_ = false;
-    bool stopped_ = false;
+    PathJobQueue jobs_{"background file write"};
 };
 
 } // namespace engine
