@@ -290,11 +290,13 @@ TEST_F(DataControllerTest, AFailedIslandWriteIsWrittenAgainWithTheNextSave) {
 
 TEST_F(DataControllerTest, ReadsOfAnIslandWaitForItsPendingWrites) {
     Boot();
-    files.islandWriteDelayMs = 30;
+    files.islandWrites.Hold();
     for (int i = 0; i < 5; ++i) {
         DataWrapperInfo::CurrentMap()->buildingStates.emplace_back("b_t" + std::to_string(i));
         controller->SaveMap(1);
     }
+    ASSERT_TRUE(files.islandWrites.WaitUntilWaiting(1)) << "the first write is held, the others queue behind it";
+    files.islandWrites.Release();
     // Still being written in the background: the read waits for the last of them.
     auto json = controller->GetMapDataJSON(1);
     auto read = engine::JsonRecord::FromJson<MapState>(json);
@@ -379,8 +381,10 @@ TEST_F(DataControllerTest, ForgettingAnIslandLeavesTheCurrentOneAndOtherFilesAlo
 TEST_F(DataControllerTest, AForgottenIslandIsNotBroughtBackByAWriteStillInFlight) {
     Boot();
     auto island2 = controller->LoadMapData(2, true);
-    files.islandWriteDelayMs = 30;
+    files.islandWrites.Hold();
     controller->SaveMap(2);
+    ASSERT_TRUE(files.islandWrites.WaitUntilWaiting(1)) << "the island's write is in flight";
+    files.islandWrites.Release();
     controller->ResetDataMap(2);
     controller->WaitForPendingWrites();
     EXPECT_FALSE(engine::DataFolder::Exists("MAP_2.dat"));

@@ -25,6 +25,7 @@
 #include "support/EngineFixture.h"
 #include "support/FailingFileSystem.h"
 #include "support/TempDataFolder.h"
+#include "support/WriteGate.h"
 
 #include <atomic>
 #include <chrono>
@@ -38,12 +39,13 @@
 
 namespace testsupport {
 
-// The failing disk, which can also refuse new files (a read-only folder), hold island writes back a
-// little, and record which files were replaced.
+// The failing disk, which can also refuse new files (a read-only folder), hold island writes back at a
+// gate, and record which files were replaced.
 class SaveFileSystem : public FailingFileSystem {
 public:
     std::atomic<bool> readOnly{false};
-    std::atomic<int> islandWriteDelayMs{0};
+    // Island files wait here before they replace the old ones (the background writer's side only).
+    WriteGate islandWrites;
 
     // The file names replaced so far, in order, and then forgotten.
     std::vector<std::string> TakeReplaced() {
@@ -57,10 +59,7 @@ public:
     }
     bool Rename(const Path& from, const Path& to, std::string& error) override {
         const std::string name = to.filename().string();
-        // A bounded hold on the background writer, as a slow device gives; the main thread never waits here.
-        if (name.starts_with("MAP_") && islandWriteDelayMs > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(islandWriteDelayMs.load()));
-        }
+        if (name.starts_with("MAP_")) islandWrites.Pass();
         if (!FailingFileSystem::Rename(from, to, error)) return false;
         std::lock_guard lock(mutex_);
         replaced_.push_back(name);

@@ -7,6 +7,7 @@
 #include "engine/MainThreadDispatcher.h"
 
 #include "support/TempDataFolder.h"
+#include "support/WriteGate.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,12 @@ using engine::DataFolder;
 using engine::FileSystem;
 using engine::OrderedFileWriter;
 
-// A slow disk (bounded delay per write) that records the order in which bytes arrive, and can fail
-// the writes whose bytes say so.
-class SlowDisk : public FileSystem {
+// A disk whose writes can be held back at a gate, that records the order in which bytes arrive, and can
+// fail the writes whose bytes say so.
+class GatedDisk : public FileSystem {
 public:
     bool Write(int handle, std::string_view bytes, std::string& error) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        gate.Pass();
         if (bytes.starts_with("fail")) return error = "disk full", false;
         {
             std::lock_guard lock(mutex);
@@ -34,6 +35,7 @@ public:
         }
         return FileSystem::Write(handle, bytes, error);
     }
+    testsupport::WriteGate gate;
     std::mutex mutex;
     std::vector<std::string> order;
 };
@@ -47,17 +49,23 @@ protected:
         engine::MainThreadDispatcher::Instance().Clear();
     }
     testsupport::TempDataFolder folder;
-    SlowDisk disk;
+    GatedDisk disk;
     engine::LogCapture log;
 };
 
 TEST_F(OrderedFileWriterTest, AReadRightAfterAQueuedWriteReturnsTheNewBytes) {
     ASSERT_TRUE(DataFolder::Write("MAP_1.dat", "old"));
+    disk.gate.Hold();
     ASSERT_TRUE(DataFolder::WriteInBackground("MAP_1.dat", "new island"));
+    ASSERT_TRUE(disk.gate.WaitUntilWaiting(1)) << "the write is on its way, not landed";
+    disk.gate.Release();
     EXPECT_EQ(DataFolder::ReadAll("MAP_1.dat"), "new island");
     EXPECT_FALSE(DataFolder::WriteInBackground("../MAP_1.dat", "x"));
 
+    disk.gate.Hold();
     OrderedFileWriter::Instance().Write(*DataFolder::Resolve("MAP_2.dat"), "to be deleted");
+    ASSERT_TRUE(disk.gate.WaitUntilWaiting(1));
+    disk.gate.Release();
     EXPECT_TRUE(DataFolder::Delete("MAP_2.dat"));
     OrderedFileWriter::Instance().WaitUntilIdle();
     EXPECT_FALSE(DataFolder::Exists("MAP_2.dat")) << "the delete waited for the write, so nothing comes back";
@@ -66,10 +74,15 @@ TEST_F(OrderedFileWriterTest, AReadRightAfterAQueuedWriteReturnsTheNewBytes) {
 TEST_F(OrderedFileWriterTest, WritesOfOneFileLandInTheOrderAsked) {
     auto path = *DataFolder::Resolve("MAP_3.dat");
     std::vector<std::string> asked;
+    // The first write is held while the rest queue up behind it.
+    disk.gate.Hold();
     for (int i = 0; i < 40; ++i) {
         asked.push_back("version " + std::to_string(i));
         OrderedFileWriter::Instance().Write(path, asked.back());
     }
+    ASSERT_TRUE(disk.gate.WaitUntilWaiting(1));
+    EXPECT_EQ(OrderedFileWriter::Instance().Pending(), 40u) << "nothing lands while the first is held";
+    disk.gate.Release();
     OrderedFileWriter::Instance().WaitFor(path);
     EXPECT_EQ(OrderedFileWriter::Instance().Pending(), 0u);
     EXPECT_EQ(disk.order, asked);
