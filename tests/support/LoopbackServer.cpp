@@ -7,7 +7,6 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <stdexcept>
 #include <thread>
@@ -44,9 +43,11 @@ std::string RecordedRequest::Param(std::string_view name) const {
     return it == params.end() ? std::string() : it->second;
 }
 
+// `accepting` and `done` are guarded by the server's mutex and announced on its condition.
 struct LoopbackServer::Listener {
     std::thread thread;
-    std::atomic<bool> done{false};
+    bool accepting = false;
+    bool done = false;
 };
 
 LoopbackServer::LoopbackServer()
@@ -92,9 +93,15 @@ void LoopbackServer::Start() {
     // client's one-second retry. Listening again on the same socket only enlarges the backlog.
     if (listening >= 0) ::listen(listening, 128);
     server_->set_socket_options(httplib::default_socket_options);
+    // The server ignores a stop that comes before its accept loop began. It makes its task queue
+    // just after it counts as running, so that is where Stop learns a stop will take.
+    server_->new_task_queue = [this, makeQueue = std::move(server_->new_task_queue)] {
+        Announce(listener_->accepting);
+        return makeQueue();
+    };
     listener_->thread = std::thread([this] {
         server_->listen_after_bind();
-        listener_->done = true;
+        Announce(listener_->done);
     });
 }
 
@@ -161,6 +168,14 @@ bool LoopbackServer::WaitForRequests(std::size_t count, std::chrono::millisecond
 void LoopbackServer::ClearRequests() {
     std::lock_guard lock(mutex_);
     requests_.clear();
+}
+
+void LoopbackServer::Announce(bool& flag) {
+    {
+        std::lock_guard lock(mutex_);
+        flag = true;
+    }
+    changed_.notify_all();
 }
 
 bool LoopbackServer::Hold(std::chrono::milliseconds bound) {
@@ -251,15 +266,11 @@ void LoopbackServer::Stop() {
     }
     changed_.notify_all();
     if (!listener_->thread.joinable()) return;
-    // The server ignores a stop that comes before its accept loop began: retry until it took
-    // (a few milliseconds at most, bounded).
-    for (int attempt = 0; attempt < 5000 && !listener_->done; ++attempt) {
-        if (server_->is_running()) {
-            server_->stop();
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, MAX_HOLD, [this] { return listener_->accepting || listener_->done; });
     }
+    server_->stop();
     listener_->thread.join();
 }
 

@@ -122,6 +122,8 @@ private:
 
     void Start();
     void Serve(const httplib::Request& request, httplib::Response& response);
+    // Sets `flag` under the mutex and wakes every waiter.
+    void Announce(bool& flag);
     // Waits up to `bound`; false when the server began stopping.
     bool Hold(std::chrono::milliseconds bound);
 
