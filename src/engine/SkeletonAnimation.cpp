@@ -1,39 +1,23 @@
 // World skeletons: set up from their asset when they wake, advanced each frame on their clock.
 #include "engine/SkeletonAnimation.h"
 
-#include "engine/AnimationLibrary.h"
 #include "engine/GameObject.h"
-#include "engine/Time.h"
 #include "engine/Transform.h"
 
 namespace engine {
 
-void SkeletonAnimation::Initialize(SkeletonDataPtr data) {
-    initialized_ = true;
-    state_.SetData(data);
-    skeleton_.SetData(std::move(data));
-}
-
 void SkeletonAnimation::Awake() {
-    if (!initialized_ && !skeletonName.empty())
-        Initialize(AnimationLibrary::Current().GetSkeleton(skeletonName));
-    if (!IsValid()) return;
-    if (!initialSkin.empty()) skeleton_.SetSkin(initialSkin);
-    if (!startingAnimation.empty()) state_.SetAnimation(0, startingAnimation, startingLoop);
-}
-
-void SkeletonAnimation::Advance(double seconds) {
-    state_.Update(seconds * timeScale);
+    StartPlaying();
 }
 
 void SkeletonAnimation::Update() {
     if (driven_) return;
-    Advance(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    Advance(FrameSeconds());
 }
 
 Bounds SkeletonAnimation::bounds() const {
     const Transform& t = transform();
-    const SkeletonDataPtr& data = skeleton_.data();
+    const SkeletonDataPtr& data = skeleton().data();
     if (!data) return {t.position(), {}};
     const float x = data->boundsX, y = data->boundsY, w = data->boundsWidth, h = data->boundsHeight;
     Bounds box{t.TransformPoint({x, y, 0}), {}};
