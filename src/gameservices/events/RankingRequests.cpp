@@ -19,12 +19,26 @@ void RankingRequests::ClaimReward(std::string_view pathTemplate, const std::stri
 
 void RankingRequests::UpdateScoreAndGetLeaderBoard(
     std::string_view pathTemplate, const std::string& eventId, std::int32_t score,
-    std::function<void(const std::vector<VornEventProgress::UserData>&)> onComplete, ErrorCallback onError) {
-    SendForList<std::string, VornEventProgress::UserData>(
+    std::function<void(const std::vector<RankingEventRecords::UserData>&)> onComplete,
+    ErrorCallback onError) {
+    SendForList<std::string, RankingEventRecords::UserData>(
         RequestInfo(ApiUrl::Make(DomainHelper::domainGame(), pathTemplate, ApiUrl::Segment(eventId),
                                  std::to_string(score)),
                     "POST"),
         std::move(onComplete), std::move(onError));
+}
+
+void RankingRequests::PostThrottledScore(const std::string& url, const std::string& eventId,
+                                         std::int32_t score) {
+    VornCoreBase* client = VornCoreBase::GetInstance();
+    if (!client || !client->IsAllowSendScore()) return;
+    RankingEventRecords::EventScoreUpdateData body;
+    body.eventId = eventId;
+    body.score = score;
+    RequestInfo request(url, "POST");
+    FeatureRequest::SetBody(request, body);
+    FeatureRequest::Send<std::string>(std::move(request), {}, {});
+    client->ResetTimeSendScore();
 }
 
 } // namespace Vorn::Events

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "gameservices/core/VornCoreBase.h"
+#include "gameservices/events/RankingEventRecords.h"
 #include "gameservices/events/RankingReply.h"
-#include "gameservices/events/VornEventProgress.h"
 #include "gameservices/requests/FeatureRequest.h"
 
 #include <cstdint>
@@ -51,8 +51,12 @@ public:
     // reply is the board's rows.
     static void UpdateScoreAndGetLeaderBoard(
         std::string_view pathTemplate, const std::string& eventId, std::int32_t score,
-        std::function<void(const std::vector<VornEventProgress::UserData>&)> onComplete,
+        std::function<void(const std::vector<RankingEventRecords::UserData>&)> onComplete,
         ErrorCallback onError);
+
+    // The score post of both event kinds, on their one throttle: nothing leaves while the throttle holds;
+    // once a post has started the throttle restarts. The reply is not read.
+    static void PostThrottledScore(const std::string& url, const std::string& eventId, std::int32_t score);
 };
 
 } // namespace Vorn::Events

@@ -23,22 +23,6 @@ VornEventTimeline::EventData VornEventTimeline::EventData::From(const EventRawDa
     return event;
 }
 
-std::string VornEventTimeline::GetEventDataUrl() {
-    return RankingRequests::GameUrl(GET_EVENT_DATA_PATH);
-}
-std::string VornEventTimeline::SendScoreUrl() {
-    return RankingRequests::GameUrl(SEND_SCORE_PATH);
-}
-std::string VornEventTimeline::GetLeaderboardUrl() {
-    return RankingRequests::GameUrl(GET_LEADERBOARD_PATH);
-}
-std::string VornEventTimeline::ClaimRewardUrl() {
-    return RankingRequests::GameUrl(CLAIM_REWARD_PATH);
-}
-std::string VornEventTimeline::GetFinishEventsUrl() {
-    return RankingRequests::GameUrl(GET_FINISH_EVENTS_PATH);
-}
-
 std::string VornEventTimeline::RatingPointText(double ratingPoint) {
     return engine::DotNetFormat::Format("{0}", ratingPoint);
 }
@@ -50,28 +34,6 @@ void VornEventTimeline::GetActiveEventsData(double ratingPoint,
         ApiUrl::Make(DomainHelper::domainGame(), GET_EVENT_DATA_PATH,
                      ApiUrl::Query(RatingPointText(ratingPoint))),
         std::move(onComplete), std::move(onError));
-}
-
-void VornEventTimeline::UpdateScore(const std::string& eventId, std::int32_t score) {
-    VornEventProgress::PostThrottledScore(SendScoreUrl(), eventId, score);
-}
-
-void VornEventTimeline::UpdateScoreAndGetLeaderBoard(
-    const std::string& eventId, std::int32_t score,
-    std::function<void(const std::vector<UserData>&)> onComplete, ErrorCallback onError) {
-    RankingRequests::UpdateScoreAndGetLeaderBoard(GET_LEADERBOARD_PATH, eventId, score, std::move(onComplete),
-                                                  std::move(onError));
-}
-
-void VornEventTimeline::ClaimReward(const std::string& eventId, std::function<void()> onSuccess,
-                                    ErrorCallback onError) {
-    RankingRequests::ClaimReward(CLAIM_REWARD_PATH, eventId, std::move(onSuccess), std::move(onError));
-}
-
-void VornEventTimeline::GetFinishEvents(std::function<void(const std::vector<EventFinishedData>&)> onComplete,
-                                        ErrorCallback onError) {
-    RankingRequests::GetList<EventFinishedRawData, EventFinishedData>(
-        GetFinishEventsUrl(), std::move(onComplete), std::move(onError));
 }
 
 } // namespace Vorn::Events

@@ -3,7 +3,7 @@
 
 #include "gameservices/core/VornCoreBase.h"
 #include "gameservices/events/LeaderboardInfo.h"
-#include "gameservices/events/VornEventProgress.h"
+#include "gameservices/events/RankingEventRecords.h"
 #include "gameservices/requests/ISerializableObject.h"
 
 #include <cstdint>
@@ -17,8 +17,8 @@ namespace Vorn::Events {
 // client component exists. A reply the conversions cannot handle ends in onError(500, the reason).
 class VornLeaderboadSeason {
 public:
-    using RewardTopRawData = VornEventProgress::RewardTopRawData;
-    using RewardTopData = VornEventProgress::RewardTopData;
+    using RewardTopRawData = RankingEventRecords::RewardTopRawData;
+    using RewardTopData = RankingEventRecords::RewardTopData;
 
     struct EventRawData {
         std::string id;
