@@ -10,10 +10,6 @@ namespace testsupport {
 
 namespace {
 
-LoopbackReply JsonError(int status, const std::string& message) {
-    return LoopbackReply::Json(nlohmann::json{{"StatusCode", status}, {"Message", message}}.dump(), status);
-}
-
 const char* TypeName(msgpack::type::object_type type) {
     switch (type) {
     case msgpack::type::NIL: return "nil";
@@ -49,6 +45,15 @@ FakeBackend::FakeBackend() {
             return Guarded(request, [this, &request] { return Login(request, false); });
         });
     }
+}
+
+LoopbackReply FakeBackend::JsonError(int status, const std::string& message) {
+    return LoopbackReply::Json(nlohmann::json{{"StatusCode", status}, {"Message", message}}.dump(), status);
+}
+
+LoopbackReply FakeBackend::Protected(const RecordedRequest& request,
+                                     const std::function<LoopbackReply()>& reply) const {
+    return IsAuthorized(request) ? reply() : JsonError(401, "Unauthorized");
 }
 
 LoopbackReply FakeBackend::Guarded(const RecordedRequest&, const std::function<LoopbackReply()>& reply) const {
@@ -111,9 +116,8 @@ bool FakeBackend::IsAuthorized(const RecordedRequest& request) const {
 
 void FakeBackend::AddProtected(const std::string& method, const std::string& path, LoopbackReply reply) {
     server_.On(method, path, [this, reply = std::move(reply)](const RecordedRequest& request) {
-        return Guarded(request, [this, &request, &reply] {
-            return IsAuthorized(request) ? reply : JsonError(401, "Unauthorized");
-        });
+        return Guarded(request,
+                       [this, &request, &reply] { return Protected(request, [&reply] { return reply; }); });
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -86,6 +87,12 @@ public:
     std::vector<std::string> IssuedTokens() const;
     // The tokens issued so far stop being accepted: their bearers get 401.
     void RevokeTokens();
+
+    // The error body of every fake service: {"StatusCode":status,"Message":message} with that status.
+    static LoopbackReply JsonError(int status, const std::string& message);
+    // The reply when the request bears a valid token; without one 401 {"StatusCode":401,...}.
+    LoopbackReply Protected(const RecordedRequest& request,
+                            const std::function<LoopbackReply()>& reply) const;
 
     // A route that needs a valid bearer token; without one it answers 401 {"StatusCode":401,...}.
     void AddProtected(const std::string& method, const std::string& path, LoopbackReply reply);

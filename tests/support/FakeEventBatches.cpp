@@ -12,10 +12,6 @@ namespace testsupport {
 
 namespace {
 
-LoopbackReply JsonError(int status, const std::string& message) {
-    return LoopbackReply::Json(nlohmann::json{{"StatusCode", status}, {"Message", message}}.dump(), status);
-}
-
 bool IsText(const msgpack::object& o) {
     return o.type == msgpack::type::STR;
 }
@@ -122,24 +118,29 @@ FakeEventBatches::FakeEventBatches(FakeBackend& backend)
     : backend_(backend) {
     for (const char* role : {FakeBackend::ANALYTICS, FakeBackend::DEVELOPMENT}) {
         backend.server().On("POST", std::string(role) + BATCH_PATH_MESSAGE_PACK,
-                            [this](const RecordedRequest& request) { return Batch(request, true); });
+                            [this](const RecordedRequest& request) {
+                                return backend_.Protected(request, [&] { return Batch(request, true); });
+                            });
         backend.server().On("POST", std::string(role) + BATCH_PATH_JSON,
-                            [this](const RecordedRequest& request) { return Batch(request, false); });
+                            [this](const RecordedRequest& request) {
+                                return backend_.Protected(request, [&] { return Batch(request, false); });
+                            });
     }
     for (const char* role : {FakeBackend::SESSION_TIME, FakeBackend::DEVELOPMENT})
         backend.server().On("GET", std::string(role) + SESSION_TIME_PATH,
-                            [this](const RecordedRequest& request) { return SessionTime(request); });
+                            [this](const RecordedRequest& request) {
+                                return backend_.Protected(request, [&] { return SessionTime(request); });
+                            });
 }
 
 LoopbackReply FakeEventBatches::Batch(const RecordedRequest& request, bool messagePack) {
-    if (!backend_.IsAuthorized(request)) return JsonError(401, "Unauthorized");
     std::string fault;
     auto events = messagePack ? DecodeMessagePack(request.body, fault) : DecodeJson(request.body, fault);
     if (events && fault.empty()) fault = CheckStamps(*events);
     std::lock_guard lock(mutex_);
     if (!fault.empty()) {
         faults_.push_back(fault);
-        return JsonError(400, fault);
+        return FakeBackend::JsonError(400, fault);
     }
     DecodedBatch batch{std::move(*events), 200, request.Header("Content-Type")};
     if (!failures_.empty()) {
@@ -149,11 +150,10 @@ LoopbackReply FakeEventBatches::Batch(const RecordedRequest& request, bool messa
     const int status = batch.answered;
     batches_.push_back(std::move(batch));
     changed_.notify_all();
-    return status < 300 ? LoopbackReply::Text("") : JsonError(status, "batch refused");
+    return status < 300 ? LoopbackReply::Text("") : FakeBackend::JsonError(status, "batch refused");
 }
 
 LoopbackReply FakeEventBatches::SessionTime(const RecordedRequest& request) {
-    if (!backend_.IsAuthorized(request)) return JsonError(401, "Unauthorized");
     std::lock_guard lock(mutex_);
     sessions_.push_back({request.Param("duration"), request.Param("isFirstSessionTime")});
     return LoopbackReply::Text("");

@@ -10,10 +10,6 @@ namespace {
 
 using nlohmann::json;
 
-LoopbackReply JsonError(int status, const std::string& message) {
-    return LoopbackReply::Json(json{{"StatusCode", status}, {"Message", message}}.dump(), status);
-}
-
 std::string Game(const std::string& path) {
     return std::string(FakeBackend::GAME) + path;
 }
@@ -72,13 +68,14 @@ FakeFeatureServices::FakeFeatureServices(FakeBackend& backend)
 void FakeFeatureServices::On(const std::string& method, const std::string& path, Handler handler) {
     backend_.server().On(method, path,
                          [this, method, path, handler = std::move(handler)](const RecordedRequest& r) {
-                             if (!backend_.IsAuthorized(r)) return JsonError(401, "Unauthorized");
-                             {
-                                 std::lock_guard lock(mutex_);
-                                 if (auto it = overrides_.find({method, path}); it != overrides_.end())
-                                     return it->second;
-                             }
-                             return handler(r);
+                             return backend_.Protected(r, [&]() -> LoopbackReply {
+                                 {
+                                     std::lock_guard lock(mutex_);
+                                     if (auto it = overrides_.find({method, path}); it != overrides_.end())
+                                         return it->second;
+                                 }
+                                 return handler(r);
+                             });
                          });
 }
 
@@ -119,10 +116,10 @@ void FakeFeatureServices::InstallMailbox() {
     });
     On("POST", Game("/api/mail/delete"), [this](const RecordedRequest& r) {
         const json ids = json::parse(r.body, nullptr, false);
-        if (!ids.is_array()) return JsonError(400, "delete body is not a JSON array");
+        if (!ids.is_array()) return FakeBackend::JsonError(400, "delete body is not a JSON array");
         std::vector<std::string> list;
         for (const json& id : ids) {
-            if (!id.is_string()) return JsonError(400, "delete body holds a non-string id");
+            if (!id.is_string()) return FakeBackend::JsonError(400, "delete body holds a non-string id");
             list.push_back(id.get<std::string>());
         }
         std::lock_guard lock(mutex_);

@@ -8,10 +8,6 @@ namespace testsupport {
 
 namespace {
 
-LoopbackReply JsonError(int status, const std::string& message) {
-    return LoopbackReply::Json(nlohmann::json{{"StatusCode", status}, {"Message", message}}.dump(), status);
-}
-
 std::string Services(const char* path) {
     return std::string(FakeBackend::SERVICES) + path;
 }
@@ -25,39 +21,39 @@ FakeUserServices::FakeUserServices(FakeBackend& backend)
     : backend_(backend) {
     LoopbackServer& server = backend.server();
     server.On("GET", Services("/api/time/utctime"), [this](const RecordedRequest& r) {
-        return Protected(r, [this] {
+        return backend_.Protected(r, [this] {
             std::lock_guard lock(mutex_);
             return LoopbackReply::Text(serverTime_);
         });
     });
     server.On("POST", Services("/api/user/set"), [this](const RecordedRequest& r) {
-        return Protected(r, [this, &r] {
+        return backend_.Protected(r, [this, &r] {
             std::lock_guard lock(mutex_);
             propertyWrites_.push_back(r.body);
             return LoopbackReply::Text("");
         });
     });
     server.On("POST", Services("/api/user/set/custom/data"), [this](const RecordedRequest& r) {
-        return Protected(r, [this, &r] {
+        return backend_.Protected(r, [this, &r] {
             std::lock_guard lock(mutex_);
             customDataWrites_.push_back(r.body);
             return LoopbackReply::Text("");
         });
     });
     server.On("GET", Services("/api/user/properties"), [this](const RecordedRequest& r) {
-        return Protected(r, [this] {
+        return backend_.Protected(r, [this] {
             std::lock_guard lock(mutex_);
             return propertiesReply_;
         });
     });
     server.On("GET", Services("/api/user/get/custom/data"), [this](const RecordedRequest& r) {
-        return Protected(r, [this] {
+        return backend_.Protected(r, [this] {
             std::lock_guard lock(mutex_);
             return customDataReply_;
         });
     });
     server.On("GET", Services("/api/user/log/referrer"), [this](const RecordedRequest& r) {
-        return Protected(r, [this, &r] {
+        return backend_.Protected(r, [this, &r] {
             std::lock_guard lock(mutex_);
             referrers_.push_back(r.Param("referrer"));
             return LoopbackReply::Text("");
@@ -69,17 +65,12 @@ FakeUserServices::FakeUserServices(FakeBackend& backend)
         {"/api/user/inviteLink", &FakeUserServices::inviteLink_}};
     for (const auto& [path, member] : invites) {
         server.On("GET", Game(path), [this, member = member](const RecordedRequest& r) {
-            return Protected(r, [this, member] {
+            return backend_.Protected(r, [this, member] {
                 std::lock_guard lock(mutex_);
                 return LoopbackReply::Text(this->*member);
             });
         });
     }
-}
-
-LoopbackReply FakeUserServices::Protected(const RecordedRequest& request,
-                                          const std::function<LoopbackReply()>& reply) {
-    return backend_.IsAuthorized(request) ? reply() : JsonError(401, "Unauthorized");
 }
 
 void FakeUserServices::SetServerTime(std::string text) {
@@ -120,9 +111,11 @@ std::vector<std::string> FakeUserServices::Referrers() const {
 }
 
 void FakeUserServices::AddGiftCode(const std::string& code, std::string replyJson, int status) {
-    backend_.server().On("GET", Services("/api/giftcode/sdk/check/") + code,
-                         [this, reply = LoopbackReply::Json(std::move(replyJson), status)](
-                             const RecordedRequest& r) { return Protected(r, [&reply] { return reply; }); });
+    backend_.server().On(
+        "GET", Services("/api/giftcode/sdk/check/") + code,
+        [this, reply = LoopbackReply::Json(std::move(replyJson), status)](const RecordedRequest& r) {
+            return backend_.Protected(r, [&reply] { return reply; });
+        });
 }
 
 } // namespace testsupport

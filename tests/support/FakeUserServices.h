@@ -37,8 +37,6 @@ public:
     void AddGiftCode(const std::string& code, std::string replyJson, int status = 200);
 
 private:
-    LoopbackReply Protected(const RecordedRequest& request, const std::function<LoopbackReply()>& reply);
-
     FakeBackend& backend_;
     mutable std::mutex mutex_;
     std::string serverTime_ = "0";
