@@ -48,7 +48,7 @@ void VornSendy::Subscribe(const std::string& email, const std::string& name,
     RequestInfo request(std::move(url), "POST");
     if (customFields) {
         const std::string body = CustomFieldsJson(*customFields);
-        request.SetBodyRaw(std::vector<std::uint8_t>(body.begin(), body.end()));
+        request.SetBodyRaw(RequestInfo::Utf8(body));
     }
     FeatureRequest::SendExactOne(std::move(request), std::move(onSuccess), std::move(onFail));
 }

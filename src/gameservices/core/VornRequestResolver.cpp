@@ -17,7 +17,7 @@ void VornRequestResolver::Resolve(RequestInfo& requestInfo, const LoginInfo& log
 }
 
 void VornRequestResolver::Resolve(RequestInfo& requestInfo, const ISerializableObject& record) {
-    requestInfo.SetBodyRaw(Utf8(record.ToJsonBody()));
+    requestInfo.SetBodyRaw(RequestInfo::Utf8(record.ToJsonBody()));
 }
 
 } // namespace Vorn::Core

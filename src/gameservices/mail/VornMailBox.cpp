@@ -135,7 +135,7 @@ void VornMailBox::DeleteMails(const std::vector<std::string>& mailIds, Done onSu
                               ErrorCallback onError) {
     RequestInfo request(DeleteMailUrl(), "POST");
     const std::string body = DeleteMailsBody(mailIds);
-    request.SetBodyRaw(std::vector<std::uint8_t>(body.begin(), body.end()));
+    request.SetBodyRaw(RequestInfo::Utf8(body));
     SendAcknowledged(std::move(request), std::move(onSuccess), std::move(onError));
 }
 

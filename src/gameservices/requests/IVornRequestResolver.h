@@ -17,9 +17,6 @@ public:
     virtual void Resolve(RequestInfo& requestInfo, const std::vector<EventItem>& batch) = 0;
     virtual void Resolve(RequestInfo& requestInfo, const LoginInfo& loginInfo) = 0;
     virtual void Resolve(RequestInfo& requestInfo, const ISerializableObject& record) = 0;
-
-protected:
-    static std::vector<std::uint8_t> Utf8(const std::string& text) { return {text.begin(), text.end()}; }
 };
 
 } // namespace Vorn

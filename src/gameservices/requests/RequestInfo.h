@@ -36,6 +36,8 @@ public:
     void SetTimeout(int secondTimeout) { timeout_ = secondTimeout; }
     const std::vector<std::uint8_t>& bodyRaw() const { return bodyRaw_; }
     void SetBodyRaw(std::vector<std::uint8_t> bytes) { bodyRaw_ = std::move(bytes); }
+    // The bytes of a text body as they are: the text is already UTF-8.
+    static std::vector<std::uint8_t> Utf8(std::string_view text) { return {text.begin(), text.end()}; }
     const std::string& contentType() const { return contentType_; }
     void SetContentType(std::string contentType) { contentType_ = std::move(contentType); }
     void SetMessagePackContentType() { contentType_ = MESSAGE_PACK_CONTENT_TYPE; }

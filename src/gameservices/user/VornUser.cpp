@@ -64,7 +64,7 @@ RequestInfo WriteRequest(const Parked& parked) {
     RequestInfo request(
         ServicesUrl(properties ? VornUser::SET_PROPERTIES_PATH : VornUser::SET_CUSTOM_DATA_PATH), "POST");
     const std::string body = VornUser::BuildPropertyBody(parked.map, properties);
-    request.SetBodyRaw(std::vector<std::uint8_t>(body.begin(), body.end()));
+    request.SetBodyRaw(RequestInfo::Utf8(body));
     request.SetContentType(RequestInfo::JSON_CONTENT_TYPE);
     return request;
 }

@@ -23,15 +23,15 @@ std::string VornRequestResolver::BatchToJson(const std::vector<EventItem>& batch
 }
 
 void VornRequestResolver::Resolve(RequestInfo& requestInfo, const std::vector<EventItem>& batch) {
-    requestInfo.SetBodyRaw(Utf8(BatchToJson(batch)));
+    requestInfo.SetBodyRaw(RequestInfo::Utf8(BatchToJson(batch)));
 }
 
 void VornRequestResolver::Resolve(RequestInfo& requestInfo, const LoginInfo& loginInfo) {
-    requestInfo.SetBodyRaw(Utf8(engine::JsonRecord::ToJson(loginInfo)));
+    requestInfo.SetBodyRaw(RequestInfo::Utf8(engine::JsonRecord::ToJson(loginInfo)));
 }
 
 void VornRequestResolver::Resolve(RequestInfo& requestInfo, const ISerializableObject& record) {
-    requestInfo.SetBodyRaw(Utf8(record.ToJsonBody()));
+    requestInfo.SetBodyRaw(RequestInfo::Utf8(record.ToJsonBody()));
 }
 
 } // namespace Vorn::Resolvers
