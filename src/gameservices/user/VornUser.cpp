@@ -8,6 +8,7 @@
 #include "engine/UrlEncoding.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/core/VornCoreBase.h"
+#include "gameservices/requests/FeatureRequest.h"
 #include "gameservices/utils/UriExtension.h"
 
 #include <nlohmann/json.hpp>
@@ -99,18 +100,14 @@ void Write(Parked parked) {
     if (!state.retryTask.IsRunning()) state.retryTask = core->StartCoroutine(RetryParked(core));
 }
 
-template <class T>
 void GetText(const std::string& url, std::function<void(const std::string&)> onSuccess,
              VornUser::ErrorCallback onError) {
-    VornCoreBase* core = VornCoreBase::GetInstance();
-    if (!core) return;
     SuccessCallback<std::string> success;
     if (onSuccess)
         success = [onSuccess = std::move(onSuccess)](const std::optional<std::string>& text) {
             onSuccess(text.value_or(std::string()));
         };
-    core->StartCoroutine(core->SendRequest<std::string>(RequestInfo(url, "GET"), std::move(success),
-                                                        std::move(onError), true));
+    FeatureRequest::Send<std::string>(RequestInfo(url, "GET"), std::move(success), std::move(onError));
 }
 
 } // namespace
@@ -167,8 +164,8 @@ void VornUser::GetProperties(const std::optional<std::vector<PropertyPreset>>& f
     if (fields)
         for (PropertyPreset field : *fields)
             names.push_back(ToString(field));
-    GetText<std::string>(ServicesUrl(engine::DotNetFormat::Format(GET_PROPERTIES_PATH, JoinEscaped(names))),
-                         std::move(onSuccess), std::move(onError));
+    GetText(ServicesUrl(engine::DotNetFormat::Format(GET_PROPERTIES_PATH, JoinEscaped(names))),
+            std::move(onSuccess), std::move(onError));
 }
 
 void VornUser::GetProperties(std::function<void(const UserProperties&)> onSuccess, ErrorCallback onError) {
@@ -193,33 +190,32 @@ void VornUser::GetProperties(std::function<void(const UserProperties&)> onSucces
 
 void VornUser::GetCustomData(const std::vector<std::string>& keys, TextCallback onSuccess,
                              ErrorCallback onError) {
-    GetText<std::string>(ServicesUrl(engine::DotNetFormat::Format(GET_CUSTOM_DATA_PATH, JoinEscaped(keys))),
-                         std::move(onSuccess), std::move(onError));
+    GetText(ServicesUrl(engine::DotNetFormat::Format(GET_CUSTOM_DATA_PATH, JoinEscaped(keys))),
+            std::move(onSuccess), std::move(onError));
 }
 
 void VornUser::GetInviteCode(TextCallback onComplete) {
-    GetText<std::string>(GameUrl(INVITE_CODE_PATH),
-                         [onComplete = std::move(onComplete)](const std::string& text) {
-                             std::string upper = text;
-                             std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) {
-                                 return static_cast<char>(std::toupper(c));
-                             });
-                             if (onComplete) onComplete(upper);
-                         },
-                         {});
+    GetText(GameUrl(INVITE_CODE_PATH),
+            [onComplete = std::move(onComplete)](const std::string& text) {
+                std::string upper = text;
+                std::transform(upper.begin(), upper.end(), upper.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+                if (onComplete) onComplete(upper);
+            },
+            {});
 }
 
 void VornUser::GetInviteCount(std::function<void(std::int32_t)> onComplete) {
-    GetText<std::string>(GameUrl(INVITE_COUNT_PATH),
-                         [onComplete = std::move(onComplete)](const std::string& text) {
-                             const auto count = engine::DotNetFormat::ParseInt(text);
-                             if (count && onComplete) onComplete(*count);
-                         },
-                         {});
+    GetText(GameUrl(INVITE_COUNT_PATH),
+            [onComplete = std::move(onComplete)](const std::string& text) {
+                const auto count = engine::DotNetFormat::ParseInt(text);
+                if (count && onComplete) onComplete(*count);
+            },
+            {});
 }
 
 void VornUser::GetInviteLink(TextCallback onComplete) {
-    GetText<std::string>(GameUrl(INVITE_LINK_PATH), std::move(onComplete), {});
+    GetText(GameUrl(INVITE_LINK_PATH), std::move(onComplete), {});
 }
 
 std::string VornUser::GetInviteReferrerCode(const std::string& inviteCode) {
@@ -239,9 +235,9 @@ std::string VornUser::GetReferrer(const std::string& link) {
 void VornUser::LogInstallReferrer(const std::string& referrer) {
     if (referrer.empty()) return;
     // Percent-encoded: a referrer with "&" or "#" must not add or cut query parameters.
-    GetText<std::string>(ServicesUrl(engine::DotNetFormat::Format(INSTALL_REFERRER_PATH,
-                                                                  engine::UrlEncoding::EscapeData(referrer))),
-                         {}, {});
+    GetText(ServicesUrl(engine::DotNetFormat::Format(INSTALL_REFERRER_PATH,
+                                                     engine::UrlEncoding::EscapeData(referrer))),
+            {}, {});
 }
 
 void VornUser::SendDeepLink(const std::string& link) {
