@@ -6,6 +6,7 @@
 
 #include "engine/BackgroundThreads.h"
 #include "engine/PlayerPrefs.h"
+#include "gameservices/analytics/EventItem.h"
 #include "gameservices/duration/DurationWatcher.h"
 #include "gameservices/duration/SceneDurationWatcher.h"
 #include "gameservices/duration/SingleDurationWatcher.h"
@@ -52,6 +53,20 @@ protected:
         reply.logBatchSize = batchSize;
         reply.isNew = isNew;
         backend.SetLoginReply(reply);
+    }
+
+    // A client stepped one frame, so its start-up has run.
+    Vorn::VornCore* Client() {
+        Vorn::VornCore* client = MakeClient();
+        Frames(1);
+        return client;
+    }
+
+    // The value of an event's parameter, or "<absent>".
+    static std::string Value(const Vorn::EventItem& item, const std::string& name) {
+        for (const auto& p : *item.parameters)
+            if (p.name == name) return p.value;
+        return "<absent>";
     }
 
     // Waits for the background posts in flight, stepping nothing.

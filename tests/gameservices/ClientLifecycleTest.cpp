@@ -16,21 +16,11 @@ using namespace Vorn;
 
 class ClientLifecycleTest : public ClientFixture {
 protected:
-    VornCore* Client() {
-        VornCore* client = MakeClient();
-        Frames(1);
-        return client;
-    }
     std::vector<EventItem> BatchEvents(VornCore* client, const std::string& name) {
         std::vector<EventItem> out;
         for (auto& item : client->Queues().requestQueue.PopAll())
             if (item.eventName == name) out.push_back(std::move(item));
         return out;
-    }
-    static std::string Value(const EventItem& item, const std::string& name) {
-        for (const auto& p : *item.parameters)
-            if (p.name == name) return p.value;
-        return "<absent>";
     }
     // The "scene" values the property writes carried.
     std::vector<std::string> SceneWrites() const {

@@ -50,12 +50,6 @@ protected:
         std::sort(lists.begin(), lists.end());
         return lists;
     }
-
-    Vorn::VornCore* Client() {
-        Vorn::VornCore* client = MakeClient();
-        Frames(1);
-        return client;
-    }
 };
 
 TEST_F(EventQueueTest, FullBatchesGoAtLoginInOrderAndTheRestWaitsForThePauseFlush) {

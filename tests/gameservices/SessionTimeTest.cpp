@@ -12,11 +12,6 @@ using namespace Vorn;
 
 class SessionTimeTest : public ClientFixture {
 protected:
-    VornCore* Client() {
-        VornCore* client = MakeClient();
-        Frames(1);
-        return client;
-    }
     // Pauses and waits for the report number `count`.
     bool PauseAndReport(std::size_t count) {
         engine.SetPaused(true);

@@ -35,11 +35,6 @@ protected:
             out.emplace_back(parameters[i].name, parameters[i].value);
         return out;
     }
-    static std::string Value(const EventItem& item, const std::string& name) {
-        for (const auto& p : *item.parameters)
-            if (p.name == name) return p.value;
-        return "<absent>";
-    }
     // The "duration" of the only batch event.
     std::string OnlyDuration() {
         auto events = Batch();

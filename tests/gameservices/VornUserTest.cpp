@@ -13,11 +13,6 @@ using testsupport::LoopbackReply;
 
 class VornUserTest : public ClientFixture {
 protected:
-    VornCore* Client() {
-        VornCore* client = MakeClient();
-        Frames(1);
-        return client;
-    }
     std::vector<nlohmann::ordered_json> Writes() const {
         std::vector<nlohmann::ordered_json> out;
         for (const auto& body : services.PropertyWrites())
