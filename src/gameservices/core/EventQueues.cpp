@@ -5,7 +5,6 @@
 #include "engine/BlockingHttpClient.h"
 #include "engine/Log.h"
 #include "engine/Network.h"
-#include "engine/SecretMask.h"
 #include "engine/WallClock.h"
 #include "gameservices/core/ClientSharedState.h"
 #include "gameservices/core/Constants.h"
@@ -187,13 +186,7 @@ void EventQueues::SendRequestAsync(const PostSettings& settings, RequestInfo& re
         const engine::HttpRequest message = request.ToHttpRequestMessage(token);
         // One client per exchange; the request's time-out abandons a post that gets no answer.
         const engine::HttpResponse response = engine::BlockingHttpClient().Send(message, stop);
-        if (settings.logRuntime) {
-            const std::string data = request.GetDataString();
-            engine::Log::Info(engine::SecretMask::UrlForLog(request.GetApiUrl()) + ": " +
-                              std::to_string(response.status) + " send " +
-                              std::to_string(request.bodyRaw().size()) + " bytes \n" +
-                              (data.empty() ? std::string() : engine::SecretMask::JsonForLog(data)));
-        }
+        if (settings.logRuntime) engine::Log::Info(request.LogLine(response.status));
         if (response.ok() && response.status >= 200 && response.status < 300) {
             if (request.callback()) request.callback()(response.BodyText());
             return;

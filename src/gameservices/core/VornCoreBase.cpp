@@ -1,14 +1,6 @@
 // The client component: creation, configuration, login, relogin, logging and the request task.
 #include "gameservices/core/VornCoreBase.h"
 
-#include "engine/HttpClient.h"
-#include "engine/HttpResponse.h"
-#include "engine/Log.h"
-#include "engine/Network.h"
-#include "engine/SecretMask.h"
-#include "engine/TimeUtil.h"
-#include "engine/UrlEncoding.h"
-#include "engine/WallClock.h"
 #include "engine/Engine.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpResponse.h"
@@ -16,12 +8,16 @@
 #include "engine/Network.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
-#include "engine/SecretMask.h"
 #include "engine/Time.h"
 #include "engine/TimeUtil.h"
 #include "engine/UrlEncoding.h"
 #include "engine/WallClock.h"
 #include "gameservices/analytics/VornAnalytics.h"
+#include "gameservices/app/VornTester.h"
+#include "gameservices/core/Constants.h"
+#include "gameservices/core/DomainHelper.h"
+#include "gameservices/core/SdkVersion.h"
+#include "gameservices/core/Utils.h"
 #include "gameservices/duration/DurationWatcher.h"
 #include "gameservices/duration/SingleDurationWatcher.h"
 #include "gameservices/duration/VornLevelDuration.h"
@@ -32,13 +28,6 @@
 #include "gameservices/requests/ErrorMessage.h"
 #include "gameservices/requests/StatusCode.h"
 #include "gameservices/user/VornUser.h"
-#include "gameservices/app/VornTester.h"
-#include "gameservices/core/Constants.h"
-#include "gameservices/core/DomainHelper.h"
-#include "gameservices/core/SdkVersion.h"
-#include "gameservices/core/Utils.h"
-#include "gameservices/requests/ErrorMessage.h"
-#include "gameservices/requests/StatusCode.h"
 
 #include <algorithm>
 #include <climits>
@@ -143,10 +132,7 @@ void VornCoreBase::LogException(const std::exception& exception) {
 
 void VornCoreBase::LogRequestInfo(const RequestInfo& requestInfo, long responseCode) {
     if (!logRuntime) return;
-    const std::string data = requestInfo.GetDataString();
-    Log(engine::SecretMask::UrlForLog(requestInfo.GetApiUrl()) + ": " + std::to_string(responseCode) + " send " +
-        std::to_string(requestInfo.bodyRaw().size()) + " bytes \n" +
-        (data.empty() ? std::string() : engine::SecretMask::JsonForLog(data)));
+    Log(requestInfo.LogLine(responseCode));
 }
 
 // ---- The request task ----

@@ -1,6 +1,7 @@
 // The request record and its three transport forms.
 #include "gameservices/requests/RequestInfo.h"
 
+#include "engine/SecretMask.h"
 #include "gameservices/core/Utils.h"
 
 namespace Vorn {
@@ -11,6 +12,13 @@ RequestInfo::RequestInfo(std::string apiUrl, std::string method, TextCallback ca
 std::string RequestInfo::GetDataString() const {
     if (bodyRaw_.empty() || contentType_ != JSON_CONTENT_TYPE) return {};
     return std::string(bodyRaw_.begin(), bodyRaw_.end());
+}
+
+std::string RequestInfo::LogLine(long status) const {
+    const std::string data = GetDataString();
+    return engine::SecretMask::UrlForLog(GetApiUrl()) + ": " + std::to_string(status) + " send " +
+           std::to_string(bodyRaw_.size()) + " bytes \n" +
+           (data.empty() ? std::string() : engine::SecretMask::JsonForLog(data));
 }
 
 void RequestInfo::AddHeaderDefault(engine::HttpRequest& request) {

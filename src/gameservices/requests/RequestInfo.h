@@ -45,6 +45,9 @@ public:
     std::string GetApiUrl() const { return uri_; }
     // The body as text when it is a non-empty JSON body, else "".
     std::string GetDataString() const;
+    // The runtime log's line for this request answered with `status`: the address, the status, the body
+    // size and a JSON body, with secrets masked. The main-loop and the background senders write the same.
+    std::string LogLine(long status) const;
 
     // The main-loop request: the body only when there is one, "Authorization" only with a token,
     // "Content-Type" always, "PackageName".
