@@ -140,9 +140,7 @@ void EventQueues::SendMainThread(Queue& home, std::vector<EventItem> batch) {
 // ---- Background posts ----
 
 EventQueues::PostSettings EventQueues::Settings() const {
-    const int timeout = owner_.requestTimeOut.load();
-    return PostSettings{owner_.SharedState(), timeout > 0 ? timeout : VornCoreBase::Settings{}.requestTimeOut,
-                        owner_.logRuntime.load()};
+    return PostSettings{owner_.SharedState(), owner_.EffectiveRequestTimeOut(), owner_.logRuntime.load()};
 }
 
 void EventQueues::StartBackground(std::vector<Post> posts) {

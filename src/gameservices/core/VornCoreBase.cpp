@@ -166,10 +166,7 @@ engine::Routine VornCoreBase::RunRequest(RequestInfo requestInfo, std::optional<
         DeliverGuarded(requestInfo, 403, multipart ? "Not Logged" : "Vorn is not Init", onError);
         co_return;
     }
-    // Every request goes out with the component's time-out, whatever the record held; a time-out of 0
-    // would wait for ever, so it falls back to the default.
-    const int timeout = requestTimeOut.load();
-    requestInfo.SetTimeout(timeout > 0 ? timeout : Settings{}.requestTimeOut);
+    requestInfo.SetTimeout(EffectiveRequestTimeOut());
     const std::string token = vornToken();
     engine::HttpRequest request =
         multipart ? requestInfo.ToMultiPartRequest(std::move(*form), token) : requestInfo.ToWebRequest(token);

@@ -78,6 +78,12 @@ public:
     int loginRetry = 20; // attempts granted by each Init; 0 or less is unlimited
     std::atomic<bool> logRuntime{false};
     std::atomic<int> requestTimeOut{10}; // seconds; a value of 0 or less means the default 10
+    // The time-out every request goes out with, whatever its record held: a time-out of 0 would wait
+    // for ever, so a value of 0 or less falls back to the default.
+    int EffectiveRequestTimeOut() const {
+        const int timeout = requestTimeOut.load();
+        return timeout > 0 ? timeout : Settings{}.requestTimeOut;
+    }
     Environment environment = Environment::Production;
 
     // Session.
