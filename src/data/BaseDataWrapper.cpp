@@ -12,8 +12,7 @@ namespace game {
 
 void BaseDataWrapper::Initialize(GameData& data) {
     gameData = &data;
-    ManagerContainer* container = ManagerContainer::Instance();
-    dc = container != nullptr ? container->GetManager<DataController>() : nullptr;
+    dc = ManagerContainer::FindManager<DataController>();
 }
 
 GameData& BaseDataWrapper::RecordOf(const BaseDataWrapper* instance, const char* accessor) {
@@ -28,9 +27,7 @@ GameData& BaseDataWrapper::RecordOf(const BaseDataWrapper* instance, const char*
 }
 
 void BaseDataWrapper::Send(const Message& message) {
-    ManagerContainer* container = ManagerContainer::Instance();
-    if (container == nullptr) return;
-    if (auto* bus = container->GetManager<MessageManager>()) bus->SendMessage(message);
+    if (auto* bus = ManagerContainer::FindManager<MessageManager>()) bus->SendMessage(message);
 }
 
 MapState* BaseDataWrapper::CurrentIsland(const char* accessor, const std::string& what) {
@@ -40,9 +37,7 @@ MapState* BaseDataWrapper::CurrentIsland(const char* accessor, const std::string
 }
 
 void BaseDataWrapper::MarkForSaving(bool includeMap) {
-    ManagerContainer* container = ManagerContainer::Instance();
-    if (container == nullptr) return;
-    if (auto* data = container->GetManager<DataController>()) data->SaveData(includeMap);
+    if (auto* data = ManagerContainer::FindManager<DataController>()) data->SaveData(includeMap);
 }
 
 } // namespace game

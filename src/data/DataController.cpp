@@ -297,9 +297,7 @@ void DataController::ReplaceData(GameData newData) {
     DataWrapperInfo::SetCurrentMap(island1);
     InitializeWrappers();
     // The ranking events of the replaced record stop counting; those of the new one are taken up.
-    if (ManagerContainer* container = ManagerContainer::Instance()) {
-        if (auto* board = container->GetManager<LeaderboardController>()) board->Initialize();
-    }
+    if (auto* board = ManagerContainer::FindManager<LeaderboardController>()) board->Initialize();
 }
 
 // ---- Writing ----

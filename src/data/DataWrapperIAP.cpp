@@ -33,8 +33,7 @@ void DataWrapperIAP::BuyIAP(const std::string& packName) { Data().iapPackBought.
 float DataWrapperIAP::GetTotalIAPBought() {
     const auto& bought = Data().iapPackBought;
     if (bought.empty()) return 0;
-    ManagerContainer* container = ManagerContainer::Instance();
-    const IAPPackController* packs = container != nullptr ? container->GetManager<IAPPackController>() : nullptr;
+    const IAPPackController* packs = ManagerContainer::FindManager<IAPPackController>();
     if (packs == nullptr) {
         engine::Log::Error("GetTotalIAPBought: no pack manager runs; the purchases count 0");
         return 0;

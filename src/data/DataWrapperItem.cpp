@@ -29,10 +29,8 @@ constexpr int ENERGY_INTERVAL = 120;
 
 DataWrapperItem::~DataWrapperItem() {
     if (_instance == this) _instance = nullptr;
-    if (ManagerContainer* container = ManagerContainer::Instance()) {
-        if (auto* bus = container->GetManager<MessageManager>())
-            bus->RemoveSubscriber(ZelMessageType::OnLevelUp, this);
-    }
+    if (auto* bus = ManagerContainer::FindManager<MessageManager>())
+        bus->RemoveSubscriber(ZelMessageType::OnLevelUp, this);
 }
 
 GameData& DataWrapperItem::Data() {
@@ -52,12 +50,10 @@ void DataWrapperItem::Initialize(GameData& data) {
             data.inventory[it->second].count = entry.count;
     }
     inventoryCount_ = GetInventoryQuantity();
-    if (ManagerContainer* container = ManagerContainer::Instance()) {
-        if (auto* bus = container->GetManager<MessageManager>()) {
-            // Repeated initialisation leaves one subscription.
-            bus->RemoveSubscriber(ZelMessageType::OnLevelUp, this);
-            bus->AddSubscriber(ZelMessageType::OnLevelUp, this);
-        }
+    if (auto* bus = ManagerContainer::FindManager<MessageManager>()) {
+        // Repeated initialisation leaves one subscription.
+        bus->RemoveSubscriber(ZelMessageType::OnLevelUp, this);
+        bus->AddSubscriber(ZelMessageType::OnLevelUp, this);
     }
 }
 

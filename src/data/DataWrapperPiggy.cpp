@@ -20,8 +20,7 @@ void DataWrapperPiggy::Initialize(GameData& data) {
 GameData& DataWrapperPiggy::Data() { return RecordOf(_instance, "DataWrapperPiggy"); }
 
 void DataWrapperPiggy::InitPiggyBank() {
-    ManagerContainer* container = ManagerContainer::Instance();
-    const IAPPackController* packs = container != nullptr ? container->GetManager<IAPPackController>() : nullptr;
+    const IAPPackController* packs = ManagerContainer::FindManager<IAPPackController>();
     const Pack* pack = packs != nullptr ? packs->GetPackByName(PACK_NAME) : nullptr;
     PiggyBankState& bank = Data().piggyBankState;
     if (bank.target == 0) {

@@ -96,9 +96,8 @@ bool AdsController::CanShowAds(const std::string& adsName) {
 
 void AdsController::OnWatchAdsCompleted(const std::string& adsName) {
     DataFor(adsName).OnShowAds(TimeManager::UnixTimeNow());
-    if (ManagerContainer* container = ManagerContainer::Instance()) {
-        if (auto* bus = container->GetManager<MessageManager>()) bus->SendMessage(Message(ZelMessageType::OnWatchAds));
-    }
+    if (auto* bus = ManagerContainer::FindManager<MessageManager>())
+        bus->SendMessage(Message(ZelMessageType::OnWatchAds));
     engine::PlayerPrefs::SetInt(WATCHED_TODAY, engine::PlayerPrefs::GetInt(WATCHED_TODAY, 0) + 1);
     SaveAdsData();
 }

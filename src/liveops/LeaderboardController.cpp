@@ -9,18 +9,10 @@
 
 namespace game {
 
-namespace {
-
-MessageManager* Bus() {
-    ManagerContainer* container = ManagerContainer::Instance();
-    return container != nullptr ? container->GetManager<MessageManager>() : nullptr;
-}
-
-} // namespace
-
 void LeaderboardController::StopListening() {
     if (!listening_) return;
-    if (MessageManager* bus = Bus()) bus->RemoveSubscriber(ZelMessageType::OnLevelUp, this);
+    if (MessageManager* bus = ManagerContainer::FindManager<MessageManager>())
+        bus->RemoveSubscriber(ZelMessageType::OnLevelUp, this);
     listening_ = false;
 }
 
@@ -29,7 +21,7 @@ void LeaderboardController::Initialize() {
     runningTriggerPoints_.clear();
     const std::vector<EventState>& active = DataWrapperEvent::GetActiveEvents();
     if (!FirebaseServiceController::ShouldEnableEvent() && active.empty()) return;
-    if (MessageManager* bus = Bus()) {
+    if (MessageManager* bus = ManagerContainer::FindManager<MessageManager>()) {
         bus->AddSubscriber(ZelMessageType::OnLevelUp, this);
         listening_ = true;
     }
