@@ -10,8 +10,6 @@ namespace {
 const std::vector<BuildingData> kNoRows;
 const std::unordered_set<std::string> kNoIds;
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 std::string KeyOf(const BuildingData& row) { return ConfigWrapperBuilding::GetBuildingDataKey(row.id, row.level); }
 
 } // namespace
@@ -78,9 +76,9 @@ const std::vector<BuildingData>& ConfigWrapperBuilding::GetAllBuildings() {
 std::vector<std::string> ConfigWrapperBuilding::GetUnlockByLevelUp(int level) {
     std::vector<std::string> unlocks;
     for (const BuildingData& row : GetAllBuildings()) {
-        if (row.unlockLevel != level || row.id == "b_121" || StartsWith(row.id, "cq")) continue;
+        if (row.unlockLevel != level || row.id == "b_121" || row.id.starts_with("cq")) continue;
         if (!row.unlockQuest.empty() &&
-            (StartsWith(row.unlockQuest.front(), "cq") || StartsWith(row.unlockQuest.front(), "q_10")))
+            (row.unlockQuest.front().starts_with("cq") || row.unlockQuest.front().starts_with("q_10")))
             continue;
         unlocks.push_back(row.id + "x" + std::to_string(row.level));
     }

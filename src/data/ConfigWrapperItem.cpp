@@ -18,16 +18,14 @@ const std::vector<ToolData> kNoTools;
 const std::vector<SpecialItemData> kNoSpecials;
 const std::vector<BoosterTimeData> kNoBoosters;
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 // A value of the row that the id's first two characters choose; 0 for other prefixes and missing rows.
 template <class Result, class Pick>
 Result ByPrefix(const std::string& id, Pick pick) {
     auto of = [&](const auto* row) { return row ? static_cast<Result>(pick(*row)) : Result{}; };
-    if (StartsWith(id, "m_")) return of(ConfigWrapperItem::GetMaterialData(id));
-    if (StartsWith(id, "t_")) return of(ConfigWrapperItem::GetToolData(id));
-    if (StartsWith(id, "s_")) return of(ConfigWrapperItem::GetSpecialItemData(id));
-    if (StartsWith(id, "bs")) return of(ConfigWrapperItem::GetBoosterTimeData(id));
+    if (id.starts_with("m_")) return of(ConfigWrapperItem::GetMaterialData(id));
+    if (id.starts_with("t_")) return of(ConfigWrapperItem::GetToolData(id));
+    if (id.starts_with("s_")) return of(ConfigWrapperItem::GetSpecialItemData(id));
+    if (id.starts_with("bs")) return of(ConfigWrapperItem::GetBoosterTimeData(id));
     return Result{};
 }
 
@@ -106,7 +104,7 @@ const std::vector<BoosterTimeData>& ConfigWrapperItem::GetAllBoosterTimeData() {
     return self ? self->boosters_.All() : kNoBoosters;
 }
 
-bool ConfigWrapperItem::IsInventoryItem(const std::string& id) { return StartsWith(id, "m_") || StartsWith(id, "t_"); }
+bool ConfigWrapperItem::IsInventoryItem(const std::string& id) { return id.starts_with("m_") || id.starts_with("t_"); }
 
 bool ConfigWrapperItem::IsFood(const std::string& id) {
     auto* self = Instance();

@@ -35,11 +35,6 @@ namespace game {
 
 namespace {
 
-bool EndsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // The UTC calendar day of a Unix stamp as year * 10000 + month * 100 + day.
 int UtcDay(int64_t unixSeconds) {
     std::time_t t = static_cast<std::time_t>(unixSeconds);
@@ -377,7 +372,7 @@ void DataController::SaveBackUp() {
 
 bool DataController::IsSaveFileName(const std::string& fileName) const {
     // Only the folder's own ".dat" files; kept copies of unreadable saves and other folders are not saves.
-    return fileName.find('/') == std::string::npos && EndsWith(fileName, ".dat");
+    return fileName.find('/') == std::string::npos && fileName.ends_with(".dat");
 }
 
 void DataController::SaveAllData() {

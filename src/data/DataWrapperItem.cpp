@@ -19,10 +19,6 @@ namespace game {
 
 namespace {
 
-bool StartsWith(const std::string& text, std::string_view prefix) {
-    return text.starts_with(prefix);
-}
-
 constexpr int ENERGY_INTERVAL = 120;
 
 } // namespace
@@ -100,11 +96,11 @@ int DataWrapperItem::GetItem(const std::string& id) {
 bool DataWrapperItem::CountsAsInventory(const std::string& id) {
     // Foods are tools too, but they sit on the eating table, not in the storage room.
     if (ConfigWrapperItem::IsFood(id)) return false;
-    return StartsWith(id, "m_") || StartsWith(id, "t_");
+    return ConfigWrapperItem::IsInventoryItem(id);
 }
 
 void DataWrapperItem::AddItem(const std::string& id, int amount, bool isRemove) {
-    if (StartsWith(id, "d_")) {
+    if (id.starts_with("d_")) {
         DataWrapperStorage::AddObjectToStorage(id, amount);
         Send(Message(ZelMessageType::OnDecorToStorage, id));
         return;
@@ -116,7 +112,7 @@ void DataWrapperItem::AddItem(const std::string& id, int amount, bool isRemove) 
         const auto places = static_cast<std::size_t>(std::max(0, DataWrapperInfo::MaxFood()));
         for (int i = 0; i < amount && foods.size() < places; ++i)
             foods.push_back(id);
-    } else if (StartsWith(id, "m_") || StartsWith(id, "t_")) {
+    } else if (ConfigWrapperItem::IsInventoryItem(id)) {
         inventoryCount_ += amount;
     }
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::ReceiveItem, id)) {
@@ -127,7 +123,7 @@ void DataWrapperItem::AddItem(const std::string& id, int amount, bool isRemove) 
 }
 
 void DataWrapperItem::RemoveItem(const std::string& id, int amount) {
-    if (StartsWith(id, "d_")) {
+    if (id.starts_with("d_")) {
         DataWrapperStorage::RemoveObjectFromStorage(id, amount);
         return;
     }
@@ -140,7 +136,7 @@ void DataWrapperItem::RemoveItem(const std::string& id, int amount) {
             if (it == foods.end()) break;
             foods.erase(it);
         }
-    } else if (StartsWith(id, "m_") || StartsWith(id, "t_")) {
+    } else if (ConfigWrapperItem::IsInventoryItem(id)) {
         inventoryCount_ -= amount;
     }
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::ConsumeItem, id)) {
