@@ -26,6 +26,6 @@ const std::vector<DecorationData>& ConfigWrapperDecoration::GetAllDecorationData
     return self ? self->rows_.All() : kNoRows;
 }
 
-bool ConfigWrapperDecoration::IsStorageObject(const std::string& id) { return id.rfind("d_", 0) == 0; }
+bool ConfigWrapperDecoration::IsStorageObject(const std::string& id) { return id.starts_with("d_"); }
 
 } // namespace game

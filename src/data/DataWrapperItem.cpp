@@ -6,6 +6,7 @@
 #include "core/MessageManager.h"
 #include "core/TimeManager.h"
 #include "data/AchievementType.h"
+#include "data/ConfigWrapperDecoration.h"
 #include "data/ConfigWrapperItem.h"
 #include "data/DataWrapperInfo.h"
 #include "data/DataWrapperQuest.h"
@@ -100,7 +101,7 @@ bool DataWrapperItem::CountsAsInventory(const std::string& id) {
 }
 
 void DataWrapperItem::AddItem(const std::string& id, int amount, bool isRemove) {
-    if (id.starts_with("d_")) {
+    if (ConfigWrapperDecoration::IsStorageObject(id)) {
         DataWrapperStorage::AddObjectToStorage(id, amount);
         Send(Message(ZelMessageType::OnDecorToStorage, id));
         return;
@@ -123,7 +124,7 @@ void DataWrapperItem::AddItem(const std::string& id, int amount, bool isRemove) 
 }
 
 void DataWrapperItem::RemoveItem(const std::string& id, int amount) {
-    if (id.starts_with("d_")) {
+    if (ConfigWrapperDecoration::IsStorageObject(id)) {
         DataWrapperStorage::RemoveObjectFromStorage(id, amount);
         return;
     }

@@ -2,6 +2,7 @@
 #include "data/DataWrapperQuest.h"
 
 #include "core/TimeManager.h"
+#include "data/ConfigWrapperDecoration.h"
 #include "data/ConfigWrapperItem.h"
 #include "data/ConfigWrapperLevel.h"
 #include "data/ConfigWrapperMap.h"
@@ -244,7 +245,7 @@ std::vector<QuestState> DataWrapperQuest::CompleteQuest(const std::string& id) {
     }
     const QuestData row = *found;
     for (const CountObject& reward : row.rewards) {
-        if (reward.id.starts_with("d_")) {
+        if (ConfigWrapperDecoration::IsStorageObject(reward.id)) {
             DataWrapperStorage::AddObjectToStorage(reward.id, reward.count);
         } else {
             DataWrapperItem::AddItem(reward.id, reward.count, false);
