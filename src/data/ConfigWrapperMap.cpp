@@ -32,6 +32,8 @@ int ConfigWrapperMap::MaxMapId() {
     return self ? self->maxMapId_ : 0;
 }
 
+int ConfigWrapperMap::IslandSlots() { return std::max(MaxMapId(), MaxMap()); }
+
 const MapData* ConfigWrapperMap::GetMapDataById(int mapId) {
     auto* self = Instance();
     return self ? self->maps_.Find(mapId) : nullptr;

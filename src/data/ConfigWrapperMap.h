@@ -21,6 +21,8 @@ public:
     static int MaxMap();
     // The highest island id; lists kept per island (position = id - 1) need this many entries.
     static int MaxMapId();
+    // The entries a per-island list needs: the highest id, or the row count when that is larger.
+    static int IslandSlots();
     static const MapData* GetMapDataById(int mapId);
     static const MapEventData* GetMapEventDataById(int mapId);
     // The first island in sheet order whose final quest is questId.

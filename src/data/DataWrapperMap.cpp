@@ -43,17 +43,15 @@ MapState* DataWrapperMap::GetMapById(int id) {
 
 MapStateList& DataWrapperMap::GetAllMaps() { return Data().maps; }
 
-int DataWrapperMap::IslandSlots() { return std::max(ConfigWrapperMap::MaxMapId(), ConfigWrapperMap::MaxMap()); }
-
 void DataWrapperMap::AddMapInitTimeStampIfNeeded() {
     auto& list = Data().mapInitTimeStamps;
-    const auto wanted = static_cast<std::size_t>(std::max(0, IslandSlots()));
+    const auto wanted = static_cast<std::size_t>(std::max(0, ConfigWrapperMap::IslandSlots()));
     if (list.size() < wanted) list.resize(wanted, 0);
 }
 
 void DataWrapperMap::AddMapEventTimeEndIfNeeded() {
     auto& list = Data().mapEventTimeEnd;
-    const auto wanted = static_cast<std::size_t>(std::max(0, IslandSlots()));
+    const auto wanted = static_cast<std::size_t>(std::max(0, ConfigWrapperMap::IslandSlots()));
     if (list.size() < wanted) list.resize(wanted, 0);
 }
 

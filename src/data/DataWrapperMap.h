@@ -38,8 +38,6 @@ public:
 
 private:
     static GameData& Data();
-    // The island count the per-island lists follow.
-    static int IslandSlots();
     static int* Slot(std::vector<int>& list, int mapId, const char* operation);
 
     static inline DataWrapperMap* _instance = nullptr;

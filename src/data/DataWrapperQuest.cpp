@@ -82,8 +82,7 @@ void DataWrapperQuest::UpdateAvailableQuestGroupsId() {
     if (_instance == nullptr) return;
     auto& groups = _instance->questsGroup_;
     if (!groups.empty()) return;
-    // Lists by island id need the highest id, which is more than the row count when ids skip numbers.
-    const int islands = std::max(ConfigWrapperMap::MaxMapId(), ConfigWrapperMap::MaxMap());
+    const int islands = ConfigWrapperMap::IslandSlots();
     const int maxLevel = ConfigWrapperLevel::GetMaxLevel();
     if (islands <= 0 || maxLevel <= 0) return;
     groups.assign(static_cast<std::size_t>(islands),
