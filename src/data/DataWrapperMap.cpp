@@ -20,6 +20,12 @@ constexpr int64_t SECONDS_PER_DAY = 86400;
 // A sheet date (day/month/year) at 00:00 UTC, in Unix seconds; a date that does not read is the earliest one.
 double SheetDate(const std::string& text) { return Utils::ConvertToUnixTime(Utils::ToDateTime(text, '/', ':', ',')); }
 
+// Zeros up to one entry per island id; the list never shrinks.
+void GrowToIslandSlots(std::vector<int>& list) {
+    const auto wanted = static_cast<std::size_t>(std::max(0, ConfigWrapperMap::IslandSlots()));
+    if (list.size() < wanted) list.resize(wanted, 0);
+}
+
 } // namespace
 
 DataWrapperMap::~DataWrapperMap() {
@@ -43,17 +49,9 @@ MapState* DataWrapperMap::GetMapById(int id) {
 
 MapStateList& DataWrapperMap::GetAllMaps() { return Data().maps; }
 
-void DataWrapperMap::AddMapInitTimeStampIfNeeded() {
-    auto& list = Data().mapInitTimeStamps;
-    const auto wanted = static_cast<std::size_t>(std::max(0, ConfigWrapperMap::IslandSlots()));
-    if (list.size() < wanted) list.resize(wanted, 0);
-}
+void DataWrapperMap::AddMapInitTimeStampIfNeeded() { GrowToIslandSlots(Data().mapInitTimeStamps); }
 
-void DataWrapperMap::AddMapEventTimeEndIfNeeded() {
-    auto& list = Data().mapEventTimeEnd;
-    const auto wanted = static_cast<std::size_t>(std::max(0, ConfigWrapperMap::IslandSlots()));
-    if (list.size() < wanted) list.resize(wanted, 0);
-}
+void DataWrapperMap::AddMapEventTimeEndIfNeeded() { GrowToIslandSlots(Data().mapEventTimeEnd); }
 
 int* DataWrapperMap::Slot(std::vector<int>& list, int mapId, const char* operation) {
     if (mapId >= 1 && static_cast<std::size_t>(mapId) <= list.size()) return &list[static_cast<std::size_t>(mapId - 1)];
