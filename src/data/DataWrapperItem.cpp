@@ -8,6 +8,7 @@
 #include "data/AchievementType.h"
 #include "data/ConfigWrapperDecoration.h"
 #include "data/ConfigWrapperItem.h"
+#include "data/DataController.h"
 #include "data/DataWrapperInfo.h"
 #include "data/DataWrapperQuest.h"
 #include "data/DataWrapperStorage.h"
@@ -17,12 +18,6 @@
 #include <algorithm>
 
 namespace game {
-
-namespace {
-
-constexpr int ENERGY_INTERVAL = 120;
-
-} // namespace
 
 DataWrapperItem::~DataWrapperItem() {
     if (_instance == this) _instance = nullptr;
@@ -152,7 +147,7 @@ void DataWrapperItem::SetEnergy(int value) {
     auto restartAtCap = [] {
         if (Energy() >= DataWrapperInfo::MaxEnergy()) {
             Data().energyAddTimeStamp = TimeManager::UnixTimeNow();
-            DataWrapperInfo::SetEnergyCoolDown(ENERGY_INTERVAL);
+            DataWrapperInfo::SetEnergyCoolDown(DataController::ENERGY_INTERVAL);
         }
     };
     restartAtCap();
