@@ -466,11 +466,8 @@ engine::Routine DataController::EnergyRegeneration(std::weak_ptr<const void> ali
 
 void DataController::EnergyCatchUp() {
     if (!gameData_) return;
-    const int64_t now = TimeManager::UnixTimeNow();
-    const int64_t waited = (now - gameData_->energyAddTimeStamp) / ENERGY_INTERVAL;
-    const int64_t room = static_cast<int64_t>(DataWrapperInfo::MaxEnergy()) - DataWrapperItem::Energy();
-    const int64_t n = std::min(waited, room);
-    if (n >= 1) GrantEnergy(static_cast<int>(n));
+    const int n = DueEnergy(TimeManager::UnixTimeNow());
+    if (n >= 1) GrantEnergy(n);
     DataWrapperInfo::SetEnergyCoolDown(ENERGY_INTERVAL);
 }
 
@@ -485,9 +482,7 @@ void DataController::EnergyTick() {
     const int64_t coolDown = static_cast<int64_t>(gameData_->energyAddTimeStamp) + ENERGY_INTERVAL - now;
     DataWrapperInfo::SetEnergyCoolDown(static_cast<int>(coolDown));
     if (coolDown > 0) return;
-    const int64_t waited = (static_cast<int64_t>(now) - gameData_->energyAddTimeStamp) / ENERGY_INTERVAL;
-    const int64_t room = static_cast<int64_t>(DataWrapperInfo::MaxEnergy()) - DataWrapperItem::Energy();
-    const int n = static_cast<int>(std::min(waited, room));
+    const int n = DueEnergy(now);
     GrantEnergy(n);
     shouldSave = true;
     if (n > 1) {
@@ -495,6 +490,13 @@ void DataController::EnergyTick() {
             bus->SendMessage(Message(ZelMessageType::OnDataChange, true));
         }
     }
+}
+
+int DataController::DueEnergy(int64_t now) const {
+    // Whole intervals waited since the stamp, no more than the bar has room for.
+    const int64_t waited = (now - gameData_->energyAddTimeStamp) / ENERGY_INTERVAL;
+    const int64_t room = static_cast<int64_t>(DataWrapperInfo::MaxEnergy()) - DataWrapperItem::Energy();
+    return static_cast<int>(std::min(waited, room));
 }
 
 void DataController::GrantEnergy(int amount) {

@@ -103,6 +103,7 @@ private:
 
     void EnergyCatchUp();
     void EnergyTick();
+    int DueEnergy(int64_t now) const;
     void GrantEnergy(int amount);
     engine::Routine EnergyRegeneration(std::weak_ptr<const void> alive);
     engine::Routine LanguageTask(std::weak_ptr<const void> alive);
