@@ -254,9 +254,8 @@ std::shared_ptr<MapState> DataController::LoadMapData(int mapId, bool forceNewDa
         map->UpdateDictionary();
     }
     if (gameData_) {
-        auto& maps = gameData_->maps;
-        std::erase_if(maps, [mapId](const std::shared_ptr<MapState>& m) { return !m || m->id == mapId; });
-        maps.push_back(map);
+        gameData_->maps.Drop(mapId);
+        gameData_->maps.push_back(map);
     }
     DataWrapperQuest::LoadSideQuestsDict();
     return map;
@@ -279,15 +278,14 @@ void DataController::ResetData() {
 void DataController::ReplaceData(GameData newData) {
     std::unique_ptr<GameData> previous = std::move(gameData_);
     gameData_ = std::make_unique<GameData>(std::move(newData));
-    std::shared_ptr<MapState> island1;
     std::erase_if(gameData_->maps, [](const std::shared_ptr<MapState>& m) { return !m; });
     for (const auto& map : gameData_->maps) {
         // Islands of a cloud copy come without their in-memory indexes; without them every look-up by cell
         // would miss and add a second record for the cell.
         DataWrapperQuest::LoadAchievementDictionary(map);
         map->UpdateDictionary();
-        if (!island1 && map->id == 1) island1 = map;
     }
+    const std::shared_ptr<MapState> island1 = gameData_->maps.Find(1);
     if (!island1) engine::Log::Error("DataController.ReplaceData: the record holds no island 1");
     DataWrapperInfo::SetCurrentMap(island1);
     InitializeWrappers();
@@ -324,13 +322,7 @@ bool DataController::CheckSaveData(bool onApplicationPauseOrForce) {
 
 void DataController::SaveMap(int mapId) {
     if (!gameData_) return;
-    std::shared_ptr<MapState> map;
-    for (const auto& m : gameData_->maps) {
-        if (m && m->id == mapId) {
-            map = m;
-            break;
-        }
-    }
+    const std::shared_ptr<MapState> map = gameData_->maps.Find(mapId);
     if (!map) return;
     std::string text;
     std::string snapshot;
@@ -405,8 +397,7 @@ void DataController::ResetDataMap(int mapId) {
         DataWrapperQuest::GetAllCompleteQuest().erase(quest.id);
         std::erase(dialogs, quest.dialogId);
     }
-    auto& maps = gameData_->maps;
-    std::erase_if(maps, [mapId](const std::shared_ptr<MapState>& m) { return !m || m->id == mapId; });
+    gameData_->maps.Drop(mapId);
     std::erase_if(gameData_->sideQuestStates, [mapId](const SideQuestState& s) { return s.mapId == mapId; });
     const std::string fileName = MapFileName(mapId);
     mapWriter_.WaitFor(MapPath(mapId));

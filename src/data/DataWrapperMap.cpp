@@ -40,12 +40,7 @@ void DataWrapperMap::Initialize(GameData& data) {
 
 GameData& DataWrapperMap::Data() { return RecordOf(_instance, "DataWrapperMap"); }
 
-MapState* DataWrapperMap::GetMapById(int id) {
-    for (const auto& map : Data().maps) {
-        if (map && map->id == id) return map.get();
-    }
-    return nullptr;
-}
+MapState* DataWrapperMap::GetMapById(int id) { return Data().maps.Find(id).get(); }
 
 MapStateList& DataWrapperMap::GetAllMaps() { return Data().maps; }
 

@@ -13,6 +13,18 @@ namespace game {
 // pointer: the current-island pointer stays valid while other islands are loaded, dropped or appended.
 struct MapStateList : std::vector<std::shared_ptr<MapState>> {
     using std::vector<std::shared_ptr<MapState>>::vector;
+
+    // The first loaded island with the id; none when it is not loaded.
+    std::shared_ptr<MapState> Find(int mapId) const {
+        for (const auto& map : *this) {
+            if (map && map->id == mapId) return map;
+        }
+        return nullptr;
+    }
+    // Drops every island with the id, and any empty entry.
+    void Drop(int mapId) {
+        std::erase_if(*this, [mapId](const std::shared_ptr<MapState>& m) { return !m || m->id == mapId; });
+    }
 };
 
 } // namespace game
