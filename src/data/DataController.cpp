@@ -177,6 +177,16 @@ DataController::LoadedText DataController::ReadSaveFile(const std::string& fileN
     return result;
 }
 
+template <class Record>
+std::optional<Record> DataController::ReadRecord(const std::string& fileName, const char* what, LoadedText& text) {
+    text = ReadSaveFile(fileName);
+    if (!text.json) return std::nullopt;
+    std::string error;
+    std::optional<Record> record = engine::JsonRecord::FromJson<Record>(*text.json, &error);
+    if (!record) text.error = fileName + " does not hold " + what + ": " + error;
+    return record;
+}
+
 void DataController::KeepUnreadableFile(const std::string& fileName) {
     const auto from = engine::DataFolder::Resolve(fileName);
     if (!from) return;
@@ -202,21 +212,16 @@ void DataController::ReportLoadError(const std::string& message) {
 }
 
 void DataController::LoadData() {
-    LoadedText text = ReadSaveFile(DATA_FILE);
+    LoadedText text;
+    std::optional<GameData> data = ReadRecord<GameData>(DATA_FILE, "the player's record", text);
     if (text.absent) {
         engine::Log::Info("Init New Data");
         ResetData();
         return;
     }
-    std::string error = text.error;
-    std::optional<GameData> data;
-    if (text.json) {
-        data = engine::JsonRecord::FromJson<GameData>(*text.json, &error);
-        if (!data) error = std::string(DATA_FILE) + " does not hold the player's record: " + error;
-    }
     if (!data) {
-        engine::Log::Error(error);
-        ReportLoadError(error);
+        engine::Log::Error(text.error);
+        ReportLoadError(text.error);
         // The new game is written at the next save: what could not be read is kept aside first.
         KeepUnreadableFile(DATA_FILE);
         ResetData();
@@ -230,22 +235,14 @@ std::shared_ptr<MapState> DataController::LoadMapData(int mapId, bool forceNewDa
     if (!forceNewData) {
         const std::string fileName = MapFileName(mapId);
         mapWriter_.WaitFor(MapPath(mapId));
-        LoadedText text = ReadSaveFile(fileName);
-        if (!text.absent) {
-            std::string error = text.error;
-            std::optional<MapState> read;
-            if (text.json) {
-                read = engine::JsonRecord::FromJson<MapState>(*text.json, &error);
-                if (!read) error = fileName + " does not hold an island: " + error;
-            }
-            if (read) {
-                map = std::make_shared<MapState>(std::move(*read));
-                DataWrapperQuest::LoadAchievementDictionary(map);
-                map->UpdateDictionary();
-            } else {
-                engine::Log::Error(error);
-                KeepUnreadableFile(fileName);
-            }
+        LoadedText text;
+        if (std::optional<MapState> read = ReadRecord<MapState>(fileName, "an island", text)) {
+            map = std::make_shared<MapState>(std::move(*read));
+            DataWrapperQuest::LoadAchievementDictionary(map);
+            map->UpdateDictionary();
+        } else if (!text.absent) {
+            engine::Log::Error(text.error);
+            KeepUnreadableFile(fileName);
         }
     }
     if (!map) {
@@ -425,13 +422,9 @@ void DataController::LoadAllMap() {
 std::string DataController::GetMapDataJSON(int mapId) {
     const std::string fileName = MapFileName(mapId);
     mapWriter_.WaitFor(MapPath(mapId));
-    LoadedText text = ReadSaveFile(fileName);
-    if (text.json) {
-        // Only an island goes to the cloud copy: text that unwraps but does not read as one counts as unreadable.
-        std::string error;
-        if (engine::JsonRecord::FromJson<MapState>(*text.json, &error)) return std::move(*text.json);
-        text.error = fileName + " does not hold an island: " + error;
-    }
+    LoadedText text;
+    // Only an island goes to the cloud copy: text that unwraps but does not read as one counts as unreadable.
+    if (ReadRecord<MapState>(fileName, "an island", text)) return std::move(*text.json);
     if (!text.absent) engine::Log::Error(text.error);
     return engine::JsonRecord::ToJson(MapState::CreateNew(mapId));
 }

@@ -93,6 +93,10 @@ private:
     };
     // The JSON of a save file, after the island writes of that file are on the disk.
     LoadedText ReadSaveFile(const std::string& fileName);
+    // The record a save file holds. None when the file is absent (`text.absent`) or does not read as `what`
+    // (`text.error`); `text` keeps the file's JSON.
+    template <class Record>
+    std::optional<Record> ReadRecord(const std::string& fileName, const char* what, LoadedText& text);
     // Keeps an unreadable save beside the others under a name no loader or cleaner picks up.
     void KeepUnreadableFile(const std::string& fileName);
     void ReportLoadError(const std::string& message);
