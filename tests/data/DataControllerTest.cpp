@@ -72,7 +72,7 @@ TEST_F(DataControllerTest, ASaveIsKeptOnlyWhenItsPlayerFinishedTheFirstTutorial)
         std::vector<std::string> tutorials;
         bool kept;
     } const cases[] = {{{"tt1_1_1", "tt1_1_2"}, true}, {{"tt1_1_1"}, false}, {{}, false}};
-    for (const Case& c : cases) {
+    auto writeSave = [](const Case& c) {
         GameData save;
         save.level = 9;
         save.tutorials = c.tutorials;
@@ -80,7 +80,9 @@ TEST_F(DataControllerTest, ASaveIsKeptOnlyWhenItsPlayerFinishedTheFirstTutorial)
         MapState island = MapState::CreateNew(1);
         island.buildingStates.emplace_back("b_77");
         WriteIsland(island);
-
+    };
+    for (const Case& c : cases) {
+        writeSave(c);
         DataController manager;
         manager.LoadData();
         ASSERT_NE(manager.gameData(), nullptr);
@@ -88,13 +90,7 @@ TEST_F(DataControllerTest, ASaveIsKeptOnlyWhenItsPlayerFinishedTheFirstTutorial)
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tutorials.size());
-        GameData save;
-        save.level = 9;
-        save.tutorials = c.tutorials;
-        WriteGameData(save);
-        MapState island = MapState::CreateNew(1);
-        island.buildingStates.emplace_back("b_77");
-        WriteIsland(island);
+        writeSave(c);
         Forget();
         controller = std::make_shared<DataController>();
         controller->dataWrappers = {std::make_shared<DataWrapperInfo>()};
