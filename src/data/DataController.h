@@ -91,7 +91,7 @@ private:
         std::string error;
         bool absent = false;
     };
-    // The JSON of a save file, after the island writes of that file are on the disk.
+    // The JSON of a save file; callers that may race a queued island write wait for it first.
     LoadedText ReadSaveFile(const std::string& fileName);
     // The record a save file holds. None when the file is absent (`text.absent`) or does not read as `what`
     // (`text.error`); `text` keeps the file's JSON.

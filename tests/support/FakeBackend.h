@@ -100,7 +100,8 @@ public:
     void AddOpen(const std::string& method, const std::string& path, LoopbackReply reply);
     bool IsAuthorized(const RecordedRequest& request) const;
 
-    // While on, every route answers 600 with {"StatusCode":600,"Message":message}.
+    // While on, configuration, login and the routes added through AddProtected and AddOpen answer 600
+    // with {"StatusCode":600,"Message":message}; routes the other fakes add themselves keep answering.
     void SetMaintenance(bool on, std::string message = "Server is under maintenance");
 
     void Delay(const std::string& method, const std::string& path, std::chrono::milliseconds delay) {
