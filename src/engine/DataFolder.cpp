@@ -50,6 +50,18 @@ std::vector<std::string> Relative(const std::vector<FileSystem::Path>& files, co
     return out;
 }
 
+// The full path of `relative` once no queued write of it is left, so the caller acts on its newest
+// bytes; none (with the reason in `error`) for a path outside the folder.
+std::optional<DataFolder::Path> SettledPath(const DataFolder::Path& relative, std::string* error) {
+    auto path = DataFolder::Resolve(relative);
+    if (!path) {
+        if (error) *error = "not a path inside the data folder: " + relative.string();
+        return std::nullopt;
+    }
+    OrderedFileWriter::Instance().WaitFor(*path);
+    return path;
+}
+
 } // namespace
 
 DataFolder::Path DataFolder::DefaultRoot() {
@@ -89,26 +101,18 @@ std::optional<DataFolder::Path> DataFolder::Resolve(const Path& relative) {
 }
 
 std::optional<std::string> DataFolder::ReadAll(const Path& relative, std::string* error) {
+    auto path = SettledPath(relative, error);
+    if (!path) return std::nullopt;
     std::string reason;
-    auto path = Resolve(relative);
-    if (!path) {
-        if (error) *error = "not a path inside the data folder: " + relative.string();
-        return std::nullopt;
-    }
-    OrderedFileWriter::Instance().WaitFor(*path);
     auto bytes = FileSystem::Current().ReadAll(*path, reason);
     if (!bytes && error) *error = reason;
     return bytes;
 }
 
 bool DataFolder::Write(const Path& relative, std::string_view bytes, std::string* error) {
+    auto path = SettledPath(relative, error);
+    if (!path) return false;
     std::string reason;
-    auto path = Resolve(relative);
-    if (!path) {
-        if (error) *error = "not a path inside the data folder: " + relative.string();
-        return false;
-    }
-    OrderedFileWriter::Instance().WaitFor(*path);
     bool ok = FileSystem::Current().WriteAtomically(*path, bytes, reason);
     if (!ok && error) *error = reason;
     return ok;
@@ -126,23 +130,17 @@ bool DataFolder::WriteInBackground(const Path& relative, std::string bytes,
 }
 
 bool DataFolder::Delete(const Path& relative, std::string* error) {
+    auto path = SettledPath(relative, error);
+    if (!path) return false;
     std::string reason;
-    auto path = Resolve(relative);
-    if (!path) {
-        if (error) *error = "not a path inside the data folder: " + relative.string();
-        return false;
-    }
-    OrderedFileWriter::Instance().WaitFor(*path);
     bool ok = FileSystem::Current().Remove(*path, reason);
     if (!ok && error) *error = reason;
     return ok;
 }
 
 bool DataFolder::Exists(const Path& relative) {
-    auto path = Resolve(relative);
-    if (!path) return false;
-    OrderedFileWriter::Instance().WaitFor(*path);
-    return FileSystem::Current().Exists(*path);
+    auto path = SettledPath(relative, nullptr);
+    return path && FileSystem::Current().Exists(*path);
 }
 
 std::vector<std::string> DataFolder::ListFiles() {
