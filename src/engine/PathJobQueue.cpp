@@ -41,7 +41,7 @@ void PathJobQueue::Push(const Path& path, Job job) {
 void PathJobQueue::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        wake_.wait(lock, [this] { return stopped_ || !queue_.empty(); });
         if (queue_.empty()) return; // stopping, and everything has run
         Entry entry = std::move(queue_.front());
         queue_.pop_front();
@@ -79,7 +79,6 @@ void PathJobQueue::Shutdown() {
     {
         std::lock_guard lock(mutex_);
         if (stopped_) return;
-        stopping_ = true;
         stopped_ = true;
         worker = std::move(worker_);
         wake_.notify_all();

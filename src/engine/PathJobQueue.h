@@ -54,7 +54,7 @@ private:
     std::map<std::string, int> pendingByPath_;
     std::size_t pending_ = 0;
     std::thread worker_;
-    bool stopping_ = false;
+    // Set by Shutdown: the worker drains the queue and ends, later jobs run on their caller's thread.
     bool stopped_ = false;
 };
 
