@@ -34,6 +34,11 @@ bool IsSafeFolder(const std::string& folder) {
     const std::filesystem::path p = std::filesystem::path(folder).lexically_normal();
     return !folder.empty() && !p.is_absolute() && !p.empty() && *p.begin() != "..";
 }
+
+bool IsSafeLabel(const std::string& label, const RemoteContent::Label& entry) {
+    return IsSafeName(label) && IsSafeName(entry.version) &&
+           (entry.folder.empty() || IsSafeFolder(entry.folder));
+}
 } // namespace
 
 RemoteContent::RemoteContent() {
@@ -72,8 +77,7 @@ const std::map<std::string, RemoteContent::Label>& RemoteContent::labels() {
             if (item.contains("size") && item["size"].is_number_integer())
                 entry.size = item["size"].get<int64_t>();
         }
-        if (!item.is_object() || !IsSafeName(name) || !IsSafeName(entry.version) ||
-            (!entry.folder.empty() && !IsSafeFolder(entry.folder)) || entry.size < -1) {
+        if (!item.is_object() || !IsSafeLabel(name, entry) || entry.size < -1) {
             Log::Error("Bundles/catalog.json: label '" + name + "' is malformed and left out");
             continue;
         }
@@ -84,8 +88,7 @@ const std::map<std::string, RemoteContent::Label>& RemoteContent::labels() {
 
 void RemoteContent::RegisterLabel(const std::string& label, Label entry) {
     if (entry.version.empty()) entry.version = label;
-    if (!IsSafeName(label) || !IsSafeName(entry.version) ||
-        (!entry.folder.empty() && !IsSafeFolder(entry.folder))) {
+    if (!IsSafeLabel(label, entry)) {
         Log::Error("RemoteContent.RegisterLabel: unsafe label, version or folder for '" + label + "'");
         return;
     }
