@@ -94,10 +94,9 @@ void DataFolder::SetRoot(const Path& root) {
 }
 
 std::optional<DataFolder::Path> DataFolder::Resolve(const Path& relative) {
-    if (relative.empty() || relative.is_absolute()) return std::nullopt;
-    Path normal = relative.lexically_normal();
-    if (normal.empty() || *normal.begin() == "..") return std::nullopt;
-    return Root() / normal;
+    auto normal = FileSystem::NormalRelative(relative);
+    if (!normal) return std::nullopt;
+    return Root() / *normal;
 }
 
 std::optional<std::string> DataFolder::ReadAll(const Path& relative, std::string* error) {

@@ -40,6 +40,12 @@ void FileSystem::Set(FileSystem* replacement) {
     Replacement() = replacement;
 }
 
+std::optional<FileSystem::Path> FileSystem::NormalRelative(const Path& relative) {
+    Path normal = relative.lexically_normal();
+    if (normal.empty() || normal.is_absolute() || *normal.begin() == "..") return std::nullopt;
+    return normal;
+}
+
 bool FileSystem::IsTemporaryName(const std::string& fileName) {
     return fileName.rfind(kTemporaryPrefix, 0) == 0;
 }

@@ -27,6 +27,10 @@ public:
     // the new one, never a torn one. The temporary file is removed when a step fails.
     bool WriteAtomically(const Path& path, std::string_view bytes, std::string& error);
 
+    // `relative` made normal, when it names a place beneath the folder it is taken from; none when it is
+    // empty, absolute or climbs out ("../x", "a/../../x").
+    static std::optional<Path> NormalRelative(const Path& relative);
+
     // Temporary files are named ".tmp-" and random hex, so they match no name the game looks for
     // (saves, "MAP_" files, anything ending ".dat").
     static bool IsTemporaryName(const std::string& fileName);

@@ -3,6 +3,7 @@
 #include "engine/RemoteContent.h"
 
 #include "engine/DataFolder.h"
+#include "engine/FileSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MainThreadDispatcher.h"
@@ -31,8 +32,7 @@ bool IsSafeName(const std::string& name) {
 }
 
 bool IsSafeFolder(const std::string& folder) {
-    const std::filesystem::path p = std::filesystem::path(folder).lexically_normal();
-    return !folder.empty() && !p.is_absolute() && !p.empty() && *p.begin() != "..";
+    return FileSystem::NormalRelative(folder).has_value();
 }
 
 bool IsSafeLabel(const std::string& label, const RemoteContent::Label& entry) {

@@ -34,12 +34,11 @@ std::optional<Resources::Path> Search() {
 }
 
 std::optional<Resources::Path> Locate(std::string_view name) {
-    if (name.empty()) return std::nullopt;
-    Resources::Path relative = Resources::Path(std::string(name)).lexically_normal();
-    if (relative.is_absolute() || relative.empty() || *relative.begin() == "..") return std::nullopt;
+    auto relative = FileSystem::NormalRelative(std::string(name));
+    if (!relative) return std::nullopt;
     auto root = Resources::ContentRoot();
     if (!root) return std::nullopt;
-    Resources::Path base = *root / relative;
+    Resources::Path base = *root / *relative;
     for (const char* ending : {"", ".txt", ".json"}) {
         Resources::Path candidate = base;
         candidate += ending;
