@@ -96,8 +96,13 @@ std::optional<std::string> LookupIn(State& state, const std::optional<Locale>& l
     return it->second;
 }
 
+// The default until one is selected.
+const std::optional<Locale>& InUse(const State& state) {
+    return state.selected ? state.selected : state.defaultLocale;
+}
+
 bool Select(State& state, const Locale& locale) {
-    std::optional<Locale> before = state.selected ? state.selected : state.defaultLocale;
+    std::optional<Locale> before = InUse(state);
     state.selected = locale;
     if (before != locale) state.changed.Invoke();
     return true;
@@ -129,7 +134,7 @@ std::optional<Locale> Localization::DefaultLocale() {
 std::optional<Locale> Localization::SelectedLocale() {
     State& state = TheState();
     LoadLocales(state);
-    return state.selected ? state.selected : state.defaultLocale;
+    return InUse(state);
 }
 
 bool Localization::SelectLocale(std::string_view code) {
@@ -155,7 +160,7 @@ Event<>& Localization::SelectedLocaleChanged() {
 std::optional<std::string> Localization::Lookup(std::string_view table, std::string_view key) {
     State& state = TheState();
     LoadLocales(state);
-    return LookupIn(state, state.selected ? state.selected : state.defaultLocale, table, key);
+    return LookupIn(state, InUse(state), table, key);
 }
 
 std::shared_ptr<Localization::Request> Localization::LookupAsync(std::string_view table,
