@@ -5,6 +5,7 @@
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
 
+#include "support/FailingFileSystem.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -69,17 +70,12 @@ TEST_F(PlayerPrefsTest, UnsavedChangesAreNotOnDisk) {
     EXPECT_FALSE(PlayerPrefs::HasKey("CurrentMap"));
 }
 
-// Fails every rename, as a process killed between writing the temporary file and renaming it would.
-class NoRename : public FileSystem {
-public:
-    bool Rename(const Path&, const Path&, std::string& error) override { return error = "killed", false; }
-};
-
 TEST_F(PlayerPrefsTest, AnInterruptedSaveLeavesTheOldFileReadableAndKeepsTheChangesPending) {
     PlayerPrefs::SetInt("SessionSinceLastSupply", 999);
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::SetInt("SessionSinceLastSupply", 1000);
-    NoRename killed;
+    // A failed rename is what a process killed between writing the temporary file and renaming it leaves.
+    testsupport::FailingFileSystem killed(testsupport::FailingFileSystem::Step::Rename, 1);
     FileSystem::Set(&killed);
     EXPECT_FALSE(PlayerPrefs::Save());
     FileSystem::Set(nullptr);
@@ -91,6 +87,7 @@ TEST_F(PlayerPrefsTest, AnInterruptedSaveLeavesTheOldFileReadableAndKeepsTheChan
     EXPECT_EQ(PlayerPrefs::GetInt("SessionSinceLastSupply"), 1000);
 
     PlayerPrefs::SetInt("SessionSinceLastSupply", 1001);
+    killed.FailNth(testsupport::FailingFileSystem::Step::Rename, 1);
     FileSystem::Set(&killed);
     EXPECT_FALSE(PlayerPrefs::Save());
     FileSystem::Set(nullptr);
