@@ -37,8 +37,7 @@ std::string MakeTempDataDir() {
 
 // The player's progress as the saved-data manager holds it; nothing when the run has none.
 void AddProgress(nlohmann::ordered_json& summary) {
-    ManagerContainer* container = ManagerContainer::Instance();
-    DataController* data = container != nullptr ? container->GetManager<DataController>() : nullptr;
+    DataController* data = ManagerContainer::FindManager<DataController>();
     if (data == nullptr || data->gameData() == nullptr) return;
     const GameData& record = *data->gameData();
     summary["level"] = record.level;

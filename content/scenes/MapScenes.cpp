@@ -29,8 +29,7 @@ public:
 private:
     engine::Routine Announce() {
         co_await engine::WaitSecondsRealtime{kEmptyIslandWait};
-        ManagerContainer* container = ManagerContainer::Instance();
-        if (auto* bus = container ? container->GetManager<MessageManager>() : nullptr)
+        if (auto* bus = ManagerContainer::FindManager<MessageManager>())
             bus->SendMessage(Message(ZelMessageType::OnDoneLoadMap));
     }
 };

@@ -25,8 +25,7 @@ engine::Routine ResetScene::AutoLoad() {
 
 void ResetScene::OnClick() {
     PlayerPrefController::SetCurrentMap(1);
-    ManagerContainer* container = ManagerContainer::Instance();
-    DataController* data = container ? container->GetManager<DataController>() : nullptr;
+    DataController* data = ManagerContainer::FindManager<DataController>();
     if (data) {
         DataWrapperInfo::SetCurrentMap(data->LoadMapData(1, false));
     } else {

@@ -29,8 +29,7 @@ engine::Routine VersionText::Show() {
     }
     text->text = version->version;
     co_await engine::WaitSecondsRealtime{1};
-    ManagerContainer* container = ManagerContainer::Instance();
-    auto* segments = container ? container->GetManager<PlayerClassifyController>() : nullptr;
+    auto* segments = ManagerContainer::FindManager<PlayerClassifyController>();
     if (segments == nullptr) co_return;
     text->text = version->version + "t" + std::to_string(segments->GetPlayerClassifyLevel());
 }

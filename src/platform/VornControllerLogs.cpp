@@ -14,8 +14,7 @@ int32_t VornController::PlayerLevel() {
 }
 
 std::string VornController::UserType() {
-    ManagerContainer* container = ManagerContainer::Instance();
-    auto* classifier = container ? container->GetManager<PlayerClassifyController>() : nullptr;
+    auto* classifier = ManagerContainer::FindManager<PlayerClassifyController>();
     return std::to_string(classifier ? classifier->GetPlayerClassifyLevel() : 0);
 }
 

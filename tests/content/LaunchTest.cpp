@@ -63,10 +63,7 @@ protected:
         DataWrapperInfo::ResetStatics();
     }
 
-    template <class T> static T* Manager() {
-        ManagerContainer* container = ManagerContainer::Instance();
-        return container ? container->GetManager<T>() : nullptr;
-    }
+    template <class T> static T* Manager() { return ManagerContainer::FindManager<T>(); }
     std::string Active() const { return engine.activeScene() ? engine.activeScene()->name() : ""; }
     // Steps until island 1 is the active scene; false after 10 s.
     bool RunToIsland(const std::function<void()>& everyFrame = {}) {
