@@ -7,9 +7,7 @@
 #include "data/DataWrapperInfo.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/JsonRecord.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/TimeUtil.h"
 #include "engine/UrlOpener.h"
@@ -174,8 +172,7 @@ bool TimeManager::HasNewerVersion(const std::string& shippedVersion, const std::
 void TimeManager::CheckVersion() {
     const BuildVersion remote = FirebaseServiceController::GetVersion();
     if (remote.forceUpdate != 1) return;
-    auto shippedText = engine::Resources::LoadText("build_version");
-    auto shipped = shippedText ? engine::JsonRecord::FromJson<BuildVersion>(*shippedText) : std::nullopt;
+    const auto shipped = BuildVersion::Shipped();
     if (!shipped) {
         engine::Log::Error("TimeManager: the shipped build_version does not read");
         return;

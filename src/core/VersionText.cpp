@@ -4,9 +4,7 @@
 #include "core/ManagerContainer.h"
 #include "core/PlayerClassifyController.h"
 #include "engine/GameObject.h"
-#include "engine/JsonRecord.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
 #include "engine/Text.h"
 #include "platform/BuildVersion.h"
 
@@ -20,9 +18,7 @@ engine::Routine VersionText::Show() {
     auto* text = gameObject()->GetComponent<engine::Text>();
     if (text == nullptr) co_return;
     std::string error;
-    const auto shipped = engine::Resources::LoadText("build_version");
-    const auto version =
-        shipped ? engine::JsonRecord::FromJson<BuildVersion>(*shipped, &error) : std::nullopt;
+    const auto version = BuildVersion::Shipped(&error);
     if (!version) {
         engine::Log::Error("VersionText: build_version cannot be read " + error);
         co_return;

@@ -4,6 +4,7 @@
 #include "engine/RecordFields.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -13,6 +14,10 @@ struct BuildVersion {
     std::string message;
     std::string version; // "major.minor.patch", optionally followed by "b" and a build number
     ENGINE_FIELDS(BuildVersion, forceUpdate, message, version)
+
+    // The record that ships with the game; none when it is missing or does not read (`error` then says
+    // why it does not read, and stays as it was when the file is missing).
+    static std::optional<BuildVersion> Shipped(std::string* error = nullptr);
 };
 
 } // namespace game

@@ -1,10 +1,8 @@
 // The start-up chain of the cloud services as far as the boot scene needs it: fetch and activate the
 // remote configuration, and load "Splash" exactly once (after the fetch result or 5 s after start).
 #include "core/SceneController.h"
-#include "engine/JsonRecord.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/Resources.h"
 #include "engine/WeakRef.h"
 #include "platform/FirebaseServiceController.h"
 
@@ -36,8 +34,7 @@ void FirebaseServiceController::LoadSplash() {
 engine::Routine FirebaseServiceController::InitFirebase() {
     co_await engine::WaitSecondsRealtime{0.3};
     std::string error;
-    const auto text = engine::Resources::LoadText("build_version");
-    const auto shipped = text ? engine::JsonRecord::FromJson<BuildVersion>(*text, &error) : std::nullopt;
+    const auto shipped = BuildVersion::Shipped(&error);
     if (!shipped) {
         // The chain ends here; the 5-s fallback still loads "Splash".
         engine::Log::Error("FirebaseServiceController: build_version cannot be read " + error);

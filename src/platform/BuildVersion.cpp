@@ -1,0 +1,15 @@
+// The build version that ships with the game.
+#include "platform/BuildVersion.h"
+
+#include "engine/JsonRecord.h"
+#include "engine/Resources.h"
+
+namespace game {
+
+std::optional<BuildVersion> BuildVersion::Shipped(std::string* error) {
+    const auto text = engine::Resources::LoadText("build_version");
+    if (!text) return std::nullopt;
+    return engine::JsonRecord::FromJson<BuildVersion>(*text, error);
+}
+
+} // namespace game
