@@ -13,14 +13,11 @@ namespace game {
 
 namespace {
 constexpr std::string_view kMissing = "No translation found";
-bool StartsWith(const std::string& text, std::string_view prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
 } // namespace
 
 std::optional<std::string> GameUtils::Lookup(const std::string& key) {
     auto text = engine::Localization::Lookup(key);
-    if (!text || StartsWith(*text, kMissing)) return std::nullopt;
+    if (!text || text->starts_with(kMissing)) return std::nullopt;
     return text;
 }
 
@@ -46,7 +43,7 @@ std::string GameUtils::GetQuestName(int questType, const std::string& requiremen
     if (requirement.size() < 2) return "";
     const std::string name = GetTranslateText("name_" + requirement);
     const std::string q = std::to_string(quantity);
-    auto starts = [&](const char* prefix) { return StartsWith(requirement, prefix); };
+    auto starts = [&](const char* prefix) { return requirement.starts_with(prefix); };
     switch (questType) {
     case 0:
         return starts("b_") ? GetTranslateText("name_quest_harvest_energy", {name, q})
