@@ -181,9 +181,7 @@ void ObjectPool::RecycleAll(const ObjectTemplate& prefab) {
 }
 
 void ObjectPool::RecycleAll() {
-    ObjectPool& pool = instance();
-    pool.DropDestroyedSpawned();
-    for (const Spawned& spawned : pool.SpawnedInOrder(nullptr))
+    for (const Spawned& spawned : instance().SpawnedInOrder(nullptr))
         Recycle(spawned.copy.Get(), spawned.prefab);
 }
 
