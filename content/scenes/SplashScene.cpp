@@ -68,8 +68,9 @@ engine::GameObject* PromptButton(const char* name, const char* caption, engine::
     return go;
 }
 
-// The clock's prompt: a canvas above everything, a panel with a title, a message and two buttons.
-void BuildClockPrompt(TimeManager* clock) {
+// The clock's prompt: a canvas above everything, a panel with a title, a message and two buttons. Gives
+// back that canvas.
+engine::Canvas* BuildClockPrompt(TimeManager* clock) {
     auto* canvasObject = OverlayCanvas("TimeManagerCanvas", clock->gameObject(), CLOCK_PROMPT_ORDER);
     auto* popup = UiObject("PopupReconnect", canvasObject);
     engine::RectTransform::Of(popup).SetSizeDelta({480, 360});
@@ -98,6 +99,7 @@ void BuildClockPrompt(TimeManager* clock) {
     rt.SetAnchoredPosition({0, -260});
     spinner->AddComponent<engine::Image>()->color = engine::Color(1, 1, 1, 0.8f);
     clock->circleLoading = spinner;
+    return canvasObject->GetComponent<engine::Canvas>();
 }
 
 // The privacy notice is part of the screen but not one of its gates: nothing in the game shows it.
@@ -176,7 +178,7 @@ void RegisterSplashScene() {
         auto* clockObject = engine::GameObject::Create("TimeManager");
         engine::GameObject::DontDestroyOnLoad(clockObject);
         auto* clock = clockObject->AddComponent<TimeManager>();
-        BuildClockPrompt(clock);
+        engine::Canvas* clockCanvas = BuildClockPrompt(clock);
 
         auto* containerObject = engine::GameObject::Create("ManagerContainer");
         auto* container = containerObject->AddComponent<ManagerContainer>();
@@ -203,7 +205,7 @@ void RegisterSplashScene() {
         Label("Title", canvas, {0, 120}, 56, {600, 120})->text = "Island Adventure";
         auto* version = Label("VersionText", canvas, {0, -300}, 22);
         version->gameObject()->AddComponent<VersionText>();
-        BuildNotice(canvas, clockObject->FindChild("TimeManagerCanvas")->GetComponent<engine::Canvas>());
+        BuildNotice(canvas, clockCanvas);
 
         auto* gate = canvas->AddComponent<SplashUIController>();
         // Asked from the end: the clock first, then the container.
