@@ -13,9 +13,16 @@ void FirebaseServiceController::OnRegistration() {
     StartChain();
 }
 
+namespace {
+// Remote values may be used: a live facade, test mode off and the services ready.
+bool RemoteUsable() {
+    const FirebaseServiceController* self = FirebaseServiceController::Instance();
+    return self != nullptr && !self->isTestMode && self->hasCompleteInitFirebase;
+}
+} // namespace
+
 std::optional<std::string> FirebaseServiceController::UsableRemoteValue(const std::string& key) {
-    FirebaseServiceController* self = Instance();
-    if (self == nullptr || self->isTestMode || !self->hasCompleteInitFirebase) return std::nullopt;
+    if (!RemoteUsable()) return std::nullopt;
     auto value = engine::CloudRemoteConfig::Get().GetValue(key);
     if (!value || value->empty()) return std::nullopt;
     return value;
@@ -111,8 +118,7 @@ std::vector<std::string> FirebaseServiceController::GetPlayTestIds() {
 }
 
 bool FirebaseServiceController::ShouldEnergyAdsAlwaysShow() {
-    FirebaseServiceController* self = Instance();
-    if (self == nullptr || self->isTestMode || !self->hasCompleteInitFirebase) return true;
+    if (!RemoteUsable()) return true;
     return engine::CloudRemoteConfig::Get().GetBoolean("should_energy_ads_always_show");
 }
 
