@@ -19,20 +19,17 @@ std::string VornController::UserType() {
 }
 
 namespace {
-std::string Segment() {
-    return VornController::UserType();
-}
 std::string Level() {
     return std::to_string(VornController::PlayerLevel());
 }
 } // namespace
 
 void VornController::TrackLevel() {
-    Vorn::VornAnalytics::LevelLog(Level(), Vorn::LevelTrackingStatus::start, "", Segment(), "");
+    Vorn::VornAnalytics::LevelLog(Level(), Vorn::LevelTrackingStatus::start, "", UserType(), "");
 }
 
 void VornController::TrackTask(const std::string& taskName, Vorn::TaskQuestStatus status) {
-    Vorn::VornAnalytics::TaskQuestLog(Level(), taskName, 0, status, "", Segment(), Level());
+    Vorn::VornAnalytics::TaskQuestLog(Level(), taskName, 0, status, "", UserType(), Level());
 }
 
 void VornController::AdImpressionLog(int32_t targetLevel, const std::string& adPlatform,
@@ -57,19 +54,19 @@ void VornController::AdsLogInterstitial(int32_t targetLevel, const std::string& 
 void VornController::LogResourceSpend(int32_t targetLevel, const std::string& currency,
                                       const std::string& sourceDetail, int32_t amount) {
     Vorn::VornAnalytics::ResourceLog(std::to_string(targetLevel), Vorn::FlowType::spend, currency, "",
-                                     sourceDetail, amount, "", Segment(), "");
+                                     sourceDetail, amount, "", UserType(), "");
 }
 
 void VornController::LogResourceEarn(int32_t targetLevel, const std::string& currency,
                                      const std::string& sourceDetail, int32_t amount,
                                      const std::string& subGroup) {
     Vorn::VornAnalytics::ResourceLog(std::to_string(targetLevel), Vorn::FlowType::earn, currency, "",
-                                     sourceDetail, amount, subGroup, Segment(), "");
+                                     sourceDetail, amount, subGroup, UserType(), "");
 }
 
 void VornController::LogAdViewed(const std::string& source) {
-    Vorn::VornAnalytics::LogEvent("ad_viewed",
-                                  {{"adsName", source}, {"userType", Segment()}, {"rechargePoint", Level()}});
+    Vorn::VornAnalytics::LogEvent(
+        "ad_viewed", {{"adsName", source}, {"userType", UserType()}, {"rechargePoint", Level()}});
 }
 
 void VornController::LogIAPProgress(const std::string& orderId, const std::string& productName,
