@@ -179,28 +179,26 @@ void TimeManager::CheckVersion() {
     }
     if (!HasNewerVersion(shipped->version, remote.version)) return;
     isValid = false;
-    ShowPrompt(true, false);
-    if (auto* t = textError.Get()) t->text = GameUtils::GetTranslateText("Update game to continue");
-    if (auto* t = textTitle.Get()) t->text = GameUtils::GetTranslateText("New version");
-    if (auto* b = buttonRetry.Get()) b->SetActive(false);
-    if (auto* b = buttonUpdate.Get()) b->SetActive(true);
+    ShowPromptMessage(GameUtils::GetTranslateText("New version"),
+                      GameUtils::GetTranslateText("Update game to continue"), false);
 }
 
 void TimeManager::OnFailToRetrieve(const std::string& message) {
     engine::Log::Error("Game: " + message);
-    ShowPrompt(true, false);
-    if (auto* t = textError.Get()) t->text = GameUtils::GetTranslateText("Connection Detail");
-    if (auto* t = textTitle.Get()) t->text = GameUtils::GetTranslateText("Connection Error");
-    if (auto* b = buttonRetry.Get()) b->SetActive(true);
-    if (auto* b = buttonUpdate.Get()) b->SetActive(false);
+    ShowPromptMessage(GameUtils::GetTranslateText("Connection Error"),
+                      GameUtils::GetTranslateText("Connection Detail"), true);
 }
 
 void TimeManager::ShowUnexpectedError(const std::string& error) {
+    ShowPromptMessage("Unexpected Error", error, true);
+}
+
+void TimeManager::ShowPromptMessage(const std::string& title, const std::string& message, bool canRetry) {
     ShowPrompt(true, false);
-    if (auto* t = textTitle.Get()) t->text = "Unexpected Error";
-    if (auto* t = textError.Get()) t->text = error;
-    if (auto* b = buttonRetry.Get()) b->SetActive(true);
-    if (auto* b = buttonUpdate.Get()) b->SetActive(false);
+    if (auto* t = textTitle.Get()) t->text = title;
+    if (auto* t = textError.Get()) t->text = message;
+    if (auto* b = buttonRetry.Get()) b->SetActive(canRetry);
+    if (auto* b = buttonUpdate.Get()) b->SetActive(!canRetry);
 }
 
 void TimeManager::Reconnect() {

@@ -76,6 +76,8 @@ private:
     void CheckVersion();
     void RaiseNewDay();
     void ShowPrompt(bool visible, bool spinner);
+    // The prompt shown with its title and message, offering a retry or (without one) the store's update.
+    void ShowPromptMessage(const std::string& title, const std::string& message, bool canRetry);
 
     struct Listener {
         std::function<void()> action;
