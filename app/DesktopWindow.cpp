@@ -7,11 +7,11 @@
 #include "app/render/FontLibrary.h"
 #include "app/render/SceneRenderer.h"
 #include "app/render/SdlLibraries.h"
-#include "engine/AudioSystem.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Screen.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Screen.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -2,10 +2,10 @@
 // the fingers themselves arrive as touches, and would otherwise press twice.
 #include "app/InputMapper.h"
 
-#include "engine/Engine.h"
-#include "engine/InputSimulator.h"
-#include "engine/KeyCode.h"
-#include "engine/Screen.h"
+#include "engine/scene/Engine.h"
+#include "engine/input/InputSimulator.h"
+#include "engine/input/KeyCode.h"
+#include "engine/scene/Screen.h"
 
 #include <SDL.h>
 

@@ -3,7 +3,7 @@
 // platform's back key, and minimising, focus and closing raise pause, resume and quit.
 #pragma once
 
-#include "engine/Vector2.h"
+#include "engine/math/Vector2.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 // checks that the channel still belongs to the voice before touching it.
 #include "app/MixerAudioBackend.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

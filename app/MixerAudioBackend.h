@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/render/SdlLibraries.h"
-#include "engine/AudioBackend.h"
+#include "engine/audio/AudioBackend.h"
 
 #include <cstdint>
 #include <map>

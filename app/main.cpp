@@ -4,10 +4,10 @@
 #include "app/render/FontLibrary.h"
 #include "app/render/SdlLibraries.h"
 #include "app/render/TtfTextMetrics.h"
-#include "content/CommandLine.h"
-#include "content/Simulation.h"
-#include "engine/DataFolder.h"
-#include "engine/TextMetrics.h"
+#include "app/shell/CommandLine.h"
+#include "app/shell/Simulation.h"
+#include "engine/io/DataFolder.h"
+#include "engine/ui/TextMetrics.h"
 
 #include <cstdio>
 #include <iostream>

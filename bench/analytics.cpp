@@ -1,9 +1,9 @@
 // Building and encoding one analytics batch of 10 events with 6 parameters each: by hand, and through
 // the analytics calls of a live client. Goal: under 20 microseconds per batch, so logging never shows
 // up in a frame.
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/WallClock.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/WallClock.h"
 #include "gameservices/analytics/VornAnalytics.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/core/VornCore.h"

@@ -1,9 +1,9 @@
 // The message bus against plain std::function calls, and one frame of 10,000 updating components.
-#include "core/ManagerContainer.h"
-#include "core/MessageManager.h"
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/container/ManagerContainer.h"
+#include "core/container/MessageManager.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 
 #include <benchmark/benchmark.h>
 

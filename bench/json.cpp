@@ -1,5 +1,5 @@
 // The plain-record mapper against nlohmann-json on an island-sized record, in both directions.
-#include "engine/JsonRecord.h"
+#include "engine/serial/JsonRecord.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

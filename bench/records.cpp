@@ -1,7 +1,7 @@
 // Writing and reading a well-played island record with the plain-record mapper, against nlohmann-json.
-#include "data/CountObject.h"
-#include "data/MapState.h"
-#include "engine/JsonRecord.h"
+#include "data/records/CountObject.h"
+#include "data/records/MapState.h"
+#include "engine/serial/JsonRecord.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 // Advancing 1,000 running tweens for one frame (goal: well under 0.1 ms).
-#include "engine/Tweens.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/TweenManager.h"
+#include "engine/tween/Tweens.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenManager.h"
 
 #include <benchmark/benchmark.h>
 

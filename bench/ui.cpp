@@ -1,20 +1,20 @@
 // The interface's per-frame costs on a busy screen: a ray cast at a touch among 2,000 graphics (several
 // panels, a scrolling list of 200 rows in a vertical group, a grid), and the canvas pass (layout and
 // rectangle resolution) that runs twice a frame.
-#include "engine/Canvas.h"
-#include "engine/CanvasUpdateService.h"
-#include "engine/ContentSizeFitter.h"
-#include "engine/Engine.h"
-#include "engine/EventSystem.h"
-#include "engine/GameObject.h"
-#include "engine/GraphicRaycaster.h"
-#include "engine/GridLayoutGroup.h"
-#include "engine/Image.h"
-#include "engine/RectMask2D.h"
-#include "engine/RectTransform.h"
-#include "engine/ScrollRect.h"
-#include "engine/Text.h"
-#include "engine/VerticalLayoutGroup.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasUpdateService.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 #include <benchmark/benchmark.h>
 

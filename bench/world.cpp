@@ -1,12 +1,12 @@
 // The 2-D world's point query among 20,000 touch shapes (goal: well under 0.1 ms), and the per-frame
 // sync of those shapes for scale.
-#include "engine/BoxCollider2D.h"
-#include "engine/CircleCollider2D.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Physics2D.h"
-#include "engine/PolygonCollider2D.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/world2d/BoxCollider2D.h"
+#include "engine/world2d/CircleCollider2D.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/world2d/Physics2D.h"
+#include "engine/world2d/PolygonCollider2D.h"
+#include "engine/world2d/SpriteRenderer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "content/scenes/BootScene.h"
 #include "content/scenes/LoadingScene.h"
 #include "content/scenes/MapScenes.h"
-#include "content/scenes/ResetScene.h"
+#include "content/scenes/ResetSceneBuilder.h"
 #include "content/scenes/SplashScene.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // Fonts by style and size: a face file per style, the regular one standing in for missing styles.
 #include "app/render/FontLibrary.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <SDL_ttf.h>
 

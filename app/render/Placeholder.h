@@ -2,7 +2,7 @@
 // a short label, so an object without art is still recognisable and keeps its look from run to run.
 #pragma once
 
-#include "engine/Color.h"
+#include "engine/math/Color.h"
 
 #include <string>
 #include <string_view>

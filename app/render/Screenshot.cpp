@@ -5,7 +5,7 @@
 #include "app/render/OffscreenTarget.h"
 #include "app/render/SceneRenderer.h"
 #include "app/render/SdlLibraries.h"
-#include "engine/Screen.h"
+#include "engine/scene/Screen.h"
 
 namespace game {
 

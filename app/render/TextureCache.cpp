@@ -4,7 +4,7 @@
 
 #include "app/render/FontLibrary.h"
 #include "app/render/Placeholder.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -2,7 +2,7 @@
 // missing art, and rendered text runs.
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/world2d/Sprite.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 // Text measures from the real font, so interface layouts in the window match what is drawn.
 #pragma once
 
-#include "engine/TextMetrics.h"
+#include "engine/ui/TextMetrics.h"
 
 #include <map>
 #include <tuple>

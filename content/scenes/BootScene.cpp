@@ -2,9 +2,9 @@
 // bridge, the attribution bridge and the scene controller, all surviving every later scene.
 #include "content/scenes/BootScene.h"
 
-#include "core/SceneController.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/scenes/SceneController.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "platform/AdjustController.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"

@@ -2,10 +2,10 @@
 #include "content/scenes/LoadingScene.h"
 
 #include "content/scenes/SceneParts.h"
-#include "core/Constants.h"
-#include "core/LoadSceneController.h"
-#include "core/LoadingController.h"
-#include "engine/Engine.h"
+#include "core/clock/Constants.h"
+#include "core/scenes/LoadSceneController.h"
+#include "core/scenes/LoadingController.h"
+#include "engine/scene/Engine.h"
 
 namespace game {
 

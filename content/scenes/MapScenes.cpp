@@ -4,15 +4,15 @@
 #include "content/scenes/MapScenes.h"
 
 #include "content/scenes/SceneParts.h"
-#include "core/CloudOpenScene.h"
-#include "core/Constants.h"
-#include "core/ManagerContainer.h"
-#include "core/MessageManager.h"
-#include "core/SafeAreaExcludePanel.h"
-#include "core/UISkeletonAnimationController.h"
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/SkeletonGraphic.h"
+#include "core/scenes/CloudOpenScene.h"
+#include "core/clock/Constants.h"
+#include "core/container/ManagerContainer.h"
+#include "core/container/MessageManager.h"
+#include "core/scenes/SafeAreaExcludePanel.h"
+#include "core/pool/UISkeletonAnimationController.h"
+#include "engine/world2d/Camera.h"
+#include "engine/scene/Engine.h"
+#include "engine/animation/SkeletonGraphic.h"
 
 namespace game {
 

@@ -1,14 +1,14 @@
 // Small builders shared by the scene builders: interface objects, full-screen panels, labels, canvases.
 #pragma once
 
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
-#include "engine/Color.h"
-#include "engine/GameObject.h"
-#include "engine/GraphicRaycaster.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/math/Color.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace game::sceneparts {
 

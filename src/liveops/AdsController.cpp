@@ -1,15 +1,15 @@
 // The ad counters.
 #include "liveops/AdsController.h"
 
-#include "core/ManagerContainer.h"
-#include "core/Message.h"
-#include "core/MessageManager.h"
-#include "core/TimeManager.h"
-#include "engine/DataFolder.h"
-#include "engine/JsonRecord.h"
-#include "engine/Log.h"
-#include "engine/Nrbf.h"
-#include "engine/PlayerPrefs.h"
+#include "core/container/ManagerContainer.h"
+#include "core/container/Message.h"
+#include "core/container/MessageManager.h"
+#include "core/clock/TimeManager.h"
+#include "engine/io/DataFolder.h"
+#include "engine/serial/JsonRecord.h"
+#include "engine/base/Log.h"
+#include "engine/serial/Nrbf.h"
+#include "engine/io/PlayerPrefs.h"
 
 namespace game {
 

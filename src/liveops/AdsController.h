@@ -2,9 +2,9 @@
 // segment, kept in "ads_data.dat".
 #pragma once
 
-#include "core/SceneService.h"
-#include "liveops/AdsDataCollection.h"
-#include "liveops/AdsSettings.h"
+#include "core/container/SceneService.h"
+#include "data/records/AdsDataCollection.h"
+#include "data/records/AdsSettings.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 // The pack manager.
 #include "liveops/IAPPackController.h"
 
-#include "core/JsonHelper.h"
-#include "engine/JsonRecord.h"
-#include "engine/Log.h"
+#include "core/clock/JsonHelper.h"
+#include "engine/serial/JsonRecord.h"
+#include "engine/base/Log.h"
 #include "platform/FirebaseServiceController.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // The persistent manager of the purchase packs and their price tiers, read once at start-up.
 #pragma once
 
-#include "core/GameManager.h"
+#include "core/container/GameManager.h"
 #include "liveops/PackTier.h"
 #include "liveops/Packs.h"
 

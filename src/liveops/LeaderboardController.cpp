@@ -1,10 +1,10 @@
 // The ranking-event manager's start.
 #include "liveops/LeaderboardController.h"
 
-#include "core/ManagerContainer.h"
-#include "core/MessageManager.h"
-#include "data/DataWrapperEvent.h"
-#include "data/EventState.h"
+#include "core/container/ManagerContainer.h"
+#include "core/container/MessageManager.h"
+#include "data/accessors/DataWrapperEvent.h"
+#include "data/records/EventState.h"
 #include "platform/FirebaseServiceController.h"
 
 namespace game {

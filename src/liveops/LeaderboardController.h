@@ -2,8 +2,8 @@
 // for level-ups and takes up the running events of the saved state.
 #pragma once
 
-#include "core/GameManager.h"
-#include "core/IMessageHandle.h"
+#include "core/container/GameManager.h"
+#include "core/container/IMessageHandle.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // A purchase pack: the game's name for a store product and the items it grants.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The reference price of one store product, for revenue analytics and the player's total spend.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The pack list ("iap_packs"): every look-up is by pack name, the first pack of a name wins.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 #include "liveops/Pack.h"
 
 #include <string>

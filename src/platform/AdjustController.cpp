@@ -1,9 +1,9 @@
 // Attribution events.
 #include "platform/AdjustController.h"
 
-#include "data/DataWrapperInfo.h"
-#include "data/PlayerPrefController.h"
-#include "engine/CloudAnalytics.h"
+#include "data/accessors/DataWrapperInfo.h"
+#include "data/save/PlayerPrefController.h"
+#include "engine/services/CloudAnalytics.h"
 
 namespace game {
 

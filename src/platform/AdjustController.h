@@ -2,7 +2,7 @@
 #pragma once
 
 #include "BuildSettings.h"
-#include "core/SceneService.h"
+#include "core/container/SceneService.h"
 
 #include <string>
 

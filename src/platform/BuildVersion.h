@@ -1,7 +1,7 @@
 // The build version record: shipped in "build_version", and remotely under the same key.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 
 #include <cstdint>
 #include <optional>

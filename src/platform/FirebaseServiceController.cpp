@@ -1,9 +1,9 @@
 // Remote-configuration getters: each reads its key and falls back to what ships with the game.
 #include "platform/FirebaseServiceController.h"
 
-#include "engine/CloudRemoteConfig.h"
-#include "engine/JsonRecord.h"
-#include "engine/Resources.h"
+#include "engine/services/CloudRemoteConfig.h"
+#include "engine/serial/JsonRecord.h"
+#include "engine/io/Resources.h"
 
 namespace game {
 

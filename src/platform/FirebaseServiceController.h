@@ -2,12 +2,12 @@
 // analytics and the cloud copy of the save.
 #pragma once
 
-#include "core/JsonHelper.h"
-#include "core/SceneService.h"
-#include "engine/CloudRemoteConfig.h"
-#include "engine/Log.h"
-#include "engine/Routine.h"
-#include "platform/AdsRewardValue.h"
+#include "core/clock/JsonHelper.h"
+#include "core/container/SceneService.h"
+#include "engine/services/CloudRemoteConfig.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Routine.h"
+#include "data/records/AdsRewardValue.h"
 #include "platform/BuildVersion.h"
 
 #include <optional>

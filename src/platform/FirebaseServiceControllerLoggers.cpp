@@ -1,10 +1,10 @@
 // Analytics events of the cloud suite and their guards.
 #include "platform/FirebaseServiceController.h"
 
-#include "data/DataWrapperInfo.h"
-#include "data/PlayerPrefController.h"
-#include "engine/CloudAnalytics.h"
-#include "engine/PlayerPrefs.h"
+#include "data/accessors/DataWrapperInfo.h"
+#include "data/save/PlayerPrefController.h"
+#include "engine/services/CloudAnalytics.h"
+#include "engine/io/PlayerPrefs.h"
 #include "platform/AdjustController.h"
 #include "platform/VornController.h"
 

@@ -1,9 +1,9 @@
 // The start-up chain of the cloud services as far as the boot scene needs it: fetch and activate the
 // remote configuration, and load "Splash" exactly once (after the fetch result or 5 s after start).
-#include "core/SceneController.h"
-#include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/WeakRef.h"
+#include "core/scenes/SceneController.h"
+#include "engine/base/Log.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/scene/WeakRef.h"
 #include "platform/FirebaseServiceController.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The server clock's reply.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 
 #include <optional>
 #include <string>

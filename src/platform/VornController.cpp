@@ -2,13 +2,13 @@
 #include "platform/VornController.h"
 
 #include "BuildSettings.h"
-#include "engine/HttpClient.h"
-#include "engine/JsonRecord.h"
-#include "engine/Log.h"
-#include "engine/MainThreadDispatcher.h"
-#include "engine/TimeUtil.h"
-#include "engine/WallClock.h"
-#include "engine/WeakRef.h"
+#include "engine/net/HttpClient.h"
+#include "engine/serial/JsonRecord.h"
+#include "engine/base/Log.h"
+#include "engine/scene/MainThreadDispatcher.h"
+#include "engine/base/TimeUtil.h"
+#include "engine/scene/WallClock.h"
+#include "engine/scene/WeakRef.h"
 #include "platform/TimeData.h"
 
 #include <algorithm>

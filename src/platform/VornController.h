@@ -1,8 +1,8 @@
 // The game's doorway into the game-services client and the server clock.
 #pragma once
 
-#include "core/SceneService.h"
-#include "engine/HttpRequestHandle.h"
+#include "core/container/SceneService.h"
+#include "engine/net/HttpRequestHandle.h"
 #include "gameservices/analytics/TaskQuestStatus.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The game-services bridge: analytics forwarding with what the game knows (level, segment).
 #include "platform/VornController.h"
 
-#include "core/ManagerContainer.h"
-#include "core/PlayerClassifyController.h"
-#include "data/DataWrapperInfo.h"
-#include "data/GameData.h"
+#include "core/container/ManagerContainer.h"
+#include "core/player/PlayerClassifyController.h"
+#include "data/accessors/DataWrapperInfo.h"
+#include "data/records/GameData.h"
 #include "gameservices/analytics/VornAnalytics.h"
 
 namespace game {

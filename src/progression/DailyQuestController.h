@@ -2,9 +2,9 @@
 // and listens to its new-day event.
 #pragma once
 
-#include "core/GameManager.h"
-#include "core/IMessageHandle.h"
-#include "engine/Routine.h"
+#include "core/container/GameManager.h"
+#include "core/container/IMessageHandle.h"
+#include "engine/scene/Routine.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // Window events into engine input and application notices: mouse as one touch, wheel as a pinch,
 // fingers, keys, and pause, resume and quit from minimising, focus and closing.
 #include "app/InputMapper.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Screen.h"
 #include "support/EngineFixture.h"
 
 #include <SDL.h>

@@ -1,10 +1,10 @@
 // Sound through the mixer on SDL's silent audio driver: clips with files sound, others stay silent,
 // volume follows, stops stop only their own voice, and the engine's sources reach the mixer.
 #include "app/MixerAudioBackend.h"
-#include "engine/AudioClipLibrary.h"
-#include "engine/AudioSource.h"
-#include "engine/AudioSystem.h"
-#include "engine/GameObject.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
 #include <cstdlib>

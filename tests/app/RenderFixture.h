@@ -6,9 +6,9 @@
 #include "app/render/OffscreenTarget.h"
 #include "app/render/SceneRenderer.h"
 #include "app/render/SdlLibraries.h"
-#include "engine/Camera.h"
-#include "engine/Screen.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/world2d/Camera.h"
+#include "engine/scene/Screen.h"
+#include "engine/world2d/SpriteRenderer.h"
 #include "support/EngineFixture.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // A run driven by the window boots as the headless one does and ends with one pause and one quit,
 // however the window closed.
-#include "content/Simulation.h"
-#include "engine/Engine.h"
+#include "app/shell/Simulation.h"
+#include "engine/scene/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "VornFixture.h"
 
-#include "engine/BackgroundThreads.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/base/BackgroundThreads.h"
+#include "engine/io/PlayerPrefs.h"
 #include "gameservices/analytics/EventItem.h"
 #include "gameservices/duration/DurationWatcher.h"
 #include "gameservices/duration/SceneDurationWatcher.h"

@@ -2,7 +2,7 @@
 // the server-time call and the stopwatches.
 #include "ClientFixture.h"
 
-#include "engine/WallClock.h"
+#include "engine/scene/WallClock.h"
 #include "gameservices/core/VornTime.h"
 
 #include <gtest/gtest.h>

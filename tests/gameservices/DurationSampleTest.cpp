@@ -1,7 +1,7 @@
 // The duration sample: S starts the task timer, C shows its seconds, E ends it.
 #include "ClientFixture.h"
 
-#include "engine/InputSimulator.h"
+#include "engine/input/InputSimulator.h"
 #include "gameservices/samples/VornDurationSample.h"
 
 #include <gtest/gtest.h>

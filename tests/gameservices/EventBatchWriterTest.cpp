@@ -1,6 +1,6 @@
 // The direct batch writer gives exactly the record writer's bytes, across every size boundary.
 #include "gameservices/core/EventBatchWriter.h"
-#include "engine/MsgPackRecord.h"
+#include "engine/serial/MsgPackRecord.h"
 
 #include <gtest/gtest.h>
 

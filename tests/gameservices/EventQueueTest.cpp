@@ -2,8 +2,8 @@
 // bound.
 #include "ClientFixture.h"
 
-#include "engine/Network.h"
-#include "engine/WallClock.h"
+#include "engine/net/Network.h"
+#include "engine/scene/WallClock.h"
 #include "gameservices/analytics/VornAnalytics.h"
 
 #include <gtest/gtest.h>

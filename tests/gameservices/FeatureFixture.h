@@ -3,7 +3,7 @@
 
 #include "VornFixture.h"
 
-#include "engine/HttpClient.h"
+#include "engine/net/HttpClient.h"
 #include "support/FakeFeatureServices.h"
 
 #include <cstdint>

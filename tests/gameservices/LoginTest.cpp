@@ -1,10 +1,10 @@
 // Login over loopback: the record on the wire, the reply applied, the retry budget, relogin, attribution id.
 #include "VornFixture.h"
 
-#include "engine/DeviceInfo.h"
-#include "engine/Time.h"
-#include "engine/TimeUtil.h"
-#include "engine/WallClock.h"
+#include "engine/io/DeviceInfo.h"
+#include "engine/scene/Time.h"
+#include "engine/base/TimeUtil.h"
+#include "engine/scene/WallClock.h"
 #include "gameservices/requests/JsonResonseResolver.h"
 #include "gameservices/requests/resolvers/VornRequestResolver.h"
 

@@ -2,8 +2,8 @@
 // point, boards of 20 rows, claims, finished events, malformed replies, and the shared score throttle.
 #include "FeatureFixture.h"
 
-#include "engine/Time.h"
-#include "gameservices/core/Constants.h"
+#include "engine/scene/Time.h"
+#include "gameservices/core/ClientTunables.h"
 #include "gameservices/events/VornEventProgress.h"
 #include "gameservices/events/VornEventTimeline.h"
 

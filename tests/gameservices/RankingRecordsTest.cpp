@@ -6,7 +6,7 @@
 #include "gameservices/events/VornLeaderboadSeason.h"
 #include "gameservices/events/VornLeaderboard.h"
 
-#include "engine/JsonRecord.h"
+#include "engine/serial/JsonRecord.h"
 
 #include <gtest/gtest.h>
 

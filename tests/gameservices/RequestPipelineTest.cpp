@@ -1,9 +1,9 @@
 // The request task over real loopback HTTP: headers, time-out, the error table, 401 and 600, the log.
 #include "VornFixture.h"
 
-#include "engine/HttpClient.h"
-#include "engine/Log.h"
-#include "engine/WeakRef.h"
+#include "engine/net/HttpClient.h"
+#include "engine/base/Log.h"
+#include "engine/scene/WeakRef.h"
 #include "gameservices/requests/ISerializableObject.h"
 
 #include <gtest/gtest.h>

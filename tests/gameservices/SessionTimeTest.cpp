@@ -1,7 +1,7 @@
 // Session time and total play time: the report with its first-session mark, and timers across a restart.
 #include "ClientFixture.h"
 
-#include "engine/WeakRef.h"
+#include "engine/scene/WeakRef.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Client utilities: time conversion and formats, the XOR, the nonce digest and text, and link parts.
-#include "gameservices/utils/Utils.h"
+#include "gameservices/utils/TimeNonceUtils.h"
 #include "gameservices/utils/UriExtension.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The client singleton: one live instance, the decoy and its replacement, MessagePack mode.
 #include "VornFixture.h"
 
-#include "engine/WeakRef.h"
+#include "engine/scene/WeakRef.h"
 #include "gameservices/core/Platform.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The keyed duration timer: counting, single and multiple keys, pauses, rounding, saving across runs.
 #include "gameservices/duration/VornDuration.h"
 
-#include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/base/Log.h"
+#include "engine/io/PlayerPrefs.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>

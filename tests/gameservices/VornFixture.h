@@ -1,16 +1,16 @@
 // A fresh engine, the fake back end on loopback, and the client's hosts pointed at it.
 #pragma once
 
-#include "engine/GameObject.h"
-#include "engine/Network.h"
-#include "gameservices/core/Constants.h"
+#include "engine/scene/GameObject.h"
+#include "engine/net/Network.h"
+#include "gameservices/core/ClientTunables.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/core/VornCore.h"
 #include "support/EngineFixture.h"
 #include "support/FakeBackend.h"
 #include "support/StepUntil.h"
 #include "support/TempDataFolder.h"
-#include "engine/DeviceInfo.h"
+#include "engine/io/DeviceInfo.h"
 
 #include <chrono>
 #include <functional>

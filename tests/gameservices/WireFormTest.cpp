@@ -1,6 +1,6 @@
 // The client's wire forms: MessagePack arrays checked by a second decoder, JSON bodies, reply readers.
 #include "gameservices/analytics/EventItem.h"
-#include "gameservices/core/Constants.h"
+#include "gameservices/core/ClientTunables.h"
 #include "gameservices/core/LoginInfo.h"
 #include "gameservices/core/LoginResponse.h"
 #include "gameservices/core/VornRequestResolver.h"
@@ -12,8 +12,8 @@
 #include "gameservices/requests/VornSerializer.h"
 #include "gameservices/requests/resolvers/VornRequestResolver.h"
 
-#include "engine/Log.h"
-#include "engine/MsgPackRecord.h"
+#include "engine/base/Log.h"
+#include "engine/serial/MsgPackRecord.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The pack manager: the shipped packs and tiers, the first-wins look-ups and the error logs of missing prices.
-#include "engine/Resources.h"
+#include "engine/io/Resources.h"
 #include "liveops/IAPPackController.h"
 #include "support/EngineFixture.h"
 

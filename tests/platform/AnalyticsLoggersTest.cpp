@@ -1,7 +1,7 @@
 // Analytics and attribution loggers: the tester guard, the remove-ads sequence, the interstitial milestones.
-#include "data/DataWrapperInfo.h"
-#include "engine/CloudAnalytics.h"
-#include "engine/PlayerPrefs.h"
+#include "data/accessors/DataWrapperInfo.h"
+#include "engine/services/CloudAnalytics.h"
+#include "engine/io/PlayerPrefs.h"
 #include "platform/AdjustController.h"
 #include "platform/FirebaseServiceController.h"
 #include "support/EngineFixture.h"

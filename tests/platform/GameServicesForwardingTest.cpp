@@ -2,11 +2,11 @@
 // and the currency flows of GameUtils with their per-island cloud events.
 #include "gameservices/ClientFixture.h"
 
-#include "core/GameUtils.h"
-#include "data/DataWrapperInfo.h"
-#include "data/GameData.h"
-#include "data/MapState.h"
-#include "engine/CloudAnalytics.h"
+#include "core/clock/GameUtils.h"
+#include "data/accessors/DataWrapperInfo.h"
+#include "data/records/GameData.h"
+#include "data/records/MapState.h"
+#include "engine/services/CloudAnalytics.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
 

@@ -1,7 +1,7 @@
 // Remote-configuration getters: the rule of use and each getter's shipped default.
-#include "engine/CloudRemoteConfig.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "engine/services/CloudRemoteConfig.h"
+#include "engine/scene/GameObject.h"
+#include "engine/io/Resources.h"
 #include "platform/FirebaseServiceController.h"
 #include "support/EngineFixture.h"
 

@@ -1,6 +1,6 @@
 // The server clock over real loopback HTTP: every reply shape ends in exactly one callback.
-#include "engine/GameObject.h"
-#include "engine/HttpSettings.h"
+#include "engine/scene/GameObject.h"
+#include "engine/net/HttpSettings.h"
 #include "platform/VornController.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackServer.h"

@@ -1,7 +1,7 @@
 // A file interface that passes every step on to the real disk and fails the N-th step of one kind.
 #pragma once
 
-#include "engine/FileSystem.h"
+#include "engine/io/FileSystem.h"
 
 #include <mutex>
 #include <string>

@@ -1,8 +1,8 @@
 // Steps the main loop until a condition holds, waiting for other threads' work between frames.
 #pragma once
 
-#include "engine/Engine.h"
-#include "engine/MainThreadDispatcher.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/MainThreadDispatcher.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,9 +1,9 @@
 // A fresh, empty data folder for one test, removed afterwards; the real file system is restored.
 #pragma once
 
-#include "engine/DataFolder.h"
-#include "engine/FileSystem.h"
-#include "engine/OrderedFileWriter.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/OrderedFileWriter.h"
 
 #include <cstdlib>
 #include <filesystem>

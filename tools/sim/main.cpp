@@ -3,10 +3,10 @@
 #include "app/render/Screenshot.h"
 #include "app/render/SdlLibraries.h"
 #include "app/render/TtfTextMetrics.h"
-#include "content/CommandLine.h"
-#include "content/Simulation.h"
+#include "app/shell/CommandLine.h"
+#include "app/shell/Simulation.h"
 
-#include "engine/TextMetrics.h"
+#include "engine/ui/TextMetrics.h"
 
 #include <iostream>
 #include <memory>

@@ -1,7 +1,7 @@
 // The report of a shown or clicked house-ad creative.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 #include "gameservices/ads/VornAdsType.h"
 #include "gameservices/requests/ISerializableObject.h"
 

@@ -1,7 +1,7 @@
 // One creative of a house-ad campaign.
 #include "gameservices/ads/AdsItem.h"
 
-#include "engine/DataFolder.h"
+#include "engine/io/DataFolder.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,7 +1,7 @@
 // One creative of a house-ad campaign, and where its file is kept.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The campaign list the ads server declares; no call returns it.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 #include "gameservices/ads/Campaign.h"
 
 #include <vector>

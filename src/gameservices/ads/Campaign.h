@@ -1,7 +1,7 @@
 // A house-ad campaign: its id, its creatives and the promoted app's package.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 #include "gameservices/ads/AdsItem.h"
 
 #include <string>

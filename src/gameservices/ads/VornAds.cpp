@@ -1,7 +1,7 @@
 // The ads server calls.
 #include "gameservices/ads/VornAds.h"
 
-#include "engine/DotNetFormat.h"
+#include "engine/base/DotNetFormat.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/requests/ApiUrl.h"
 #include "gameservices/requests/FeatureRequest.h"

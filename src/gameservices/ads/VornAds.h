@@ -1,7 +1,7 @@
 // The ads server: house-ad configuration, campaigns, interaction reports and the ad source of a kind.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 #include "gameservices/ads/ActionAdsData.h"
 #include "gameservices/ads/Campaign.h"
 #include "gameservices/ads/VornAdsType.h"

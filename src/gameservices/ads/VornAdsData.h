@@ -1,7 +1,7 @@
 // One cached house-ad creative: its campaign, kind, file and link.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 #include "gameservices/ads/VornAdsType.h"
 
 #include <string>

@@ -1,10 +1,10 @@
 // The cached house-ad creatives.
 #include "gameservices/ads/VornAdsStore.h"
 
-#include "engine/JsonRecord.h"
-#include "engine/JsonWriter.h"
-#include "engine/Log.h"
-#include "engine/Screen.h"
+#include "engine/serial/JsonRecord.h"
+#include "engine/serial/JsonWriter.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Screen.h"
 
 #include <filesystem>
 #include <tuple>

@@ -1,7 +1,7 @@
 // At most one cached house-ad creative per kind, and the orientation rule for the full-screen kinds.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 #include "gameservices/ads/AdsItem.h"
 #include "gameservices/ads/Campaign.h"
 #include "gameservices/ads/VornAdsData.h"

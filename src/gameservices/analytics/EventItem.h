@@ -2,7 +2,7 @@
 #pragma once
 
 #include "gameservices/analytics/Parameter.h"
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 // One analytics event parameter: a name and its value as text.
 #pragma once
 
-#include "engine/DotNetFormat.h"
-#include "engine/RecordFields.h"
+#include "engine/base/DotNetFormat.h"
+#include "engine/serial/RecordFields.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
 // The client's analytics facade: typed events built into one record each and handed to the event queues.
 #include "gameservices/analytics/VornAnalytics.h"
 
-#include "engine/DotNetFormat.h"
-#include "engine/Log.h"
+#include "engine/base/DotNetFormat.h"
+#include "engine/base/Log.h"
 #include "gameservices/analytics/EventItem.h"
 #include "gameservices/core/DomainHelper.h"
-#include "gameservices/core/Utils.h"
+#include "gameservices/core/AppInfoUtils.h"
 #include "gameservices/core/VornCoreBase.h"
 #include "gameservices/duration/VornLevelDuration.h"
 #include "gameservices/duration/VornLevelMiniGameDuration.h"

@@ -1,7 +1,7 @@
 // The body of the app-update check.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 #include "gameservices/requests/ISerializableObject.h"
 
 #include <cstdint>

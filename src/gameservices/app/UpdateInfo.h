@@ -1,7 +1,7 @@
 // The reply of the app-update check when a newer version exists.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 
 #include <cstdint>
 #include <string>

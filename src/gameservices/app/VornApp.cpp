@@ -1,7 +1,7 @@
 // The app-update check.
 #include "gameservices/app/VornApp.h"
 
-#include "engine/JsonRecord.h"
+#include "engine/serial/JsonRecord.h"
 #include "gameservices/app/GetUpdateAppRequest.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/requests/FeatureRequest.h"

@@ -1,7 +1,7 @@
 // The newsletter calls.
 #include "gameservices/app/VornSendy.h"
 
-#include "engine/DotNetFormat.h"
+#include "engine/base/DotNetFormat.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/requests/ApiUrl.h"
 #include "gameservices/requests/FeatureRequest.h"

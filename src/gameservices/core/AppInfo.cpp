@@ -1,7 +1,7 @@
 // The tester report records: their texts trimmed where the report expects it.
 #include "gameservices/core/AppInfo.h"
 
-#include "gameservices/core/Utils.h"
+#include "gameservices/core/AppInfoUtils.h"
 
 namespace Vorn {
 

@@ -1,7 +1,7 @@
 // The tester report: attribution, mediation and social-app settings the game fills at start-up.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 #include "gameservices/requests/ISerializableObject.h"
 
 #include <cstdint>

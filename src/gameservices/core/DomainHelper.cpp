@@ -2,7 +2,7 @@
 #include "gameservices/core/DomainHelper.h"
 
 #include "BuildSettings.h"
-#include "engine/HttpSettings.h"
+#include "engine/net/HttpSettings.h"
 #include "gameservices/core/VornCoreBase.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 // The client's four event queues and their sending: full batches, the send-now drain, the pause flush.
 #include "gameservices/core/EventQueues.h"
 
-#include "engine/BackgroundThreads.h"
-#include "engine/BlockingHttpClient.h"
-#include "engine/Log.h"
-#include "engine/Network.h"
-#include "engine/WallClock.h"
+#include "engine/base/BackgroundThreads.h"
+#include "engine/net/BlockingHttpClient.h"
+#include "engine/base/Log.h"
+#include "engine/net/Network.h"
+#include "engine/scene/WallClock.h"
 #include "gameservices/core/ClientSharedState.h"
-#include "gameservices/core/Constants.h"
+#include "gameservices/core/ClientTunables.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/core/VornCoreBase.h"
 

@@ -1,7 +1,7 @@
 // The client's four event queues and their sending: full batches, the send-now drain, the pause flush.
 #pragma once
 
-#include "engine/ConcurrentQueue.h"
+#include "engine/base/ConcurrentQueue.h"
 #include "gameservices/analytics/EventItem.h"
 #include "gameservices/requests/RequestInfo.h"
 

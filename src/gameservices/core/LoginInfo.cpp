@@ -3,9 +3,9 @@
 
 #include "gameservices/core/Platform.h"
 #include "gameservices/core/SdkVersion.h"
-#include "gameservices/core/Utils.h"
+#include "gameservices/core/AppInfoUtils.h"
 
-#include "engine/DeviceInfo.h"
+#include "engine/io/DeviceInfo.h"
 
 namespace Vorn {
 

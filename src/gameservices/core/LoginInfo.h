@@ -1,8 +1,8 @@
 // The login record: the application and the device, as the back end is told about them.
 #pragma once
 
-#include "engine/MsgPackRecord.h"
-#include "engine/RecordFields.h"
+#include "engine/serial/MsgPackRecord.h"
+#include "engine/serial/RecordFields.h"
 
 #include <cstdint>
 #include <string>

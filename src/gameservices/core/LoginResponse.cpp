@@ -1,7 +1,7 @@
 // The login reply's defaults.
 #include "gameservices/core/LoginResponse.h"
 
-#include "gameservices/core/Constants.h"
+#include "gameservices/core/ClientTunables.h"
 
 namespace Vorn {
 

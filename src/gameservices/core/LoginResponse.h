@@ -1,7 +1,7 @@
 // The login reply: token, server clock, user id, tunables and flags.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 
 #include <cstdint>
 #include <string>

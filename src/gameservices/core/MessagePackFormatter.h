@@ -1,7 +1,7 @@
 // The MessagePack reader of the registered records.
 #pragma once
 
-#include "engine/MsgPackRecord.h"
+#include "engine/serial/MsgPackRecord.h"
 #include "gameservices/core/GeneratedResolver.h"
 #include "gameservices/requests/IResponseFormatter.h"
 

@@ -1,8 +1,8 @@
 // The concrete client component and its single instance.
 #include "gameservices/core/VornCore.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/base/Log.h"
 #include "gameservices/core/Platform.h"
 
 namespace Vorn {

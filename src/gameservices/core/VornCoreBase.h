@@ -1,10 +1,10 @@
 // The client component: settings, session, login, configuration, logging and the request tasks.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/HttpForm.h"
-#include "engine/HttpRequest.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/net/HttpForm.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/scene/Routine.h"
 #include "gameservices/core/AppInfo.h"
 #include "gameservices/core/ClientSharedState.h"
 #include "gameservices/core/ConfigResponse.h"

@@ -1,7 +1,7 @@
 // A client-wide notice that any thread may subscribe to or raise.
 #pragma once
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 // The body writer of MessagePack mode.
 #include "gameservices/core/VornRequestResolver.h"
 
-#include "engine/MsgPackRecord.h"
+#include "engine/serial/MsgPackRecord.h"
 #include "gameservices/core/EventBatchWriter.h"
 
 namespace Vorn::Core {

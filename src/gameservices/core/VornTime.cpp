@@ -1,8 +1,8 @@
 // The server's clock: one request for the back end's UTC time.
 #include "gameservices/core/VornTime.h"
 
-#include "engine/DotNetFormat.h"
-#include "engine/TimeUtil.h"
+#include "engine/base/DotNetFormat.h"
+#include "engine/base/TimeUtil.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/core/VornCoreBase.h"
 

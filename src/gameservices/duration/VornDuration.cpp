@@ -1,9 +1,9 @@
 // A keyed duration timer: whole seconds per key on a one-second counter, kept in a preference across runs.
 #include "gameservices/duration/VornDuration.h"
 
-#include "engine/DotNetFormat.h"
-#include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/base/DotNetFormat.h"
+#include "engine/base/Log.h"
+#include "engine/io/PlayerPrefs.h"
 
 #include <nlohmann/json.hpp>
 

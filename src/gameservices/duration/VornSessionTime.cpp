@@ -1,7 +1,7 @@
 // The session timer: one foreground stretch, reported at every pause and at quit; never saved.
 #include "gameservices/duration/VornSessionTime.h"
 
-#include "engine/PlayerPrefs.h"
+#include "engine/io/PlayerPrefs.h"
 #include "gameservices/duration/ClientTimeCount.h"
 
 namespace Vorn {

@@ -1,7 +1,7 @@
 // A board as the client hands it out.
 #include "gameservices/events/LeaderboardInfo.h"
 
-#include "engine/JsonRecord.h"
+#include "engine/serial/JsonRecord.h"
 #include "gameservices/requests/IResponseFormatter.h"
 
 namespace Vorn::Models {

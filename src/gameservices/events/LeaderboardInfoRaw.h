@@ -1,7 +1,7 @@
 // A board as the back end sends it: the asking player's standing and the rows as texts.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 
 #include <cstdint>
 #include <string>

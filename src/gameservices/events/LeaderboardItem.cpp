@@ -1,7 +1,7 @@
 // One board row.
 #include "gameservices/events/LeaderboardItem.h"
 
-#include "engine/DotNetFormat.h"
+#include "engine/base/DotNetFormat.h"
 #include "gameservices/events/RowText.h"
 
 #include <vector>

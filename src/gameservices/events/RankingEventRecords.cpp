@@ -1,7 +1,7 @@
 // The conversions of the ranking events' shared records.
 #include "gameservices/events/RankingEventRecords.h"
 
-#include "engine/DotNetFormat.h"
+#include "engine/base/DotNetFormat.h"
 #include "gameservices/events/RankingReply.h"
 #include "gameservices/events/RowText.h"
 

@@ -1,7 +1,7 @@
 // The records that the progress and the timeline ranking events share, and the seasons' rank bands.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 #include "gameservices/requests/ISerializableObject.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The level-triggered ranking events (ranking type 2): records, their conversions and the five calls.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 #include "gameservices/core/VornCoreBase.h"
 #include "gameservices/events/RankingEvent.h"
 

@@ -1,7 +1,7 @@
 // The timeline ranking events.
 #include "gameservices/events/VornEventTimeline.h"
 
-#include "engine/DotNetFormat.h"
+#include "engine/base/DotNetFormat.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/events/RankingReply.h"
 #include "gameservices/events/RankingRequests.h"

@@ -1,7 +1,7 @@
 // The timeline ranking events (ranking type 1), looked up by a rating point: records and the five calls.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 #include "gameservices/core/VornCoreBase.h"
 #include "gameservices/events/RankingEvent.h"
 

@@ -1,8 +1,8 @@
 // One mailbox message: its JSON record and its shorter MessagePack form.
 #pragma once
 
-#include "engine/MsgPackRecord.h"
-#include "engine/RecordFields.h"
+#include "engine/serial/MsgPackRecord.h"
+#include "engine/serial/RecordFields.h"
 #include "gameservices/mail/MailContentType.h"
 #include "gameservices/requests/ISerializableObject.h"
 #include "gameservices/utils/DateTime.h"

@@ -1,8 +1,8 @@
 // The mailbox calls.
 #include "gameservices/mail/VornMailBox.h"
 
-#include "engine/DotNetFormat.h"
-#include "engine/JsonRecord.h"
+#include "engine/base/DotNetFormat.h"
+#include "engine/serial/JsonRecord.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/requests/ApiUrl.h"
 #include "gameservices/requests/FeatureRequest.h"

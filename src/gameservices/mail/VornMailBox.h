@@ -1,7 +1,7 @@
 // The mailbox calls: counts, the list in a language, read, use, input, trigger points and deletion.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 #include "gameservices/core/VornCoreBase.h"
 #include "gameservices/mail/MailBoxItem.h"
 #include "gameservices/requests/ISerializableObject.h"

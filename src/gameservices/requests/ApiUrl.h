@@ -1,8 +1,8 @@
 // Request addresses from a base URL and a path template, with every inserted value percent-encoded.
 #pragma once
 
-#include "engine/DotNetFormat.h"
-#include "engine/UrlEncoding.h"
+#include "engine/base/DotNetFormat.h"
+#include "engine/net/UrlEncoding.h"
 
 #include <string>
 #include <string_view>

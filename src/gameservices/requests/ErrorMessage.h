@@ -1,7 +1,7 @@
 // The body the back end sends with a failing status.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 
 #include <cstdint>
 #include <string>

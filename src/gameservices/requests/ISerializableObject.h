@@ -1,7 +1,7 @@
 // The mark of a record that is sent as a JSON body, and the helper that gives a record that mark.
 #pragma once
 
-#include "engine/JsonRecord.h"
+#include "engine/serial/JsonRecord.h"
 
 #include <string>
 

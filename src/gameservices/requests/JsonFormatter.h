@@ -1,7 +1,7 @@
 // The JSON reader of any plain record: members by name, absent ones at the record's defaults.
 #pragma once
 
-#include "engine/JsonRecord.h"
+#include "engine/serial/JsonRecord.h"
 #include "gameservices/requests/IResponseFormatter.h"
 
 #include <string>

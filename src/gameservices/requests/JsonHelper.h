@@ -1,7 +1,7 @@
 // JSON arrays through the one-member wrapper {"Items": [...]}.
 #pragma once
 
-#include "engine/JsonRecord.h"
+#include "engine/serial/JsonRecord.h"
 #include "gameservices/requests/IResponseFormatter.h"
 
 #include <string>

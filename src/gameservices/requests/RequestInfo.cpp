@@ -1,8 +1,8 @@
 // The request record and its three transport forms.
 #include "gameservices/requests/RequestInfo.h"
 
-#include "engine/SecretMask.h"
-#include "gameservices/core/Utils.h"
+#include "engine/base/SecretMask.h"
+#include "gameservices/core/AppInfoUtils.h"
 
 namespace Vorn {
 

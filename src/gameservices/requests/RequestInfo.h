@@ -1,8 +1,8 @@
 // One request of the client: URL, method, body, content type and time-out, and its transport forms.
 #pragma once
 
-#include "engine/HttpForm.h"
-#include "engine/HttpRequest.h"
+#include "engine/net/HttpForm.h"
+#include "engine/net/HttpRequest.h"
 
 #include <cstdint>
 #include <functional>

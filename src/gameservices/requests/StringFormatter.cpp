@@ -1,7 +1,7 @@
 // The text reader.
 #include "gameservices/requests/StringFormatter.h"
 
-#include "engine/TextEncoding.h"
+#include "engine/base/TextEncoding.h"
 
 namespace Vorn {
 

@@ -1,7 +1,7 @@
 // Reply bytes to a typed value through the component's readers; a failed read is one error line and none.
 #pragma once
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "gameservices/requests/ResponseResolver.h"
 #include "gameservices/requests/TypeName.h"
 

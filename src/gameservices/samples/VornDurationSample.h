@@ -1,8 +1,8 @@
 // A sample scene component that drives the task timer from the keyboard: S starts, C reads, E ends.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 
 #include <cstdint>
 #include <string>

@@ -2,10 +2,10 @@
 // invite code, count and link, the install referrer and the deep link.
 #include "gameservices/user/VornUser.h"
 
-#include "engine/DotNetFormat.h"
-#include "engine/Network.h"
-#include "engine/Routine.h"
-#include "engine/UrlEncoding.h"
+#include "engine/base/DotNetFormat.h"
+#include "engine/net/Network.h"
+#include "engine/scene/Routine.h"
+#include "engine/net/UrlEncoding.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/core/VornCoreBase.h"
 #include "gameservices/requests/FeatureRequest.h"

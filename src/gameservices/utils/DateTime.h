@@ -1,8 +1,8 @@
 // The client's date-time: a UTC instant with the resolution of .NET ticks, and its tick count.
 #pragma once
 
-#include "engine/TimeUtil.h"
-#include "engine/WallClock.h"
+#include "engine/base/TimeUtil.h"
+#include "engine/scene/WallClock.h"
 
 #include <chrono>
 #include <cmath>

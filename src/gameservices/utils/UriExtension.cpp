@@ -1,7 +1,7 @@
 // Reading the parts of a link: one query value, the whole query, the address without port and query.
 #include "gameservices/utils/UriExtension.h"
 
-#include "engine/UrlEncoding.h"
+#include "engine/net/UrlEncoding.h"
 
 #include <algorithm>
 #include <cctype>

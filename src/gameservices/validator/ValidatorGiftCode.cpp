@@ -1,11 +1,11 @@
 // Gift-code redemption: the back end checks a typed code and answers the gift as text, or a refusal.
 #include "gameservices/validator/ValidatorGiftCode.h"
 
-#include "engine/DotNetFormat.h"
-#include "engine/Log.h"
-#include "engine/UrlEncoding.h"
+#include "engine/base/DotNetFormat.h"
+#include "engine/base/Log.h"
+#include "engine/net/UrlEncoding.h"
 #include "gameservices/core/DomainHelper.h"
-#include "gameservices/core/Utils.h"
+#include "gameservices/core/AppInfoUtils.h"
 #include "gameservices/core/VornCoreBase.h"
 
 namespace Vorn::Validator {

@@ -1,7 +1,7 @@
 // Gift-code redemption: the back end checks a typed code and answers the gift as text, or a refusal.
 #pragma once
 
-#include "engine/RecordFields.h"
+#include "engine/serial/RecordFields.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 // The body writer of JSON mode.
 #include "gameservices/requests/resolvers/VornRequestResolver.h"
 
-#include "engine/JsonRecord.h"
+#include "engine/serial/JsonRecord.h"
 
 #include <nlohmann/json.hpp>
 

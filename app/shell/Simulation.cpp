@@ -1,0 +1,175 @@
+// A headless run of the game: simulated time runs as fast as the machine allows; nothing sleeps.
+#include "app/shell/Simulation.h"
+
+#include "content/Content.h"
+#include "core/container/ManagerContainer.h"
+#include "core/clock/TimeManager.h"
+#include "data/save/DataController.h"
+#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/DataWrapperQuest.h"
+#include "engine/services/CloudAnalytics.h"
+#include "engine/io/DataFolder.h"
+#include "engine/scene/Engine.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/base/Log.h"
+#include "engine/io/OrderedFileWriter.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/WallClock.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace game {
+
+namespace {
+std::string MakeTempDataDir() {
+    std::random_device rd;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        auto dir = std::filesystem::temp_directory_path() / ("island-sim-" + std::to_string(rd()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(dir, ec)) return dir.string();
+    }
+    return {};
+}
+
+// The player's progress as the saved-data manager holds it; nothing when the run has none.
+void AddProgress(nlohmann::ordered_json& summary) {
+    DataController* data = ManagerContainer::FindManager<DataController>();
+    if (data == nullptr || data->gameData() == nullptr) return;
+    const GameData& record = *data->gameData();
+    summary["level"] = record.level;
+    summary["exp"] = record.exp;
+    auto items = nlohmann::ordered_json::object();
+    for (const CountObject& entry : record.inventory) {
+        // The first entry of an id is the one the inventory uses.
+        if (!items.contains(entry.id)) items[entry.id] = entry.count;
+    }
+    summary["energy"] = items.value("ss_000", 0);
+    summary["items"] = std::move(items);
+}
+} // namespace
+
+Simulation::Simulation(SimulationOptions options) : options_(std::move(options)) {}
+
+bool Simulation::Run() {
+    const bool temporary = options_.dataDir.empty();
+    if (temporary) options_.dataDir = MakeTempDataDir();
+    if (options_.dataDir.empty()) {
+        error_ = "could not create a temporary data folder";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (ec) {
+        error_ = "cannot use data folder " + options_.dataDir + ": " + ec.message();
+        return false;
+    }
+    if (!(options_.seconds >= 0)) {
+        error_ = "--seconds must be zero or more";
+        return false;
+    }
+
+    engine::WallClock::UseSimulated(options_.utcStart.value_or(engine::WallClock::SystemNowUtc()));
+    bool ok = true;
+    {
+        TimeManager::ResetForNewRun();
+        DataWrapperInfo::ResetStatics();
+        DataWrapperQuest::ResetQueuedCalls();
+        engine::Engine engine;
+        engine::DataFolder::SetRoot(options_.dataDir);
+        engine::PlayerPrefs::Reload();
+        engine::CloudAnalytics::Get().SetLogFile(std::filesystem::path(options_.dataDir) / "cloud" / "analytics.jsonl");
+        RegisterContent();
+        // The first frame in which island 1 is the active scene: how long the launch took.
+        int64_t firstIslandFrame = -1;
+        double firstIslandSeconds = 0;
+        const auto firstIsland = engine.AddHook(engine::FramePhase::EndFrame, [&] {
+            if (firstIslandFrame >= 0 || !engine.activeScene() || engine.activeScene()->name() != "MAP_1") return;
+            firstIslandFrame = engine.frameCount();
+            firstIslandSeconds = engine.unscaledTime();
+        });
+        engine.LoadScene(FIRST_SCENE);
+        if (!options_.scriptFile.empty()) ok = RunScript();
+        if (ok) engine.RunSeconds(options_.seconds);
+        if (ok && options_.drive) ok = options_.drive(engine, error_);
+        if (ok && !options_.screenshotFile.empty()) ok = TakeScreenshot(options_.screenshotFile);
+
+        // A run ends as a phone app is left: sent to the background (which forces the save of what is dirty),
+        // then closed. A window that was closed has raised both already: once is what a phone does.
+        if (!engine.isPaused()) engine.SetPaused(true);
+        if (!engine.quitRequested()) engine.Quit();
+
+        summary_ = nlohmann::ordered_json::object();
+        summary_["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
+        summary_["frames"] = engine.frameCount();
+        summary_["seconds"] = std::round(engine.unscaledTime() * 1000.0) / 1000.0;
+        summary_["utc"] = TimeManager::UnixTimeNow();
+        summary_["newDays"] = TimeManager::newDaysRaised;
+        summary_["map1Frame"] = firstIslandFrame >= 0 ? nlohmann::ordered_json(firstIslandFrame) : nullptr;
+        summary_["map1Seconds"] =
+            firstIslandFrame >= 0 ? nlohmann::ordered_json(std::round(firstIslandSeconds * 1000.0) / 1000.0) : nullptr;
+        engine.RemoveHook(firstIsland);
+        if (!temporary) summary_["dataDir"] = options_.dataDir;
+        if (!screenshots_.empty()) summary_["screenshots"] = screenshots_;
+        AddProgress(summary_);
+    }
+    // Island files are written in the background; the run is over once they are on the disk.
+    engine::OrderedFileWriter::Instance().WaitUntilIdle();
+    engine::WallClock::UseSystem();
+    if (temporary) std::filesystem::remove_all(options_.dataDir, ec);
+    return ok;
+}
+
+bool Simulation::RunScript() {
+    std::ifstream in(options_.scriptFile);
+    if (!in) {
+        error_ = "cannot read script " + options_.scriptFile;
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::string command;
+        if (!(words >> command) || command[0] == '#') continue;
+        if (command == "wait") {
+            double seconds = -1;
+            if (!(words >> seconds) || seconds < 0) {
+                error_ = "script line " + std::to_string(number) + ": wait needs seconds";
+                return false;
+            }
+            engine::Engine::Current().RunSeconds(seconds);
+        } else if (command == "screenshot") {
+            std::string file;
+            if (!(words >> file)) {
+                error_ = "script line " + std::to_string(number) + ": screenshot needs a file";
+                return false;
+            }
+            if (!TakeScreenshot(file)) return false;
+        } else {
+            error_ = "script line " + std::to_string(number) + ": unknown command '" + command + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Simulation::TakeScreenshot(const std::string& file) {
+    if (!options_.screenshot) {
+        error_ = "this runner cannot draw screenshots";
+        return false;
+    }
+    std::string why;
+    if (!options_.screenshot(file, why)) {
+        error_ = "screenshot " + file + ": " + why;
+        return false;
+    }
+    screenshots_.push_back(file);
+    return true;
+}
+
+} // namespace game

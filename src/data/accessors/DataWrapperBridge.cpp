@@ -1,0 +1,38 @@
+// The bridge accessor.
+#include "data/accessors/DataWrapperBridge.h"
+
+#include "data/accessors/DataWrapperInfo.h"
+#include "data/records/MapState.h"
+
+#include <algorithm>
+
+namespace game {
+
+DataWrapperBridge::~DataWrapperBridge() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void DataWrapperBridge::Initialize(GameData& data) {
+    BaseDataWrapper::Initialize(data);
+    _instance = this;
+}
+
+void DataWrapperBridge::SubscribeBridgeState(const std::string& id) {
+    MapState* map = CurrentIsland("DataWrapperBridge", "bridge " + id + " is not added");
+    if (map == nullptr || GetBridgeState(id) != nullptr) return;
+    map->bridgeStates.emplace_back(id, false);
+}
+
+void DataWrapperBridge::UnlockBridge(const std::string& id) {
+    if (BridgeState* state = GetBridgeState(id)) state->isUnlocked = true;
+}
+
+BridgeState* DataWrapperBridge::GetBridgeState(const std::string& id) {
+    MapState* map = CurrentIsland("DataWrapperBridge", "bridge " + id + " is not found");
+    if (map == nullptr) return nullptr;
+    auto& list = map->bridgeStates;
+    auto it = std::find_if(list.begin(), list.end(), [&](const BridgeState& s) { return s.id == id; });
+    return it != list.end() ? &*it : nullptr;
+}
+
+} // namespace game

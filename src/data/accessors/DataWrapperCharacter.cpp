@@ -1,0 +1,33 @@
+// The story-character accessor.
+#include "data/accessors/DataWrapperCharacter.h"
+
+#include "data/records/GameData.h"
+
+#include <algorithm>
+
+namespace game {
+
+DataWrapperCharacter::~DataWrapperCharacter() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void DataWrapperCharacter::Initialize(GameData& data) {
+    BaseDataWrapper::Initialize(data);
+    _instance = this;
+}
+
+GameData& DataWrapperCharacter::Data() { return RecordOf(_instance, "DataWrapperCharacter"); }
+
+bool DataWrapperCharacter::IsCharacterUnlocked(CharacterName characterName) {
+    const auto& list = Data().unlockCharacter;
+    return std::find(list.begin(), list.end(), static_cast<int>(characterName)) != list.end();
+}
+
+void DataWrapperCharacter::UnlockCharacter(int characterName) {
+    auto& list = Data().unlockCharacter;
+    if (std::find(list.begin(), list.end(), characterName) == list.end()) list.push_back(characterName);
+}
+
+int DataWrapperCharacter::GetUnlockCharacterCount() { return static_cast<int>(Data().unlockCharacter.size()); }
+
+} // namespace game

@@ -1,0 +1,46 @@
+// The purchase accessor.
+#include "data/accessors/DataWrapperIAP.h"
+
+#include "core/container/ManagerContainer.h"
+#include "data/records/GameData.h"
+#include "engine/base/Log.h"
+#include "liveops/IAPPackController.h"
+
+#include <algorithm>
+
+namespace game {
+
+DataWrapperIAP::~DataWrapperIAP() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void DataWrapperIAP::Initialize(GameData& data) {
+    BaseDataWrapper::Initialize(data);
+    _instance = this;
+}
+
+GameData& DataWrapperIAP::Data() { return RecordOf(_instance, "DataWrapperIAP"); }
+
+bool DataWrapperIAP::HasBoughtPack(const std::string& packId) {
+    const auto& list = Data().iapPackBought;
+    return std::find(list.begin(), list.end(), packId) != list.end();
+}
+
+bool DataWrapperIAP::HasBoughtIAP() { return !Data().iapPackBought.empty(); }
+
+void DataWrapperIAP::BuyIAP(const std::string& packName) { Data().iapPackBought.push_back(packName); }
+
+float DataWrapperIAP::GetTotalIAPBought() {
+    const auto& bought = Data().iapPackBought;
+    if (bought.empty()) return 0;
+    const IAPPackController* packs = ManagerContainer::FindManager<IAPPackController>();
+    if (packs == nullptr) {
+        engine::Log::Error("GetTotalIAPBought: no pack manager runs; the purchases count 0");
+        return 0;
+    }
+    float total = 0;
+    for (const std::string& name : bought) total += packs->GetPackPriceByName(name);
+    return total;
+}
+
+} // namespace game

@@ -1,0 +1,30 @@
+// Bought purchase packs in saved state, by pack name (a pack bought again is listed again).
+#pragma once
+
+#include "data/accessors/BaseDataWrapper.h"
+
+#include <string>
+
+namespace game {
+
+class DataWrapperIAP : public BaseDataWrapper {
+public:
+    ~DataWrapperIAP() override;
+    void Initialize(GameData& data) override;
+    std::string Name() const override { return "DataWrapperIAP"; }
+
+    static DataWrapperIAP* Instance() { return _instance; }
+
+    static bool HasBoughtPack(const std::string& packId);
+    static bool HasBoughtIAP();
+    static void BuyIAP(const std::string& packName);
+    // The tier prices of every purchase; a name without a price counts 0 (the pack manager logs it), and so
+    // does everything while no pack manager runs.
+    static float GetTotalIAPBought();
+
+private:
+    static GameData& Data();
+    static inline DataWrapperIAP* _instance = nullptr;
+};
+
+} // namespace game

@@ -1,0 +1,122 @@
+// Player information over the live record.
+#include "data/accessors/DataWrapperInfo.h"
+
+#include "core/container/Message.h"
+#include "data/tables/ConfigWrapperLevel.h"
+#include "data/accessors/DataWrapperBuilding.h"
+#include "data/accessors/DataWrapperTutorialDialog.h"
+#include "data/records/GameData.h"
+#include "data/save/PlatformCalls.h"
+#include "engine/services/CloudAnalytics.h"
+#include "engine/base/Log.h"
+#include "platform/AdjustController.h"
+
+#include <string>
+
+namespace game {
+
+DataWrapperInfo::~DataWrapperInfo() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void DataWrapperInfo::Initialize(GameData& data) {
+    BaseDataWrapper::Initialize(data);
+    _instance = this;
+}
+
+GameData& DataWrapperInfo::Data() {
+    return RecordOf(_instance, "DataWrapperInfo");
+}
+
+int DataWrapperInfo::Level() {
+    return Data().level;
+}
+void DataWrapperInfo::SetLevel(int value) {
+    Data().level = value;
+}
+int DataWrapperInfo::Exp() {
+    return Data().exp;
+}
+void DataWrapperInfo::SetExp(int value) {
+    Data().exp = value;
+}
+int DataWrapperInfo::LevelCave() {
+    return Data().levelCave;
+}
+void DataWrapperInfo::SetLevelCave(int value) {
+    Data().levelCave = value;
+}
+int DataWrapperInfo::ExpCave() {
+    return Data().expCave;
+}
+void DataWrapperInfo::SetExpCave(int value) {
+    Data().expCave = value;
+}
+
+std::vector<int>& DataWrapperInfo::GetAllDayPlayed() {
+    return Data().dayPlayed;
+}
+int DataWrapperInfo::FirstDayTimeStamp() {
+    return Data().firstDayTimeStamp;
+}
+void DataWrapperInfo::SetFirstDayTimeStamp(int value) {
+    Data().firstDayTimeStamp = value;
+}
+int DataWrapperInfo::TotalPlayTime() {
+    return Data().totalPlayTime;
+}
+void DataWrapperInfo::SetTotalPlayTime(int value) {
+    Data().totalPlayTime = value;
+}
+
+void DataWrapperInfo::AddExp(int amount) {
+    GameData& data = Data();
+    data.exp += amount;
+    const LevelData* row = ConfigWrapperLevel::GetLevelData(data.level);
+    if (row == nullptr) {
+        engine::Log::Error("AddExp: no player-level row for level " + std::to_string(data.level));
+    } else if (data.exp >= row->expNeed) {
+        // One level per call: a surplus stays and the next call levels up again.
+        data.exp -= row->expNeed;
+        data.level += 1;
+        if (data.level >= 5) {
+            DataWrapperTutorialDialog::CompletePassiveTutorial(4);
+            DataWrapperTutorialDialog::CompletePassiveTutorial(5);
+        }
+        engine::CloudAnalytics::Get().SetUserProperty("Level", std::to_string(data.level));
+        Send(Message(ZelMessageType::OnLevelUp));
+        platformcalls::TrackLevel();
+        AdjustController::LogUserStartLevel();
+    }
+    Send(Message(ZelMessageType::OnReceiveItem, std::string("ss_999"), amount));
+    Send(Message(ZelMessageType::OnDataChange));
+}
+
+void DataWrapperInfo::AddExpCave(int amount) {
+    GameData& data = Data();
+    data.expCave += amount;
+    const LevelCaveData* row = ConfigWrapperLevel::GetLevelCaveData(data.levelCave);
+    if (row == nullptr) {
+        engine::Log::Error("AddExpCave: no cave-level row for cave level " + std::to_string(data.levelCave));
+    } else if (data.expCave >= row->expNeed) {
+        data.expCave -= row->expNeed;
+        data.levelCave += 1;
+        // The cave building mirrors the cave level.
+        if (BuildingState* cave = DataWrapperBuilding::GetBuildingState("b_121"))
+            cave->level = data.levelCave;
+        Send(Message(ZelMessageType::OnLevelUpCave));
+    }
+    Send(Message(ZelMessageType::OnReceiveItem, std::string("ss_999"), amount));
+    Send(Message(ZelMessageType::OnDataChange));
+}
+
+void DataWrapperInfo::ResetStatics() {
+    _instance = nullptr;
+    currentMap_.reset();
+    maxEnergy_ = INITIAL_MAX_ENERGY;
+    maxInventory_ = INITIAL_MAX_INVENTORY;
+    maxFood_ = INITIAL_MAX_FOOD;
+    energyCoolDown_ = 0;
+}
+
+} // namespace game

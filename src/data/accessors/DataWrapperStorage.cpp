@@ -1,0 +1,42 @@
+// The decoration storage accessor.
+#include "data/accessors/DataWrapperStorage.h"
+
+#include "data/records/GameData.h"
+
+#include <algorithm>
+
+namespace game {
+
+DataWrapperStorage::~DataWrapperStorage() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void DataWrapperStorage::Initialize(GameData& data) {
+    BaseDataWrapper::Initialize(data);
+    _instance = this;
+}
+
+GameData& DataWrapperStorage::Data() {
+    return RecordOf(_instance, "DataWrapperStorage");
+}
+
+std::vector<CountObject>& DataWrapperStorage::GetAllObjectsInStorage() {
+    return Data().storage;
+}
+
+CountObject& DataWrapperStorage::GetObjectInStorage(const std::string& id) {
+    auto& storage = Data().storage;
+    auto it = std::find_if(storage.begin(), storage.end(), [&](const CountObject& c) { return c.id == id; });
+    if (it != storage.end()) return *it;
+    return storage.emplace_back(id, 0);
+}
+
+void DataWrapperStorage::AddObjectToStorage(const std::string& id, int count) {
+    GetObjectInStorage(id).count += count;
+}
+
+void DataWrapperStorage::RemoveObjectFromStorage(const std::string& id, int count) {
+    GetObjectInStorage(id).count -= count;
+}
+
+} // namespace game

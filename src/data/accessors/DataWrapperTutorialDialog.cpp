@@ -1,0 +1,63 @@
+// The tutorial and dialog accessor.
+#include "data/accessors/DataWrapperTutorialDialog.h"
+
+#include "core/container/Message.h"
+#include "data/records/GameData.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+template <class T> bool Contains(const std::vector<T>& list, const T& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+} // namespace
+
+DataWrapperTutorialDialog::~DataWrapperTutorialDialog() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void DataWrapperTutorialDialog::Initialize(GameData& data) {
+    BaseDataWrapper::Initialize(data);
+    _instance = this;
+}
+
+GameData& DataWrapperTutorialDialog::Data() {
+    return RecordOf(_instance, "DataWrapperTutorialDialog");
+}
+
+void DataWrapperTutorialDialog::CompleteDialog(const std::string& id) {
+    Data().dialogs.push_back(id);
+}
+bool DataWrapperTutorialDialog::HasDialogPlayed(const std::string& id) {
+    return Contains(Data().dialogs, id);
+}
+std::vector<std::string>& DataWrapperTutorialDialog::GetAllDialogs() {
+    return Data().dialogs;
+}
+
+void DataWrapperTutorialDialog::CompleteTutorial(const std::string& id) {
+    GameData& data = Data();
+    if (!Contains(data.tutorials, id)) data.tutorials.push_back(id);
+    data.isPlayingTutorial = false;
+}
+
+bool DataWrapperTutorialDialog::HasTutorialPlayed(const std::string& id) {
+    return Contains(Data().tutorials, id);
+}
+
+void DataWrapperTutorialDialog::CompletePassiveTutorial(int id) {
+    GameData& data = Data();
+    if (Contains(data.passiveTutorialCompleted, id)) return;
+    data.passiveTutorialCompleted.push_back(id);
+    Send(Message(ZelMessageType::OnCompletePassiveTutorial, id));
+}
+
+bool DataWrapperTutorialDialog::IsPassiveTutorialCompleted(int id) {
+    return Contains(Data().passiveTutorialCompleted, id);
+}
+
+} // namespace game

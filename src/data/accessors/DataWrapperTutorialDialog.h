@@ -1,0 +1,35 @@
+// Tutorials, dialogs and passive tutorials in saved state.
+#pragma once
+
+#include "data/accessors/BaseDataWrapper.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+class DataWrapperTutorialDialog : public BaseDataWrapper {
+public:
+    ~DataWrapperTutorialDialog() override;
+    void Initialize(GameData& data) override;
+    std::string Name() const override { return "DataWrapperTutorialDialog"; }
+
+    static DataWrapperTutorialDialog* Instance() { return _instance; }
+
+    // No duplicate check.
+    static void CompleteDialog(const std::string& id);
+    static bool HasDialogPlayed(const std::string& id);
+    static std::vector<std::string>& GetAllDialogs();
+    // Once per id; the tutorial is no longer being played.
+    static void CompleteTutorial(const std::string& id);
+    static bool HasTutorialPlayed(const std::string& id);
+    // The first time only: recorded and announced (OnCompletePassiveTutorial [id]).
+    static void CompletePassiveTutorial(int id);
+    static bool IsPassiveTutorialCompleted(int id);
+
+private:
+    static GameData& Data();
+    static inline DataWrapperTutorialDialog* _instance = nullptr;
+};
+
+} // namespace game

@@ -1,0 +1,26 @@
+// The wishing-tree accessor.
+#include "data/accessors/DataWrapperWishingTree.h"
+
+#include "data/records/GameData.h"
+
+namespace game {
+
+DataWrapperWishingTree::~DataWrapperWishingTree() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void DataWrapperWishingTree::Initialize(GameData& data) {
+    BaseDataWrapper::Initialize(data);
+    _instance = this;
+}
+
+GameData& DataWrapperWishingTree::Data() { return RecordOf(_instance, "DataWrapperWishingTree"); }
+
+void DataWrapperWishingTree::InitWishingTree() { MarkForSaving(true); }
+
+bool DataWrapperWishingTree::HasShowTut() { return Data().wishingTreeState.hasShowTut; }
+void DataWrapperWishingTree::SetHasShowTut(bool value) { Data().wishingTreeState.hasShowTut = value; }
+bool DataWrapperWishingTree::HasWatchAds() { return Data().wishingTreeState.hasWatchAds; }
+void DataWrapperWishingTree::SetHasWatchAds(bool value) { Data().wishingTreeState.hasWatchAds = value; }
+
+} // namespace game

@@ -1,0 +1,496 @@
+// The saved-data manager.
+#include "data/save/DataController.h"
+
+#include "core/container/ManagerContainer.h"
+#include "core/container/ManagerExtension.h"
+#include "core/container/MessageManager.h"
+#include "core/clock/TimeManager.h"
+#include "core/clock/Utils.h"
+#include "data/tables/ConfigWrapperQuest.h"
+#include "data/save/DataControllerDelaySaver.h"
+#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/DataWrapperItem.h"
+#include "data/accessors/DataWrapperQuest.h"
+#include "data/save/PlatformCalls.h"
+#include "data/save/PlayerPrefController.h"
+#include "data/save/SaveFile.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/FileSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/serial/JsonRecord.h"
+#include "engine/io/Localization.h"
+#include "engine/base/Log.h"
+#include "engine/io/OrderedFileWriter.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/WallClock.h"
+#include "liveops/LeaderboardController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <utility>
+
+namespace game {
+
+namespace {
+
+// The UTC calendar day of a Unix stamp as year * 10000 + month * 100 + day.
+int UtcDay(int64_t unixSeconds) {
+    std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    return (parts.tm_year + 1900) * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday;
+}
+
+// The record as the file holds it: its islands written empty and no tutorial in progress, whatever the live
+// record says while one runs.
+std::string RecordText(GameData& data) {
+    const bool playing = std::exchange(data.isPlayingTutorial, false);
+    std::string text = engine::JsonRecord::ToJson(data);
+    data.isPlayingTutorial = playing;
+    return text;
+}
+
+} // namespace
+
+DataController::DataController()
+    : alive_(std::make_shared<char>()) {}
+
+DataController::~DataController() {
+    // Routines and completions that are still scheduled see the manager gone; queued island writes finish in
+    // the queue's destructor.
+    alive_.reset();
+}
+
+std::mutex& DataController::threadLockHolder() {
+    return engine::OrderedFileWriter::WriteLock();
+}
+
+std::string DataController::MapFileName(int mapId) {
+    return "MAP_" + std::to_string(mapId) + ".dat";
+}
+
+std::filesystem::path DataController::MapPath(int mapId) const {
+    return engine::DataFolder::Root() / MapFileName(mapId);
+}
+
+// ---- Start-up ----
+
+void DataController::Initialize() {
+    PlayerPrefController::OnGameStart();
+
+    gameData_.reset();
+    LoadData();
+    const auto& tutorials = gameData_->tutorials;
+    if (std::find(tutorials.begin(), tutorials.end(), KEEP_SAVE_TUTORIAL) != tutorials.end()) {
+        DataWrapperInfo::SetCurrentMap(LoadMapData(1, false));
+    } else {
+        // A save made before the first tutorial was finished starts over.
+        ResetData();
+    }
+    gameData_->isPlayingTutorial = false;
+    InitializeWrappers();
+
+    ManagerContainer* container = ManagerContainer::Instance();
+    if (container == nullptr) {
+        engine::Log::Error(
+            "DataController: no manager container; the saver and the energy regeneration do not run");
+        return;
+    }
+    // On the holder that survives scene changes.
+    ManagerExtension::StartCoroutine(this, EnergyRegeneration(alive_), false);
+
+    auto* saverObject = engine::GameObject::Create("DataControllerSaver", container->gameObject());
+    auto* saver = saverObject->AddComponent<DataControllerDelaySaver>();
+    std::weak_ptr<const void> alive = alive_;
+    saver->Init([this, alive](bool force) { return !alive.expired() && CheckSaveData(force); },
+                [alive] {
+                    if (alive.expired()) return;
+                    // The cloud copy of the state being left goes first; the forced write follows.
+                    platformcalls::PostData(false);
+                });
+    dataSaver = saver;
+
+    ManagerExtension::StartCoroutine(this, LanguageTask(alive_), false);
+    ManagerExtension::StartCoroutine(this, DailyLevelReport(alive_), false);
+}
+
+engine::Routine DataController::LanguageTask(std::weak_ptr<const void> alive) {
+    const double end = engine::Time::time() + LANGUAGE_TASK_SECONDS;
+    while (!alive.expired() && engine::Time::time() <= end) {
+        const std::string wanted = PlayerPrefController::CurrentLanguage();
+        auto selected = engine::Localization::SelectedLocale();
+        if (!wanted.empty() && (!selected || selected->name != wanted)) {
+            engine::Localization::SelectLocaleByName(wanted);
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine DataController::DailyLevelReport(std::weak_ptr<const void> alive) {
+    // "Today" is the server's day: before its time arrives the clock reads 0, which would file the report
+    // under 1970 and then skip every real day.
+    while (!TimeManager::HasInit()) {
+        co_await engine::NextFrame{};
+        if (alive.expired()) co_return;
+    }
+    const int32_t now = TimeManager::UnixTimeNow();
+    if (UtcDay(PlayerPrefController::LogLevelTimeStamp()) != UtcDay(now)) {
+        platformcalls::TrackLevel();
+        PlayerPrefController::SetLogLevelTimeStamp(now);
+    }
+}
+
+void DataController::InitializeWrappers() {
+    if (!gameData_) return;
+    for (const auto& wrapper : dataWrappers) {
+        if (!wrapper) continue;
+        try {
+            wrapper->Initialize(*gameData_);
+        } catch (const std::exception& e) {
+            engine::Log::Exception("DataController.InitializeWrappers", e);
+            engine::Log::Error("Initialize data wrapper failed: " + wrapper->Name());
+        } catch (...) {
+            engine::Log::Exception("DataController.InitializeWrappers", std::current_exception());
+            engine::Log::Error("Initialize data wrapper failed: " + wrapper->Name());
+        }
+    }
+}
+
+// ---- Loading ----
+
+DataController::LoadedText DataController::ReadSaveFile(const std::string& fileName) {
+    LoadedText result;
+    if (!engine::DataFolder::Exists(fileName)) {
+        result.absent = true;
+        return result;
+    }
+    std::string error;
+    auto bytes = engine::DataFolder::ReadAll(fileName, &error);
+    if (!bytes) {
+        result.error = "cannot read " + fileName + ": " + error;
+        return result;
+    }
+    result.json = SaveFile::Decode(*bytes, &error);
+    if (!result.json) result.error = fileName + " is not a save file: " + error;
+    return result;
+}
+
+template <class Record>
+std::optional<Record> DataController::ReadRecord(const std::string& fileName, const char* what, LoadedText& text) {
+    text = ReadSaveFile(fileName);
+    if (!text.json) return std::nullopt;
+    std::string error;
+    std::optional<Record> record = engine::JsonRecord::FromJson<Record>(*text.json, &error);
+    if (!record) text.error = fileName + " does not hold " + what + ": " + error;
+    return record;
+}
+
+void DataController::KeepUnreadableFile(const std::string& fileName) {
+    const auto from = engine::DataFolder::Resolve(fileName);
+    if (!from) return;
+    const auto stamp = static_cast<int64_t>(std::floor(engine::WallClock::NowUtc()));
+    // Not ending in ".dat": neither a loader nor the save cleaner picks the copy up.
+    std::string copyName = fileName + ".corrupt-" + std::to_string(stamp);
+    for (int n = 2; engine::DataFolder::Exists(copyName) && n < 100; ++n) {
+        copyName = fileName + ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
+    }
+    std::string error;
+    auto& fs = engine::FileSystem::Current();
+    if (fs.Rename(*from, engine::DataFolder::Root() / copyName, error)) {
+        fs.FlushFolder(engine::DataFolder::Root(), error);
+        engine::Log::Warning("The unreadable " + fileName + " is kept as " + copyName);
+        return;
+    }
+    engine::Log::Error("The unreadable " + fileName + " could not be kept as " + copyName + ": " + error);
+}
+
+void DataController::ReportLoadError(const std::string& message) {
+    platformcalls::SaveErrorData(message);
+    platformcalls::ReportBug("Error Load Data", message);
+}
+
+void DataController::LoadData() {
+    LoadedText text;
+    std::optional<GameData> data = ReadRecord<GameData>(DATA_FILE, "the player's record", text);
+    if (text.absent) {
+        engine::Log::Info("Init New Data");
+        ResetData();
+        return;
+    }
+    if (!data) {
+        engine::Log::Error(text.error);
+        ReportLoadError(text.error);
+        // The new game is written at the next save: what could not be read is kept aside first.
+        KeepUnreadableFile(DATA_FILE);
+        ResetData();
+        return;
+    }
+    gameData_ = std::make_unique<GameData>(std::move(*data));
+}
+
+std::shared_ptr<MapState> DataController::LoadMapData(int mapId, bool forceNewData) {
+    std::shared_ptr<MapState> map;
+    if (!forceNewData) {
+        const std::string fileName = MapFileName(mapId);
+        mapWriter_.WaitFor(MapPath(mapId));
+        LoadedText text;
+        if (std::optional<MapState> read = ReadRecord<MapState>(fileName, "an island", text)) {
+            map = std::make_shared<MapState>(std::move(*read));
+            DataWrapperQuest::LoadAchievementDictionary(map);
+            map->UpdateDictionary();
+        } else if (!text.absent) {
+            engine::Log::Error(text.error);
+            KeepUnreadableFile(fileName);
+        }
+    }
+    if (!map) {
+        map = std::make_shared<MapState>(MapState::CreateNew(mapId));
+        DataWrapperQuest::InitSideQuest(mapId);
+        map->UpdateDictionary();
+    }
+    if (gameData_) {
+        gameData_->maps.Drop(mapId);
+        gameData_->maps.push_back(map);
+    }
+    DataWrapperQuest::LoadSideQuestsDict();
+    return map;
+}
+
+void DataController::ResetData() {
+    // The previous record stays alive until the accessors have moved to the new one.
+    std::unique_ptr<GameData> previous = std::move(gameData_);
+    gameData_ = std::make_unique<GameData>();
+    // Accessors already registered write into the new record while the new island is set up (its side-quest
+    // line), not into the one being dropped.
+    for (const auto& wrapper : dataWrappers) {
+        if (wrapper && wrapper->gameData != nullptr) wrapper->gameData = gameData_.get();
+    }
+    DataWrapperInfo::SetCurrentMap(LoadMapData(1, true));
+    PlayerPrefController::SetCurrentMap(1);
+    InitializeWrappers();
+}
+
+void DataController::ReplaceData(GameData newData) {
+    std::unique_ptr<GameData> previous = std::move(gameData_);
+    gameData_ = std::make_unique<GameData>(std::move(newData));
+    std::erase_if(gameData_->maps, [](const std::shared_ptr<MapState>& m) { return !m; });
+    for (const auto& map : gameData_->maps) {
+        // Islands of a cloud copy come without their in-memory indexes; without them every look-up by cell
+        // would miss and add a second record for the cell.
+        DataWrapperQuest::LoadAchievementDictionary(map);
+        map->UpdateDictionary();
+    }
+    const std::shared_ptr<MapState> island1 = gameData_->maps.Find(1);
+    if (!island1) engine::Log::Error("DataController.ReplaceData: the record holds no island 1");
+    DataWrapperInfo::SetCurrentMap(island1);
+    InitializeWrappers();
+    // The ranking events of the replaced record stop counting; those of the new one are taken up.
+    if (auto* board = ManagerContainer::FindManager<LeaderboardController>()) board->Initialize();
+}
+
+// ---- Writing ----
+
+void DataController::SaveData(bool includeMap) {
+    shouldSave = true;
+    shouldSaveMap = shouldSaveMap || includeMap;
+}
+
+bool DataController::CheckSaveData(bool onApplicationPauseOrForce) {
+    if (!shouldSave || !gameData_) return false;
+    if (!gameDataBackUp.empty() && !onApplicationPauseOrForce) return false;
+
+    const bool useSnapshot = onApplicationPauseOrForce && !gameDataBackUp.empty();
+    const std::string text = useSnapshot ? gameDataBackUp : RecordText(*gameData_);
+    std::string error;
+    if (!engine::DataFolder::Write(DATA_FILE, SaveFile::Encode(text), &error)) {
+        // Both flags, the snapshot and the stamp stay as they are: the next frame tries again.
+        engine::Log::Error(std::string("Saving ") + DATA_FILE + " failed: " + error);
+        return false;
+    }
+    if (useSnapshot) gameDataBackUp.clear();
+    if (shouldSaveMap) SaveMap(PlayerPrefController::CurrentMap());
+    shouldSave = false;
+    shouldSaveMap = false;
+    if (auto* saver = dataSaver.Get()) saver->LocalDataTimeStamp = engine::Time::time();
+    return true;
+}
+
+void DataController::SaveMap(int mapId) {
+    if (!gameData_) return;
+    const std::shared_ptr<MapState> map = gameData_->maps.Find(mapId);
+    if (!map) return;
+    std::string text;
+    std::string snapshot;
+    if (!mapDataBackUp.empty() && mapDataBackUpId == mapId) {
+        text = std::move(mapDataBackUp);
+        mapDataBackUp.clear();
+        snapshot = text;
+    } else {
+        text = engine::JsonRecord::ToJson(*map);
+    }
+    std::weak_ptr<const void> alive = alive_;
+    mapWriter_.Write(
+        MapPath(mapId), std::move(text),
+        [this, alive, mapId, snapshot = std::move(snapshot)](bool ok, const std::string& error) mutable {
+            if (!alive.expired()) OnMapWritten(mapId, ok, error, std::move(snapshot));
+        });
+}
+
+void DataController::OnMapWritten(int mapId, bool ok, const std::string& error, std::string snapshot) {
+    if (ok) return;
+    engine::Log::Error("Saving " + MapFileName(mapId) + " failed: " + error);
+    // The island's changes are not on the disk: they are written again with the next save instead of waiting
+    // for the island's next change, and a snapshot that was not written stays the one to write.
+    if (!snapshot.empty() && mapDataBackUp.empty()) {
+        mapDataBackUp = std::move(snapshot);
+        mapDataBackUpId = mapId;
+    }
+    if (mapId == PlayerPrefController::CurrentMap()) SaveData(true);
+}
+
+void DataController::SaveBackUp() {
+    if (!gameData_) return;
+    if (MapState* map = DataWrapperInfo::CurrentMap()) {
+        mapDataBackUp = engine::JsonRecord::ToJson(*map);
+        mapDataBackUpId = map->id;
+    }
+    gameDataBackUp = RecordText(*gameData_);
+}
+
+bool DataController::IsSaveFileName(const std::string& fileName) const {
+    // Only the folder's own ".dat" files; kept copies of unreadable saves and other folders are not saves.
+    return fileName.find('/') == std::string::npos && fileName.ends_with(".dat");
+}
+
+void DataController::SaveAllData() {
+    for (const std::string& file : engine::DataFolder::ListFiles()) {
+        if (!IsSaveFileName(file)) continue;
+        mapWriter_.WaitFor(engine::DataFolder::Root() / file);
+        std::string error;
+        if (!engine::DataFolder::Delete(file, &error))
+            engine::Log::Error("Deleting " + file + " failed: " + error);
+    }
+    shouldSave = true;
+    if (!gameData_) {
+        engine::Log::Error("Game: no gamedata");
+        return;
+    }
+    auto& maps = gameData_->maps;
+    std::erase_if(maps, [](const std::shared_ptr<MapState>& m) { return !m; });
+    const std::vector<std::shared_ptr<MapState>> islands(maps.begin(), maps.end());
+    for (const auto& map : islands)
+        SaveMap(map->id);
+}
+
+void DataController::ResetDataMap(int mapId) {
+    if (mapId == PlayerPrefController::CurrentMap() || !gameData_) return;
+    auto& completed = gameData_->questsCompleted;
+    auto& dialogs = gameData_->dialogs;
+    for (const QuestData& quest : ConfigWrapperQuest::GetAllQuest()) {
+        if (quest.mapId != mapId) continue;
+        std::erase(completed, quest.id);
+        DataWrapperQuest::GetAllCompleteQuest().erase(quest.id);
+        std::erase(dialogs, quest.dialogId);
+    }
+    gameData_->maps.Drop(mapId);
+    std::erase_if(gameData_->sideQuestStates, [mapId](const SideQuestState& s) { return s.mapId == mapId; });
+    const std::string fileName = MapFileName(mapId);
+    mapWriter_.WaitFor(MapPath(mapId));
+    if (engine::DataFolder::Exists(fileName)) {
+        std::string error;
+        if (!engine::DataFolder::Delete(fileName, &error))
+            engine::Log::Error("Deleting " + fileName + " failed: " + error);
+    }
+    DataWrapperQuest::LoadSideQuestsDict();
+    engine::PlayerPrefs::SetInt("map_event_1_time_end", 0);
+    shouldSave = true;
+    shouldSaveMap = true;
+}
+
+void DataController::LoadAllMap() {
+    if (!gameData_) return;
+    const int current = PlayerPrefController::CurrentMap();
+    // Island ids start at 1; with no island loaded the count would name island 0.
+    const int from = std::max(1, static_cast<int>(gameData_->maps.size()));
+    for (int id = from; id <= gameData_->mapDataCount; ++id) {
+        if (id != current) LoadMapData(id, false);
+    }
+}
+
+std::string DataController::GetMapDataJSON(int mapId) {
+    const std::string fileName = MapFileName(mapId);
+    mapWriter_.WaitFor(MapPath(mapId));
+    LoadedText text;
+    // Only an island goes to the cloud copy: text that unwraps but does not read as one counts as unreadable.
+    if (ReadRecord<MapState>(fileName, "an island", text)) return std::move(*text.json);
+    if (!text.absent) engine::Log::Error(text.error);
+    return engine::JsonRecord::ToJson(MapState::CreateNew(mapId));
+}
+
+void DataController::WaitForPendingWrites() {
+    mapWriter_.WaitUntilIdle();
+}
+
+// ---- Energy regeneration ----
+
+engine::Routine DataController::EnergyRegeneration(std::weak_ptr<const void> alive) {
+    while (!TimeManager::HasInit()) {
+        co_await engine::NextFrame{};
+        if (alive.expired()) co_return;
+    }
+    EnergyCatchUp();
+    for (;;) {
+        if (alive.expired()) co_return;
+        EnergyTick();
+        co_await engine::WaitSecondsRealtime{1.0};
+    }
+}
+
+void DataController::EnergyCatchUp() {
+    if (!gameData_) return;
+    const int n = DueEnergy(TimeManager::UnixTimeNow());
+    if (n >= 1) GrantEnergy(n);
+    DataWrapperInfo::SetEnergyCoolDown(ENERGY_INTERVAL);
+}
+
+void DataController::EnergyTick() {
+    if (!gameData_) return;
+    const int32_t now = TimeManager::UnixTimeNow();
+    if (DataWrapperItem::Energy() >= DataWrapperInfo::MaxEnergy()) {
+        // A full bar keeps the count from starting.
+        gameData_->energyAddTimeStamp = now;
+        return;
+    }
+    const int64_t coolDown = static_cast<int64_t>(gameData_->energyAddTimeStamp) + ENERGY_INTERVAL - now;
+    DataWrapperInfo::SetEnergyCoolDown(static_cast<int>(coolDown));
+    if (coolDown > 0) return;
+    const int n = DueEnergy(now);
+    GrantEnergy(n);
+    shouldSave = true;
+    if (n > 1) {
+        if (auto* bus = ManagerExtension::GetManager<MessageManager>()) {
+            bus->SendMessage(Message(ZelMessageType::OnDataChange, true));
+        }
+    }
+}
+
+int DataController::DueEnergy(int64_t now) const {
+    // Whole intervals waited since the stamp, no more than the bar has room for.
+    const int64_t waited = (now - gameData_->energyAddTimeStamp) / ENERGY_INTERVAL;
+    const int64_t room = static_cast<int64_t>(DataWrapperInfo::MaxEnergy()) - DataWrapperItem::Energy();
+    return static_cast<int>(std::min(waited, room));
+}
+
+void DataController::GrantEnergy(int amount) {
+    DataWrapperItem::SetEnergy(DataWrapperItem::Energy() + amount);
+    const int64_t now = TimeManager::UnixTimeNow();
+    int64_t stamp =
+        static_cast<int64_t>(gameData_->energyAddTimeStamp) + static_cast<int64_t>(ENERGY_INTERVAL) * amount;
+    stamp = std::clamp<int64_t>(stamp, 0, std::max<int64_t>(now, 0));
+    gameData_->energyAddTimeStamp = static_cast<int32_t>(stamp);
+    platformcalls::LogCurrencyEarn(ENERGY_ID, "auto_replenish", amount, "Ingame");
+}
+
+} // namespace game

@@ -1,0 +1,122 @@
+// The saved-data manager: owns the player's record, loads and writes "data.dat" and the island files, the
+// delayed saver, the tutorial snapshot, the cloud-copy support and the energy regeneration.
+#pragma once
+
+#include "core/container/GameManager.h"
+#include "data/accessors/BaseDataWrapper.h"
+#include "data/records/GameData.h"
+#include "data/save/MapSaveQueue.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/WeakRef.h"
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class DataControllerDelaySaver;
+
+class DataController : public GameManager {
+public:
+    static constexpr const char* DATA_FILE = "data.dat";
+    // "tt1_1_2" in the saved tutorials decides whether a save is kept at start.
+    static constexpr const char* KEEP_SAVE_TUTORIAL = "tt1_1_2";
+    static constexpr int ENERGY_INTERVAL = 120;
+    static constexpr const char* ENERGY_ID = "ss_000";
+    static constexpr float SAVE_INTERVAL = 5.0f;
+    static constexpr float LANGUAGE_TASK_SECONDS = 5.0f;
+
+    DataController();
+    ~DataController() override;
+
+    void Initialize() override;
+    std::type_index GetManagerType() const override { return typeid(DataController); }
+
+    // "MAP_<id>.dat".
+    static std::string MapFileName(int mapId);
+
+    // Marks the record (and with `includeMap` the current island) as changed; writes nothing.
+    void SaveData(bool includeMap);
+    // Writes what is dirty; `onApplicationPauseOrForce` also writes within the saver's interval and writes a
+    // pending tutorial snapshot. True when "data.dat" was written.
+    bool CheckSaveData(bool onApplicationPauseOrForce);
+    // Starts the background write of a loaded island.
+    void SaveMap(int mapId);
+    // After the cloud copy was taken: deletes the saved files and rewrites every loaded island.
+    void SaveAllData();
+    // At a tutorial's start: the current island and the record as they are now become the next writes.
+    void SaveBackUp();
+
+    void LoadData();
+    // Reads (or with `forceNewData`, or when it cannot be read, creates) an island and registers it in the
+    // record's islands in place of any loaded island with that id.
+    std::shared_ptr<MapState> LoadMapData(int mapId, bool forceNewData);
+    void ResetData();
+    // Installs a record taken from the cloud copy.
+    void ReplaceData(GameData newData);
+    // Forgets an island other than the current one.
+    void ResetDataMap(int mapId);
+    void LoadAllMap();
+    // The plain JSON of an island's file, or of a fresh island when it has none (nothing is registered).
+    std::string GetMapDataJSON(int mapId);
+    void InitializeWrappers();
+
+    // Blocks until every island write asked for so far is on the disk (tools, tests, the end of a run).
+    void WaitForPendingWrites();
+
+    // The save lock every island write holds.
+    static std::mutex& threadLockHolder();
+
+    // The record; none before LoadData.
+    GameData* gameData() const { return gameData_.get(); }
+
+    // Scene data: the accessors to initialise, in order (the player information before the quests).
+    std::vector<std::shared_ptr<BaseDataWrapper>> dataWrappers;
+
+    std::string gameDataBackUp;
+    std::string mapDataBackUp;
+    // The island the island snapshot belongs to.
+    int mapDataBackUpId = 0;
+    bool shouldSave = false;
+    bool shouldSaveMap = false;
+    engine::WeakRef<DataControllerDelaySaver> dataSaver;
+
+private:
+    struct LoadedText {
+        std::optional<std::string> json;
+        std::string error;
+        bool absent = false;
+    };
+    // The JSON of a save file; callers that may race a queued island write wait for it first.
+    LoadedText ReadSaveFile(const std::string& fileName);
+    // The record a save file holds. None when the file is absent (`text.absent`) or does not read as `what`
+    // (`text.error`); `text` keeps the file's JSON.
+    template <class Record>
+    std::optional<Record> ReadRecord(const std::string& fileName, const char* what, LoadedText& text);
+    // Keeps an unreadable save beside the others under a name no loader or cleaner picks up.
+    void KeepUnreadableFile(const std::string& fileName);
+    void ReportLoadError(const std::string& message);
+    std::filesystem::path MapPath(int mapId) const;
+    bool IsSaveFileName(const std::string& fileName) const;
+
+    void OnMapWritten(int mapId, bool ok, const std::string& error, std::string snapshot);
+
+    void EnergyCatchUp();
+    void EnergyTick();
+    int DueEnergy(int64_t now) const;
+    void GrantEnergy(int amount);
+    engine::Routine EnergyRegeneration(std::weak_ptr<const void> alive);
+    engine::Routine LanguageTask(std::weak_ptr<const void> alive);
+    engine::Routine DailyLevelReport(std::weak_ptr<const void> alive);
+
+    std::unique_ptr<GameData> gameData_;
+    MapSaveQueue mapWriter_;
+    // Routines and completions reach this manager through it; they end once it is gone.
+    std::shared_ptr<const void> alive_;
+};
+
+} // namespace game

@@ -1,0 +1,29 @@
+// The animal table.
+#include "data/tables/ConfigWrapperAnimal.h"
+
+#include "platform/FirebaseServiceController.h"
+
+namespace game {
+
+namespace {
+const std::vector<AnimalData> kNoRows;
+}
+
+ConfigWrapperAnimal::ConfigWrapperAnimal() : rows_([](const AnimalData& row) { return row.id; }) {}
+
+void ConfigWrapperAnimal::LoadConfig() {
+    StoreInstance();
+    rows_.Load(FirebaseServiceController::GetConfigData<AnimalData>("ConfigAnimals"));
+}
+
+const AnimalData* ConfigWrapperAnimal::GetAnimalData(const std::string& id) {
+    auto* self = Instance();
+    return self ? self->rows_.Find(id) : nullptr;
+}
+
+const std::vector<AnimalData>& ConfigWrapperAnimal::GetAllAnimals() {
+    auto* self = Instance();
+    return self ? self->rows_.All() : kNoRows;
+}
+
+} // namespace game

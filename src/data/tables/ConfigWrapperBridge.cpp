@@ -1,0 +1,33 @@
+// The bridge table.
+#include "data/tables/ConfigWrapperBridge.h"
+
+#include "platform/FirebaseServiceController.h"
+
+namespace game {
+
+namespace {
+const std::vector<BridgeData> kNoRows;
+}
+
+ConfigWrapperBridge::ConfigWrapperBridge() : rows_([](const BridgeData& row) { return row.id; }) {}
+
+void ConfigWrapperBridge::LoadConfig() {
+    StoreInstance();
+    rows_.Load(FirebaseServiceController::GetConfigData<BridgeData>("ConfigBridges"));
+}
+
+void ConfigWrapperBridge::UpdateRemoteConfigMap(const MapRemoteConfig& block) {
+    if (block.bridges) rows_.Override(*block.bridges);
+}
+
+const BridgeData* ConfigWrapperBridge::GetBridgeData(const std::string& bridgeId) {
+    auto* self = Instance();
+    return self ? self->rows_.Find(bridgeId) : nullptr;
+}
+
+const std::vector<BridgeData>& ConfigWrapperBridge::GetAllBridges() {
+    auto* self = Instance();
+    return self ? self->rows_.All() : kNoRows;
+}
+
+} // namespace game

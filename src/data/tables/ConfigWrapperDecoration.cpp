@@ -1,0 +1,31 @@
+// The decoration table.
+#include "data/tables/ConfigWrapperDecoration.h"
+
+#include "platform/FirebaseServiceController.h"
+
+namespace game {
+
+namespace {
+const std::vector<DecorationData> kNoRows;
+}
+
+ConfigWrapperDecoration::ConfigWrapperDecoration() : rows_([](const DecorationData& row) { return row.id; }) {}
+
+void ConfigWrapperDecoration::LoadConfig() {
+    StoreInstance();
+    rows_.Load(FirebaseServiceController::GetConfigData<DecorationData>("ConfigDecorations"));
+}
+
+const DecorationData* ConfigWrapperDecoration::GetDecorationData(const std::string& id) {
+    auto* self = Instance();
+    return self ? self->rows_.Find(id) : nullptr;
+}
+
+const std::vector<DecorationData>& ConfigWrapperDecoration::GetAllDecorationData() {
+    auto* self = Instance();
+    return self ? self->rows_.All() : kNoRows;
+}
+
+bool ConfigWrapperDecoration::IsStorageObject(const std::string& id) { return id.starts_with("d_"); }
+
+} // namespace game

@@ -1,0 +1,38 @@
+// The islands and the timed event islands, by island id.
+#pragma once
+
+#include "data/tables/BaseConfigWrapper.h"
+#include "data/records/MapData.h"
+#include "data/records/MapEventData.h"
+#include "data/tables/SheetTable.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+class ConfigWrapperMap : public ConfigWrapperInstance<ConfigWrapperMap> {
+public:
+    ConfigWrapperMap();
+
+    void LoadConfig() override;
+
+    // The number of island rows, which is not the highest id when ids skip numbers.
+    static int MaxMap();
+    // The highest island id; lists kept per island (position = id - 1) need this many entries.
+    static int MaxMapId();
+    // The entries a per-island list needs: the highest id, or the row count when that is larger.
+    static int IslandSlots();
+    static const MapData* GetMapDataById(int mapId);
+    static const MapEventData* GetMapEventDataById(int mapId);
+    // The first island in sheet order whose final quest is questId.
+    static const MapData* GetMapDataByFinalQuest(const std::string& questId);
+    static const std::vector<MapData>& GetAllMapData();
+
+private:
+    SheetTable<MapData, int> maps_;
+    SheetTable<MapEventData, int> events_;
+    int maxMapId_ = 0;
+};
+
+} // namespace game

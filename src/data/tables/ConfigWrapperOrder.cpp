@@ -1,0 +1,40 @@
+// The order table.
+#include "data/tables/ConfigWrapperOrder.h"
+
+#include "platform/FirebaseServiceController.h"
+
+namespace game {
+
+namespace {
+const std::vector<OrderData> kNoRows;
+}
+
+ConfigWrapperOrder::ConfigWrapperOrder()
+    : orders_([](const OrderData& row) { return row.id; }), rewards_([](const OrderRewardData& row) { return row.id; }) {}
+
+void ConfigWrapperOrder::LoadConfig() {
+    StoreInstance();
+    orders_.Load(FirebaseServiceController::GetConfigData<OrderData>("ConfigOrders"));
+    rewards_.Load(FirebaseServiceController::GetConfigData<OrderRewardData>("ConfigOrderRewards"));
+}
+
+const OrderData* ConfigWrapperOrder::GetOrderData(const std::string& id) {
+    auto* self = Instance();
+    return self ? self->orders_.Find(id) : nullptr;
+}
+
+const OrderRewardData* ConfigWrapperOrder::GetOrderRewardData(const std::string& id) {
+    auto* self = Instance();
+    return self ? self->rewards_.Find(id) : nullptr;
+}
+
+std::string ConfigWrapperOrder::GetOrderRewardId(const std::string& sourceId, int index) {
+    return sourceId + "_" + std::to_string(index);
+}
+
+const std::vector<OrderData>& ConfigWrapperOrder::GetAllOrderData() {
+    auto* self = Instance();
+    return self ? self->orders_.All() : kNoRows;
+}
+
+} // namespace game

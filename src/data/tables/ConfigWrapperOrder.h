@@ -1,0 +1,31 @@
+// The orders and the reward boxes of the order boards, by id.
+#pragma once
+
+#include "data/tables/BaseConfigWrapper.h"
+#include "data/records/OrderData.h"
+#include "data/records/OrderRewardData.h"
+#include "data/tables/SheetTable.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+class ConfigWrapperOrder : public ConfigWrapperInstance<ConfigWrapperOrder> {
+public:
+    ConfigWrapperOrder();
+
+    void LoadConfig() override;
+
+    static const OrderData* GetOrderData(const std::string& id);
+    static const OrderRewardData* GetOrderRewardData(const std::string& id);
+    // "<sourceId>_<index>".
+    static std::string GetOrderRewardId(const std::string& sourceId, int index);
+    static const std::vector<OrderData>& GetAllOrderData();
+
+private:
+    SheetTable<OrderData> orders_;
+    SheetTable<OrderRewardData> rewards_;
+};
+
+} // namespace game

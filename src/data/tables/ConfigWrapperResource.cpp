@@ -1,0 +1,33 @@
+// The resource table.
+#include "data/tables/ConfigWrapperResource.h"
+
+#include "platform/FirebaseServiceController.h"
+
+namespace game {
+
+namespace {
+const std::vector<ResourceData> kNoRows;
+}
+
+ConfigWrapperResource::ConfigWrapperResource() : rows_([](const ResourceData& row) { return row.id; }) {}
+
+void ConfigWrapperResource::LoadConfig() {
+    StoreInstance();
+    rows_.Load(FirebaseServiceController::GetConfigData<ResourceData>("ConfigResources"));
+}
+
+void ConfigWrapperResource::UpdateRemoteConfigMap(const MapRemoteConfig& block) {
+    if (block.resources) rows_.Override(*block.resources);
+}
+
+const ResourceData* ConfigWrapperResource::GetResourceData(const std::string& id) {
+    auto* self = Instance();
+    return self ? self->rows_.Find(id) : nullptr;
+}
+
+const std::vector<ResourceData>& ConfigWrapperResource::GetAllResources() {
+    auto* self = Instance();
+    return self ? self->rows_.All() : kNoRows;
+}
+
+} // namespace game

@@ -1,0 +1,208 @@
+// The one door to the disk: small steps that tests can fail, and the atomic whole-file write.
+#include "engine/io/FileSystem.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/base/Crypto.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Read by the background writer while a test may swap it on the main thread.
+std::atomic<FileSystem*>& Replacement() {
+    static std::atomic<FileSystem*> replacement{nullptr};
+    return replacement;
+}
+
+std::string Describe(const char* what, const std::filesystem::path& path, int code) {
+    return std::string(what) + " " + path.string() + ": " + std::strerror(code);
+}
+
+constexpr std::string_view kTemporaryPrefix = ".tmp-";
+
+} // namespace
+
+FileSystem& FileSystem::Current() {
+    static FileSystem real;
+    FileSystem* replacement = Replacement();
+    return replacement ? *replacement : real;
+}
+
+void FileSystem::Set(FileSystem* replacement) {
+    Replacement() = replacement;
+}
+
+std::optional<FileSystem::Path> FileSystem::NormalRelative(const Path& relative) {
+    Path normal = relative.lexically_normal();
+    if (normal.empty() || normal.is_absolute() || *normal.begin() == "..") return std::nullopt;
+    return normal;
+}
+
+bool FileSystem::IsTemporaryName(const std::string& fileName) {
+    return fileName.rfind(kTemporaryPrefix, 0) == 0;
+}
+
+bool FileSystem::WriteAtomically(const Path& path, std::string_view bytes, std::string& error) {
+    const Path folder = path.parent_path().empty() ? Path(".") : path.parent_path();
+    if (!CreateFolders(folder, error)) return false;
+    const Path temporary =
+        folder / (std::string(kTemporaryPrefix) + Crypto::HexLower(Crypto::RandomBytes(8)));
+    int handle = CreateExclusive(temporary, error);
+    if (handle < 0) return false;
+    std::string ignored;
+    if (!Write(handle, bytes, error) || !Flush(handle, error)) {
+        Close(handle, ignored);
+        Remove(temporary, ignored);
+        return false;
+    }
+    if (!Close(handle, error) || !Rename(temporary, path, error)) {
+        Remove(temporary, ignored);
+        return false;
+    }
+    // The new file is complete and in place; a folder that cannot be flushed only risks the rename
+    // itself in a power cut, and the old file is gone either way, so this is reported but not failed.
+    if (!FlushFolder(folder, ignored)) Log::Warning("Could not flush folder: " + ignored);
+    return true;
+}
+
+int FileSystem::CreateExclusive(const Path& path, std::string& error) {
+    int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (handle < 0) error = Describe("cannot create", path, errno);
+    return handle;
+}
+
+bool FileSystem::Write(int handle, std::string_view bytes, std::string& error) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(handle, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            error = std::string("write failed: ") + std::strerror(errno);
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool FileSystem::Flush(int handle, std::string& error) {
+    while (::fsync(handle) != 0) {
+        if (errno == EINTR) continue;
+        error = std::string("flush failed: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::Close(int handle, std::string& error) {
+    if (::close(handle) != 0 && errno != EINTR) {
+        error = std::string("close failed: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::Rename(const Path& from, const Path& to, std::string& error) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        error = Describe("cannot rename over", to, errno);
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::FlushFolder(const Path& folder, std::string& error) {
+    int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) {
+        error = Describe("cannot open folder", folder, errno);
+        return false;
+    }
+    bool ok = ::fsync(handle) == 0 || errno == EINVAL || errno == ENOTSUP;
+    if (!ok) error = Describe("cannot flush folder", folder, errno);
+    ::close(handle);
+    return ok;
+}
+
+std::optional<std::string> FileSystem::ReadAll(const Path& path, std::string& error) {
+    int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) {
+        error = Describe("cannot open", path, errno);
+        return std::nullopt;
+    }
+    std::string bytes;
+    struct stat info {};
+    if (::fstat(handle, &info) == 0 && info.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(handle, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = Describe("cannot read", path, errno);
+            ::close(handle);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(handle);
+    return bytes;
+}
+
+bool FileSystem::Remove(const Path& path, std::string& error) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        error = Describe("cannot delete", path, errno);
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::Exists(const Path& path) {
+    std::error_code code;
+    return std::filesystem::is_regular_file(path, code);
+}
+
+bool FileSystem::CreateFolders(const Path& folder, std::string& error) {
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (code && !std::filesystem::is_directory(folder)) {
+        error = "cannot create folder " + folder.string() + ": " + code.message();
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::RemoveFolder(const Path& folder, std::string& error) {
+    std::error_code code;
+    std::filesystem::remove_all(folder, code); // does not follow symbolic links out of the folder
+    if (code) {
+        error = "cannot delete folder " + folder.string() + ": " + code.message();
+        return false;
+    }
+    return true;
+}
+
+std::vector<FileSystem::Path> FileSystem::ListFiles(const Path& folder, int maxDepth) {
+    std::vector<Path> files;
+    std::error_code code;
+    std::filesystem::recursive_directory_iterator it(
+        folder, std::filesystem::directory_options::skip_permission_denied, code);
+    for (; !code && it != std::filesystem::recursive_directory_iterator(); it.increment(code)) {
+        std::error_code entry;
+        if (maxDepth >= 0 && it.depth() >= maxDepth && it->is_directory(entry))
+            it.disable_recursion_pending();
+        if (!it->is_regular_file(entry)) continue;
+        if (IsTemporaryName(it->path().filename().string())) continue;
+        files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace engine

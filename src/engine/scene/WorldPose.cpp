@@ -1,0 +1,54 @@
+// Composing transforms the way Transform::TransformPoint applies them: scale, rotate about z, translate.
+#include "engine/scene/WorldPose.h"
+
+#include "engine/scene/Transform.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+WorldPose LocalPose(const Transform& t) {
+    WorldPose local;
+    double cs = 1, sn = 0;
+    if (t.localRotationZ != 0) {
+        const double r = t.localRotationZ * std::numbers::pi / 180.0;
+        cs = std::cos(r);
+        sn = std::sin(r);
+    }
+    local.a = cs * t.localScale.x;
+    local.b = -sn * t.localScale.y;
+    local.c = sn * t.localScale.x;
+    local.d = cs * t.localScale.y;
+    local.tx = t.localPosition.x;
+    local.ty = t.localPosition.y;
+    local.sz = t.localScale.z;
+    local.tz = t.localPosition.z;
+    local.scaleX = t.localScale.x;
+    local.scaleY = t.localScale.y;
+    return local;
+}
+} // namespace
+
+WorldPose WorldPose::Of(const Transform& t) {
+    const Transform* parent = t.parent();
+    return parent == nullptr ? LocalPose(t) : Of(*parent).Then(LocalPose(t));
+}
+
+WorldPose WorldPose::Then(const WorldPose& m) const {
+    WorldPose o;
+    o.a = a * m.a + b * m.c;
+    o.b = a * m.b + b * m.d;
+    o.c = c * m.a + d * m.c;
+    o.d = c * m.b + d * m.d;
+    o.tx = a * m.tx + b * m.ty + tx;
+    o.ty = c * m.tx + d * m.ty + ty;
+    o.sz = sz * m.sz;
+    o.tz = sz * m.tz + tz;
+    o.scaleX = scaleX * m.scaleX;
+    o.scaleY = scaleY * m.scaleY;
+    return o;
+}
+
+} // namespace engine

@@ -1,0 +1,55 @@
+// Stand-in for the cloud suite's analytics and the attribution service: events and user properties are
+// kept in memory (for tests) and appended as JSON lines to a file when one is set.
+#pragma once
+
+#include "engine/scene/Engine.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+using AnalyticsValue = std::variant<std::string, int64_t, double>;
+
+struct AnalyticsEvent {
+    std::string service; // "analytics" or "attribution"
+    std::string name;
+    std::vector<std::pair<std::string, AnalyticsValue>> parameters;
+
+    // The parameter's value as text ("" when absent).
+    std::string Text(const std::string& parameter) const;
+    bool Has(const std::string& parameter) const;
+};
+
+class CloudAnalytics : public EngineService {
+public:
+    static CloudAnalytics& Get() { return Engine::Current().Service<CloudAnalytics>(); }
+
+    void LogEvent(const std::string& name, std::vector<std::pair<std::string, AnalyticsValue>> parameters = {});
+    void SetUserProperty(const std::string& name, const std::string& value);
+    // An attribution event: its token and callback parameters.
+    void TrackAttribution(const std::string& token, std::vector<std::pair<std::string, AnalyticsValue>> callbackParameters);
+
+    // Appends every later event as one JSON line to `file` (folders created); empty: memory only.
+    void SetLogFile(std::filesystem::path file);
+
+    std::vector<AnalyticsEvent> Events() const;
+    std::vector<AnalyticsEvent> EventsNamed(const std::string& name) const;
+    std::map<std::string, std::string> UserProperties() const;
+    void Clear();
+
+private:
+    void Record(AnalyticsEvent event);
+    mutable std::mutex mutex_;
+    std::vector<AnalyticsEvent> events_;
+    std::map<std::string, std::string> userProperties_;
+    std::filesystem::path file_;
+};
+
+} // namespace engine

@@ -1,0 +1,33 @@
+// Content-size fitting: the object's size along an axis follows its own layout sizes.
+#include "engine/ui/ContentSizeFitter.h"
+
+#include "engine/ui/CanvasUpdateService.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/LayoutUtility.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void ContentSizeFitter::Awake() {
+    RectTransform::Of(gameObject());
+}
+
+void ContentSizeFitter::OnEnable() {
+    SetDirty();
+    CanvasUpdateService::Get().RegisterLayout(this);
+}
+
+void ContentSizeFitter::OnDisable() {
+    if (auto* service = Engine::Current().FindService<CanvasUpdateService>()) service->UnregisterLayout(this);
+}
+
+void ContentSizeFitter::Fit(int axis) {
+    const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
+    if (mode == FitMode::Unconstrained) return;
+    RectTransform& rt = RectTransform::Of(gameObject());
+    const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
+                                                : LayoutUtility::GetPreferredSize(rt, axis);
+    rt.DriveSize(this, generation_, axis, size);
+}
+
+} // namespace engine

@@ -1,0 +1,40 @@
+// Point queries over the touch shapes of the running engine.
+//
+// Shapes are filed by where they were at the last sync. The first query after any phase of a frame
+// (and the first between frames) re-reads every shape's transform; later queries in the same phase reuse
+// it, so a shape moved after a query is found at its new place from the next phase on. Shapes added,
+// enabled or reshaped are filed at the next query whatever the phase. SyncTransforms re-reads at once;
+// autoSyncTransforms re-reads before every query (costly with many shapes). Contact notices re-read the
+// shapes of bodies every frame; shapes without a body count as scenery that moves only between queries.
+#pragma once
+
+#include "engine/scene/LayerMask.h"
+#include "engine/math/Vector2.h"
+
+#include <vector>
+
+namespace engine {
+
+class Collider2D;
+
+enum class QueryTriggers { Include, Ignore };
+
+struct Physics2D {
+    // Every shape containing the point, front-most first: by sorting group, layer and order of what the
+    // shape's object draws, then nearer z, then the later-made object.
+    static std::vector<Collider2D*> OverlapPointAll(Vector2 point, QueryTriggers triggers = QueryTriggers::Include,
+                                                    int32_t layerMask = LayerMask::kDefaultQueryLayers);
+    // The same into a caller's buffer (emptied first), without allocating once it is large enough.
+    static void OverlapPointAll(Vector2 point, std::vector<Collider2D*>& out,
+                                QueryTriggers triggers = QueryTriggers::Include,
+                                int32_t layerMask = LayerMask::kDefaultQueryLayers);
+    // The front-most shape containing the point, or none.
+    static Collider2D* OverlapPoint(Vector2 point, QueryTriggers triggers = QueryTriggers::Include,
+                                    int32_t layerMask = LayerMask::kDefaultQueryLayers);
+
+    static void SyncTransforms();
+    static bool autoSyncTransforms();
+    static void SetAutoSyncTransforms(bool on);
+};
+
+} // namespace engine

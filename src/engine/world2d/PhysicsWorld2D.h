@@ -1,0 +1,92 @@
+// The per-engine world of touch shapes: a bucket grid for point queries, the frame's syncs, contact
+// (trigger) notices after LateUpdate and pointer notices during input.
+#pragma once
+
+#include "engine/world2d/Collider2D.h"
+#include "engine/scene/Engine.h"
+#include "engine/world2d/Physics2D.h"
+#include "engine/scene/WeakRef.h"
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Rigidbody2D;
+
+class PhysicsWorld2D : public EngineService {
+public:
+    // Shapes are filed in square buckets of this many world units (about a map cell); one that would
+    // cover more than kMaxBuckets buckets is kept on a short list that every query tests.
+    static constexpr float kBucketSize = 1.0f;
+    static constexpr int kMaxBuckets = 64;
+
+    PhysicsWorld2D();
+    ~PhysicsWorld2D() override;
+
+    void Add(Collider2D* collider);
+    void Remove(Collider2D* collider);
+    void MarkDirty(Collider2D* collider);
+
+    // Re-reads every shape's transform (and re-files the ones that moved). Contacts re-read only the
+    // shapes of bodies: other shapes are scenery, re-read when a query needs them.
+    void SyncAll();
+    // Syncs when a frame phase has passed since the last sync (or always, with autoSync); otherwise files
+    // only new and edited shapes.
+    void EnsureSynced();
+    void QueryPoint(Vector2 point, QueryTriggers triggers, int32_t layerMask, std::vector<Collider2D*>& out);
+    void EvaluateContacts();
+    void DeliverPointerEvents();
+
+    bool autoSync = false;
+    std::size_t shapeCount() const { return entries_.size() - freeSlots_.size(); }
+
+private:
+    struct Range {
+        int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        bool operator==(const Range&) const = default;
+    };
+    struct Entry {
+        Collider2D* collider = nullptr;
+        const Transform* transform = nullptr; // the collider's, kept to spare a hop per shape at each sync
+        WorldShape shape;
+        WorldPose pose;
+        Range range;
+        bool large = false;
+        bool filed = false;
+        bool dirty = false;
+        Rigidbody2D* body = nullptr;
+    };
+    struct Contact {
+        WeakRef<Collider2D> a, b;
+    };
+
+    static uint64_t Key(int32_t x, int32_t y) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+    }
+    void SyncDirty();
+    void Refile(int slot, bool force);
+    void SyncBodies();
+    void File(int slot);
+    void Unfile(int slot);
+    void TestCandidate(int slot, Vector2 point, QueryTriggers triggers, int32_t layerMask,
+                       std::vector<Collider2D*>& out) const;
+
+    std::vector<Engine::HookId> hooks_;
+    uint64_t epoch_ = 1, syncedEpoch_ = 0; // a new epoch at every frame phase
+    std::vector<Entry> entries_;
+    std::vector<int> freeSlots_;
+    std::vector<int> dirty_;
+    std::unordered_map<uint64_t, std::vector<int>> buckets_;
+    std::vector<int> large_;
+    std::vector<int> bodySlots_;
+    std::vector<uint32_t> stamps_;
+    uint32_t stamp_ = 0;
+    std::map<std::pair<int, int>, Contact> contacts_; // by instance ids, lower first
+    WeakRef<Collider2D> hovered_, pressed_;
+};
+
+} // namespace engine

@@ -1,0 +1,101 @@
+// Visibility: a renderer is seen when an enabled camera that draws its layer overlaps its bounds.
+#include "engine/world2d/RenderWorld.h"
+
+#include "engine/world2d/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/base/Log.h"
+#include "engine/world2d/Renderer.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Renderer::OnEnable() { Engine::Current().Service<RenderWorld>().AddRenderer(this); }
+
+RenderWorld::RenderWorld() {
+    hook_ = Engine::Current().AddHook(FramePhase::AfterLateUpdate, [this] { UpdateVisibility(); });
+}
+
+RenderWorld::~RenderWorld() {
+    if (Engine::HasCurrent()) Engine::Current().RemoveHook(hook_);
+}
+
+void RenderWorld::AddCamera(Camera* camera) {
+    for (const auto& c : cameras_) {
+        if (c.Get() == camera) return;
+    }
+    cameras_.emplace_back(camera);
+}
+
+void RenderWorld::RemoveCamera(Camera* camera) {
+    std::erase_if(cameras_, [camera](const WeakRef<Camera>& c) { return c.Get() == nullptr || c.Get() == camera; });
+}
+
+std::vector<Camera*> RenderWorld::cameras() const {
+    std::vector<Camera*> live;
+    for (const auto& ref : cameras_) {
+        Camera* camera = ref.Get();
+        if (camera != nullptr && camera->isActiveAndEnabled()) live.push_back(camera);
+    }
+    return live;
+}
+
+void RenderWorld::AddRenderer(Renderer* renderer) {
+    // Renderers stay listed while disabled, so the pass can tell them they are no longer seen.
+    if (renderer->listed_) return;
+    renderer->listed_ = true;
+    renderers_.emplace_back(renderer);
+}
+
+std::vector<Renderer*> RenderWorld::renderers() const {
+    std::vector<Renderer*> live;
+    for (const auto& ref : renderers_) {
+        if (Renderer* r = ref.Get()) live.push_back(r);
+    }
+    return live;
+}
+
+void RenderWorld::UpdateVisibility() {
+    std::erase_if(renderers_, [](const WeakRef<Renderer>& r) { return r.Get() == nullptr; });
+    const std::vector<Camera*> cams = cameras();
+    std::vector<Bounds> views;
+    views.reserve(cams.size());
+    for (Camera* camera : cams) views.push_back(camera->ViewBounds());
+
+    // Decide everything first, then notify: a listener that moves or hides things changes the next pass only.
+    std::vector<WeakRef<Renderer>> changed;
+    for (const auto& ref : renderers_) {
+        Renderer* r = ref.Get();
+        if (r == nullptr) continue;
+        bool seen = false;
+        if (r->isActiveAndEnabled() && r->HasContent() && !r->IsMarkedForDestroy()) {
+            const int layer = r->gameObject()->layer();
+            const Bounds box = r->bounds();
+            for (std::size_t i = 0; i < cams.size() && !seen; ++i) {
+                seen = cams[i]->Sees(layer) && views[i].Intersects2D(box);
+            }
+        }
+        if (seen != r->visible_) {
+            r->visible_ = seen;
+            changed.push_back(ref);
+        }
+    }
+    for (const auto& ref : changed) {
+        Renderer* r = ref.Get();
+        if (r == nullptr) continue;
+        const bool seen = r->visible_;
+        const auto components = r->gameObject()->components(); // a listener may add components
+        for (const auto& component : components) {
+            auto* listener = dynamic_cast<VisibilityListener*>(component.get());
+            if (listener == nullptr || component->IsMarkedForDestroy()) continue;
+            try {
+                if (seen) listener->OnBecameVisible();
+                else listener->OnBecameInvisible();
+            } catch (...) {
+                Log::Exception(seen ? "OnBecameVisible" : "OnBecameInvisible", std::current_exception());
+            }
+        }
+    }
+}
+
+} // namespace engine

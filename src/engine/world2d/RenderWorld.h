@@ -1,0 +1,38 @@
+// The per-engine list of cameras and renderers, and the visibility pass after LateUpdate that raises
+// became-visible and became-invisible notices.
+#pragma once
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/WeakRef.h"
+
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Renderer;
+
+class RenderWorld : public EngineService {
+public:
+    RenderWorld();
+    ~RenderWorld() override;
+
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
+    // Enabled cameras on active objects, in the order they were enabled.
+    std::vector<Camera*> cameras() const;
+
+    void AddRenderer(Renderer* renderer);
+    // Live renderers, in the order they were first enabled.
+    std::vector<Renderer*> renderers() const;
+
+    // Decides for every renderer whether some camera sees it, and notifies the changes.
+    void UpdateVisibility();
+
+private:
+    Engine::HookId hook_ = 0;
+    std::vector<WeakRef<Camera>> cameras_;
+    std::vector<WeakRef<Renderer>> renderers_;
+};
+
+} // namespace engine

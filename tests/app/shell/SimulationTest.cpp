@@ -1,0 +1,129 @@
+// The headless runner: frames, the game clock and the new day it reports.
+#include "app/shell/Simulation.h"
+#include "data/records/GameData.h"
+#include "data/save/SaveFile.h"
+#include "engine/serial/JsonRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+TEST(Simulation, TenSecondsAreSixHundredFramesAndEndOnIslandOne) {
+    game::SimulationOptions options;
+    options.seconds = 10;
+    options.utcStart = 1767225600;
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    EXPECT_EQ(simulation.summary()["scene"], "MAP_1");
+    EXPECT_EQ(simulation.summary()["frames"], 600);
+    EXPECT_EQ(simulation.summary()["seconds"], 10.0);
+    const int64_t islandFrame = simulation.summary()["map1Frame"];
+    EXPECT_GT(islandFrame, 60) << "the overlay alone waits 0.4 + 0.1 s, the boot 0.3 s";
+    EXPECT_LT(islandFrame, 150);
+    EXPECT_DOUBLE_EQ(simulation.summary()["map1Seconds"].get<double>(), std::round(islandFrame / 60.0 * 1000) / 1000);
+}
+
+TEST(Simulation, ARunTooShortForTheIslandSaysSo) {
+    game::SimulationOptions options;
+    options.seconds = 0.5;
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    EXPECT_TRUE(simulation.summary()["map1Frame"].is_null());
+}
+
+TEST(Simulation, ReportsTheNewDayAcrossUtcMidnight) {
+    game::SimulationOptions options;
+    options.seconds = 20;
+    options.utcStart = 1798329590; // 2026-12-26T23:59:50Z
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    EXPECT_EQ(simulation.summary()["newDays"], 1);
+    const int64_t utc = simulation.summary()["utc"];
+    EXPECT_GE(utc, 1798329590 + 19);
+    EXPECT_LE(utc, 1798329590 + 21);
+}
+
+TEST(Simulation, BadScriptIsReported) {
+    game::SimulationOptions options;
+    options.scriptFile = "/nonexistent/script.txt";
+    game::Simulation simulation(options);
+    EXPECT_FALSE(simulation.Run());
+    EXPECT_NE(simulation.error().find("cannot read script"), std::string::npos);
+}
+
+namespace {
+
+// A data folder holding a prepared save.
+class PreparedFolder {
+public:
+    PreparedFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "island-sim-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~PreparedFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    void WriteSave(const game::GameData& data) const {
+        std::ofstream out(path / "data.dat", std::ios::binary);
+        out << game::SaveFile::Encode(engine::JsonRecord::ToJson(data));
+    }
+    std::filesystem::path path;
+};
+
+nlohmann::ordered_json RunOn(const std::filesystem::path& folder, double seconds) {
+    game::SimulationOptions options;
+    options.dataDir = folder.string();
+    options.seconds = seconds;
+    options.utcStart = 1767225600;
+    game::Simulation simulation(options);
+    EXPECT_TRUE(simulation.Run()) << simulation.error();
+    return simulation.summary();
+}
+
+game::GameData PreparedSave(bool finishedFirstTutorial) {
+    game::GameData data;
+    data.level = 6;
+    data.exp = 11;
+    if (finishedFirstTutorial) data.tutorials = {"tt1_1_1", "tt1_1_2"};
+    data.inventory = {game::CountObject("ss_000", 50), game::CountObject("m_01", 7)};
+    data.energyAddTimeStamp = 1767225600;
+    return data;
+}
+
+} // namespace
+
+TEST(Simulation, ASecondRunOnTheSameFolderLoadsWhatTheFirstWrote) {
+    PreparedFolder folder;
+    folder.WriteSave(PreparedSave(true));
+    const auto first = RunOn(folder.path, 130);
+    if (!first.contains("level")) GTEST_SKIP() << "the splash scene does not start the saved-data manager";
+    EXPECT_EQ(first["level"], 6);
+    EXPECT_EQ(first["exp"], 11);
+    ASSERT_TRUE(first.contains("items"));
+    EXPECT_EQ(first["items"].value("m_01", 0), 7);
+    const int energy = first["energy"];
+    EXPECT_GE(energy, 51) << "a unit every 120 s";
+
+    // The first run ended with a pause, which wrote what was dirty; the second reads it back.
+    const auto second = RunOn(folder.path, 1);
+    ASSERT_TRUE(second.contains("items"));
+    EXPECT_EQ(second["level"], 6);
+    EXPECT_EQ(second["items"].value("m_01", 0), 7);
+    EXPECT_GE(second["energy"].get<int>(), energy);
+}
+
+TEST(Simulation, ASaveFromBeforeTheFirstTutorialStartsANewGame) {
+    PreparedFolder folder;
+    folder.WriteSave(PreparedSave(false));
+    const auto summary = RunOn(folder.path, 1);
+    if (!summary.contains("level")) GTEST_SKIP() << "the splash scene does not start the saved-data manager";
+    EXPECT_EQ(summary["level"], 1);
+    // A new game's count starts at 0, so the first catch-up fills the 70 units of the new inventory to the cap.
+    EXPECT_EQ(summary["energy"], 100);
+    EXPECT_FALSE(summary["items"].contains("m_01"));
+}

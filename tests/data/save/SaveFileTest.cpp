@@ -1,0 +1,91 @@
+// The save file's layers: the exact bytes of the stream, the scramble per 16-bit character, reading back.
+#include "data/save/SaveFile.h"
+#include "core/clock/Utils.h"
+#include "engine/base/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using game::SaveFile;
+
+std::string Bytes(std::initializer_list<unsigned> values) {
+    std::string out;
+    for (unsigned v : values)
+        out.push_back(static_cast<char>(v));
+    return out;
+}
+
+// The scramble as the file holds it: each UTF-16 character of the text combined with the key.
+std::string Scrambled(const std::string& json) {
+    return engine::TextEncoding::Utf16ToUtf8(
+        game::Utils::XOROperator(engine::TextEncoding::Utf8ToUtf16(json)));
+}
+
+TEST(SaveFile, A200ByteTextMakesThe225ByteStreamOfTheFormat) {
+    const std::string json = "{\"text\":\"" + std::string(189, 'a') + "\"}";
+    ASSERT_EQ(json.size(), 200u);
+    const std::string file = SaveFile::Encode(json);
+    ASSERT_EQ(file.size(), 225u);
+    const std::string head = Bytes({0x00, 0x01, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0,    0,
+                                    0,    0,    0, 0, 0, 0x06, 0x01, 0,    0,    0,    0xC8, 0x01});
+    EXPECT_EQ(file.substr(0, head.size()), head);
+    EXPECT_EQ(file.substr(head.size(), 200), Scrambled(json));
+    EXPECT_EQ(static_cast<unsigned char>(file.back()), 0x0Bu);
+    EXPECT_EQ(SaveFile::Decode(file), json);
+}
+
+TEST(SaveFile, LengthPrefixTakesOneByteUpTo127AndTwoFrom128) {
+    struct Case {
+        std::size_t length;
+        std::string prefix;
+    } const cases[] = {{0, Bytes({0x00})},
+                       {127, Bytes({0x7F})},
+                       {128, Bytes({0x80, 0x01})},
+                       {16384, Bytes({0x80, 0x80, 0x01})}};
+    for (const Case& c : cases) {
+        const std::string json(c.length, ' ');
+        const std::string file = SaveFile::Encode(json);
+        EXPECT_EQ(file.size(), 17 + 5 + c.prefix.size() + c.length + 1) << c.length;
+        EXPECT_EQ(file.substr(22, c.prefix.size()), c.prefix) << c.length;
+        EXPECT_EQ(SaveFile::Decode(file), json) << c.length;
+    }
+}
+
+TEST(SaveFile, TextsOutsideAsciiAndCharactersEqualToTheKeyRoundTrip) {
+    // A key letter at its own position scrambles to a zero character, which the file must carry.
+    std::string keyed(game::Utils::KEY);
+    const std::string texts[] = {keyed + keyed, "{\"name\":\"Đảo Ngọc 🌴\"}", "\xE6\x97\xA5\xE6\x9C\xAC"};
+    for (const std::string& text : texts) {
+        const std::string file = SaveFile::Encode(text);
+        EXPECT_EQ(SaveFile::Decode(file), text);
+    }
+    const std::string zeros = Scrambled(keyed);
+    EXPECT_EQ(zeros, std::string(7, '\0'));
+}
+
+TEST(SaveFile, BytesAfterTheEndRecordAreIgnoredAndBrokenStreamsDoNotRead) {
+    const std::string json = R"({"level":3})";
+    const std::string file = SaveFile::Encode(json);
+    EXPECT_EQ(SaveFile::Decode(file + "stray bytes \x01\x02"), json);
+
+    std::string badHeader = file;
+    badHeader[0] = 0x01;
+    std::string otherRecord = file;
+    otherRecord[17] = 0x07;
+    const std::string cases[] = {"",
+                                 badHeader,
+                                 otherRecord,
+                                 file.substr(0, file.size() - 1),
+                                 file.substr(0, 20),
+                                 "not a save file at all"};
+    for (const std::string& bytes : cases) {
+        std::string error;
+        EXPECT_FALSE(SaveFile::Decode(bytes, &error).has_value());
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+} // namespace

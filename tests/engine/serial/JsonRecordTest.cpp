@@ -1,0 +1,244 @@
+// The plain-record JSON mapper: saved form, reading rules and failures.
+#include "engine/serial/JsonRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+
+namespace {
+
+struct Cell {
+    int x = 0;
+    int y = 0;
+    ENGINE_FIELDS(Cell, x, y)
+};
+
+enum class Kind { Stone = 0, Tree = 7, Special = 100 };
+
+// A count kept as an int in memory and written as decimal text, as the saved item counts are.
+struct CountText {
+    static constexpr const char* expected = "a count";
+    static void Write(engine::JsonWriter& w, const int& count) { w.String(std::to_string(count)); }
+    static bool Read(const engine::JsonScalar& value, int& count, std::string& error) {
+        if (value.kind != engine::JsonScalar::Kind::String) {
+            error = "count must be text";
+            return false;
+        }
+        auto [end, ec] = std::from_chars(value.text.data(), value.text.data() + value.text.size(), count);
+        if (ec != std::errc() || end != value.text.data() + value.text.size()) count = 1;
+        return true;
+    }
+};
+
+struct Count {
+    std::string id;
+    int count = 0;
+    static constexpr auto Fields() {
+        return std::make_tuple(engine::Field("id", &Count::id),
+                               engine::Field("count", &Count::count, CountText{}));
+    }
+};
+
+struct Building {
+    std::string id;
+    Cell position;
+    int level = -1;
+    std::vector<int> upgradeCompleted;
+    Kind kind = Kind::Stone;
+    bool isFlip = false;
+    ENGINE_FIELDS(Building, id, position, level, upgradeCompleted, kind, isFlip)
+};
+
+struct Island {
+    int id = 0;
+    std::vector<Building> buildingStates;
+    std::vector<Count> inventory{{"ss_000", 70}};
+    std::vector<std::string> tutorials;
+    float speed = 1.5f;
+    double ratio = 0;
+    std::int64_t ticks = 0;
+    std::optional<Cell> anchor;
+    std::optional<std::string> note;
+    std::optional<std::vector<int>> marks;
+    ENGINE_FIELDS(Island, id, buildingStates, inventory, tutorials, speed, ratio, ticks, anchor, note, marks)
+};
+
+struct Base {
+    int a = 1;
+    ENGINE_FIELDS(Base, a)
+};
+struct Derived : Base {
+    int b = 2;
+    ENGINE_FIELDS_EXTEND(Derived, Base, b)
+};
+
+using engine::JsonRecord;
+
+TEST(JsonRecord, WritesCompactJsonInDeclaredOrderWithZeroFormsForMissingValues) {
+    Island island;
+    EXPECT_EQ(JsonRecord::ToJson(island),
+              R"({"id":0,"buildingStates":[],"inventory":[{"id":"ss_000","count":"70"}],"tutorials":[],)"
+              R"("speed":1.5,"ratio":0,"ticks":0,"anchor":{"x":0,"y":0},"note":"","marks":[]})");
+    Building building;
+    building.id = "b_02";
+    building.kind = Kind::Tree;
+    EXPECT_EQ(
+        JsonRecord::ToJson(building),
+        R"({"id":"b_02","position":{"x":0,"y":0},"level":-1,"upgradeCompleted":[],"kind":7,"isFlip":false})");
+    EXPECT_EQ(JsonRecord::ToJson(Derived{}), R"({"a":1,"b":2})");
+}
+
+TEST(JsonRecord, RoundTripKeepsNestedRecordsListsAndEveryKindOfText) {
+    Island island;
+    island.id = 3;
+    island.ticks = 639028512000000000LL;
+    island.ratio = 0.1;
+    island.speed = 0.1f;
+    island.note = std::string("note");
+    island.anchor = Cell{-4, 9};
+    island.marks = std::vector<int>{};
+    island.tutorials = {"tt1_1_2", "Café crème", "漢字かな", "🏝️ island", "quote\" back\\ tab\t nl\n",
+                        ""};
+    for (int i = 0; i < 3; ++i) {
+        Building b;
+        b.id = "b_" + std::to_string(i);
+        b.position = {i, -i};
+        b.level = i;
+        b.upgradeCompleted = {i, i + 1};
+        b.kind = Kind::Special;
+        b.isFlip = i % 2 == 1;
+        island.buildingStates.push_back(b);
+    }
+    island.inventory = {{"ss_000", -5}, {"m_01", 2147483647}};
+
+    std::string text = JsonRecord::ToJson(island);
+    std::string error;
+    auto back = JsonRecord::FromJson<Island>(text, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(JsonRecord::ToJson(*back), text);
+    EXPECT_EQ(back->tutorials, island.tutorials);
+    EXPECT_EQ(back->speed, 0.1f);
+    EXPECT_EQ(back->ratio, 0.1);
+    EXPECT_EQ(back->ticks, island.ticks);
+    EXPECT_EQ(back->inventory[0].count, -5);
+    EXPECT_EQ(back->buildingStates[2].kind, Kind::Special);
+    EXPECT_NE(text.find(R"("speed":0.1,)"), std::string::npos) << "floats are written in their shortest form";
+}
+
+TEST(JsonRecord, ReadsByNameKeepsDefaultsIgnoresUnknownMembersAndReplacesLists) {
+    const char* text = R"({ "tutorials" : ["a"], "unknown": {"deep": [1, {"x": [2]}]}, "id": 4,
+                           "extra": null, "inventory": [], "speed": 2 })";
+    auto island = JsonRecord::FromJson<Island>(text);
+    ASSERT_TRUE(island);
+    EXPECT_EQ(island->id, 4);
+    EXPECT_EQ(island->tutorials, std::vector<std::string>{"a"});
+    EXPECT_TRUE(island->inventory.empty()) << "a list in the text replaces the constructor's list";
+    EXPECT_EQ(island->speed, 2.0f);
+    EXPECT_FALSE(island->anchor);
+
+    auto fresh = JsonRecord::FromJson<Island>("{}");
+    ASSERT_TRUE(fresh);
+    ASSERT_EQ(fresh->inventory.size(), 1u);
+    EXPECT_EQ(fresh->inventory[0].count, 70);
+
+    // A member that is null keeps its value; an optional one becomes absent.
+    Island filled;
+    filled.note = "x";
+    ASSERT_TRUE(JsonRecord::Overwrite(R"({"id":null,"note":null,"anchor":{"y":2}})", filled));
+    EXPECT_EQ(filled.id, 0);
+    EXPECT_FALSE(filled.note);
+    ASSERT_TRUE(filled.anchor);
+    EXPECT_EQ(filled.anchor->y, 2);
+}
+
+TEST(JsonRecord, ReadsEscapesAndRawUtf8Alike) {
+    auto escaped = JsonRecord::FromJson<Building>(R"({"id":"caf\u00e9 \u6f22 \ud83c\udfdd"})");
+    auto raw = JsonRecord::FromJson<Building>("{\"id\":\"café 漢 🏝\"}");
+    ASSERT_TRUE(escaped);
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(escaped->id, raw->id);
+    EXPECT_EQ(raw->id, "café 漢 🏝");
+}
+
+TEST(JsonRecord, ReadsFloatMembersInSinglePrecision) {
+    auto island =
+        JsonRecord::FromJson<Island>(R"({"speed":0.30000001192092896,"ratio":0.30000001192092896})");
+    ASSERT_TRUE(island);
+    EXPECT_EQ(island->speed, 0.3f);
+    EXPECT_NE(island->ratio, 0.3);
+}
+
+TEST(JsonRecord, RefusesTextThatIsNotJsonOfTheRecord) {
+    struct Case {
+        const char* text;
+        const char* errorContains;
+    };
+    const Case cases[] = {
+        {"", "empty"},
+        {"[1,2]", "expected an object, got an array"},
+        {"\"text\"", "expected an object, got a string"},
+        {R"({"id":"x"})", "id: expected an integer, got a string"},
+        {R"({"id":2147483648})", "id: integer 2147483648 out of range"},
+        {R"({"id":1.5})", "not an integer"},
+        {R"({"buildingStates":[{"level":1},{"level":true}]})",
+         "buildingStates[1].level: expected an integer"},
+        {R"({"buildingStates":{}})", "buildingStates: expected an array, got an object"},
+        {R"({"inventory":[{"count":5}]})", "inventory[0].count: count must be text"},
+        {R"({"id":1} trailing)", "root"},
+        {R"({"id":1)", "Missing"},
+        {"{\"tutorials\":[\"\xff\"]}", "encoding"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        Island island;
+        EXPECT_FALSE(JsonRecord::Overwrite(c.text, island, &error)) << c.text;
+        EXPECT_NE(error.find(c.errorContains), std::string::npos) << c.text << " -> " << error;
+    }
+    std::string withZero("{\"id\":1}\0", 9);
+    EXPECT_FALSE(JsonRecord::FromJson<Island>(withZero));
+}
+
+TEST(JsonRecord, RefusesNestingBeyondTheLimitWithoutRecursing) {
+    std::string deep = R"({"unknown":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    std::string error;
+    EXPECT_FALSE(JsonRecord::FromJson<Island>(deep, &error));
+    EXPECT_NE(error.find("nesting"), std::string::npos) << error;
+    std::string fine = R"({"unknown":)" + std::string(100, '[') + std::string(100, ']') + R"(,"id":9})";
+    auto island = JsonRecord::FromJson<Island>(fine);
+    ASSERT_TRUE(island);
+    EXPECT_EQ(island->id, 9);
+}
+
+TEST(JsonRecord, ArraysTravelInsideTheItemsWrapper) {
+    auto cells = JsonRecord::ArrayFromJson<Cell>(R"([{"x":1,"y":2},{"y":5}])");
+    ASSERT_TRUE(cells);
+    ASSERT_EQ(cells->size(), 2u);
+    EXPECT_EQ((*cells)[1].x, 0);
+    EXPECT_EQ((*cells)[1].y, 5);
+
+    auto empty = JsonRecord::ArrayFromJson<Cell>("[]");
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+
+    std::string error;
+    EXPECT_FALSE(JsonRecord::ArrayFromJson<Cell>(R"({"x":1})", &error));
+    EXPECT_NE(error.find("Items: expected an array"), std::string::npos) << error;
+
+    std::string written = JsonRecord::ArrayToJson(std::vector<Cell>{{1, 2}});
+    EXPECT_EQ(written, R"({"Items":[{"x":1,"y":2}]})");
+    auto again = JsonRecord::ItemsFromJson<Cell>(written);
+    ASSERT_TRUE(again);
+    EXPECT_EQ((*again)[0].y, 2);
+}
+
+TEST(JsonRecord, NonFiniteNumbersAreWrittenAsZero) {
+    Island island;
+    island.speed = std::numeric_limits<float>::quiet_NaN();
+    island.ratio = std::numeric_limits<double>::infinity();
+    auto back = JsonRecord::FromJson<Island>(JsonRecord::ToJson(island));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->speed, 0.0f);
+    EXPECT_EQ(back->ratio, 0.0);
+}
+
+} // namespace
