@@ -1,7 +1,7 @@
 // Diamond-layout conversions, computed in double so far cells stay exact at their centres.
-#include "engine/Grid.h"
+#include "engine/world2d/Grid.h"
 
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 
 #include <cmath>
 #include <limits>
@@ -31,7 +31,9 @@ Vector2Int Grid::WorldToCell(Vector3 world, Vector3 origin, Vector3 size) {
     return {FloorToCell(u + v), FloorToCell(v - u)};
 }
 
-Vector3 Grid::CellToWorld(Vector2Int cell) const { return CellToWorld(cell, transform().position(), cellSize); }
+Vector3 Grid::CellToWorld(Vector2Int cell) const {
+    return CellToWorld(cell, transform().position(), cellSize);
+}
 
 Vector3 Grid::GetCellCenterWorld(Vector2Int cell) const {
     Vector3 p = CellToWorld(cell);
@@ -39,6 +41,8 @@ Vector3 Grid::GetCellCenterWorld(Vector2Int cell) const {
     return p;
 }
 
-Vector2Int Grid::WorldToCell(Vector3 world) const { return WorldToCell(world, transform().position(), cellSize); }
+Vector2Int Grid::WorldToCell(Vector3 world) const {
+    return WorldToCell(world, transform().position(), cellSize);
+}
 
 } // namespace engine
