@@ -8,9 +8,9 @@
 #include "app/render/SceneRenderer.h"
 #include "app/render/SdlLibraries.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/scene/Engine.h"
-#include "engine/input/Input.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
 
 #include <SDL.h>
@@ -25,7 +25,7 @@ namespace game {
 
 namespace {
 
-constexpr double kMaxStep = 0.1; // seconds
+constexpr double kMaxStep = 0.1;              // seconds
 constexpr std::size_t kTouchesReported = 100; // a long session keeps a short report
 
 struct WindowHandles {
@@ -64,8 +64,10 @@ bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    handles.renderer = SDL_CreateRenderer(handles.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (handles.renderer == nullptr) handles.renderer = SDL_CreateRenderer(handles.window, -1, SDL_RENDERER_SOFTWARE);
+    handles.renderer =
+        SDL_CreateRenderer(handles.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (handles.renderer == nullptr)
+        handles.renderer = SDL_CreateRenderer(handles.window, -1, SDL_RENDERER_SOFTWARE);
     if (handles.renderer == nullptr) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
@@ -92,14 +94,17 @@ bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
     SceneRenderer renderer(handles.renderer, &fonts);
     {
         auto sound = std::make_unique<MixerAudioBackend>(SceneRenderer::DefaultContentDir());
-        if (sound->ok()) engine::AudioSystem::Current().SetBackend(std::move(sound));
-        else engine::Log::Info("Window: no sound (" + sound->error() + ")");
+        if (sound->ok())
+            engine::AudioSystem::Current().SetBackend(std::move(sound));
+        else
+            engine::Log::Info("Window: no sound (" + sound->error() + ")");
     }
 
     nlohmann::ordered_json touches = nlohmann::ordered_json::array();
     nlohmann::ordered_json pauses = nlohmann::ordered_json::array();
     int quits = 0;
-    const auto pauseToken = engine.pauseNotice().Subscribe([&pauses](bool paused) { pauses.push_back(paused); });
+    const auto pauseToken =
+        engine.pauseNotice().Subscribe([&pauses](bool paused) { pauses.push_back(paused); });
     const auto quitToken = engine.quitNotice().Subscribe([&quits] { ++quits; });
     int64_t frames = 0;
     auto report = [&] {
@@ -150,7 +155,9 @@ bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
         bool began = false;
         for (const engine::Touch& touch : engine::Input::touches()) {
             if (touch.phase == engine::TouchPhase::Began && touches.size() < kTouchesReported) {
-                touches.push_back({{"finger", touch.fingerId}, {"x", touch.position.x}, {"y", touch.position.y},
+                touches.push_back({{"finger", touch.fingerId},
+                                   {"x", touch.position.x},
+                                   {"y", touch.position.y},
                                    {"frame", engine.frameCount()}});
                 began = true;
             }
@@ -162,8 +169,10 @@ bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
         // Pace to the frame rate when the display does not (no vsync, or a virtual display).
         deadline += frameTime;
         const double ahead = deadline - now();
-        if (ahead > 0) SDL_Delay(static_cast<uint32_t>(ahead * 1000));
-        else if (ahead < -kMaxStep) deadline = now();
+        if (ahead > 0)
+            SDL_Delay(static_cast<uint32_t>(ahead * 1000));
+        else if (ahead < -kMaxStep)
+            deadline = now();
     }
     bool saved = true;
     if (!options_.screenshotFile.empty()) {
@@ -173,9 +182,11 @@ bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
         SDL_GetRendererOutputSize(handles.renderer, &w, &h);
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         saved = shot != nullptr &&
-                SDL_RenderReadPixels(handles.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+                SDL_RenderReadPixels(handles.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                     shot->pitch) == 0 &&
                 IMG_SavePNG(shot, options_.screenshotFile.c_str()) == 0;
-        if (!saved) error = "cannot save the window's picture to " + options_.screenshotFile + ": " + SDL_GetError();
+        if (!saved)
+            error = "cannot save the window's picture to " + options_.screenshotFile + ": " + SDL_GetError();
         if (shot != nullptr) SDL_FreeSurface(shot);
         SDL_RenderPresent(handles.renderer);
     }

@@ -28,7 +28,8 @@ struct WindowOptions {
 
 class DesktopWindow {
 public:
-    explicit DesktopWindow(WindowOptions options) : options_(std::move(options)) {}
+    explicit DesktopWindow(WindowOptions options)
+        : options_(std::move(options)) {}
 
     // Opens the window and runs frames of `engine` until it is closed or the game quits. False with
     // `error` set when no window can be opened (then `opened()` is false too) or its picture not saved.

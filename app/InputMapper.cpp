@@ -2,9 +2,9 @@
 // the fingers themselves arrive as touches, and would otherwise press twice.
 #include "app/InputMapper.h"
 
-#include "engine/scene/Engine.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/input/KeyCode.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
 
 #include <SDL.h>
@@ -22,14 +22,21 @@ namespace {
 std::optional<engine::KeyCode> KeyFor(SDL_Keycode key) {
     switch (key) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return engine::KeyCode::Escape;
+    case SDLK_AC_BACK:
+        return engine::KeyCode::Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return engine::KeyCode::Return;
-    case SDLK_SPACE: return engine::KeyCode::Space;
-    case SDLK_s: return engine::KeyCode::S;
-    case SDLK_c: return engine::KeyCode::C;
-    case SDLK_e: return engine::KeyCode::E;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+        return engine::KeyCode::Return;
+    case SDLK_SPACE:
+        return engine::KeyCode::Space;
+    case SDLK_s:
+        return engine::KeyCode::S;
+    case SDLK_c:
+        return engine::KeyCode::C;
+    case SDLK_e:
+        return engine::KeyCode::E;
+    default:
+        return std::nullopt;
     }
 }
 } // namespace
@@ -47,7 +54,8 @@ Vector2 InputMapper::ToScreen(float x, float y) const {
 }
 
 Vector2 InputMapper::FingerToScreen(float x, float y) const {
-    return {x * static_cast<float>(engine::Screen::width()), (1 - y) * static_cast<float>(engine::Screen::height())};
+    return {x * static_cast<float>(engine::Screen::width()),
+            (1 - y) * static_cast<float>(engine::Screen::height())};
 }
 
 void InputMapper::UpdatePause() {
@@ -66,7 +74,8 @@ void InputMapper::CancelTouches() {
         InputSimulator::TouchCancel(kPinchFingers[1]);
         pinching_ = false;
     }
-    for (const auto& [id, finger] : fingers_) InputSimulator::TouchCancel(finger);
+    for (const auto& [id, finger] : fingers_)
+        InputSimulator::TouchCancel(finger);
     fingers_.clear();
 }
 
@@ -110,8 +119,10 @@ InputMapper::Result InputMapper::Handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         pointer_ = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        if (mouseDown_) InputSimulator::TouchMove(pointer_, kMouseFinger);
-        else if (!pinching_) InputSimulator::MovePointer(pointer_);
+        if (mouseDown_)
+            InputSimulator::TouchMove(pointer_, kMouseFinger);
+        else if (!pinching_)
+            InputSimulator::MovePointer(pointer_);
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
@@ -180,7 +191,8 @@ InputMapper::Result InputMapper::Handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_CLOSE:
             return Handle(SDL_Event{SDL_QUIT});
-        default: break;
+        default:
+            break;
         }
         break;
     case SDL_QUIT: {
@@ -195,7 +207,8 @@ InputMapper::Result InputMapper::Handle(const SDL_Event& e) {
         if (!engine.quitRequested()) engine.Quit();
         return Result::Close;
     }
-    default: break;
+    default:
+        break;
     }
     return Result::Continue;
 }

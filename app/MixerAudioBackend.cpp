@@ -20,7 +20,9 @@ int MixVolume(float volume) {
 }
 } // namespace
 
-MixerAudioBackend::MixerAudioBackend(std::string contentDir) : sdl_(SDL_INIT_AUDIO), contentDir_(std::move(contentDir)) {
+MixerAudioBackend::MixerAudioBackend(std::string contentDir)
+    : sdl_(SDL_INIT_AUDIO)
+    , contentDir_(std::move(contentDir)) {
     if (!sdl_.ok()) {
         error_ = sdl_.error();
         return;
@@ -51,11 +53,13 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::string& address) {
     Mix_Chunk* chunk = nullptr;
     // An address never climbs out of the content folder.
     if (!address.empty() && address.find("..") == std::string::npos) {
-        const std::string path = std::filesystem::path(address).is_absolute() ? address : contentDir_ + "/" + address;
+        const std::string path =
+            std::filesystem::path(address).is_absolute() ? address : contentDir_ + "/" + address;
         std::error_code ec;
         if (std::filesystem::is_regular_file(path, ec)) {
             chunk = Mix_LoadWAV(path.c_str());
-            if (chunk == nullptr) engine::Log::Warning("Audio: cannot play " + path + " (" + Mix_GetError() + ")");
+            if (chunk == nullptr)
+                engine::Log::Warning("Audio: cannot play " + path + " (" + Mix_GetError() + ")");
         }
     }
     chunks_.emplace(address, chunk); // a clip without a file stays silent without looking again
@@ -78,7 +82,8 @@ void MixerAudioBackend::Play(uint64_t voice, const engine::AudioClip& clip, bool
     if (channel < 0 || channel >= kChannels) {
         if (!warnedFull_) {
             warnedFull_ = true;
-            engine::Log::Warning("Audio: every mixer channel is busy; further sounds are skipped while it lasts");
+            engine::Log::Warning(
+                "Audio: every mixer channel is busy; further sounds are skipped while it lasts");
         }
         return;
     }
@@ -103,7 +108,9 @@ void MixerAudioBackend::Stop(uint64_t voice) {
     voiceChannel_.erase(voice);
 }
 
-bool MixerAudioBackend::IsSounding(uint64_t voice) const { return open_ && ChannelOf(voice) >= 0; }
+bool MixerAudioBackend::IsSounding(uint64_t voice) const {
+    return open_ && ChannelOf(voice) >= 0;
+}
 
 int MixerAudioBackend::MixerVolume(uint64_t voice) const {
     if (!open_) return -1;

@@ -21,14 +21,17 @@ namespace {
 constexpr int kNoWindow = 3;
 
 void Usage() {
-    std::cerr << "usage: island [--data-dir DIR] [--size WxH] [--close-after S] [--screenshot FILE.png]\n"
-                 "              [--report FILE] [--summary]\n"
-                 "  --data-dir DIR    persistent data folder (default: " << engine::DataFolder::DefaultRoot().string() << ")\n"
-                 "  --size WxH        window size (default 540x960)\n"
-                 "  --close-after S   close the window after S real seconds, as the user would\n"
-                 "  --screenshot F    save the window's last frame as the PNG file F when it closes\n"
-                 "  --report FILE     keep what the window saw (frames, touches, pause and quit) in FILE as JSON\n"
-                 "  --summary         print the headless runner's summary of the end state\n";
+    std::cerr
+        << "usage: island [--data-dir DIR] [--size WxH] [--close-after S] [--screenshot FILE.png]\n"
+           "              [--report FILE] [--summary]\n"
+           "  --data-dir DIR    persistent data folder (default: "
+        << engine::DataFolder::DefaultRoot().string()
+        << ")\n"
+           "  --size WxH        window size (default 540x960)\n"
+           "  --close-after S   close the window after S real seconds, as the user would\n"
+           "  --screenshot F    save the window's last frame as the PNG file F when it closes\n"
+           "  --report FILE     keep what the window saw (frames, touches, pause and quit) in FILE as JSON\n"
+           "  --summary         print the headless runner's summary of the end state\n";
 }
 
 } // namespace
@@ -47,8 +50,8 @@ int main(int argc, char** argv) {
             const std::string size = args.Value();
             int w = 0, h = 0;
             char x = 0;
-            if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 16384 ||
-                h > 16384) {
+            if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 ||
+                w > 16384 || h > 16384) {
                 args.Error("--size needs WxH, each 64 to 16384");
                 return 2;
             }
@@ -79,7 +82,9 @@ int main(int argc, char** argv) {
     if (fonts.available()) engine::TextMetrics::Install(std::make_shared<game::TtfTextMetrics>(fonts));
 
     game::DesktopWindow desktop(window);
-    options.drive = [&desktop](engine::Engine& engine, std::string& error) { return desktop.Run(engine, error); };
+    options.drive = [&desktop](engine::Engine& engine, std::string& error) {
+        return desktop.Run(engine, error);
+    };
     game::Simulation game(options);
     const bool ok = game.Run();
     engine::TextMetrics::Install(nullptr);

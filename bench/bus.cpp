@@ -47,7 +47,8 @@ void BM_StdFunctionCallsTo100(benchmark::State& state) {
     }
     const game::Message message(game::ZelMessageType::OnReceiveItem, "ss_003", 10);
     for (auto _ : state) {
-        for (auto& call : calls) call(message);
+        for (auto& call : calls)
+            call(message);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kHandlers);
@@ -61,9 +62,11 @@ struct Ticker : engine::Component {
 
 void BM_FrameOf10000Components(benchmark::State& state) {
     engine::Engine engine;
-    for (int i = 0; i < 10000; ++i) engine::GameObject::Create("ticker")->AddComponent<Ticker>();
+    for (int i = 0; i < 10000; ++i)
+        engine::GameObject::Create("ticker")->AddComponent<Ticker>();
     engine.RunFrames(2);
-    for (auto _ : state) engine.Step(1.0 / 60);
+    for (auto _ : state)
+        engine.Step(1.0 / 60);
 }
 BENCHMARK(BM_FrameOf10000Components)->Unit(benchmark::kMicrosecond);
 

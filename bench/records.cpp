@@ -14,11 +14,9 @@ namespace {
 using Json = nlohmann::ordered_json; // the saved form keeps member order, so the comparison does too
 
 // The same records through nlohmann-json, driven by the same member lists, so both sides do the same work.
-template <class T>
-void ToNlohmann(Json& j, const T& value);
+template <class T> void ToNlohmann(Json& j, const T& value);
 
-template <class Record, class Field>
-void FieldToNlohmann(Json& j, const Record& record, const Field& field) {
+template <class Record, class Field> void FieldToNlohmann(Json& j, const Record& record, const Field& field) {
     using Owner = typename Field::OwnerType;
     const auto& member = static_cast<const Owner&>(record).*field.member;
     if constexpr (std::is_same_v<typename Field::ConverterType, game::CountText>) {
@@ -28,11 +26,11 @@ void FieldToNlohmann(Json& j, const Record& record, const Field& field) {
     }
 }
 
-template <class T>
-void ToNlohmann(Json& j, const T& value) {
+template <class T> void ToNlohmann(Json& j, const T& value) {
     if constexpr (engine::Record<T>) {
         j = Json::object();
-        std::apply([&](const auto&... field) { (FieldToNlohmann(j, value, field), ...); }, engine::recordFields<T>);
+        std::apply([&](const auto&... field) { (FieldToNlohmann(j, value, field), ...); },
+                   engine::recordFields<T>);
     } else if constexpr (engine::IsVector<T>::value) {
         j = Json::array();
         for (const auto& item : value) {
@@ -45,8 +43,7 @@ void ToNlohmann(Json& j, const T& value) {
     }
 }
 
-template <class T>
-void FromNlohmann(const Json& j, T& value);
+template <class T> void FromNlohmann(const Json& j, T& value);
 
 template <class Record, class Field>
 void FieldFromNlohmann(const Json& j, Record& record, const Field& field) {
@@ -55,20 +52,22 @@ void FieldFromNlohmann(const Json& j, Record& record, const Field& field) {
     using Owner = typename Field::OwnerType;
     auto& member = static_cast<Owner&>(record).*field.member;
     if constexpr (std::is_same_v<typename Field::ConverterType, game::CountText>) {
-        member = it->is_string() ? game::CountObject::ParseCount(it->template get<std::string>()) : it->template get<int>();
+        member = it->is_string() ? game::CountObject::ParseCount(it->template get<std::string>())
+                                 : it->template get<int>();
     } else {
         FromNlohmann(*it, member);
     }
 }
 
-template <class T>
-void FromNlohmann(const Json& j, T& value) {
+template <class T> void FromNlohmann(const Json& j, T& value) {
     if constexpr (engine::Record<T>) {
-        std::apply([&](const auto&... field) { (FieldFromNlohmann(j, value, field), ...); }, engine::recordFields<T>);
+        std::apply([&](const auto&... field) { (FieldFromNlohmann(j, value, field), ...); },
+                   engine::recordFields<T>);
     } else if constexpr (engine::IsVector<T>::value) {
         value.clear();
         value.reserve(j.size());
-        for (const Json& element : j) FromNlohmann(element, value.emplace_back());
+        for (const Json& element : j)
+            FromNlohmann(element, value.emplace_back());
     } else {
         value = j.template get<T>();
     }
@@ -92,8 +91,12 @@ const game::MapState& SampleIsland() {
             resource.timeStampHarvest = i % 3 == 0 ? 0 : 1767225600 + i * 7;
             map.resourceStates.push_back(std::move(resource));
         }
-        for (int i = 0; i < 500; ++i) map.cloudStates.emplace_back("cloud_" + std::to_string(i % 12), game::Vector2IntSerializable(i % 25, i / 25), i % 4 != 0);
-        for (int i = 0; i < 20; ++i) map.loots.emplace_back("r_010", std::vector<game::CountObject>{{"m_01", i}, {"ss_003", 150}}, game::Vector2IntSerializable(i, -i));
+        for (int i = 0; i < 500; ++i)
+            map.cloudStates.emplace_back("cloud_" + std::to_string(i % 12),
+                                         game::Vector2IntSerializable(i % 25, i / 25), i % 4 != 0);
+        for (int i = 0; i < 20; ++i)
+            map.loots.emplace_back("r_010", std::vector<game::CountObject>{{"m_01", i}, {"ss_003", 150}},
+                                   game::Vector2IntSerializable(i, -i));
         map.achievement.push_back({0, "r_101", 340});
         return map;
     }();

@@ -5,15 +5,15 @@
 #include "app/render/OffscreenTarget.h"
 #include "app/render/SceneRenderer.h"
 #include "app/render/SdlLibraries.h"
-#include "engine/world2d/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/scene/Screen.h"
-#include "engine/world2d/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "engine/world2d/Camera.h"
+#include "engine/world2d/SpriteRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -37,7 +37,8 @@ class Scene {
 public:
     Scene() {
         engine::Screen::SetSize(kWidth, kHeight);
-        contentDir_ = std::filesystem::temp_directory_path() / ("island-bench-render-" + std::to_string(getpid()));
+        contentDir_ =
+            std::filesystem::temp_directory_path() / ("island-bench-render-" + std::to_string(getpid()));
         std::filesystem::create_directories(contentDir_);
         SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(art, nullptr, SDL_MapRGBA(art->format, 120, 200, 90, 255));
@@ -49,7 +50,8 @@ public:
         auto* cameraGo = engine::GameObject::Create("Main Camera");
         cameraGo->SetTag("MainCamera");
         cameraGo->transform().localPosition = {0, 0, -10};
-        cameraGo->AddComponent<engine::Camera>()->orthographicSize = 10; // 96 pixels per unit: pictures are scaled
+        cameraGo->AddComponent<engine::Camera>()->orthographicSize =
+            10; // 96 pixels per unit: pictures are scaled
 
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> x(-5.4f, 5.4f), y(-9.8f, 9.8f);
@@ -75,7 +77,8 @@ public:
         for (int i = 0; i < kInterface; ++i) {
             auto* go = engine::GameObject::Create("ui", canvasGo);
             auto& rt = engine::RectTransform::Of(go);
-            rt.SetAnchoredPosition({static_cast<float>((i % 10) * 100 - 450), static_cast<float>((i / 10) * 90 - 900)});
+            rt.SetAnchoredPosition(
+                {static_cast<float>((i % 10) * 100 - 450), static_cast<float>((i / 10) * 90 - 900)});
             if (i % 4 == 3) {
                 rt.SetSizeDelta({90, 30});
                 auto* text = go->AddComponent<engine::Text>();
@@ -107,7 +110,8 @@ private:
     std::filesystem::path contentDir_;
 };
 
-void DrawFrames(benchmark::State& state, SDL_Renderer* target, const std::string& contentDir, SDL_Surface* surface) {
+void DrawFrames(benchmark::State& state, SDL_Renderer* target, const std::string& contentDir,
+                SDL_Surface* surface) {
     game::FontLibrary fonts;
     game::SceneRenderer renderer(target, &fonts, contentDir, surface);
     renderer.Draw(); // textures and text runs are made on first use
@@ -140,8 +144,8 @@ void BM_AcceleratedFrame(benchmark::State& state) {
     Scene scene;
     SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    SDL_Texture* frame = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                                      kWidth, kHeight)
+    SDL_Texture* frame = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                      SDL_TEXTUREACCESS_TARGET, kWidth, kHeight)
                                   : nullptr;
     if (frame == nullptr) {
         state.SkipWithError("no accelerated renderer with render targets here");

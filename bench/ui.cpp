@@ -1,12 +1,12 @@
 // The interface's per-frame costs on a busy screen: a ray cast at a touch among 2,000 graphics (several
 // panels, a scrolling list of 200 rows in a vertical group, a grid), and the canvas pass (layout and
 // rectangle resolution) that runs twice a frame.
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateService.h"
 #include "engine/ui/ContentSizeFitter.h"
-#include "engine/scene/Engine.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"

@@ -1,9 +1,9 @@
 // The 2-D world's point query among 20,000 touch shapes (goal: well under 0.1 ms), and the per-frame
 // sync of those shapes for scale.
-#include "engine/world2d/BoxCollider2D.h"
-#include "engine/world2d/CircleCollider2D.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/world2d/BoxCollider2D.h"
+#include "engine/world2d/CircleCollider2D.h"
 #include "engine/world2d/Physics2D.h"
 #include "engine/world2d/PolygonCollider2D.h"
 #include "engine/world2d/SpriteRenderer.h"
@@ -34,8 +34,12 @@ void BuildShapes(std::mt19937& rng) {
         art->sortingLayerName = "Midground";
         art->sortingOrder = i % 5;
         switch (i % 3) {
-        case 0: go->AddComponent<engine::BoxCollider2D>()->SetSize({extent(rng), extent(rng)}); break;
-        case 1: go->AddComponent<engine::CircleCollider2D>()->SetRadius(extent(rng) / 2); break;
+        case 0:
+            go->AddComponent<engine::BoxCollider2D>()->SetSize({extent(rng), extent(rng)});
+            break;
+        case 1:
+            go->AddComponent<engine::CircleCollider2D>()->SetRadius(extent(rng) / 2);
+            break;
         default: {
             const float e = extent(rng);
             go->AddComponent<engine::PolygonCollider2D>()->SetPoints({{0, 0}, {e, 0}, {e / 2, e}});
@@ -47,7 +51,8 @@ void BuildShapes(std::mt19937& rng) {
 std::vector<engine::Vector2> QueryPoints(std::mt19937& rng) {
     std::uniform_real_distribution<float> pos(-kArea / 2, kArea / 2);
     std::vector<engine::Vector2> points(4096);
-    for (auto& p : points) p = {pos(rng), pos(rng)};
+    for (auto& p : points)
+        p = {pos(rng), pos(rng)};
     return points;
 }
 
@@ -75,7 +80,8 @@ void BM_FrontMostShapeAmong20000(benchmark::State& state) {
     engine.RunFrames(1);
     const auto points = QueryPoints(rng);
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(engine::Physics2D::OverlapPoint(points[i++ & 4095]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::Physics2D::OverlapPoint(points[i++ & 4095]));
 }
 BENCHMARK(BM_FrontMostShapeAmong20000)->Unit(benchmark::kMicrosecond);
 
@@ -85,7 +91,8 @@ void BM_SyncOf20000Shapes(benchmark::State& state) {
     std::mt19937 rng(44);
     BuildShapes(rng);
     engine.RunFrames(1);
-    for (auto _ : state) engine::Physics2D::SyncTransforms();
+    for (auto _ : state)
+        engine::Physics2D::SyncTransforms();
 }
 BENCHMARK(BM_SyncOf20000Shapes)->Unit(benchmark::kMicrosecond);
 

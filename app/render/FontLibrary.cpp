@@ -9,7 +9,8 @@
 
 namespace game {
 
-FontLibrary::FontLibrary(std::string fontDir) : dir_(std::move(fontDir)) {}
+FontLibrary::FontLibrary(std::string fontDir)
+    : dir_(std::move(fontDir)) {}
 
 FontLibrary::~FontLibrary() {
     if (TTF_WasInit() <= 0) return; // the fonts went with the library
@@ -18,9 +19,13 @@ FontLibrary::~FontLibrary() {
     }
 }
 
-std::string FontLibrary::DefaultFontDir() { return ISLAND_FONT_DIR; }
+std::string FontLibrary::DefaultFontDir() {
+    return ISLAND_FONT_DIR;
+}
 
-bool FontLibrary::available() { return Get(14, false, false) != nullptr; }
+bool FontLibrary::available() {
+    return Get(14, false, false) != nullptr;
+}
 
 TTF_Font* FontLibrary::Get(int pixelSize, bool bold, bool italic) {
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
@@ -40,7 +45,8 @@ TTF_Font* FontLibrary::Get(int pixelSize, bool bold, bool italic) {
     TTF_Font* font = TTF_OpenFont((dir_ + "/" + kFaces[bold][italic]).c_str(), pixelSize);
     if (font == nullptr && (bold || italic)) {
         font = TTF_OpenFont((dir_ + "/" + kFaces[0][0]).c_str(), pixelSize);
-        if (font != nullptr) TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+        if (font != nullptr)
+            TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
     }
     if (font == nullptr && !warned_) {
         warned_ = true;

@@ -9,11 +9,12 @@
 namespace game {
 
 OffscreenTarget::OffscreenTarget(int width, int height)
-    : width_(std::clamp(width, 1, 16384)), height_(std::clamp(height, 1, 16384)) {
+    : width_(std::clamp(width, 1, 16384))
+    , height_(std::clamp(height, 1, 16384)) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_ == nullptr) {
-        error_ = std::string("cannot make a picture of ") + std::to_string(width_) + "x" + std::to_string(height_) +
-                 ": " + SDL_GetError();
+        error_ = std::string("cannot make a picture of ") + std::to_string(width_) + "x" +
+                 std::to_string(height_) + ": " + SDL_GetError();
         return;
     }
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
@@ -29,7 +30,8 @@ OffscreenTarget::Pixel OffscreenTarget::At(int x, int y) const {
     if (renderer_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     SDL_RenderFlush(renderer_);
     const int row = height_ - 1 - y;
-    const auto* line = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + row * surface_->pitch);
+    const auto* line = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                         row * surface_->pitch);
     Pixel p;
     SDL_GetRGBA(line[x], surface_->format, &p.r, &p.g, &p.b, &p.a);
     return p;

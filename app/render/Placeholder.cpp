@@ -28,24 +28,33 @@ engine::Color FromHsv(float h, float s, float v) {
     const float hp = std::fmod(h / 60.0f, 6.0f);
     const float x = c * (1 - std::fabs(std::fmod(hp, 2.0f) - 1));
     float r = 0, g = 0, b = 0;
-    if (hp < 1) r = c, g = x;
-    else if (hp < 2) r = x, g = c;
-    else if (hp < 3) g = c, b = x;
-    else if (hp < 4) g = x, b = c;
-    else if (hp < 5) r = x, b = c;
-    else r = c, b = x;
+    if (hp < 1)
+        r = c, g = x;
+    else if (hp < 2)
+        r = x, g = c;
+    else if (hp < 3)
+        g = c, b = x;
+    else if (hp < 4)
+        g = x, b = c;
+    else if (hp < 5)
+        r = x, b = c;
+    else
+        r = c, b = x;
     const float m = v - c;
     return {r + m, g + m, b + m, 1};
 }
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
 // Cuts UTF-8 text after `count` characters without splitting a character.
 std::string FirstCharacters(std::string_view text, std::size_t count) {
     std::size_t i = 0, seen = 0;
     while (i < text.size() && seen < count) {
         ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
         ++seen;
     }
     return std::string(text.substr(0, i));
@@ -96,7 +105,8 @@ SDL_Surface* Placeholder::MakeSurface(std::string_view address, int width, int h
             const float cx = std::clamp(px, radius, static_cast<float>(width) - radius);
             const float cy = std::clamp(py, radius, static_cast<float>(height) - radius);
             const float inside = radius - std::hypot(px - cx, py - cy); // depth inside the shape
-            const float edge = std::min({px, py, static_cast<float>(width) - px, static_cast<float>(height) - py});
+            const float edge =
+                std::min({px, py, static_cast<float>(width) - px, static_cast<float>(height) - py});
             const float depth = std::min(inside, edge);
             row[x] = depth <= 0 ? 0u : (depth <= border ? rimPixel : fillPixel);
         }

@@ -6,29 +6,29 @@
 
 #include "app/render/FontLibrary.h"
 #include "app/render/Placeholder.h"
-#include "engine/world2d/Camera.h"
+#include "engine/animation/ParticleSystem.h"
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Screen.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/WorldPose.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasUpdateService.h"
-#include "engine/scene/Engine.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
-#include "engine/world2d/Grid.h"
 #include "engine/ui/Image.h"
-#include "engine/animation/ParticleSystem.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMetrics.h"
+#include "engine/world2d/Camera.h"
+#include "engine/world2d/Grid.h"
 #include "engine/world2d/RenderWorld.h"
-#include "engine/scene/Screen.h"
-#include "engine/animation/SkeletonAnimation.h"
 #include "engine/world2d/SortKey.h"
 #include "engine/world2d/SortingLayers.h"
 #include "engine/world2d/SpriteRenderer.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/TextMetrics.h"
 #include "engine/world2d/TileLayer.h"
-#include "engine/scene/Transform.h"
-#include "engine/scene/WorldPose.h"
 
 #include <SDL.h>
 
@@ -47,8 +47,12 @@ using engine::Vector3;
 
 namespace {
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255)); }
-SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255));
+}
+SDL_Color ToSdl(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
 Color Greyed(Color c) {
     const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
     return {l, l, l, c.a};
@@ -56,8 +60,12 @@ Color Greyed(Color c) {
 uint32_t Packed(SDL_Color c) {
     return (uint32_t{c.r} << 24) | (uint32_t{c.g} << 16) | (uint32_t{c.b} << 8) | uint32_t{c.a};
 }
-bool IsGrey(const engine::MaterialPtr& material) { return material && material->name == "Grey"; }
-Shade ShadeOf(const engine::MaterialPtr& material) { return IsGrey(material) ? Shade::Grey : Shade::Normal; }
+bool IsGrey(const engine::MaterialPtr& material) {
+    return material && material->name == "Grey";
+}
+Shade ShadeOf(const engine::MaterialPtr& material) {
+    return IsGrey(material) ? Shade::Grey : Shade::Normal;
+}
 
 // A part of a texture in 0..1 coordinates, v downwards as SDL's textures are.
 struct Uv {
@@ -70,27 +78,34 @@ Uv RegionOf(const engine::Sprite& sprite, const CachedTexture& texture) {
     if (texture.placeholder || texture.width <= 0 || texture.height <= 0) return {};
     const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
     const Vector2 p = sprite.rectPosition, s = sprite.size;
-    if (!(s.x > 0 && s.y > 0) || p.x < 0 || p.y < 0 || p.x + s.x > w + 0.5f || p.y + s.y > h + 0.5f) return {};
+    if (!(s.x > 0 && s.y > 0) || p.x < 0 || p.y < 0 || p.x + s.x > w + 0.5f || p.y + s.y > h + 0.5f)
+        return {};
     return {p.x / w, 1 - (p.y + s.y) / h, (p.x + s.x) / w, 1 - p.y / h};
 }
 
 // The part [a, b] (0..1, y up) of a region, for fills.
 Uv SubRegion(const Uv& r, float a0, float b0, float a1, float b1) {
-    return {r.u0 + (r.u1 - r.u0) * a0, r.v1 - (r.v1 - r.v0) * b1, r.u0 + (r.u1 - r.u0) * a1, r.v1 - (r.v1 - r.v0) * b0};
+    return {r.u0 + (r.u1 - r.u0) * a0, r.v1 - (r.v1 - r.v0) * b1, r.u0 + (r.u1 - r.u0) * a1,
+            r.v1 - (r.v1 - r.v0) * b0};
 }
 
 std::vector<char32_t> CodePoints(const std::string& s) {
     std::vector<char32_t> out;
     for (std::size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
-        const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        const int extra = b < 0x80             ? 0
+                          : (b & 0xE0) == 0xC0 ? 1
+                          : (b & 0xF0) == 0xE0 ? 2
+                          : (b & 0xF8) == 0xF0 ? 3
+                                               : -1;
         if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
             out.push_back(0xFFFD);
             ++i;
             continue;
         }
         char32_t c = extra == 0 ? b : (b & (0x3F >> extra));
-        for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        for (int k = 1; k <= extra; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         out.push_back(c);
         i += static_cast<std::size_t>(extra) + 1;
     }
@@ -102,7 +117,9 @@ std::vector<char32_t> CodePoints(const std::string& s) {
 // The state of one Draw: output size, scale from engine pixels, and the drawing helpers.
 class SceneRenderer::Frame {
 public:
-    explicit Frame(SceneRenderer& owner) : owner_(owner), r_(owner.renderer_) {
+    explicit Frame(SceneRenderer& owner)
+        : owner_(owner)
+        , r_(owner.renderer_) {
         SDL_GetRendererOutputSize(r_, &w_, &h_);
         sx_ = static_cast<float>(w_) / static_cast<float>(engine::Screen::width());
         sy_ = static_cast<float>(h_) / static_cast<float>(engine::Screen::height());
@@ -154,7 +171,8 @@ private:
     float sx_ = 1, sy_ = 1;
 };
 
-void SceneRenderer::Frame::Quad(const CachedTexture* texture, const SDL_FPoint p[4], const Uv& uv, Color color) {
+void SceneRenderer::Frame::Quad(const CachedTexture* texture, const SDL_FPoint p[4], const Uv& uv,
+                                Color color) {
     const SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
     const float ex = p[1].x - p[0].x, ey = p[1].y - p[0].y; // along the picture's lower edge
@@ -180,16 +198,19 @@ void SceneRenderer::Frame::Quad(const CachedTexture* texture, const SDL_FPoint p
             const bool flipH = mirrored != (uv.u0 > uv.u1), flipV = uv.v0 > uv.v1;
             const float su0 = std::min(uv.u0, uv.u1), su1 = std::max(uv.u0, uv.u1);
             const float sv0 = std::min(uv.v0, uv.v1), sv1 = std::max(uv.v0, uv.v1);
-            SDL_Rect src{static_cast<int>(std::lround(su0 * tw)), static_cast<int>(std::lround(sv0 * th)), 0, 0};
+            SDL_Rect src{static_cast<int>(std::lround(su0 * tw)), static_cast<int>(std::lround(sv0 * th)), 0,
+                         0};
             src.w = std::max(1, static_cast<int>(std::lround(su1 * tw)) - src.x);
             src.h = std::max(1, static_cast<int>(std::lround(sv1 * th)) - src.y);
             if (owner_.target_ != nullptr && angle == 0) {
                 // Whole pixels on both edges, so the copy is exactly the size drawn and needs no scaling.
-                const int x0 = static_cast<int>(std::lround(dst.x)), x1 = static_cast<int>(std::lround(dst.x + dst.w));
-                const int y0 = static_cast<int>(std::lround(dst.y)), y1 = static_cast<int>(std::lround(dst.y + dst.h));
+                const int x0 = static_cast<int>(std::lround(dst.x)),
+                          x1 = static_cast<int>(std::lround(dst.x + dst.w));
+                const int y0 = static_cast<int>(std::lround(dst.y)),
+                          y1 = static_cast<int>(std::lround(dst.y + dst.h));
                 if (x1 <= 0 || y1 <= 0 || x0 >= w_ || y0 >= h_ || x1 <= x0 || y1 <= y0) return;
-                if (SDL_Surface* copy = owner_.textures_.SoftwareCopy(*texture, src.x, src.y, src.w, src.h, x1 - x0,
-                                                                      y1 - y0, flipH, flipV, Packed(c))) {
+                if (SDL_Surface* copy = owner_.textures_.SoftwareCopy(
+                        *texture, src.x, src.y, src.w, src.h, x1 - x0, y1 - y0, flipH, flipV, Packed(c))) {
                     SDL_RenderFlush(r_); // what the renderer queued lies below this picture
                     SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
                     SDL_BlitSurface(copy, nullptr, owner_.target_, &at);
@@ -201,13 +222,15 @@ void SceneRenderer::Frame::Quad(const CachedTexture* texture, const SDL_FPoint p
             if (flipV) flip |= SDL_FLIP_VERTICAL;
             SDL_SetTextureColorMod(texture->texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture->texture, c.a);
-            SDL_RenderCopyExF(r_, texture->texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_RenderCopyExF(r_, texture->texture, &src, &dst, angle, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
             return;
         }
     }
     const SDL_FPoint tex[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
     SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{p[i], c, tex[i]};
+    for (int i = 0; i < 4; ++i)
+        v[i] = SDL_Vertex{p[i], c, tex[i]};
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     if (texture != nullptr) {
         SDL_SetTextureColorMod(texture->texture, 255, 255, 255);
@@ -223,7 +246,8 @@ void SceneRenderer::Frame::Polygon(const CachedTexture* texture, const std::vect
     if (c.a == 0) return;
     std::vector<SDL_Vertex> v;
     v.reserve(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) v.push_back({points[i], c, i < uvs.size() ? uvs[i] : SDL_FPoint{0, 0}});
+    for (std::size_t i = 0; i < points.size(); ++i)
+        v.push_back({points[i], c, i < uvs.size() ? uvs[i] : SDL_FPoint{0, 0}});
     std::vector<int> indices;
     for (std::size_t i = 1; i + 1 < points.size(); ++i) {
         indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
@@ -232,8 +256,8 @@ void SceneRenderer::Frame::Polygon(const CachedTexture* texture, const std::vect
         SDL_SetTextureColorMod(texture->texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture->texture, 255);
     }
-    SDL_RenderGeometry(r_, texture ? texture->texture : nullptr, v.data(), static_cast<int>(v.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    SDL_RenderGeometry(r_, texture ? texture->texture : nullptr, v.data(), static_cast<int>(v.size()),
+                       indices.data(), static_cast<int>(indices.size()));
 }
 
 // ---- World ------------------------------------------------------------------------------------
@@ -261,11 +285,14 @@ void SceneRenderer::Frame::DrawWorld(const engine::Camera& camera) {
         if (const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(r)) {
             pieces.push_back({engine::SortKey::ForRenderer(*r), Kind::Sprite, sprite});
         } else if (const auto* skeleton = dynamic_cast<const engine::SkeletonAnimation*>(r)) {
-            if (skeleton->rendererEnabled()) pieces.push_back({engine::SortKey::ForRenderer(*r), Kind::Skeleton, skeleton});
+            if (skeleton->rendererEnabled())
+                pieces.push_back({engine::SortKey::ForRenderer(*r), Kind::Skeleton, skeleton});
         }
     }
     for (const engine::TileLayer* layer : tileLayers_) {
-        if (!layer->isActiveAndEnabled() || layer->tileCount() == 0 || !camera.Sees(layer->gameObject()->layer())) continue;
+        if (!layer->isActiveAndEnabled() || layer->tileCount() == 0 ||
+            !camera.Sees(layer->gameObject()->layer()))
+            continue;
         engine::SortKey key = engine::SortKey::ForObject(*layer->gameObject());
         key.path.back() = {engine::SortingLayers::IndexOf(layer->sortingLayerName), layer->sortingOrder};
         pieces.push_back({std::move(key), Kind::Tiles, layer});
@@ -280,10 +307,18 @@ void SceneRenderer::Frame::DrawWorld(const engine::Camera& camera) {
 
     for (const Piece& piece : pieces) {
         switch (piece.kind) {
-        case Kind::Sprite: DrawSprite(camera, *static_cast<const engine::SpriteRenderer*>(piece.component)); break;
-        case Kind::Tiles: DrawTiles(camera, *static_cast<const engine::TileLayer*>(piece.component), view); break;
-        case Kind::Skeleton: DrawSkeleton(camera, *static_cast<const engine::SkeletonAnimation*>(piece.component)); break;
-        case Kind::Particles: DrawParticles(camera, *static_cast<const engine::ParticleSystem*>(piece.component)); break;
+        case Kind::Sprite:
+            DrawSprite(camera, *static_cast<const engine::SpriteRenderer*>(piece.component));
+            break;
+        case Kind::Tiles:
+            DrawTiles(camera, *static_cast<const engine::TileLayer*>(piece.component), view);
+            break;
+        case Kind::Skeleton:
+            DrawSkeleton(camera, *static_cast<const engine::SkeletonAnimation*>(piece.component));
+            break;
+        case Kind::Particles:
+            DrawParticles(camera, *static_cast<const engine::ParticleSystem*>(piece.component));
+            break;
         }
     }
 }
@@ -300,7 +335,8 @@ void SceneRenderer::Frame::DrawSprite(const engine::Camera& camera, const engine
     if (sr.flipY) b = -b, t = -t;
     const Vector2 local[4] = {{l, b}, {r, b}, {r, t}, {l, t}};
     SDL_FPoint p[4];
-    for (int i = 0; i < 4; ++i) p[i] = WorldOut(camera, pose.Apply(local[i]));
+    for (int i = 0; i < 4; ++i)
+        p[i] = WorldOut(camera, pose.Apply(local[i]));
     const Color color = IsGrey(sr.material) ? Greyed(sr.color) : sr.color;
     Quad(texture, p, RegionOf(sprite, *texture), color);
     ++owner_.stats_.sprites;
@@ -330,14 +366,17 @@ void SceneRenderer::Frame::DrawTiles(const engine::Camera& camera, const engine:
             const Vector2 size = sprite.WorldSize();
             const float l = centre.x - sprite.pivot.x * size.x, b = centre.y - sprite.pivot.y * size.y;
             const SDL_FPoint p[4] = {WorldOut(camera, {l, b}), WorldOut(camera, {l + size.x, b}),
-                                     WorldOut(camera, {l + size.x, b + size.y}), WorldOut(camera, {l, b + size.y})};
+                                     WorldOut(camera, {l + size.x, b + size.y}),
+                                     WorldOut(camera, {l, b + size.y})};
             if (texture) Quad(texture, p, RegionOf(sprite, *texture), tint);
         } else {
             const std::string& name = tile->sprite ? tile->sprite->address : tile->name;
             const Color fill = Placeholder::ColorFor(name) * tint;
             const std::vector<SDL_FPoint> diamond = {
-                WorldOut(camera, {bottom.x, bottom.y}), WorldOut(camera, {bottom.x + cell.x / 2, bottom.y + cell.y / 2}),
-                WorldOut(camera, {bottom.x, bottom.y + cell.y}), WorldOut(camera, {bottom.x - cell.x / 2, bottom.y + cell.y / 2})};
+                WorldOut(camera, {bottom.x, bottom.y}),
+                WorldOut(camera, {bottom.x + cell.x / 2, bottom.y + cell.y / 2}),
+                WorldOut(camera, {bottom.x, bottom.y + cell.y}),
+                WorldOut(camera, {bottom.x - cell.x / 2, bottom.y + cell.y / 2})};
             Polygon(nullptr, diamond, {}, fill);
             // A darker rim so neighbouring cells of one tile stay apart.
             const SDL_Color rim = ToSdl({fill.r * 0.75f, fill.g * 0.75f, fill.b * 0.75f, fill.a});
@@ -349,7 +388,8 @@ void SceneRenderer::Frame::DrawTiles(const engine::Camera& camera, const engine:
     }
 }
 
-void SceneRenderer::Frame::DrawSkeleton(const engine::Camera& camera, const engine::SkeletonAnimation& skeleton) {
+void SceneRenderer::Frame::DrawSkeleton(const engine::Camera& camera,
+                                        const engine::SkeletonAnimation& skeleton) {
     // The stand-in has no mesh: its extent as a labelled placeholder and the current animation's progress.
     const engine::Bounds box = skeleton.bounds();
     const Vector3 lo = box.min(), hi = box.max();
@@ -357,12 +397,13 @@ void SceneRenderer::Frame::DrawSkeleton(const engine::Camera& camera, const engi
                              WorldOut(camera, {hi.x, hi.y}), WorldOut(camera, {lo.x, hi.y})};
     const int w = static_cast<int>(std::lround(std::fabs(p[1].x - p[0].x)));
     const int h = static_cast<int>(std::lround(std::fabs(p[0].y - p[3].y)));
-    if (const CachedTexture* texture =
-            owner_.textures_.ForPlaceholder("Skeletons/" + skeleton.skeleton().data()->name, w, h, Shade::Normal)) {
+    if (const CachedTexture* texture = owner_.textures_.ForPlaceholder(
+            "Skeletons/" + skeleton.skeleton().data()->name, w, h, Shade::Normal)) {
         Quad(texture, p, {}, Color::white());
     }
     if (const auto entry = skeleton.animationState().GetCurrent(0); entry && entry->duration() > 0) {
-        const float done = static_cast<float>(std::clamp(entry->animationTime() / entry->duration(), 0.0, 1.0));
+        const float done =
+            static_cast<float>(std::clamp(entry->animationTime() / entry->duration(), 0.0, 1.0));
         const float barHeight = std::max(3.0f, static_cast<float>(h) / 16);
         const SDL_FRect bar{p[3].x, p[0].y - barHeight, static_cast<float>(w) * done, barHeight};
         SDL_SetRenderDrawColor(r_, 255, 255, 255, 200);
@@ -371,7 +412,8 @@ void SceneRenderer::Frame::DrawSkeleton(const engine::Camera& camera, const engi
     ++owner_.stats_.markers;
 }
 
-void SceneRenderer::Frame::DrawParticles(const engine::Camera& camera, const engine::ParticleSystem& particles) {
+void SceneRenderer::Frame::DrawParticles(const engine::Camera& camera,
+                                         const engine::ParticleSystem& particles) {
     // A ring of dots that turns once per main duration; dimmer once emission stopped.
     const Vector3 at = particles.transform().position();
     const float radius = 0.3f * (std::isfinite(particles.scale) ? particles.scale : 1.0f);
@@ -392,12 +434,16 @@ void SceneRenderer::Frame::DrawParticles(const engine::Camera& camera, const eng
 
 // ---- Canvases ---------------------------------------------------------------------------------
 
-std::array<SDL_FPoint, 4> SceneRenderer::Frame::RectOut(const engine::Graphic& graphic, const Rect& local) const {
+std::array<SDL_FPoint, 4> SceneRenderer::Frame::RectOut(const engine::Graphic& graphic,
+                                                        const Rect& local) const {
     const engine::Transform& t = graphic.transform();
-    const Vector2 corners[4] = {{local.xMin(), local.yMin()}, {local.xMax(), local.yMin()},
-                                {local.xMax(), local.yMax()}, {local.xMin(), local.yMax()}};
+    const Vector2 corners[4] = {{local.xMin(), local.yMin()},
+                                {local.xMax(), local.yMin()},
+                                {local.xMax(), local.yMax()},
+                                {local.xMin(), local.yMax()}};
     std::array<SDL_FPoint, 4> out;
-    for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = Out(t.TransformPoint(Vector3(corners[i])).XY());
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<std::size_t>(i)] = Out(t.TransformPoint(Vector3(corners[i])).XY());
     return out;
 }
 
@@ -415,9 +461,12 @@ void SceneRenderer::Frame::DrawCanvases() {
             if (area.w <= 0 || area.h <= 0) continue;
             SetClip(&area);
         }
-        if (const auto* image = dynamic_cast<const engine::Image*>(&graphic)) DrawImage(*image);
-        else if (const auto* raw = dynamic_cast<const engine::RawImage*>(&graphic)) DrawRawImage(*raw);
-        else if (const auto* text = dynamic_cast<const engine::Text*>(&graphic)) DrawText(*text);
+        if (const auto* image = dynamic_cast<const engine::Image*>(&graphic))
+            DrawImage(*image);
+        else if (const auto* raw = dynamic_cast<const engine::RawImage*>(&graphic))
+            DrawRawImage(*raw);
+        else if (const auto* text = dynamic_cast<const engine::Text*>(&graphic))
+            DrawText(*text);
         if (clip) SetClip(nullptr);
     }
 }
@@ -427,19 +476,24 @@ void SceneRenderer::Frame::DrawImage(const engine::Image& image) {
     if (color.a <= 0) return;
     const Rect drawn = image.DrawnRect();
     if (!(drawn.width > 0 && drawn.height > 0)) return;
-    const CachedTexture* texture = image.sprite ? owner_.textures_.ForSprite(*image.sprite, ShadeOf(image.material)) : nullptr;
+    const CachedTexture* texture =
+        image.sprite ? owner_.textures_.ForSprite(*image.sprite, ShadeOf(image.material)) : nullptr;
     const Uv region = texture ? RegionOf(*image.sprite, *texture) : Uv{};
     ++owner_.stats_.graphics;
 
-    if (image.type == engine::Image::Type::Tiled && texture && image.sprite->size.x > 0 && image.sprite->size.y > 0) {
+    if (image.type == engine::Image::Type::Tiled && texture && image.sprite->size.x > 0 &&
+        image.sprite->size.y > 0) {
         // The picture repeats at its own pixel size from the lower-left corner; the last row and column
         // show only the part that fits. (Sliced images stretch: sprites carry no borders to keep.)
         const float tw = image.sprite->size.x, th = image.sprite->size.y;
-        const int columns = static_cast<int>(std::ceil(drawn.width / tw)), rows = static_cast<int>(std::ceil(drawn.height / th));
-        if (static_cast<int64_t>(columns) * rows > 10000) return; // a runaway rectangle is not drawn tile by tile
+        const int columns = static_cast<int>(std::ceil(drawn.width / tw)),
+                  rows = static_cast<int>(std::ceil(drawn.height / th));
+        if (static_cast<int64_t>(columns) * rows > 10000)
+            return; // a runaway rectangle is not drawn tile by tile
         for (int row = 0; row < rows; ++row) {
             for (int column = 0; column < columns; ++column) {
-                const float x = drawn.x + static_cast<float>(column) * tw, y = drawn.y + static_cast<float>(row) * th;
+                const float x = drawn.x + static_cast<float>(column) * tw,
+                            y = drawn.y + static_cast<float>(row) * th;
                 const float w = std::min(tw, drawn.xMax() - x), h = std::min(th, drawn.yMax() - y);
                 const auto p = RectOut(image, Rect{x, y, w, h});
                 Quad(texture, p.data(), SubRegion(region, 0, 0, w / tw, h / th), color);
@@ -456,9 +510,11 @@ void SceneRenderer::Frame::DrawImage(const engine::Image& image) {
         if (filled) {
             const float f = image.fillAmount();
             if (method == engine::Image::FillMethod::Horizontal) {
-                uv = image.fillOrigin == engine::Image::Right ? SubRegion(region, 1 - f, 0, 1, 1) : SubRegion(region, 0, 0, f, 1);
+                uv = image.fillOrigin == engine::Image::Right ? SubRegion(region, 1 - f, 0, 1, 1)
+                                                              : SubRegion(region, 0, 0, f, 1);
             } else {
-                uv = image.fillOrigin == engine::Image::Top ? SubRegion(region, 0, 1 - f, 1, 1) : SubRegion(region, 0, 0, 1, f);
+                uv = image.fillOrigin == engine::Image::Top ? SubRegion(region, 0, 1 - f, 1, 1)
+                                                            : SubRegion(region, 0, 0, 1, f);
             }
         }
         const auto p = RectOut(image, drawn);
@@ -494,8 +550,10 @@ void SceneRenderer::Frame::DrawImage(const engine::Image& image) {
     }
     const float sweep = span * f * (image.fillClockwise ? -1.0f : 1.0f);
     std::vector<float> angles{start};
-    const Vector2 corners[4] = {{drawn.xMin(), drawn.yMin()}, {drawn.xMax(), drawn.yMin()},
-                                {drawn.xMax(), drawn.yMax()}, {drawn.xMin(), drawn.yMax()}};
+    const Vector2 corners[4] = {{drawn.xMin(), drawn.yMin()},
+                                {drawn.xMax(), drawn.yMin()},
+                                {drawn.xMax(), drawn.yMax()},
+                                {drawn.xMin(), drawn.yMax()}};
     for (const Vector2 c : corners) {
         const Vector2 d = c - centre;
         if (std::fabs(d.x) < 1e-4f && std::fabs(d.y) < 1e-4f) continue;
@@ -503,7 +561,8 @@ void SceneRenderer::Frame::DrawImage(const engine::Image& image) {
         // Express the corner's angle as an offset along the sweep direction from the start.
         float offset = (a - start) * (sweep < 0 ? -1.0f : 1.0f);
         offset = std::fmod(std::fmod(offset, 360.0f) + 360.0f, 360.0f);
-        if (offset > 0 && offset < std::fabs(sweep)) angles.push_back(start + offset * (sweep < 0 ? -1.0f : 1.0f));
+        if (offset > 0 && offset < std::fabs(sweep))
+            angles.push_back(start + offset * (sweep < 0 ? -1.0f : 1.0f));
     }
     angles.push_back(start + sweep);
     std::sort(angles.begin() + 1, angles.end() - 1, [&](float a, float b) { return (a - b) * sweep < 0; });
@@ -544,8 +603,9 @@ void SceneRenderer::Frame::DrawRawImage(const engine::RawImage& image) {
             const Rect u = image.uvRect;
             uv = {u.x, 1 - (u.y + u.height), u.x + u.width, 1 - u.y};
         } else {
-            texture = owner_.textures_.ForPlaceholder(image.texture, static_cast<int>(std::fabs(p[1].x - p[0].x)),
-                                                      static_cast<int>(std::fabs(p[0].y - p[3].y)), ShadeOf(image.material));
+            texture = owner_.textures_.ForPlaceholder(
+                image.texture, static_cast<int>(std::fabs(p[1].x - p[0].x)),
+                static_cast<int>(std::fabs(p[0].y - p[3].y)), ShadeOf(image.material));
         }
     }
     Quad(texture, p.data(), uv, color);
@@ -571,17 +631,20 @@ void SceneRenderer::Frame::DrawText(const engine::Text& text) {
         for (const auto& run : line.runs) {
             const int px = static_cast<int>(std::lround(run.size * scale));
             textures.push_back(owner_.textures_.ForText(run.text, px, run.bold, run.italic));
-            if (textures.back()) tallest = std::max(tallest, static_cast<float>(textures.back()->height) / scale);
+            if (textures.back())
+                tallest = std::max(tallest, static_cast<float>(textures.back()->height) / scale);
         }
         for (std::size_t i = 0; i < line.runs.size(); ++i) {
             const auto& run = line.runs[i];
             float width = 0;
-            for (const char32_t c : CodePoints(run.text)) width += metrics.Advance(c, run.size, run.bold, run.italic);
+            for (const char32_t c : CodePoints(run.text))
+                width += metrics.Advance(c, run.size, run.bold, run.italic);
             if (const CachedTexture* texture = textures[i]) {
                 // Runs of different sizes share their lower edge, close to a common baseline.
                 const float top = line.origin.y - (tallest - static_cast<float>(texture->height) / scale);
                 const SDL_FPoint at = Out(t.TransformPoint(Vector3(x, top, 0)).XY());
-                const SDL_FRect dst{at.x, at.y, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+                const SDL_FRect dst{at.x, at.y, static_cast<float>(texture->width),
+                                    static_cast<float>(texture->height)};
                 Color c = run.color * tint;
                 c.a *= alpha;
                 if (grey) c = Greyed(c);
@@ -601,12 +664,16 @@ void SceneRenderer::Frame::DrawText(const engine::Text& text) {
 
 // ---- SceneRenderer ----------------------------------------------------------------------------
 
-std::string SceneRenderer::DefaultContentDir() { return ISLAND_CONTENT_DIR; }
+std::string SceneRenderer::DefaultContentDir() {
+    return ISLAND_CONTENT_DIR;
+}
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary* fonts, std::string contentDir,
                              SDL_Surface* softwareTarget)
-    : renderer_(renderer), fonts_(fonts), target_(softwareTarget),
-      textures_(renderer, fonts, std::move(contentDir), softwareTarget != nullptr) {}
+    : renderer_(renderer)
+    , fonts_(fonts)
+    , target_(softwareTarget)
+    , textures_(renderer, fonts, std::move(contentDir), softwareTarget != nullptr) {}
 
 void SceneRenderer::Draw() {
     stats_ = {};

@@ -45,15 +45,22 @@ void MakeGrey(SDL_Surface* surface) {
     SDL_UnlockSurface(surface);
 }
 
-const char* ShadeKey(Shade shade) { return shade == Shade::Grey ? "g|" : "n|"; }
+const char* ShadeKey(Shade shade) {
+    return shade == Shade::Grey ? "g|" : "n|";
+}
 
 } // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, FontLibrary* fonts, std::string contentDir, bool keepPixels)
-    : renderer_(renderer), fonts_(fonts), keepPixels_(keepPixels), contentDir_(std::move(contentDir)) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, FontLibrary* fonts, std::string contentDir,
+                           bool keepPixels)
+    : renderer_(renderer)
+    , fonts_(fonts)
+    , keepPixels_(keepPixels)
+    , contentDir_(std::move(contentDir)) {}
 
 TextureCache::~TextureCache() {
-    for (auto& [key, entry] : scaled_) SDL_FreeSurface(entry.surface);
+    for (auto& [key, entry] : scaled_)
+        SDL_FreeSurface(entry.surface);
     for (auto* map : {&files_, &placeholders_}) {
         for (auto& [key, entry] : *map) {
             if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
@@ -87,7 +94,8 @@ const std::string& TextureCache::ResolveFile(const engine::Sprite& sprite) {
 }
 
 const CachedTexture* TextureCache::Upload(SDL_Surface* surface, Shade shade, bool placeholder,
-                                          std::map<std::string, CachedTexture>& into, const std::string& key) {
+                                          std::map<std::string, CachedTexture>& into,
+                                          const std::string& key) {
     CachedTexture entry;
     if (surface != nullptr) {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -99,8 +107,10 @@ const CachedTexture* TextureCache::Upload(SDL_Surface* surface, Shade shade, boo
             entry.height = argb->h;
             entry.placeholder = placeholder;
             if (entry.texture != nullptr) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-            if (keepPixels_ && entry.texture != nullptr) entry.pixels = argb;
-            else SDL_FreeSurface(argb);
+            if (keepPixels_ && entry.texture != nullptr)
+                entry.pixels = argb;
+            else
+                SDL_FreeSurface(argb);
         }
     }
     auto [it, added] = into.emplace(key, entry);
@@ -113,12 +123,14 @@ const CachedTexture* TextureCache::ForFile(const std::string& pathOrAddress, Sha
     const std::string path = ResolvePath(pathOrAddress);
     SDL_Surface* surface = path.empty() ? nullptr : IMG_Load(path.c_str());
     if (!path.empty() && surface == nullptr) {
-        engine::Log::Warning("TextureCache: cannot read " + path + " (" + IMG_GetError() + "); a placeholder shows");
+        engine::Log::Warning("TextureCache: cannot read " + path + " (" + IMG_GetError() +
+                             "); a placeholder shows");
     }
     return Upload(surface, shade, false, files_, key);
 }
 
-const CachedTexture* TextureCache::ForPlaceholder(const std::string& address, int width, int height, Shade shade) {
+const CachedTexture* TextureCache::ForPlaceholder(const std::string& address, int width, int height,
+                                                  Shade shade) {
     width = std::clamp(width, 4, 512);
     height = std::clamp(height, 4, 512);
     const std::string key =
@@ -163,7 +175,8 @@ const CachedTexture* TextureCache::ForText(const std::string& utf8, int pixelSiz
     TextEntry entry;
     entry.lastUsed = frame_;
     if (TTF_Font* font = fonts_->Get(pixelSize, bold, italic)) {
-        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
+        if (SDL_Surface* surface =
+                TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
             entry.texture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             entry.texture.width = surface->w;
             entry.texture.height = surface->h;
@@ -176,10 +189,11 @@ const CachedTexture* TextureCache::ForText(const std::string& utf8, int pixelSiz
 }
 
 SDL_Surface* TextureCache::SoftwareCopy(const CachedTexture& texture, int srcX, int srcY, int srcW, int srcH,
-                                       int width, int height, bool flipX, bool flipY, uint32_t tint) {
-    if (texture.pixels == nullptr || width <= 0 || height <= 0 || width > 8192 || height > 8192) return nullptr;
-    const auto key = std::make_tuple(static_cast<const SDL_Surface*>(texture.pixels), srcX, srcY, srcW, srcH, width,
-                                     height, (flipX ? 1 : 0) | (flipY ? 2 : 0), tint);
+                                        int width, int height, bool flipX, bool flipY, uint32_t tint) {
+    if (texture.pixels == nullptr || width <= 0 || height <= 0 || width > 8192 || height > 8192)
+        return nullptr;
+    const auto key = std::make_tuple(static_cast<const SDL_Surface*>(texture.pixels), srcX, srcY, srcW, srcH,
+                                     width, height, (flipX ? 1 : 0) | (flipY ? 2 : 0), tint);
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         it->second.lastUsed = frame_;
         return it->second.surface;
@@ -221,10 +235,12 @@ SDL_Surface* TextureCache::SoftwareCopy(const CachedTexture& texture, int srcX, 
         auto* base = static_cast<uint8_t*>(out->pixels);
         auto row = [&](int y) { return reinterpret_cast<uint32_t*>(base + y * out->pitch); };
         if (flipX) {
-            for (int y = 0; y < height; ++y) std::reverse(row(y), row(y) + width);
+            for (int y = 0; y < height; ++y)
+                std::reverse(row(y), row(y) + width);
         }
         if (flipY) {
-            for (int y = 0; y < height / 2; ++y) std::swap_ranges(row(y), row(y) + width, row(height - 1 - y));
+            for (int y = 0; y < height / 2; ++y)
+                std::swap_ranges(row(y), row(y) + width, row(height - 1 - y));
         }
         SDL_UnlockSurface(out);
     }

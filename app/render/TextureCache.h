@@ -86,7 +86,8 @@ private:
     SDL_Renderer* renderer_;
     FontLibrary* fonts_;
     bool keepPixels_ = false;
-    std::map<std::tuple<const SDL_Surface*, int, int, int, int, int, int, int, uint32_t>, ScaledEntry> scaled_;
+    std::map<std::tuple<const SDL_Surface*, int, int, int, int, int, int, int, uint32_t>, ScaledEntry>
+        scaled_;
     std::string contentDir_;
     int64_t frame_ = 0;
     std::map<std::string, CachedTexture> files_;        // key: shade + path; a failed file has no texture

@@ -11,18 +11,22 @@
 namespace game {
 
 namespace {
-int PixelSize(float size) { return std::isfinite(size) ? static_cast<int>(std::lround(std::max(size, 1.0f))) : 1; }
+int PixelSize(float size) {
+    return std::isfinite(size) ? static_cast<int>(std::lround(std::max(size, 1.0f))) : 1;
+}
 } // namespace
 
 float TtfTextMetrics::Advance(char32_t c, float size, bool bold, bool italic) const {
     if (c == '\n') return 0;
     const int px = PixelSize(size);
     const auto key = std::make_tuple(c, px, bold, italic);
-    if (auto it = advances_.find(key); it != advances_.end()) return it->second * size / static_cast<float>(px);
+    if (auto it = advances_.find(key); it != advances_.end())
+        return it->second * size / static_cast<float>(px);
     float advance = engine::TextMetrics::Advance(c, static_cast<float>(px), bold, italic);
     if (TTF_Font* font = fonts_.Get(px, bold, italic)) {
         int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-        if (TTF_GlyphIsProvided32(font, c) && TTF_GlyphMetrics32(font, c, &minx, &maxx, &miny, &maxy, &adv) == 0) {
+        if (TTF_GlyphIsProvided32(font, c) &&
+            TTF_GlyphMetrics32(font, c, &minx, &maxx, &miny, &maxy, &adv) == 0) {
             advance = static_cast<float>(adv);
         }
     }

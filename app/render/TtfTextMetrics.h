@@ -13,7 +13,8 @@ class FontLibrary;
 class TtfTextMetrics final : public engine::TextMetrics {
 public:
     // `fonts` must outlive the metrics (uninstall them first: engine::TextMetrics::Install(nullptr)).
-    explicit TtfTextMetrics(FontLibrary& fonts) : fonts_(fonts) {}
+    explicit TtfTextMetrics(FontLibrary& fonts)
+        : fonts_(fonts) {}
 
     // Characters the font lacks, and every character when no font opens, measure as the headless ones.
     float Advance(char32_t c, float size, bool bold, bool italic) const override;

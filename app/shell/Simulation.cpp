@@ -2,19 +2,19 @@
 #include "app/shell/Simulation.h"
 
 #include "content/Content.h"
-#include "core/container/ManagerContainer.h"
 #include "core/clock/TimeManager.h"
-#include "data/save/DataController.h"
+#include "core/container/ManagerContainer.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperQuest.h"
-#include "engine/services/CloudAnalytics.h"
-#include "engine/io/DataFolder.h"
-#include "engine/scene/Engine.h"
-#include "engine/io/PlayerPrefs.h"
+#include "data/save/DataController.h"
 #include "engine/base/Log.h"
+#include "engine/io/DataFolder.h"
 #include "engine/io/OrderedFileWriter.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/WallClock.h"
+#include "engine/services/CloudAnalytics.h"
 
 #include <cmath>
 #include <filesystem>
@@ -52,7 +52,8 @@ void AddProgress(nlohmann::ordered_json& summary) {
 }
 } // namespace
 
-Simulation::Simulation(SimulationOptions options) : options_(std::move(options)) {}
+Simulation::Simulation(SimulationOptions options)
+    : options_(std::move(options)) {}
 
 bool Simulation::Run() {
     const bool temporary = options_.dataDir.empty();
@@ -81,13 +82,15 @@ bool Simulation::Run() {
         engine::Engine engine;
         engine::DataFolder::SetRoot(options_.dataDir);
         engine::PlayerPrefs::Reload();
-        engine::CloudAnalytics::Get().SetLogFile(std::filesystem::path(options_.dataDir) / "cloud" / "analytics.jsonl");
+        engine::CloudAnalytics::Get().SetLogFile(std::filesystem::path(options_.dataDir) / "cloud" /
+                                                 "analytics.jsonl");
         RegisterContent();
         // The first frame in which island 1 is the active scene: how long the launch took.
         int64_t firstIslandFrame = -1;
         double firstIslandSeconds = 0;
         const auto firstIsland = engine.AddHook(engine::FramePhase::EndFrame, [&] {
-            if (firstIslandFrame >= 0 || !engine.activeScene() || engine.activeScene()->name() != "MAP_1") return;
+            if (firstIslandFrame >= 0 || !engine.activeScene() || engine.activeScene()->name() != "MAP_1")
+                return;
             firstIslandFrame = engine.frameCount();
             firstIslandSeconds = engine.unscaledTime();
         });
@@ -110,7 +113,8 @@ bool Simulation::Run() {
         summary_["newDays"] = TimeManager::newDaysRaised;
         summary_["map1Frame"] = firstIslandFrame >= 0 ? nlohmann::ordered_json(firstIslandFrame) : nullptr;
         summary_["map1Seconds"] =
-            firstIslandFrame >= 0 ? nlohmann::ordered_json(std::round(firstIslandSeconds * 1000.0) / 1000.0) : nullptr;
+            firstIslandFrame >= 0 ? nlohmann::ordered_json(std::round(firstIslandSeconds * 1000.0) / 1000.0)
+                                  : nullptr;
         engine.RemoveHook(firstIsland);
         if (!temporary) summary_["dataDir"] = options_.dataDir;
         if (!screenshots_.empty()) summary_["screenshots"] = screenshots_;

@@ -4,15 +4,15 @@
 #include "content/scenes/MapScenes.h"
 
 #include "content/scenes/SceneParts.h"
-#include "core/scenes/CloudOpenScene.h"
 #include "core/clock/Constants.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
-#include "core/scenes/SafeAreaExcludePanel.h"
 #include "core/pool/UISkeletonAnimationController.h"
-#include "engine/world2d/Camera.h"
-#include "engine/scene/Engine.h"
+#include "core/scenes/CloudOpenScene.h"
+#include "core/scenes/SafeAreaExcludePanel.h"
 #include "engine/animation/SkeletonGraphic.h"
+#include "engine/scene/Engine.h"
+#include "engine/world2d/Camera.h"
 
 namespace game {
 

@@ -1,19 +1,21 @@
 // The ad counters.
 #include "liveops/AdsController.h"
 
+#include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/Message.h"
 #include "core/container/MessageManager.h"
-#include "core/clock/TimeManager.h"
-#include "engine/io/DataFolder.h"
-#include "engine/serial/JsonRecord.h"
 #include "engine/base/Log.h"
-#include "engine/serial/Nrbf.h"
+#include "engine/io/DataFolder.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/serial/JsonRecord.h"
+#include "engine/serial/Nrbf.h"
 
 namespace game {
 
-void AdsController::OnRegistration() { dataPath = (engine::DataFolder::Root() / DATA_FILE).string(); }
+void AdsController::OnRegistration() {
+    dataPath = (engine::DataFolder::Root() / DATA_FILE).string();
+}
 
 const std::vector<AdsSetting>& AdsController::CurrentSettings() const {
     static const std::vector<AdsSetting> none;
@@ -38,7 +40,8 @@ void AdsController::LoadAdsData() {
             // What could not be read is kept before fresh counters take its place.
             std::string copyError;
             if (bytes && !engine::DataFolder::Write(UNREADABLE_COPY, *bytes, &copyError)) {
-                engine::Log::Error(std::string("Keeping the unreadable ") + DATA_FILE + " failed: " + copyError);
+                engine::Log::Error(std::string("Keeping the unreadable ") + DATA_FILE +
+                                   " failed: " + copyError);
             }
             ResetData();
         }
@@ -106,7 +109,9 @@ void AdsController::SetCoolDownAds(const std::string& adsName) {
     DataFor(adsName).adsTimeStamp = static_cast<double>(TimeManager::UnixTimeNow());
 }
 
-void AdsController::ResetAdsCount(const std::string& adsName) { DataFor(adsName).adsCount = 0; }
+void AdsController::ResetAdsCount(const std::string& adsName) {
+    DataFor(adsName).adsCount = 0;
+}
 
 int AdsController::GetAdsCount(const std::string& adsName) {
     const AdsData* stored = adsDataCollection.GetAdsDataByName(adsName);

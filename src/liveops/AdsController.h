@@ -19,8 +19,8 @@ public:
     static constexpr const char* UNREADABLE_COPY = "ads_data.dat.unreadable";
     static constexpr const char* WATCHED_TODAY = "ads_watched_today";
 
-    // Reads the counters (fresh ones, written at once, when the file is missing or unreadable), zeroes them on
-    // every new day and merges them with the current segment's placements. Once per run, after the segment
+    // Reads the counters (fresh ones, written at once, when the file is missing or unreadable), zeroes them
+    // on every new day and merges them with the current segment's placements. Once per run, after the segment
     // is known.
     void LoadAdsData();
     void SaveAdsData();
@@ -42,8 +42,8 @@ public:
     // The current segment's rule of the placement (the last of the name); the default rule when it has none.
     AdsSetting GetAdsSettingByName(const std::string& name) const;
 
-    // The current segment's placement rules; the segment classifier sets it before LoadAdsData. Unset or none:
-    // the segment lists no placement.
+    // The current segment's placement rules; the segment classifier sets it before LoadAdsData. Unset or
+    // none: the segment lists no placement.
     std::function<const AdsSettings*()> segmentSettings;
 
     std::string dataPath;

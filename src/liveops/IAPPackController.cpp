@@ -2,8 +2,8 @@
 #include "liveops/IAPPackController.h"
 
 #include "core/clock/JsonHelper.h"
-#include "engine/serial/JsonRecord.h"
 #include "engine/base/Log.h"
+#include "engine/serial/JsonRecord.h"
 #include "platform/FirebaseServiceController.h"
 
 namespace game {
@@ -21,9 +21,11 @@ void IAPPackController::Initialize() {
             engine::Log::Error(std::string(TIERS_RESOURCE) + " does not read as price tiers: " + error);
         }
     } else {
-        engine::Log::Error(std::string("shipped resource ") + TIERS_RESOURCE + " is missing; every pack costs 0");
+        engine::Log::Error(std::string("shipped resource ") + TIERS_RESOURCE +
+                           " is missing; every pack costs 0");
     }
-    for (const PackTier& tier : packTiers) packTierDict.emplace(tier.id, tier);
+    for (const PackTier& tier : packTiers)
+        packTierDict.emplace(tier.id, tier);
 
     if (auto text = FirebaseServiceController::GetIAPConfigData()) {
         std::string error;
@@ -37,7 +39,9 @@ void IAPPackController::Initialize() {
     }
 }
 
-const Pack* IAPPackController::GetPackByName(const std::string& packName) const { return packs.GetPackByName(packName); }
+const Pack* IAPPackController::GetPackByName(const std::string& packName) const {
+    return packs.GetPackByName(packName);
+}
 
 float IAPPackController::GetPackPriceByName(const std::string& packName) const {
     const Pack* pack = GetPackByName(packName);

@@ -25,7 +25,8 @@ void LeaderboardController::Initialize() {
         bus->AddSubscriber(ZelMessageType::OnLevelUp, this);
         listening_ = true;
     }
-    for (const EventState& state : active) runningTriggerPoints_.push_back(state.triggerPoint);
+    for (const EventState& state : active)
+        runningTriggerPoints_.push_back(state.triggerPoint);
 }
 
 void LeaderboardController::Handle(const Message& message) {

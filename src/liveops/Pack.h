@@ -12,9 +12,9 @@ struct Pack {
     std::string name;
     // The store product sold for the pack; also the id of its price tier.
     std::string id;
-    int lifeTime = 0;     // seconds a timed sale of the pack stays open
-    int sale = 0;         // discount percentage shown
-    int quota = 0;        // purchases allowed per day
+    int lifeTime = 0; // seconds a timed sale of the pack stays open
+    int sale = 0;     // discount percentage shown
+    int quota = 0;    // purchases allowed per day
     int showCoolDown = 3600;
     std::vector<std::string> items;
     // Parallel to `items`.

@@ -8,7 +8,9 @@
 namespace game {
 
 namespace {
-std::string LevelText() { return std::to_string(DataWrapperInfo::Level()); }
+std::string LevelText() {
+    return std::to_string(DataWrapperInfo::Level());
+}
 
 engine::Routine StartAttribution(AdjustController* self) {
     co_await engine::NextFrame{};
@@ -16,14 +18,20 @@ engine::Routine StartAttribution(AdjustController* self) {
 }
 } // namespace
 
-void AdjustController::Start() { StartCoroutine(StartAttribution(this)); }
+void AdjustController::Start() {
+    StartCoroutine(StartAttribution(this));
+}
 
 void AdjustController::LogEvent(const std::string& eventToken, const std::string& value) {
     engine::CloudAnalytics::Get().TrackAttribution(eventToken, {{"level", value}});
 }
 
-void AdjustController::LogShowExplorePack() { LogEvent(EXPLORE_PACK, LevelText()); }
-void AdjustController::LogFirstIAP() { LogEvent(FIRST_IAP, LevelText()); }
+void AdjustController::LogShowExplorePack() {
+    LogEvent(EXPLORE_PACK, LevelText());
+}
+void AdjustController::LogFirstIAP() {
+    LogEvent(FIRST_IAP, LevelText());
+}
 
 void AdjustController::LogShowAdFull() {
     const int32_t count = PlayerPrefController::CountAdsFull() + 1;

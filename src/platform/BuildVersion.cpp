@@ -1,8 +1,8 @@
 // The build version that ships with the game.
 #include "platform/BuildVersion.h"
 
-#include "engine/serial/JsonRecord.h"
 #include "engine/io/Resources.h"
+#include "engine/serial/JsonRecord.h"
 
 namespace game {
 

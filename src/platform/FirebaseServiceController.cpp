@@ -1,9 +1,9 @@
 // Remote-configuration getters: each reads its key and falls back to what ships with the game.
 #include "platform/FirebaseServiceController.h"
 
-#include "engine/services/CloudRemoteConfig.h"
-#include "engine/serial/JsonRecord.h"
 #include "engine/io/Resources.h"
+#include "engine/serial/JsonRecord.h"
+#include "engine/services/CloudRemoteConfig.h"
 
 namespace game {
 
@@ -59,13 +59,17 @@ std::optional<std::string> FirebaseServiceController::GetPiggyBankData() {
     return ShippedText("piggy_bank");
 }
 
-std::string FirebaseServiceController::GetRemoteQuestData() { return UsableRemoteValue("remote_quest_data").value_or("[]"); }
+std::string FirebaseServiceController::GetRemoteQuestData() {
+    return UsableRemoteValue("remote_quest_data").value_or("[]");
+}
 
 std::string FirebaseServiceController::GetRemoteMapConfig(int mapId) {
     return UsableRemoteValue("map_config_" + std::to_string(mapId)).value_or("");
 }
 
-std::optional<std::string> FirebaseServiceController::GetIAPConfigData() { return ShippedText("iap_packs"); }
+std::optional<std::string> FirebaseServiceController::GetIAPConfigData() {
+    return ShippedText("iap_packs");
+}
 
 std::string FirebaseServiceController::GetPlayerClassifyData() {
     if (auto remote = UsableRemoteValue("player_classify_data")) return *remote;
@@ -99,7 +103,8 @@ BuildVersion FirebaseServiceController::GetVersion() {
         if (auto parsed = engine::JsonRecord::FromJson<BuildVersion>(*remote, &error)) return *parsed;
         engine::Log::Error("remote build_version does not read: " + error);
     }
-    if (auto parsed = engine::JsonRecord::FromJson<BuildVersion>(RequiredText("build_version"), &error)) return *parsed;
+    if (auto parsed = engine::JsonRecord::FromJson<BuildVersion>(RequiredText("build_version"), &error))
+        return *parsed;
     engine::Log::Error("shipped build_version does not read: " + error);
     return {};
 }

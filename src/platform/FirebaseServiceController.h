@@ -4,10 +4,10 @@
 
 #include "core/clock/JsonHelper.h"
 #include "core/container/SceneService.h"
-#include "engine/services/CloudRemoteConfig.h"
+#include "data/records/AdsRewardValue.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Routine.h"
-#include "data/records/AdsRewardValue.h"
+#include "engine/services/CloudRemoteConfig.h"
 #include "platform/BuildVersion.h"
 
 #include <optional>
@@ -71,21 +71,22 @@ public:
     // A shipped text resource.
     static std::optional<std::string> ShippedText(const std::string& name);
 
-    // ---- Analytics (each logs nothing on a play-tester device, or without the texts it needs, unless said) ----
+    // ---- Analytics (each logs nothing on a play-tester device, or without the texts it needs, unless said)
+    // ----
     static void LogAdsClick(const std::string& source);
     static void LogAdsShow(const std::string& source);
     static void LogAdsView(const std::string& source);
     static void LogAdsFullShow(const std::string& source);
-    static void LogFirstAdsFull(const std::string& value);          // testers too
+    static void LogFirstAdsFull(const std::string& value); // testers too
     static void LogRemoveAdsFull(const std::string& value, bool first_show);
-    static void LogAdRemoveAdFull(const std::string& value);        // testers too
+    static void LogAdRemoveAdFull(const std::string& value); // testers too
     static void LogTradeBoat(const std::string& source);
     static void LogDailyQuest(const std::string& id);
     static void LogBomb(const std::string& id, const std::string& source);
     static void LogAdsRelax(int index, int level, int typeUser);
     static void LogDailyReward(int index);
-    static void LogOpenChest(const std::string& Id, const std::string& itemId, int64_t quantity, const std::string& level,
-                             const std::string& zoneMap);
+    static void LogOpenChest(const std::string& Id, const std::string& itemId, int64_t quantity,
+                             const std::string& level, const std::string& zoneMap);
     static void LogPiggyBank(const std::string& level);
     static void TrackBuyPiggyBank(int level);
     static void LogQuest(const std::string& id, bool isStart);
@@ -102,7 +103,8 @@ public:
     static void LogFlashSale(const std::string& action);
     static void TrackPirateWheel(const std::string& action);
     static void TrackLoginVorn(int responseCode, const std::string& detail); // testers too
-    static void LogAssetBundle(const std::string& source, const std::string& state, const std::string& bundleName);
+    static void LogAssetBundle(const std::string& source, const std::string& state,
+                               const std::string& bundleName);
     // A plain event with one integer "value" (the per-island currency events).
     static void LogValueEvent(const std::string& name, int64_t value);
     // Saving errors are reported here; nothing is sent.

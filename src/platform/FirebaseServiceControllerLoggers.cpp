@@ -3,8 +3,8 @@
 
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/save/PlayerPrefController.h"
-#include "engine/services/CloudAnalytics.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/services/CloudAnalytics.h"
 #include "platform/AdjustController.h"
 #include "platform/VornController.h"
 
@@ -13,10 +13,18 @@ namespace game {
 namespace {
 using Params = std::vector<std::pair<std::string, engine::AnalyticsValue>>;
 
-void Send(const std::string& name, Params params) { engine::CloudAnalytics::Get().LogEvent(name, std::move(params)); }
-bool Blocked() { return FirebaseServiceController::isTester; }
-bool Blocked(const std::string& required) { return FirebaseServiceController::isTester || required.empty(); }
-int64_t One() { return 1; }
+void Send(const std::string& name, Params params) {
+    engine::CloudAnalytics::Get().LogEvent(name, std::move(params));
+}
+bool Blocked() {
+    return FirebaseServiceController::isTester;
+}
+bool Blocked(const std::string& required) {
+    return FirebaseServiceController::isTester || required.empty();
+}
+int64_t One() {
+    return 1;
+}
 } // namespace
 
 void FirebaseServiceController::LogAdsClick(const std::string& source) {
@@ -44,7 +52,9 @@ void FirebaseServiceController::LogAdsFullShow(const std::string& source) {
         bridge->AdsLogInterstitial(VornController::PlayerLevel(), source, "", VornController::UserType());
 }
 
-void FirebaseServiceController::LogFirstAdsFull(const std::string& value) { Send("track_first_adfull", {{"source", value}}); }
+void FirebaseServiceController::LogFirstAdsFull(const std::string& value) {
+    Send("track_first_adfull", {{"source", value}});
+}
 
 void FirebaseServiceController::LogRemoveAdsFull(const std::string& value, bool first_show) {
     if (Blocked()) return;
@@ -87,10 +97,14 @@ void FirebaseServiceController::LogDailyReward(int index) {
     Send("track_daily_reward", {{"source", std::to_string(index)}});
 }
 
-void FirebaseServiceController::LogOpenChest(const std::string& Id, const std::string& itemId, int64_t quantity,
-                                             const std::string& level, const std::string& zoneMap) {
+void FirebaseServiceController::LogOpenChest(const std::string& Id, const std::string& itemId,
+                                             int64_t quantity, const std::string& level,
+                                             const std::string& zoneMap) {
     if (Blocked()) return;
-    Send("track_open_chest", {{"source", Id}, {"item_name", itemId}, {"longvalue", quantity}, {"level_name", level},
+    Send("track_open_chest", {{"source", Id},
+                              {"item_name", itemId},
+                              {"longvalue", quantity},
+                              {"level_name", level},
                               {"zone_id", zoneMap}});
 }
 
@@ -118,7 +132,8 @@ void FirebaseServiceController::LogFirstIAP(const std::string& source, int level
 
 void FirebaseServiceController::LogIAP(const std::string& source, double price) {
     if (Blocked(source)) return;
-    Send("in_app_purchase_custom", {{"source", source}, {"demand", PlayerPrefController::DemandIAP()}, {"decimalvalue", price}});
+    Send("in_app_purchase_custom",
+         {{"source", source}, {"demand", PlayerPrefController::DemandIAP()}, {"decimalvalue", price}});
 }
 
 void FirebaseServiceController::LogTutorial(const std::string& tutStep) {
@@ -180,7 +195,9 @@ void FirebaseServiceController::LogAssetBundle(const std::string& source, const 
     Send("track_download", {{"source", source}, {"action", state}, {"item_name", bundleName}});
 }
 
-void FirebaseServiceController::LogValueEvent(const std::string& name, int64_t value) { Send(name, {{"value", value}}); }
+void FirebaseServiceController::LogValueEvent(const std::string& name, int64_t value) {
+    Send(name, {{"value", value}});
+}
 
 void FirebaseServiceController::SaveErrorData(const std::string&) {}
 

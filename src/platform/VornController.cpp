@@ -2,13 +2,13 @@
 #include "platform/VornController.h"
 
 #include "BuildSettings.h"
-#include "engine/net/HttpClient.h"
-#include "engine/serial/JsonRecord.h"
 #include "engine/base/Log.h"
-#include "engine/scene/MainThreadDispatcher.h"
 #include "engine/base/TimeUtil.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/MainThreadDispatcher.h"
 #include "engine/scene/WallClock.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/serial/JsonRecord.h"
 #include "platform/TimeData.h"
 
 #include <algorithm>
@@ -24,8 +24,12 @@ std::string& ServerTimeUrl() {
 }
 } // namespace
 
-std::string VornController::SERVER_TIME_URL() { return ServerTimeUrl(); }
-void VornController::SetServerTimeUrl(std::string url) { ServerTimeUrl() = std::move(url); }
+std::string VornController::SERVER_TIME_URL() {
+    return ServerTimeUrl();
+}
+void VornController::SetServerTimeUrl(std::string url) {
+    ServerTimeUrl() = std::move(url);
+}
 
 void VornController::GetServerTime(std::function<void(int32_t)> successCallback,
                                    std::function<void(const std::string&)> errorCallback) {
@@ -71,14 +75,16 @@ void VornController::HandleTimeReply(const std::string& body, const std::functio
     auto seconds = engine::TimeUtil::ParseIso8601(*reply->data, engine::TimeUtil::MissingZone::Local);
     if (!seconds || *seconds < std::numeric_limits<int32_t>::min() || *seconds >= 2147483648.0) {
         if (!error) return;
-        error(!reply->msg.empty() ? reply->msg : "String '" + *reply->data + "' was not recognized as a valid DateTime.");
+        error(!reply->msg.empty() ? reply->msg
+                                  : "String '" + *reply->data + "' was not recognized as a valid DateTime.");
         return;
     }
     success(static_cast<int32_t>(std::floor(*seconds)));
 }
 
 std::string VornController::LangFromLocaleName(const std::string& localeName) {
-    std::string last = localeName.substr(localeName.rfind('(') == std::string::npos ? 0 : localeName.rfind('(') + 1);
+    std::string last =
+        localeName.substr(localeName.rfind('(') == std::string::npos ? 0 : localeName.rfind('(') + 1);
     std::erase(last, ')');
     return last;
 }

@@ -1,8 +1,8 @@
 // The daily-quest manager's start-up: it uses the clock only once the clock has been set.
 #include "progression/DailyQuestController.h"
 
-#include "core/container/ManagerExtension.h"
 #include "core/clock/TimeManager.h"
+#include "core/container/ManagerExtension.h"
 
 namespace game {
 

@@ -68,7 +68,8 @@ protected:
         // A high-density window: 270 x 480 units over 540 x 960 pixels.
         Screen::SetSize(540, 960);
         input.SetWindowSize(270, 480);
-        pauseToken = engine.pauseNotice().Subscribe([this](bool paused) { notices.push_back(paused ? "pause" : "resume"); });
+        pauseToken = engine.pauseNotice().Subscribe(
+            [this](bool paused) { notices.push_back(paused ? "pause" : "resume"); });
         quitToken = engine.quitNotice().Subscribe([this] { notices.push_back("quit"); });
     }
     ~InputMapperTest() override {
@@ -136,12 +137,14 @@ TEST_F(InputMapperTest, WheelIsAPinchAroundThePointerThatEndsWhenTheWheelStops) 
     EXPECT_FLOAT_EQ((Find(1)->position.x + Find(2)->position.x) / 2, 271);
     Frame();
     EXPECT_EQ(Find(1)->phase, TouchPhase::Moved);
-    EXPECT_NEAR(Find(2)->position.x - Find(1)->position.x, startSpan * InputMapper::kPinchStep, 1e-3) << "wheel up spreads";
+    EXPECT_NEAR(Find(2)->position.x - Find(1)->position.x, startSpan * InputMapper::kPinchStep, 1e-3)
+        << "wheel up spreads";
     input.Handle(Wheel(-2));
     Frame();
     EXPECT_NEAR(Find(2)->position.x - Find(1)->position.x, startSpan / InputMapper::kPinchStep, 1e-3);
     // Once the wheel rests, the fingers lift.
-    for (int i = 0; i < InputMapper::kPinchIdleFrames; ++i) Frame();
+    for (int i = 0; i < InputMapper::kPinchIdleFrames; ++i)
+        Frame();
     EXPECT_EQ(Find(1)->phase, TouchPhase::Ended);
     EXPECT_FALSE(input.pinching());
     Frame();

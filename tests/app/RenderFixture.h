@@ -6,8 +6,8 @@
 #include "app/render/OffscreenTarget.h"
 #include "app/render/SceneRenderer.h"
 #include "app/render/SdlLibraries.h"
-#include "engine/world2d/Camera.h"
 #include "engine/scene/Screen.h"
+#include "engine/world2d/Camera.h"
 #include "engine/world2d/SpriteRenderer.h"
 #include "support/EngineFixture.h"
 
@@ -28,14 +28,16 @@ using namespace engine;
 
 // A pixel compared with a colour, allowing for rounding and blending.
 inline ::testing::AssertionResult Near(game::OffscreenTarget::Pixel p, Color c, int tolerance = 3) {
-    const auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    const auto channel = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     const int want[3] = {channel(c.r), channel(c.g), channel(c.b)};
     const int got[3] = {p.r, p.g, p.b};
     for (int i = 0; i < 3; ++i) {
         if (std::abs(want[i] - got[i]) > tolerance) {
-            return ::testing::AssertionFailure() << "pixel (" << int(p.r) << ", " << int(p.g) << ", " << int(p.b)
-                                                 << ") is not near (" << want[0] << ", " << want[1] << ", "
-                                                 << want[2] << ")";
+            return ::testing::AssertionFailure()
+                   << "pixel (" << int(p.r) << ", " << int(p.g) << ", " << int(p.b) << ") is not near ("
+                   << want[0] << ", " << want[1] << ", " << want[2] << ")";
         }
     }
     return ::testing::AssertionSuccess();
@@ -85,7 +87,8 @@ protected:
         SDL_FreeSurface(s);
     }
 
-    static std::shared_ptr<Sprite> MakeSprite(const std::string& address, float pixels, const std::string& texture = "") {
+    static std::shared_ptr<Sprite> MakeSprite(const std::string& address, float pixels,
+                                              const std::string& texture = "") {
         auto s = std::make_shared<Sprite>();
         s->name = address;
         s->address = address;
@@ -94,7 +97,8 @@ protected:
         return s;
     }
 
-    SpriteRenderer* MakeSpriteAt(const std::string& name, Vector2 at, SpritePtr sprite, Color color, int order = 0) {
+    SpriteRenderer* MakeSpriteAt(const std::string& name, Vector2 at, SpritePtr sprite, Color color,
+                                 int order = 0) {
         auto* go = GameObject::Create(name);
         go->transform().localPosition = {at.x, at.y, 0};
         auto* sr = go->AddComponent<SpriteRenderer>();
@@ -111,8 +115,9 @@ protected:
             fonts_ = std::make_unique<game::FontLibrary>();
             target_ = std::make_unique<game::OffscreenTarget>(kSize, kSize);
             ASSERT_TRUE(target_->ok()) << target_->error();
-            renderer_ = std::make_unique<game::SceneRenderer>(target_->renderer(), fonts_.get(), contentDir_.string(),
-                                                              directCopies_ ? target_->surface() : nullptr);
+            renderer_ =
+                std::make_unique<game::SceneRenderer>(target_->renderer(), fonts_.get(), contentDir_.string(),
+                                                      directCopies_ ? target_->surface() : nullptr);
         }
         renderer_->Draw();
         if (const char* dump = std::getenv("ISLAND_RENDER_TEST_DUMP")) {

@@ -19,13 +19,15 @@ TEST(WindowRunTest, APhoneIsSentAwayOnceWhetherTheWindowClosedOrTheRunEnded) {
     };
     for (const Case& c : std::vector<Case>{{"window closed", true}, {"run ended", false}}) {
         std::random_device rd;
-        const auto dir = std::filesystem::temp_directory_path() / ("island-window-run-" + std::to_string(rd()));
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("island-window-run-" + std::to_string(rd()));
         std::vector<std::string> notices;
         game::SimulationOptions options;
         options.dataDir = dir.string();
         options.utcStart = 1767225600;
         options.drive = [&](engine::Engine& engine, std::string&) {
-            engine.pauseNotice().Subscribe([&](bool paused) { notices.push_back(paused ? "pause" : "resume"); });
+            engine.pauseNotice().Subscribe(
+                [&](bool paused) { notices.push_back(paused ? "pause" : "resume"); });
             engine.quitNotice().Subscribe([&] { notices.push_back("quit"); });
             engine.RunFrames(3);
             if (c.windowCloses) {

@@ -1,14 +1,12 @@
 // A booted game for the accessor tests: the bus, the design tables (sheets given as remote values), the pack
-// manager and the saved-data manager with every accessor, over a fresh data folder and a clock set by the test.
-// Save() writes the files as the game does; ExpectReloadGivesSameState() reads them back through a second
-// saved-data manager.
+// manager and the saved-data manager with every accessor, over a fresh data folder and a clock set by the
+// test. Save() writes the files as the game does; ExpectReloadGivesSameState() reads them back through a
+// second saved-data manager.
 #pragma once
 
+#include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
-#include "core/clock/TimeManager.h"
-#include "data/tables/ConfigController.h"
-#include "data/save/DataController.h"
 #include "data/accessors/DataWrapperAnimal.h"
 #include "data/accessors/DataWrapperBridge.h"
 #include "data/accessors/DataWrapperBuilding.h"
@@ -27,12 +25,14 @@
 #include "data/accessors/DataWrapperWishingTree.h"
 #include "data/records/GameData.h"
 #include "data/records/MapState.h"
-#include "engine/services/CloudRemoteConfig.h"
-#include "engine/scene/GameObject.h"
-#include "engine/serial/JsonRecord.h"
+#include "data/save/DataController.h"
+#include "data/tables/ConfigController.h"
+#include "engine/base/Random.h"
 #include "engine/io/OrderedFileWriter.h"
 #include "engine/io/PlayerPrefs.h"
-#include "engine/base/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/serial/JsonRecord.h"
+#include "engine/services/CloudRemoteConfig.h"
 #include "liveops/IAPPackController.h"
 #include "platform/FirebaseServiceController.h"
 #include "support/EngineFixture.h"
@@ -51,7 +51,8 @@ public:
     void Handle(const game::Message& message) override { received.push_back(message); }
     std::size_t Count(game::ZelMessageType type) const {
         std::size_t n = 0;
-        for (const auto& m : received) n += m.type == type ? 1 : 0;
+        for (const auto& m : received)
+            n += m.type == type ? 1 : 0;
         return n;
     }
     std::vector<game::Message> received;
@@ -81,20 +82,23 @@ inline std::map<std::string, std::string> DefaultSheets() {
         {"ConfigLevels", R"([{"level":1,"expNeed":100,"maxFarm":2},{"level":2,"expNeed":100,"maxFarm":2},
             {"level":3,"expNeed":100,"maxFarm":3},{"level":4,"expNeed":100,"maxFarm":3},{"level":5,"expNeed":100,"maxFarm":5}])"},
         {"ConfigMapDatas", R"([{"mapId":1},{"mapId":2},{"mapId":3},{"mapId":4},{"mapId":5},{"mapId":10}])"},
-        {"ConfigMapEventDatas", R"([{"mapId":10,"timeStart":"1/12/2025","timeEnd":"31/1/2026","timeActive":14}])"},
+        {"ConfigMapEventDatas",
+         R"([{"mapId":10,"timeStart":"1/12/2025","timeEnd":"31/1/2026","timeActive":14}])"},
         {"ConfigBuildings", R"([
             {"id":"b_02","level":1,"baseEnergy":100},
             {"id":"b_03","level":1,"storage":100},
             {"id":"b_10","level":1,"maxFood":2,"canCraft":["t_01","t_02","t_03"]},
             {"id":"b_11","level":1,"canCraft":["t_14"]}])"},
-        {"ConfigMaterials", R"([{"id":"m_01","unlockLevel":1},{"id":"m_02","unlockLevel":1},{"id":"m_03","unlockLevel":1},
+        {"ConfigMaterials",
+         R"([{"id":"m_01","unlockLevel":1},{"id":"m_02","unlockLevel":1},{"id":"m_03","unlockLevel":1},
             {"id":"m_04","unlockLevel":1},{"id":"m_05","unlockLevel":3}])"},
         {"ConfigTools", R"([
             {"id":"t_01","craftTime":5,"unlockLevel":1,"requirements":[{"id":"m_01","count":"2"}]},
             {"id":"t_02","craftTime":10,"unlockLevel":1,"requirements":[{"id":"m_02","count":"1"},{"id":"m_03","count":"3"}]},
             {"id":"t_03","craftTime":3,"unlockLevel":2,"requirements":[{"id":"m_01","count":"1"}]},
             {"id":"t_14","craftTime":1,"unlockLevel":1,"requirements":[]}])"},
-        {"ConfigAnimals", R"([{"id":"a_01","requirement":{"id":"m_01","count":"1"},"harvestTime":30,"reward":{"id":"m_04","count":"2"}}])"},
+        {"ConfigAnimals",
+         R"([{"id":"a_01","requirement":{"id":"m_01","count":"1"},"harvestTime":30,"reward":{"id":"m_04","count":"2"}}])"},
         {"ConfigQuests_1", R"([
             {"id":"q1_01","mapId":1,"unlockLevel":1,"previous":[],"exp":10,"rewards":[{"id":"ss_003","count":"20"}],"dialogId":"dl_1"},
             {"id":"q1_02","mapId":1,"unlockLevel":1,"previous":["q1_01"],"exp":10,"rewards":[{"id":"d_01","count":"1"}]},
@@ -102,10 +106,12 @@ inline std::map<std::string, std::string> DefaultSheets() {
             {"id":"q0_00","mapId":1,"unlockLevel":999,"previous":[],"exp":7,"requirement":[{"id":"t_01","count":"1"}],
              "rewards":[{"id":"ss_003","count":"15"}]}])"},
         {"ConfigQuests_2", "[]"},
-        {"ConfigQuests_3", R"([{"id":"q3_01","mapId":3,"unlockLevel":1,"previous":[],"exp":5,"rewards":[]}])"},
+        {"ConfigQuests_3",
+         R"([{"id":"q3_01","mapId":3,"unlockLevel":1,"previous":[],"exp":5,"rewards":[]}])"},
         {"ConfigQuests_4", "[]"},
         {"ConfigQuests_5", "[]"},
-        {"ConfigQuests_10", R"([{"id":"q10_01","mapId":10,"unlockLevel":1,"previous":[],"exp":5,"rewards":[]}])"},
+        {"ConfigQuests_10",
+         R"([{"id":"q10_01","mapId":10,"unlockLevel":1,"previous":[],"exp":5,"rewards":[]}])"},
         {"ConfigCaveQuests", R"([
             {"id":"cq_01","expCave":5,"unlockLevel":1,"previous":["qs_01"]},
             {"id":"cq_02","expCave":5,"unlockLevel":1,"previous":["cq_01"]},
@@ -163,28 +169,40 @@ protected:
     // The splash scene's managers: the bus, the design tables, the pack manager, then the saved-data manager
     // with every accessor (the player information first).
     void Boot() {
-        for (const auto& [key, text] : sheets) Remote(key, text);
+        for (const auto& [key, text] : sheets)
+            Remote(key, text);
         controller = std::make_shared<game::DataController>();
-        controller->dataWrappers = {
-            std::make_shared<game::DataWrapperInfo>(),        std::make_shared<game::DataWrapperItem>(),
-            std::make_shared<game::DataWrapperStorage>(),     std::make_shared<game::DataWrapperMap>(),
-            std::make_shared<game::DataWrapperBuilding>(),    std::make_shared<game::DataWrapperBridge>(),
-            std::make_shared<game::DataWrapperAnimal>(),      std::make_shared<game::DataWrapperDecoration>(),
-            std::make_shared<game::DataWrapperCharacter>(),   std::make_shared<game::DataWrapperQuest>(),
-            std::make_shared<game::DataWrapperEvent>(),       std::make_shared<game::DataWrapperGrowthPack>(),
-            std::make_shared<game::DataWrapperIAP>(),         std::make_shared<game::DataWrapperPiggy>(),
-            std::make_shared<game::DataWrapperWishingTree>(), std::make_shared<game::DataWrapperTutorialDialog>()};
+        controller->dataWrappers = {std::make_shared<game::DataWrapperInfo>(),
+                                    std::make_shared<game::DataWrapperItem>(),
+                                    std::make_shared<game::DataWrapperStorage>(),
+                                    std::make_shared<game::DataWrapperMap>(),
+                                    std::make_shared<game::DataWrapperBuilding>(),
+                                    std::make_shared<game::DataWrapperBridge>(),
+                                    std::make_shared<game::DataWrapperAnimal>(),
+                                    std::make_shared<game::DataWrapperDecoration>(),
+                                    std::make_shared<game::DataWrapperCharacter>(),
+                                    std::make_shared<game::DataWrapperQuest>(),
+                                    std::make_shared<game::DataWrapperEvent>(),
+                                    std::make_shared<game::DataWrapperGrowthPack>(),
+                                    std::make_shared<game::DataWrapperIAP>(),
+                                    std::make_shared<game::DataWrapperPiggy>(),
+                                    std::make_shared<game::DataWrapperWishingTree>(),
+                                    std::make_shared<game::DataWrapperTutorialDialog>()};
         bus = std::make_shared<game::MessageManager>();
         packs = std::make_shared<game::IAPPackController>();
         auto config = std::make_shared<game::ConfigController>();
         config->configHolders = game::ConfigController::AllConfigHolders();
-        engine.RegisterScene("Splash", [bus = bus, config, packs = packs, data = controller, last = lastGroup] {
-            auto* container = engine::GameObject::Create("ManagerContainer")->AddComponent<game::ManagerContainer>();
-            container->managerGroups = {{{bus}}, {{config}}, {{packs, data}}};
-            if (!last.empty()) container->managerGroups.push_back(game::ManagerGroup{last});
-        });
+        engine.RegisterScene(
+            "Splash", [bus = bus, config, packs = packs, data = controller, last = lastGroup] {
+                auto* container =
+                    engine::GameObject::Create("ManagerContainer")->AddComponent<game::ManagerContainer>();
+                container->managerGroups = {{{bus}}, {{config}}, {{packs, data}}};
+                if (!last.empty()) container->managerGroups.push_back(game::ManagerGroup{last});
+            });
         engine.LoadScene("Splash");
-        for (int i = 0; i < 20 && !(game::ManagerContainer::Instance() && game::ManagerContainer::Instance()->HasInit()); ++i) {
+        for (int i = 0;
+             i < 20 && !(game::ManagerContainer::Instance() && game::ManagerContainer::Instance()->HasInit());
+             ++i) {
             Frames(1);
         }
         ASSERT_TRUE(game::ManagerContainer::Instance() && game::ManagerContainer::Instance()->HasInit());

@@ -2,9 +2,9 @@
 // house-ad paths, and the store of seven slots with its orientation rule and stored form.
 #include "FeatureFixture.h"
 
-#include "engine/serial/JsonRecord.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Screen.h"
+#include "engine/serial/JsonRecord.h"
 #include "gameservices/ads/ActionAdsData.h"
 #include "gameservices/ads/AdsItem.h"
 #include "gameservices/ads/Campaign.h"

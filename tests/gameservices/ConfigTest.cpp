@@ -30,7 +30,9 @@ protected:
     void Ask(const std::string& deviceId = "device-1") {
         client->GetConfig([this](const ConfigResponse& reply) { answers.push_back(reply); }, deviceId);
     }
-    bool Answered(std::size_t count = 1) { return StepUntil([&] { return answers.size() >= count; }); }
+    bool Answered(std::size_t count = 1) {
+        return StepUntil([&] { return answers.size() >= count; });
+    }
 
     VornCore* client = nullptr;
     std::vector<ConfigResponse> answers;
@@ -47,7 +49,8 @@ TEST_F(ConfigTest, AReplyIsAppliedAndPassedOn) {
     EXPECT_EQ(reply.environment, Vorn::Environment::Development);
     EXPECT_EQ(reply.data, "free text");
     EXPECT_TRUE(client->enableLogError);
-    EXPECT_EQ(client->EventTypes, (std::map<std::string, Vorn::EventType>{{"level_log", Vorn::EventType::SendNow}}))
+    EXPECT_EQ(client->EventTypes,
+              (std::map<std::string, Vorn::EventType>{{"level_log", Vorn::EventType::SendNow}}))
         << "the whole table is replaced";
 
     const Vorn::DomainTable base = DomainHelper::BaseUrls();
@@ -63,8 +66,9 @@ TEST_F(ConfigTest, AReplyIsAppliedAndPassedOn) {
 
 TEST_F(ConfigTest, UncheckedHostsAreRefusedAndTheDefaultsStay) {
     const Vorn::DomainTable before = DomainHelper::BaseUrls();
-    const std::string replies[] = {AllDomains("http://ads.evil.example"), AllDomains("https://user@evil.example"),
-                                   AllDomains("https://ads.example/?next=x"), AllDomains("ftp://ads.example")};
+    const std::string replies[] = {
+        AllDomains("http://ads.evil.example"), AllDomains("https://user@evil.example"),
+        AllDomains("https://ads.example/?next=x"), AllDomains("ftp://ads.example")};
     for (const std::string& domains : replies) {
         SCOPED_TRACE(domains);
         answers.clear();
@@ -84,7 +88,8 @@ TEST_F(ConfigTest, UncheckedHostsAreRefusedAndTheDefaultsStay) {
     backend.SetConfigReply(LoopbackReply::Json(R"({"domains":)" + AllDomains("http://127.0.0.1:1") + "}"));
     Ask();
     ASSERT_TRUE(Answered());
-    EXPECT_EQ(DomainHelper::BaseUrls().game, before.game) << "loopback http only while the test setting allows it";
+    EXPECT_EQ(DomainHelper::BaseUrls().game, before.game)
+        << "loopback http only while the test setting allows it";
 }
 
 TEST_F(ConfigTest, AMissingHostKeepsTheKeysReadBeforeIt) {
@@ -106,10 +111,10 @@ TEST_F(ConfigTest, AMissingHostKeepsTheKeysReadBeforeIt) {
 
 TEST_F(ConfigTest, FailuresGiveTheDefaultReplyAndKeepTheTables) {
     const auto defaults = client->EventTypes;
-    const LoopbackReply replies[] = {LoopbackReply::Json(R"({"eventTypes":{},"domains":{},"data":"kept"})"),
-                                     LoopbackReply::Json(R"({"Message":"no"})", 500), LoopbackReply::Text("<html>"),
-                                     LoopbackReply::Json(R"({"eventTypes":{"x":"now"}})"),
-                                     LoopbackReply::Json("[1,2]")};
+    const LoopbackReply replies[] = {
+        LoopbackReply::Json(R"({"eventTypes":{},"domains":{},"data":"kept"})"),
+        LoopbackReply::Json(R"({"Message":"no"})", 500), LoopbackReply::Text("<html>"),
+        LoopbackReply::Json(R"({"eventTypes":{"x":"now"}})"), LoopbackReply::Json("[1,2]")};
     for (const LoopbackReply& reply : replies) {
         SCOPED_TRACE(reply.body);
         answers.clear();
@@ -144,7 +149,8 @@ TEST_F(ConfigTest, OfflineItPollsEveryTwoSecondsOfRealTimeAndSendsOnce) {
 
     engine::Network::SetReachable(true);
     engine.RunSeconds(2.1);
-    ASSERT_TRUE(backend.server().WaitForRequests(1, 3000ms)) << "sent within one poll step of the network's return";
+    ASSERT_TRUE(backend.server().WaitForRequests(1, 3000ms))
+        << "sent within one poll step of the network's return";
     ASSERT_TRUE(Answered());
     engine.RunSeconds(10);
     Frames(3);
@@ -173,9 +179,9 @@ TEST_F(ConfigTest, ACallbackThatThrowsIsNotCalledAgain) {
 TEST_F(ConfigTest, DevelopmentSendsEveryRoleButConfigurationToTheDevelopmentHost) {
     client->SetEnvironment(Vorn::Environment::Development);
     const std::string dev = backend.RoleUrl("/dev");
-    for (const std::string& url : {DomainHelper::domainSSO(), DomainHelper::domainVorn(), DomainHelper::domainGame(),
-                                   DomainHelper::domainAds(), DomainHelper::domainAnalytic(),
-                                   DomainHelper::domainSessionTime()})
+    for (const std::string& url :
+         {DomainHelper::domainSSO(), DomainHelper::domainVorn(), DomainHelper::domainGame(),
+          DomainHelper::domainAds(), DomainHelper::domainAnalytic(), DomainHelper::domainSessionTime()})
         EXPECT_EQ(url, dev);
     EXPECT_EQ(DomainHelper::GetConfigUrl(), backend.RoleUrl("/config/api/config"));
     client->environment = Vorn::Environment::Development;
@@ -194,17 +200,25 @@ TEST_F(ConfigTest, BaseUrlChecks) {
         bool accepted;
     };
     const Case cases[] = {
-        {"https://api.example", false, true},        {"HTTPS://api.example:8443/v1", false, true},
-        {"https://[::1]:9", false, true},           {"http://api.example", true, false},
-        {"http://127.0.0.1:8080", true, true},      {"http://127.0.0.1:8080", false, false},
-        {"http://localhost", true, true},           {"https://", false, false},
-        {"https://a.example@b.example", false, false}, {"https://a.example#x", false, false},
-        {"https://a .example", false, false},       {"api.example", false, false},
-        {"https://a.example\\@b", false, false},     {"javascript://x", false, false},
+        {"https://api.example", false, true},
+        {"HTTPS://api.example:8443/v1", false, true},
+        {"https://[::1]:9", false, true},
+        {"http://api.example", true, false},
+        {"http://127.0.0.1:8080", true, true},
+        {"http://127.0.0.1:8080", false, false},
+        {"http://localhost", true, true},
+        {"https://", false, false},
+        {"https://a.example@b.example", false, false},
+        {"https://a.example#x", false, false},
+        {"https://a .example", false, false},
+        {"api.example", false, false},
+        {"https://a.example\\@b", false, false},
+        {"javascript://x", false, false},
     };
     for (const Case& c : cases) {
         DomainHelper::SetAllowLoopbackHttp(c.loopbackAllowed);
-        EXPECT_EQ(DomainHelper::IsAcceptableBaseUrl(c.url), c.accepted) << c.url << " loopback " << c.loopbackAllowed;
+        EXPECT_EQ(DomainHelper::IsAcceptableBaseUrl(c.url), c.accepted)
+            << c.url << " loopback " << c.loopbackAllowed;
     }
 }
 

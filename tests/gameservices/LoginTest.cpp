@@ -1,9 +1,9 @@
 // Login over loopback: the record on the wire, the reply applied, the retry budget, relogin, attribution id.
 #include "VornFixture.h"
 
+#include "engine/base/TimeUtil.h"
 #include "engine/io/DeviceInfo.h"
 #include "engine/scene/Time.h"
-#include "engine/base/TimeUtil.h"
 #include "engine/scene/WallClock.h"
 #include "gameservices/requests/JsonResonseResolver.h"
 #include "gameservices/requests/resolvers/VornRequestResolver.h"
@@ -35,15 +35,18 @@ protected:
     }
 
     void RecordApiErrors() {
-        subscription = std::make_unique<Vorn::VornEvent<std::string, std::int64_t, std::string>::Subscription>(
-            VornCoreBase::OnApiError,
-            [this](std::string url, std::int64_t status, std::string) { apiErrors.emplace_back(url, status); });
+        subscription =
+            std::make_unique<Vorn::VornEvent<std::string, std::int64_t, std::string>::Subscription>(
+                VornCoreBase::OnApiError, [this](std::string url, std::int64_t status, std::string) {
+                    apiErrors.emplace_back(url, status);
+                });
     }
 
     // Steps frames until `done` holds; the game seconds that took (more than `limit`: gave up).
     double GameSecondsUntil(const std::function<bool()>& done, double limit) {
         const double start = engine::Time::time();
-        while (!done() && engine::Time::time() - start <= limit) Frames(1);
+        while (!done() && engine::Time::time() - start <= limit)
+            Frames(1);
         return engine::Time::time() - start;
     }
 
@@ -107,7 +110,8 @@ TEST_F(LoginTest, TheReplysNineMembersAreApplied) {
     reply.allowTracking = true;
     backend.SetLoginReply(reply);
     int raised = 0;
-    Vorn::VornEvent<>::Subscription throwing(VornCoreBase::OnLoginSuccess, [] { throw std::runtime_error("bad"); });
+    Vorn::VornEvent<>::Subscription throwing(VornCoreBase::OnLoginSuccess,
+                                             [] { throw std::runtime_error("bad"); });
     Vorn::VornEvent<>::Subscription counting(VornCoreBase::OnLoginSuccess, [&] { ++raised; });
 
     VornCore* client = MakeClient();
@@ -224,7 +228,8 @@ TEST_F(LoginTest, TheReloginPollPostsWhileTheFlagIsRaised) {
     client->SharedState()->SetShouldRelogin(true);
     ASSERT_TRUE(StepUntil([&] { return backend.Logins().size() >= 3; })) << "one post after another";
     backend.FailLogins(0);
-    ASSERT_TRUE(StepUntil([&] { return !client->SharedState()->ShouldRelogin(); })) << "cleared by a good reply";
+    ASSERT_TRUE(StepUntil([&] { return !client->SharedState()->ShouldRelogin(); }))
+        << "cleared by a good reply";
     const std::size_t settled = backend.Logins().size();
     engine.RunSeconds(1);
     Frames(5);
@@ -238,7 +243,8 @@ TEST_F(LoginTest, TheEnvironmentLineIsAlwaysLoggedAndTheTokenNever) {
     ASSERT_TRUE(LogIn(client));
     EXPECT_EQ(log.Count(engine::LogLevel::Info, "Vorn Environment: Production"), 1);
     const std::string token = client->vornToken();
-    for (const auto& entry : log.Entries()) EXPECT_EQ(entry.message.find(token), std::string::npos) << entry.message;
+    for (const auto& entry : log.Entries())
+        EXPECT_EQ(entry.message.find(token), std::string::npos) << entry.message;
 }
 
 // Records the attribution id instead of sending it.

@@ -31,7 +31,8 @@ TEST(RequestInfo, TransportFormsCarryTheirHeaders) {
         {"web, no body, no token", empty.ToWebRequest(""), false, "application/json", true, 0},
         {"web, body, token", body.ToWebRequest("tok"), true, "application/x-msgpack", true, 2},
         {"background, no body", empty.ToHttpRequestMessage("tok"), true, nullptr, true, 0},
-        {"background, body, no token", body.ToHttpRequestMessage(""), false, "application/x-msgpack", true, 2},
+        {"background, body, no token", body.ToHttpRequestMessage(""), false, "application/x-msgpack", true,
+         2},
         {"form, token", body.ToMultiPartRequest(form, "tok"), true, nullptr, false, 0},
         {"form, no token", body.ToMultiPartRequest(form, ""), false, nullptr, false, 0},
     };

@@ -1,8 +1,8 @@
 // The request task over real loopback HTTP: headers, time-out, the error table, 401 and 600, the log.
 #include "VornFixture.h"
 
-#include "engine/net/HttpClient.h"
 #include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/WeakRef.h"
 #include "gameservices/requests/ISerializableObject.h"
 
@@ -76,7 +76,9 @@ protected:
         return done;
     }
 
-    bool Finished(const Outcome& outcome) { return StepUntil([&] { return outcome.successes + outcome.errors > 0; }); }
+    bool Finished(const Outcome& outcome) {
+        return StepUntil([&] { return outcome.successes + outcome.errors > 0; });
+    }
 
     VornCore* client = nullptr;
     std::vector<std::string> events;
@@ -187,7 +189,8 @@ TEST_F(RequestPipelineTest, ASuccessCallbackThatThrowsBecomes500) {
     backend.AddOpen("GET", "/services/api/open", LoopbackReply::Text("ok"));
     Outcome outcome;
     client->StartCoroutine(client->SendRequest<std::string>(
-        Request("/services/api/open"), [](const std::optional<std::string>&) { throw std::runtime_error("boom"); },
+        Request("/services/api/open"),
+        [](const std::optional<std::string>&) { throw std::runtime_error("boom"); },
         [&](std::int64_t status, const std::string& error) {
             ++outcome.errors;
             outcome.status = status;
@@ -231,9 +234,8 @@ TEST_F(RequestPipelineTest, A401RunsTheCallbackWithTheOldTokenThenClearsItAndLog
 }
 
 TEST_F(RequestPipelineTest, MaintenanceRaisesOnMaintainFirstAndLogsOut) {
-    Vorn::VornEvent<std::string>::Subscription maintain(VornCoreBase::OnMaintain, [this](std::string message) {
-        events.push_back("maintain " + message);
-    });
+    Vorn::VornEvent<std::string>::Subscription maintain(
+        VornCoreBase::OnMaintain, [this](std::string message) { events.push_back("maintain " + message); });
     ASSERT_TRUE(LogIn(client));
     backend.SetMaintenance(true, "down");
     Outcome withMessage;
@@ -252,7 +254,8 @@ TEST_F(RequestPipelineTest, MaintenanceRaisesOnMaintainFirstAndLogsOut) {
 }
 
 TEST_F(RequestPipelineTest, OtherStatusesCarryTheServersMessageOrTheTransportsText) {
-    backend.AddOpen("GET", "/services/api/bad", LoopbackReply::Json(R"({"StatusCode":400,"Message":"no such item"})", 400));
+    backend.AddOpen("GET", "/services/api/bad",
+                    LoopbackReply::Json(R"({"StatusCode":400,"Message":"no such item"})", 400));
     backend.AddOpen("GET", "/services/api/nomessage", LoopbackReply::Json(R"({"StatusCode":409})", 409));
     backend.AddOpen("GET", "/services/api/html", LoopbackReply{404, "<html>gone</html>", "text/html", {}, 0});
     struct Case {
@@ -272,8 +275,9 @@ TEST_F(RequestPipelineTest, OtherStatusesCarryTheServersMessageOrTheTransportsTe
         ASSERT_TRUE(Finished(outcome));
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.error, c.text);
-        EXPECT_EQ(log.Count(engine::LogLevel::Error, "Failed to VornSerializer Deserialize Vorn.ErrorMessage"),
-                  c.readerErrors);
+        EXPECT_EQ(
+            log.Count(engine::LogLevel::Error, "Failed to VornSerializer Deserialize Vorn.ErrorMessage"),
+            c.readerErrors);
     }
 }
 

@@ -74,10 +74,12 @@ TEST_F(VornCoreTest, ItsLoginRecordSaysPlatformOneAndTheLoginGoesToTheMessagePac
     EXPECT_EQ(client->GetLoginInfo("x").os, Vorn::Core::Platform::ANDROID);
     EXPECT_EQ(client->GetLoginInfo("  app  ").appId, "app");
     EXPECT_EQ(Vorn::DomainHelper::GetLoginUrl(), backend.RoleUrl("/sso/api/auth/sdk/login"));
-    EXPECT_EQ(Vorn::DomainHelper::GetLogEventUrl(), backend.RoleUrl("/analytics/api/analytic/log/event/batch"));
+    EXPECT_EQ(Vorn::DomainHelper::GetLogEventUrl(),
+              backend.RoleUrl("/analytics/api/analytic/log/event/batch"));
     client->SetRequestContentType(Vorn::RequestContentType::Json);
     EXPECT_EQ(Vorn::DomainHelper::GetLoginUrl(), backend.RoleUrl("/sso/api/auth/login"));
-    EXPECT_EQ(Vorn::DomainHelper::GetLogEventUrl(), backend.RoleUrl("/analytics/api/analytic/log/eventbatch"));
+    EXPECT_EQ(Vorn::DomainHelper::GetLogEventUrl(),
+              backend.RoleUrl("/analytics/api/analytic/log/eventbatch"));
 }
 
 TEST_F(VornCoreTest, TheAttributionIdFunctionThatThrowsGivesEmpty) {

@@ -1,8 +1,9 @@
 // A fresh engine, the fake back end on loopback, and the client's hosts pointed at it.
 #pragma once
 
-#include "engine/scene/GameObject.h"
+#include "engine/io/DeviceInfo.h"
 #include "engine/net/Network.h"
+#include "engine/scene/GameObject.h"
 #include "gameservices/core/ClientTunables.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/core/VornCore.h"
@@ -10,7 +11,6 @@
 #include "support/FakeBackend.h"
 #include "support/StepUntil.h"
 #include "support/TempDataFolder.h"
-#include "engine/io/DeviceInfo.h"
 
 #include <chrono>
 #include <functional>
@@ -46,9 +46,9 @@ protected:
     }
 
     Vorn::DomainTable Hosts() const {
-        return {backend.RoleUrl(FakeBackend::SSO),         backend.RoleUrl(FakeBackend::SERVICES),
-                backend.RoleUrl(FakeBackend::DEVELOPMENT), backend.RoleUrl(FakeBackend::GAME),
-                backend.RoleUrl(FakeBackend::ADS),         backend.RoleUrl(FakeBackend::ANALYTICS),
+        return {backend.RoleUrl(FakeBackend::SSO),          backend.RoleUrl(FakeBackend::SERVICES),
+                backend.RoleUrl(FakeBackend::DEVELOPMENT),  backend.RoleUrl(FakeBackend::GAME),
+                backend.RoleUrl(FakeBackend::ADS),          backend.RoleUrl(FakeBackend::ANALYTICS),
                 backend.RoleUrl(FakeBackend::SESSION_TIME), backend.RoleUrl(FakeBackend::CONFIG)};
     }
 

@@ -24,7 +24,9 @@ namespace {
 using namespace Vorn;
 using ByteVector = std::vector<std::uint8_t>;
 
-ByteVector BytesOf(std::string_view text) { return ByteVector(text.begin(), text.end()); }
+ByteVector BytesOf(std::string_view text) {
+    return ByteVector(text.begin(), text.end());
+}
 
 msgpack::object_handle Unpack(const ByteVector& bytes) {
     return msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -63,8 +65,10 @@ TEST_F(WireFormTest, LoginRecordIsAnArrayOf13InDeclaredOrderWithTheirTypes) {
     ASSERT_EQ(array.type, msgpack::type::ARRAY);
     ASSERT_EQ(array.via.array.size, 13u);
     const msgpack::object* e = array.via.array.ptr;
-    for (int i : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10}) EXPECT_EQ(e[i].type, msgpack::type::STR) << "element " << i;
-    for (int i : {3, 11, 12}) EXPECT_EQ(e[i].type, msgpack::type::POSITIVE_INTEGER) << "element " << i;
+    for (int i : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10})
+        EXPECT_EQ(e[i].type, msgpack::type::STR) << "element " << i;
+    for (int i : {3, 11, 12})
+        EXPECT_EQ(e[i].type, msgpack::type::POSITIVE_INTEGER) << "element " << i;
     EXPECT_EQ(e[0].as<std::string>(), "app-1");
     EXPECT_EQ(e[1].as<std::string>(), "dev-1");
     EXPECT_EQ(e[2].as<std::string>(), "1.0.3");
@@ -137,8 +141,8 @@ TEST_F(WireFormTest, ShortLoginRepliesKeepTheClientsCurrentTunablesAndLongOnesAr
     EXPECT_EQ(a->delayTimeSendScore, 20);
     EXPECT_FALSE(a->allowTracking);
 
-    ByteVector longReply = nlohmann::json::to_msgpack(
-        nlohmann::json::array({"t", 1, "u", 3, 4, 5, false, true, true, "extra", nlohmann::json::array({1, 2})}));
+    ByteVector longReply = nlohmann::json::to_msgpack(nlohmann::json::array(
+        {"t", 1, "u", 3, 4, 5, false, true, true, "extra", nlohmann::json::array({1, 2})}));
     auto b = VornSerializer::Deserialize<LoginResponse>(longReply, packMode);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->delaySendTimePlay, 5);
@@ -148,7 +152,8 @@ TEST_F(WireFormTest, ShortLoginRepliesKeepTheClientsCurrentTunablesAndLongOnesAr
 }
 
 TEST_F(WireFormTest, EventsWriteNilForAnAbsentListAndAnEmptyArrayForAnEmptyOne) {
-    EXPECT_EQ(engine::MsgPackRecord::ToMsgPack(EventItem("e", std::nullopt)), (ByteVector{0x92, 0xa1, 'e', 0xc0}));
+    EXPECT_EQ(engine::MsgPackRecord::ToMsgPack(EventItem("e", std::nullopt)),
+              (ByteVector{0x92, 0xa1, 'e', 0xc0}));
     EXPECT_EQ(engine::MsgPackRecord::ToMsgPack(EventItem("e")), (ByteVector{0x92, 0xa1, 'e', 0x90}));
 
     std::vector<EventItem> batch{EventItem("level_log"), EventItem("ads_log")};
@@ -185,10 +190,12 @@ TEST_F(WireFormTest, JsonModeWritesABatchAsObjectsOfNamedParameters) {
     Resolvers::VornRequestResolver().Resolve(login, LoginInfo("a", "d", "v", 1, "p"));
     auto object = nlohmann::ordered_json::parse(login.GetDataString());
     std::vector<std::string> keys;
-    for (const auto& item : object.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"appId", "deviceId", "version", "os", "pkName", "sdkVersion",
-                                              "deviceName", "deviceModel", "deviceType", "operatingSystemFamily",
-                                              "processorType", "processorCount", "systemMemorySize"}));
+    for (const auto& item : object.items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"appId", "deviceId", "version", "os", "pkName", "sdkVersion",
+                                        "deviceName", "deviceModel", "deviceType", "operatingSystemFamily",
+                                        "processorType", "processorCount", "systemMemorySize"}));
 }
 
 TEST_F(WireFormTest, MailHasSevenMembersInMessagePackAndTwelveInJson) {
@@ -238,7 +245,8 @@ TEST_F(WireFormTest, MailboxReplies) {
 
     auto bad = VornSerializer::Deserialize<std::vector<MailBoxItem>>(BytesOf("<html>"), packMode);
     EXPECT_FALSE(bad);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Failed to VornSerializer Deserialize Vorn.MailBoxItem[] error: $"),
+    EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                        "Failed to VornSerializer Deserialize Vorn.MailBoxItem[] error: $"),
               1);
 }
 
@@ -269,7 +277,8 @@ TEST_F(WireFormTest, UnlistedRecordsAreReadAsJsonInBothModes) {
 TEST_F(WireFormTest, TheLoginReplyReaderFollowsTheMode) {
     LoginResponse reply;
     reply.accessToken = "tok";
-    auto fromPack = VornSerializer::Deserialize<LoginResponse>(engine::MsgPackRecord::ToMsgPack(reply), packMode);
+    auto fromPack =
+        VornSerializer::Deserialize<LoginResponse>(engine::MsgPackRecord::ToMsgPack(reply), packMode);
     ASSERT_TRUE(fromPack);
     EXPECT_EQ(fromPack->accessToken, "tok");
     auto fromJson = VornSerializer::Deserialize<LoginResponse>(BytesOf(R"({"accessToken":"j"})"), jsonMode);
@@ -278,15 +287,16 @@ TEST_F(WireFormTest, TheLoginReplyReaderFollowsTheMode) {
     EXPECT_EQ(fromJson->logBatchSize, 10);
 
     EXPECT_FALSE(VornSerializer::Deserialize<LoginResponse>(BytesOf(R"({"accessToken":"j"})"), packMode));
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Failed to VornSerializer Deserialize Vorn.LoginResponse error: $"),
+    EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                        "Failed to VornSerializer Deserialize Vorn.LoginResponse error: $"),
               1);
     EXPECT_FALSE(VornSerializer::Deserialize<LoginResponse>(ByteVector{0xc0}, packMode)) << "nil is none";
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
 
 TEST_F(WireFormTest, ErrorBodies) {
-    auto full =
-        VornSerializer::Deserialize<ErrorMessage>(BytesOf(R"({"StatusCode":600,"Message":"down"})"), packMode);
+    auto full = VornSerializer::Deserialize<ErrorMessage>(BytesOf(R"({"StatusCode":600,"Message":"down"})"),
+                                                          packMode);
     ASSERT_TRUE(full);
     EXPECT_EQ(full->Message, "down");
     auto lacking = VornSerializer::Deserialize<ErrorMessage>(BytesOf(R"({"StatusCode":400})"), packMode);

@@ -1,17 +1,17 @@
 // The ad counters: quotas and cooldowns by the segment's rules, the UTC-day restart, the merge with the
 // segment's placements, the counter file and its fallbacks, and the new-day reset from the game clock.
+#include "liveops/AdsController.h"
+#include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
 #include "core/scenes/SceneController.h"
-#include "core/clock/TimeManager.h"
+#include "engine/base/TimeUtil.h"
 #include "engine/io/DataFolder.h"
-#include "engine/scene/GameObject.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/net/HttpSettings.h"
+#include "engine/scene/GameObject.h"
 #include "engine/serial/JsonRecord.h"
 #include "engine/serial/Nrbf.h"
-#include "engine/io/PlayerPrefs.h"
-#include "engine/base/TimeUtil.h"
-#include "liveops/AdsController.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
 #include "support/EngineFixture.h"
@@ -61,8 +61,8 @@ protected:
         return engine::JsonRecord::FromJson<AdsDataCollection>(*text);
     }
     static void WriteFile(const AdsDataCollection& counters) {
-        ASSERT_TRUE(engine::DataFolder::Write(AdsController::DATA_FILE,
-                                              engine::Nrbf::WriteString(engine::JsonRecord::ToJson(counters))));
+        ASSERT_TRUE(engine::DataFolder::Write(
+            AdsController::DATA_FILE, engine::Nrbf::WriteString(engine::JsonRecord::ToJson(counters))));
     }
 
     testsupport::TempDataFolder folder;
@@ -117,10 +117,12 @@ TEST_F(AdsControllerTest, AnUnstoredPlacementUsesTheDefaultRuleAndIsNeverCounted
     // Reports reach the bus through the manager container.
     auto bus = std::make_shared<MessageManager>();
     engine.RegisterScene("Splash", [bus] {
-        engine::GameObject::Create("ManagerContainer")->AddComponent<ManagerContainer>()->managerGroups = {{{bus}}};
+        engine::GameObject::Create("ManagerContainer")->AddComponent<ManagerContainer>()->managerGroups = {
+            {{bus}}};
     });
     engine.LoadScene("Splash");
-    for (int i = 0; i < 10 && !(ManagerContainer::Instance() && ManagerContainer::Instance()->HasInit()); ++i) Frames(1);
+    for (int i = 0; i < 10 && !(ManagerContainer::Instance() && ManagerContainer::Instance()->HasInit()); ++i)
+        Frames(1);
     ASSERT_TRUE(ManagerContainer::Instance() && ManagerContainer::Instance()->HasInit());
     Start();
     struct Recorder : IMessageHandle {
@@ -234,7 +236,8 @@ TEST_F(AdsControllerTest, TheClocksNewDayZeroesEveryCounterInMemory) {
     const int32_t beforeMidnight = 1767311990; // 2026-01-01T23:59:50Z
     testsupport::LoopbackServer server;
     server.On("GET", "/getUTCTime",
-              testsupport::LoopbackReply::Json(R"({"success":true,"data":")" + engine::TimeUtil::FormatIso8601(beforeMidnight) + R"("})"));
+              testsupport::LoopbackReply::Json(R"({"success":true,"data":")" +
+                                               engine::TimeUtil::FormatIso8601(beforeMidnight) + R"("})"));
     VornController::SetServerTimeUrl(server.Url("/getUTCTime"));
     engine::GameObject::Create("VornController")->AddComponent<VornController>();
     ASSERT_TRUE(testsupport::StepUntil(engine, [] { return TimeManager::HasInit(); }));

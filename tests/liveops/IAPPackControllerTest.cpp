@@ -1,6 +1,7 @@
-// The pack manager: the shipped packs and tiers, the first-wins look-ups and the error logs of missing prices.
-#include "engine/io/Resources.h"
+// The pack manager: the shipped packs and tiers, the first-wins look-ups and the error logs of missing
+// prices.
 #include "liveops/IAPPackController.h"
+#include "engine/io/Resources.h"
 #include "support/EngineFixture.h"
 
 #include <cstdlib>
@@ -19,8 +20,10 @@ TEST_F(IAPPacks, TheShippedPacksHoldEveryPackTheGameNamesEachWithAPrice) {
     packs.Initialize();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     std::vector<std::string> named{"piggy_bank", "pre_order", "sale_gem_1", "sale_gem_1_50"};
-    for (int segment = 0; segment <= 6; ++segment) named.push_back("sale_gem_t" + std::to_string(segment));
-    for (int suffix = 1; suffix <= 4; ++suffix) named.push_back("flash_energy_" + std::to_string(suffix));
+    for (int segment = 0; segment <= 6; ++segment)
+        named.push_back("sale_gem_t" + std::to_string(segment));
+    for (int suffix = 1; suffix <= 4; ++suffix)
+        named.push_back("flash_energy_" + std::to_string(suffix));
     for (const std::string& name : named) {
         const Pack* pack = packs.GetPackByName(name);
         ASSERT_NE(pack, nullptr) << name;
@@ -36,7 +39,8 @@ TEST_F(IAPPacks, TheShippedPacksHoldEveryPackTheGameNamesEachWithAPrice) {
     EXPECT_GT(packs.GetPackByName("piggy_bank")->amounts.front(), 0) << "the piggy bank's target";
     EXPECT_FLOAT_EQ(packs.GetPackPriceByName("piggy_bank"), 2.99f);
     for (int suffix = 1; suffix <= 4; ++suffix) {
-        EXPECT_GT(packs.GetPackByName("flash_energy_" + std::to_string(suffix))->quota, 0) << "a flash sale needs a daily quota";
+        EXPECT_GT(packs.GetPackByName("flash_energy_" + std::to_string(suffix))->quota, 0)
+            << "a flash sale needs a daily quota";
     }
 }
 
@@ -66,7 +70,8 @@ TEST_F(CustomContent, TheFirstTierOfAnIdAndTheFirstPackOfANameWin) {
     EXPECT_EQ(packs.packTiers.size(), 3u);
     EXPECT_EQ(packs.GetPackByName("a")->amounts.front(), 10);
     EXPECT_FLOAT_EQ(packs.GetPackPriceByName("a"), 1.5f);
-    EXPECT_EQ(packs.GetPackByName("b")->showCoolDown, 3600) << "a field the text leaves out keeps its default";
+    EXPECT_EQ(packs.GetPackByName("b")->showCoolDown, 3600)
+        << "a field the text leaves out keeps its default";
     EXPECT_EQ(packs.packs.GetPackLifeTime("c"), 0);
 
     EXPECT_EQ(packs.GetPackPriceByName("b"), 0.0f);

@@ -1,7 +1,7 @@
 // Analytics and attribution loggers: the tester guard, the remove-ads sequence, the interstitial milestones.
 #include "data/accessors/DataWrapperInfo.h"
-#include "engine/services/CloudAnalytics.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/services/CloudAnalytics.h"
 #include "platform/AdjustController.h"
 #include "platform/FirebaseServiceController.h"
 #include "support/EngineFixture.h"
@@ -33,9 +33,10 @@ TEST_F(LoggersTest, TesterDevicesSendOnlyTheUnguardedEvents) {
     FirebaseServiceController::LogAdRemoveAdFull("3");
     FirebaseServiceController::TrackLoginVorn(502, "Connection Error");
     std::vector<std::string> names;
-    for (const auto& e : engine::CloudAnalytics::Get().Events()) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"random_error_dev", "track_first_adfull", "ad_removeadfull_viewed",
-                                               "track_vorn_api_login"}));
+    for (const auto& e : engine::CloudAnalytics::Get().Events())
+        names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"random_error_dev", "track_first_adfull",
+                                               "ad_removeadfull_viewed", "track_vorn_api_login"}));
     EXPECT_EQ(Named("track_vorn_api_login")[0].Text("source"), "502_Connection Error");
 }
 
@@ -56,7 +57,8 @@ TEST_F(LoggersTest, RemoveAdsSequence) {
     FirebaseServiceController::LogRemoveAdsFull("show_popup", false);
     FirebaseServiceController::LogRemoveAdsFull("show_popup", true);
     std::vector<std::string> sources;
-    for (const auto& e : Named("track_remove_adsfull")) sources.push_back(e.Text("source"));
+    for (const auto& e : Named("track_remove_adsfull"))
+        sources.push_back(e.Text("source"));
     EXPECT_EQ(sources, (std::vector<std::string>{"first_show_popup", "first_click_buy", "show_popup"}));
 }
 
@@ -69,7 +71,8 @@ TEST_F(LoggersTest, QuestLevelIsAnIntegerAndOnlyOneFlagIsSent) {
 }
 
 TEST_F(LoggersTest, InterstitialMilestonesAndLevelStarts) {
-    for (int i = 0; i < 11; ++i) AdjustController::LogShowAdFull();
+    for (int i = 0; i < 11; ++i)
+        AdjustController::LogShowAdFull();
     auto attribution = [] {
         std::vector<std::string> tokens;
         for (const auto& e : engine::CloudAnalytics::Get().Events()) {
@@ -77,14 +80,16 @@ TEST_F(LoggersTest, InterstitialMilestonesAndLevelStarts) {
         }
         return tokens;
     };
-    EXPECT_EQ(attribution(), (std::vector<std::string>{AdjustController::SHOW_ADFULL_5, AdjustController::SHOW_ADFULL_10}));
+    EXPECT_EQ(attribution(),
+              (std::vector<std::string>{AdjustController::SHOW_ADFULL_5, AdjustController::SHOW_ADFULL_10}));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("count_ads_full"), 11);
     engine::CloudAnalytics::Get().Clear();
     for (int level : {5, 6, 7, 8, 9}) {
         DataWrapperInfo::SetLevel(level);
         AdjustController::LogUserStartLevel();
     }
-    EXPECT_EQ(attribution(), (std::vector<std::string>{AdjustController::USER_START_LEVEL_5, AdjustController::USER_START_LEVEL_7,
+    EXPECT_EQ(attribution(), (std::vector<std::string>{AdjustController::USER_START_LEVEL_5,
+                                                       AdjustController::USER_START_LEVEL_7,
                                                        AdjustController::USER_START_LEVEL_8}));
     DataWrapperInfo::SetLevel(1);
 }

@@ -1,7 +1,7 @@
 // Remote-configuration getters: the rule of use and each getter's shipped default.
-#include "engine/services/CloudRemoteConfig.h"
-#include "engine/scene/GameObject.h"
 #include "engine/io/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/services/CloudRemoteConfig.h"
 #include "platform/FirebaseServiceController.h"
 #include "support/EngineFixture.h"
 
@@ -97,7 +97,8 @@ TEST_F(GettersTest, TestIdsAdsRewardsAndEnergyAds) {
 
     EXPECT_TRUE(FirebaseServiceController::ShouldEnergyAdsAlwaysShow());
     firebase->hasCompleteInitFirebase = true;
-    EXPECT_FALSE(FirebaseServiceController::ShouldEnergyAdsAlwaysShow()) << "a missing key reads false once ready";
+    EXPECT_FALSE(FirebaseServiceController::ShouldEnergyAdsAlwaysShow())
+        << "a missing key reads false once ready";
     Remote("should_energy_ads_always_show", "Yes");
     EXPECT_TRUE(FirebaseServiceController::ShouldEnergyAdsAlwaysShow());
     EXPECT_EQ(FirebaseServiceController::GetVersion().version, "1.0.0");

@@ -1,6 +1,6 @@
 // The server clock over real loopback HTTP: every reply shape ends in exactly one callback.
-#include "engine/scene/GameObject.h"
 #include "engine/net/HttpSettings.h"
+#include "engine/scene/GameObject.h"
 #include "platform/VornController.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackServer.h"
@@ -22,7 +22,8 @@ protected:
     ~ServerClockTest() override { VornController::SetServerTimeUrl(""); }
 
     void Ask() {
-        bridge->GetServerTime([this](int32_t t) { time = t, ++calls; }, [this](const std::string& e) { error = e, ++calls; });
+        bridge->GetServerTime([this](int32_t t) { time = t, ++calls; },
+                              [this](const std::string& e) { error = e, ++calls; });
         ASSERT_TRUE(testsupport::StepUntil(engine, [this] { return calls > 0; }));
         Frames(2);
         EXPECT_EQ(calls, 1);
@@ -43,8 +44,10 @@ TEST_F(ServerClockTest, ReplyShapes) {
         std::optional<std::string> error;
     };
     const Case cases[] = {
-        {R"({"code":"0","success":true,"data":"2026-01-01T00:00:05Z","msg":""})", 200, 1767225605, std::nullopt},
-        {R"({"code":"0","success":true,"data":"2026-01-01T07:00:05.9+07:00"})", 200, 1767225605, std::nullopt},
+        {R"({"code":"0","success":true,"data":"2026-01-01T00:00:05Z","msg":""})", 200, 1767225605,
+         std::nullopt},
+        {R"({"code":"0","success":true,"data":"2026-01-01T07:00:05.9+07:00"})", 200, 1767225605,
+         std::nullopt},
         {R"({"success":false,"data":"2026-01-01T00:00:05Z"})", 200, std::nullopt, "No data from server"},
         {R"({"success":true})", 200, std::nullopt, "No data from server"},
         {"", 200, std::nullopt, "No data from server"},

@@ -1,9 +1,9 @@
 // A fresh engine per test, stepped by hand; the wall clock is fixed so nothing reads real time.
 #pragma once
 
+#include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/scene/WallClock.h"
 
 #include <gtest/gtest.h>

@@ -12,24 +12,35 @@ namespace {
 
 const char* TypeName(msgpack::type::object_type type) {
     switch (type) {
-    case msgpack::type::NIL: return "nil";
-    case msgpack::type::BOOLEAN: return "bool";
-    case msgpack::type::POSITIVE_INTEGER: return "positive integer";
-    case msgpack::type::NEGATIVE_INTEGER: return "negative integer";
+    case msgpack::type::NIL:
+        return "nil";
+    case msgpack::type::BOOLEAN:
+        return "bool";
+    case msgpack::type::POSITIVE_INTEGER:
+        return "positive integer";
+    case msgpack::type::NEGATIVE_INTEGER:
+        return "negative integer";
     case msgpack::type::FLOAT32:
-    case msgpack::type::FLOAT64: return "float";
-    case msgpack::type::STR: return "string";
-    case msgpack::type::BIN: return "binary";
-    case msgpack::type::ARRAY: return "array";
-    case msgpack::type::MAP: return "map";
-    default: return "extension";
+    case msgpack::type::FLOAT64:
+        return "float";
+    case msgpack::type::STR:
+        return "string";
+    case msgpack::type::BIN:
+        return "binary";
+    case msgpack::type::ARRAY:
+        return "array";
+    case msgpack::type::MAP:
+        return "map";
+    default:
+        return "extension";
     }
 }
 
 } // namespace
 
 FakeBackend::FakeBackend() {
-    configReply_ = LoopbackReply::Json(R"({"environment":0,"data":"","enableLogError":false,"eventTypes":{},"domains":{}})");
+    configReply_ = LoopbackReply::Json(
+        R"({"environment":0,"data":"","enableLogError":false,"eventTypes":{},"domains":{}})");
     const std::string config = std::string(CONFIG) + CONFIG_PATH;
     server_.On("GET", config, [this](const RecordedRequest& request) {
         return Guarded(request, [this] {
@@ -38,9 +49,10 @@ FakeBackend::FakeBackend() {
         });
     });
     for (const char* role : {SSO, DEVELOPMENT}) {
-        server_.On("POST", std::string(role) + LOGIN_PATH_MESSAGE_PACK, [this](const RecordedRequest& request) {
-            return Guarded(request, [this, &request] { return Login(request, true); });
-        });
+        server_.On("POST", std::string(role) + LOGIN_PATH_MESSAGE_PACK,
+                   [this](const RecordedRequest& request) {
+                       return Guarded(request, [this, &request] { return Login(request, true); });
+                   });
         server_.On("POST", std::string(role) + LOGIN_PATH_JSON, [this](const RecordedRequest& request) {
             return Guarded(request, [this, &request] { return Login(request, false); });
         });
@@ -56,7 +68,8 @@ LoopbackReply FakeBackend::Protected(const RecordedRequest& request,
     return IsAuthorized(request) ? reply() : JsonError(401, "Unauthorized");
 }
 
-LoopbackReply FakeBackend::Guarded(const RecordedRequest&, const std::function<LoopbackReply()>& reply) const {
+LoopbackReply FakeBackend::Guarded(const RecordedRequest&,
+                                   const std::function<LoopbackReply()>& reply) const {
     {
         std::lock_guard lock(mutex_);
         if (maintenance_) return JsonError(600, maintenanceMessage_);
@@ -127,7 +140,8 @@ void FakeBackend::AddOpen(const std::string& method, const std::string& path, Lo
     });
 }
 
-std::optional<DecodedLogin> FakeBackend::DecodeMessagePack(const std::string& body, std::string& fault) const {
+std::optional<DecodedLogin> FakeBackend::DecodeMessagePack(const std::string& body,
+                                                           std::string& fault) const {
     msgpack::object_handle handle;
     try {
         handle = msgpack::unpack(body.data(), body.size());
@@ -145,10 +159,10 @@ std::optional<DecodedLogin> FakeBackend::DecodeMessagePack(const std::string& bo
         return std::nullopt;
     }
     const msgpack::object* e = root.via.array.ptr;
-    static const char* const names[13] = {"appId",        "deviceId",    "version",        "os",
-                                          "pkName",       "sdkVersion",  "deviceName",     "deviceModel",
-                                          "deviceType",   "operatingSystemFamily", "processorType",
-                                          "processorCount", "systemMemorySize"};
+    static const char* const names[13] = {
+        "appId",         "deviceId",       "version",         "os",         "pkName",
+        "sdkVersion",    "deviceName",     "deviceModel",     "deviceType", "operatingSystemFamily",
+        "processorType", "processorCount", "systemMemorySize"};
     for (int i = 0; i < 13; ++i) {
         const bool integer = i == 3 || i == 11 || i == 12;
         const bool ok = integer ? (e[i].type == msgpack::type::POSITIVE_INTEGER ||
@@ -219,7 +233,8 @@ LoopbackReply FakeBackend::Login(const RecordedRequest& request, bool messagePac
 
     std::string token;
     if (loginReply_.issueToken) {
-        token = "tok-" + std::to_string(issued_.size() + 1) + "-" + std::to_string(server_.Port()) + "-abcdef0123456789";
+        token = "tok-" + std::to_string(issued_.size() + 1) + "-" + std::to_string(server_.Port()) +
+                "-abcdef0123456789";
         if (!loginReply_.tokenOverride.empty()) token = loginReply_.tokenOverride;
         issued_.push_back(token);
         std::string accepted = token;
@@ -228,11 +243,15 @@ LoopbackReply FakeBackend::Login(const RecordedRequest& request, bool messagePac
     }
     const LoginReplySettings& r = loginReply_;
     if (!messagePack) {
-        nlohmann::json reply{{"accessToken", token},          {"utcTime", r.utcTime},
-                             {"userId", r.userId},            {"logBatchSize", r.logBatchSize},
+        nlohmann::json reply{{"accessToken", token},
+                             {"utcTime", r.utcTime},
+                             {"userId", r.userId},
+                             {"logBatchSize", r.logBatchSize},
                              {"delayTimeSendScore", r.delayTimeSendScore},
-                             {"delaySendTimePlay", r.delaySendTimePlay}, {"isTest", r.isTest},
-                             {"isNew", r.isNew},              {"allowTracking", r.allowTracking}};
+                             {"delaySendTimePlay", r.delaySendTimePlay},
+                             {"isTest", r.isTest},
+                             {"isNew", r.isNew},
+                             {"allowTracking", r.allowTracking}};
         return LoopbackReply::Json(reply.dump());
     }
     std::stringstream bytes;

@@ -36,9 +36,9 @@ struct DecodedLogin {
 
 // What the next login replies carry (besides a fresh token).
 struct LoginReplySettings {
-    bool issueToken = true;           // false: the reply has an empty token
-    std::string tokenOverride;        // sent instead of a fresh token when not empty (e.g. with spaces)
-    std::int64_t utcTime = 0;         // ticks
+    bool issueToken = true;    // false: the reply has an empty token
+    std::string tokenOverride; // sent instead of a fresh token when not empty (e.g. with spaces)
+    std::int64_t utcTime = 0;  // ticks
     std::string userId = "user-1";
     std::int32_t logBatchSize = 0;
     std::int32_t delayTimeSendScore = 0;

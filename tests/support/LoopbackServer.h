@@ -32,8 +32,8 @@ struct RecordedFormPart {
 // One request as the server received it.
 struct RecordedRequest {
     std::string method;
-    std::string path;  // without the query
-    std::string query; // the raw text after '?', "" when none
+    std::string path;   // without the query
+    std::string query;  // the raw text after '?', "" when none
     std::string target; // the request target as sent, still percent-encoded
     std::multimap<std::string, std::string> params;
     std::vector<std::pair<std::string, std::string>> headers;

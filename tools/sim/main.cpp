@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
         }
     }
     // Pictures: texts are laid out with the real font's measures, as in the window.
-    options.screenshot = [](const std::string& file, std::string& error) { return game::Screenshot::Save(file, error); };
+    options.screenshot = [](const std::string& file, std::string& error) {
+        return game::Screenshot::Save(file, error);
+    };
     game::SdlLibraries sdl;
     std::unique_ptr<game::FontLibrary> fonts;
     if (sdl.ok()) {

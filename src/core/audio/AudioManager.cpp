@@ -3,10 +3,10 @@
 
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
-#include "engine/scene/Engine.h"
-#include "engine/scene/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 
 #include <cmath>
 
@@ -39,10 +39,18 @@ void AudioManager::Initialize() {
     }
 }
 
-bool AudioManager::Music() const { return engine::PlayerPrefs::GetInt("music_audio", 1) == 1; }
-bool AudioManager::SFX() const { return engine::PlayerPrefs::GetInt("sfx_audio", 1) == 1; }
-bool AudioManager::Vibration() const { return engine::PlayerPrefs::GetInt("vibration_audio", 1) == 1; }
-void AudioManager::SetVibration(bool value) { engine::PlayerPrefs::SetInt("vibration_audio", value ? 1 : 0); }
+bool AudioManager::Music() const {
+    return engine::PlayerPrefs::GetInt("music_audio", 1) == 1;
+}
+bool AudioManager::SFX() const {
+    return engine::PlayerPrefs::GetInt("sfx_audio", 1) == 1;
+}
+bool AudioManager::Vibration() const {
+    return engine::PlayerPrefs::GetInt("vibration_audio", 1) == 1;
+}
+void AudioManager::SetVibration(bool value) {
+    engine::PlayerPrefs::SetInt("vibration_audio", value ? 1 : 0);
+}
 
 void AudioManager::SetMusic(bool value) {
     engine::PlayerPrefs::SetInt("music_audio", value ? 1 : 0);
@@ -63,7 +71,8 @@ void AudioManager::SetMusic(bool value) {
 void AudioManager::SetSFX(bool value) {
     engine::PlayerPrefs::SetInt("sfx_audio", value ? 1 : 0);
     isSfxMute = !value;
-    for (auto* copy : AllCopies()) copy->FadeVolume(value ? 1.0f : 0.0f, FADE_SECONDS).SetEase(engine::Ease::OutQuad);
+    for (auto* copy : AllCopies())
+        copy->FadeVolume(value ? 1.0f : 0.0f, FADE_SECONDS).SetEase(engine::Ease::OutQuad);
 }
 
 void AudioManager::PlaySfx(const engine::AudioClipPtr& clip, bool isLoop, float duration) {
@@ -87,17 +96,23 @@ void AudioManager::PlaySfx(const engine::AudioClipPtr& clip, bool isLoop, float 
         if (t <= 0) {
             engine::Object::Destroy(copy->gameObject());
         } else {
-            ManagerExtension::DelayInvoke(nullptr, [weak] {
-                if (auto* source = weak.Get()) engine::Object::Destroy(source->gameObject());
-            }, static_cast<float>(t));
+            ManagerExtension::DelayInvoke(
+                nullptr,
+                [weak] {
+                    if (auto* source = weak.Get()) engine::Object::Destroy(source->gameObject());
+                },
+                static_cast<float>(t));
         }
         std::weak_ptr<const char> alive = lifetime_;
-        ManagerExtension::DelayInvoke(nullptr, [this, alive, clip, weak] {
-            if (alive.expired()) return;
-            auto it = sfxList_.find(clip);
-            if (it == sfxList_.end()) return;
-            std::erase_if(it->second, [&](const auto& ref) { return ref == weak || !ref; });
-        }, static_cast<float>(t));
+        ManagerExtension::DelayInvoke(
+            nullptr,
+            [this, alive, clip, weak] {
+                if (alive.expired()) return;
+                auto it = sfxList_.find(clip);
+                if (it == sfxList_.end()) return;
+                std::erase_if(it->second, [&](const auto& ref) { return ref == weak || !ref; });
+            },
+            static_cast<float>(t));
     }
 }
 
@@ -125,7 +140,8 @@ void AudioManager::StopAllSfx() {
 }
 
 void AudioManager::SetSfxVolume(float amount) {
-    for (auto* copy : AllCopies()) copy->SetVolume(amount);
+    for (auto* copy : AllCopies())
+        copy->SetVolume(amount);
 }
 
 void AudioManager::PlayMusic(const engine::AudioClipPtr& clip, bool isLoop) {
@@ -145,7 +161,8 @@ void AudioManager::ForceMuteAll() {
             if (auto* source = weak.Get()) source->Stop();
         });
     }
-    for (auto* copy : AllCopies()) copy->FadeVolume(0, FADE_SECONDS).SetEase(engine::Ease::OutQuad);
+    for (auto* copy : AllCopies())
+        copy->FadeVolume(0, FADE_SECONDS).SetEase(engine::Ease::OutQuad);
 }
 
 void AudioManager::RestoreVolume() {

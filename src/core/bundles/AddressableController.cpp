@@ -5,14 +5,14 @@
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
 #include "data/accessors/DataWrapperInfo.h"
+#include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/DeviceInfo.h"
-#include "engine/serial/JsonRecord.h"
-#include "engine/base/Log.h"
 #include "engine/io/PlayerPrefs.h"
-#include "engine/services/RemoteContent.h"
 #include "engine/io/Resources.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/serial/JsonRecord.h"
+#include "engine/services/RemoteContent.h"
 #include "platform/FirebaseServiceController.h"
 
 #include <filesystem>

@@ -4,9 +4,9 @@
 
 #include "core/container/IMessageHandle.h"
 #include "core/container/SceneService.h"
-#include "engine/services/ContentRequest.h"
-#include "engine/serial/RecordFields.h"
 #include "engine/scene/Routine.h"
+#include "engine/serial/RecordFields.h"
+#include "engine/services/ContentRequest.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/world2d/SpriteRenderer.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/world2d/SpriteRenderer.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include "core/bundles/DuplicateAssetMapping.h"
 #include "core/clock/JsonHelper.h"
 #include "engine/base/Log.h"
-#include "engine/services/RemoteContent.h"
 #include "engine/io/Resources.h"
+#include "engine/services/RemoteContent.h"
 
 #include <memory>
 

@@ -1,12 +1,12 @@
 // A picture by address for the object that carries the loader: an interface image, else a world sprite.
 #include "core/bundles/SpriteLoader.h"
 
-#include "engine/scene/GameObject.h"
-#include "engine/ui/Image.h"
 #include "engine/base/Log.h"
-#include "engine/services/RemoteContent.h"
-#include "engine/world2d/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/services/RemoteContent.h"
+#include "engine/ui/Image.h"
+#include "engine/world2d/SpriteRenderer.h"
 
 namespace game {
 

@@ -50,12 +50,14 @@ inline const std::string WISHING_TREE = "wishing_tree";
 namespace SceneName {
 inline const std::string LOADING = "LOADING";
 inline const std::string SPLASH = "Splash";
-inline std::string GetMapName(int mapId) { return "MAP_" + std::to_string(mapId); }
+inline std::string GetMapName(int mapId) {
+    return "MAP_" + std::to_string(mapId);
+}
 } // namespace SceneName
 
 namespace Value {
-inline constexpr int ENERGY_REFILL_TIME = 120;        // seconds per energy unit
-inline constexpr int ORDER_RESET_TIME = 1800;         // seconds
+inline constexpr int ENERGY_REFILL_TIME = 120;         // seconds per energy unit
+inline constexpr int ORDER_RESET_TIME = 1800;          // seconds
 inline constexpr int ENERGY_BUILDING_COOLDOWN = 21600; // seconds
 inline constexpr int HARVEST_BUILDING_COOLDOWN = 600;  // seconds
 } // namespace Value

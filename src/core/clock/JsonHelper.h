@@ -28,7 +28,8 @@ public:
         return engine::JsonRecord::ItemsFromJson<T>(json, error);
     }
 
-    template <class T> static std::string ArrayToJsonString(const std::vector<T>& array, bool prettyPrint = false) {
+    template <class T>
+    static std::string ArrayToJsonString(const std::vector<T>& array, bool prettyPrint = false) {
         std::string compact = engine::JsonRecord::ArrayToJson(array);
         if (!prettyPrint) return compact;
         return nlohmann::ordered_json::parse(compact).dump(4);

@@ -5,13 +5,13 @@
 #include "core/clock/GameUtils.h"
 #include "core/scenes/SceneController.h"
 #include "data/accessors/DataWrapperInfo.h"
+#include "engine/base/Log.h"
+#include "engine/base/TimeUtil.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/base/TimeUtil.h"
-#include "engine/services/UrlOpener.h"
 #include "engine/scene/WallClock.h"
+#include "engine/services/UrlOpener.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
 
@@ -81,7 +81,8 @@ void TimeManager::RestartFetch() {
 }
 
 engine::Routine TimeManager::FetchServerTime() {
-    while (VornController::Instance() == nullptr) co_await engine::WaitSecondsRealtime{0.1};
+    while (VornController::Instance() == nullptr)
+        co_await engine::WaitSecondsRealtime{0.1};
     engine::WeakRef<TimeManager> self(this);
     VornController::Instance()->GetServerTime(
         [self](int32_t time) {
@@ -126,8 +127,10 @@ void TimeManager::UpdateTime(int32_t time) {
 
     engine::Scene* active = engine::Engine::Current().activeScene();
     std::string sceneName = active ? active->name() : "";
-    std::transform(sceneName.begin(), sceneName.end(), sceneName.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (sceneName.find("map") != std::string::npos && loginTime > 0 && UnixTimeNow() - loginTime > AWAY_RESET_SECONDS) {
+    std::transform(sceneName.begin(), sceneName.end(), sceneName.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (sceneName.find("map") != std::string::npos && loginTime > 0 &&
+        UnixTimeNow() - loginTime > AWAY_RESET_SECONDS) {
         if (auto* controller = SceneController::Instance()) {
             controller->LoadSceneInstantly("Reset");
         } else {
@@ -145,8 +148,10 @@ std::optional<int64_t> VersionScore(const std::string& version) {
     std::size_t start = 0;
     for (int i = 0; i < 3; ++i) {
         const std::size_t end = numbers.find('.', start);
-        const std::string piece = numbers.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (piece.empty() || !std::all_of(piece.begin(), piece.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+        const std::string piece =
+            numbers.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (piece.empty() ||
+            !std::all_of(piece.begin(), piece.end(), [](unsigned char c) { return std::isdigit(c); }) ||
             piece.size() > 9) {
             return std::nullopt;
         }
@@ -162,8 +167,8 @@ bool TimeManager::HasNewerVersion(const std::string& shippedVersion, const std::
     const auto shipped = VersionScore(shippedVersion);
     const auto remote = VersionScore(remoteVersion);
     if (!shipped || !remote) {
-        engine::Log::Error("TimeManager: a build version is not major.minor.patch: '" + shippedVersion + "' / '" +
-                           remoteVersion + "'");
+        engine::Log::Error("TimeManager: a build version is not major.minor.patch: '" + shippedVersion +
+                           "' / '" + remoteVersion + "'");
         return false;
     }
     return *remote > *shipped;
@@ -209,7 +214,9 @@ void TimeManager::Reconnect() {
     RestartFetch();
 }
 
-void TimeManager::OnClickUpdate() { engine::UrlOpener::Open(buildsettings::STORE_URL); }
+void TimeManager::OnClickUpdate() {
+    engine::UrlOpener::Open(buildsettings::STORE_URL);
+}
 
 void TimeManager::ShowPrompt(bool visible, bool spinner) {
     if (auto* p = popupReconnect.Get()) p->SetActive(visible);

@@ -2,13 +2,13 @@
 // hold the game when the server cannot be reached or an update is forced.
 #pragma once
 
-#include "core/scenes/IPLayerValidionChecker.h"
 #include "core/container/SceneService.h"
+#include "core/scenes/IPLayerValidionChecker.h"
 #include "engine/base/Event.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
-#include "engine/ui/Text.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/ui/Text.h"
 
 #include <cstdint>
 #include <functional>

@@ -29,13 +29,25 @@ DateTime Utils::ConvertFromUnixTime(double seconds) {
     return DateTime(Ticks(ticks));
 }
 
-DateTime Utils::MinDateTime() { return DateTime(Ticks(-engine::TimeUtil::kUnixEpochTicks)); }
+DateTime Utils::MinDateTime() {
+    return DateTime(Ticks(-engine::TimeUtil::kUnixEpochTicks));
+}
 
-int Utils::GetDays(float s) { return static_cast<int>(s / 86400); }
-int Utils::GetHours(float s) { return static_cast<int>(s / 3600); }
-int Utils::GetHoursInDay(float s) { return GetHours(s) % 24; }
-int Utils::GetMinutes(float s) { return static_cast<int>(s / 60) % 60; }
-int Utils::GetSeconds(float s) { return static_cast<int>(std::fmod(s, 60.0f)); }
+int Utils::GetDays(float s) {
+    return static_cast<int>(s / 86400);
+}
+int Utils::GetHours(float s) {
+    return static_cast<int>(s / 3600);
+}
+int Utils::GetHoursInDay(float s) {
+    return GetHours(s) % 24;
+}
+int Utils::GetMinutes(float s) {
+    return static_cast<int>(s / 60) % 60;
+}
+int Utils::GetSeconds(float s) {
+    return static_cast<int>(std::fmod(s, 60.0f));
+}
 
 std::string Utils::FormatTime(int minutes) {
     if (minutes >= 60 || minutes < -59) {
@@ -53,17 +65,21 @@ std::string Utils::FormatTimeSecond(int s) {
 
 std::string Utils::FormatTimeDay(int s) {
     if (s > 86399 || s < -86399) {
-        return engine::DotNetFormat::Format("{0:0}d {1:00}h {2:00}m", s / 86400, (s / 3600) % 24, (s / 60) % 60);
+        return engine::DotNetFormat::Format("{0:0}d {1:00}h {2:00}m", s / 86400, (s / 3600) % 24,
+                                            (s / 60) % 60);
     }
     return engine::DotNetFormat::Format("{0:00}h {1:00}m {2:00}s", (s / 3600) % 24, (s / 60) % 60, s % 60);
 }
 
 DateTime Utils::ToDateTime(std::string_view text, char dateSpliter, char, char) {
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
     std::string collapsed(text);
-    for (std::size_t pos; (pos = collapsed.find("  ")) != std::string::npos;) collapsed.replace(pos, 2, " ");
+    for (std::size_t pos; (pos = collapsed.find("  ")) != std::string::npos;)
+        collapsed.replace(pos, 2, " ");
     const std::string datePart = collapsed.substr(0, collapsed.find(' '));
 
     std::vector<std::string> parts;
@@ -88,7 +104,8 @@ DateTime Utils::ToDateTime(std::string_view text, char dateSpliter, char, char) 
 
 std::string Utils::GenerateRandomString(int length) {
     if (length <= 0) throw std::invalid_argument("Expected nonce to have positive length");
-    static constexpr std::string_view charset = "0123456789ABCDEFGHIJKLMNOPQRSTUVXYZabcdefghijklmnopqrstuvwxyz-._";
+    static constexpr std::string_view charset =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVXYZabcdefghijklmnopqrstuvwxyz-._";
     std::string result;
     result.reserve(static_cast<std::size_t>(length));
     while (result.size() < static_cast<std::size_t>(length)) {
@@ -100,14 +117,15 @@ std::string Utils::GenerateRandomString(int length) {
     return result;
 }
 
-std::string Utils::GenerateSHA256NonceFromRawNonce(std::string_view raw) { return engine::Crypto::Sha256Hex(raw); }
+std::string Utils::GenerateSHA256NonceFromRawNonce(std::string_view raw) {
+    return engine::Crypto::Sha256Hex(raw);
+}
 
 std::string Utils::ToRoman(int number) {
     if (number < 0 || number > 3999) throw std::out_of_range("Insert value betwheen 1 and 3999");
-    static constexpr std::pair<int, const char*> numerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"},
-                                                               {100, "C"},  {90, "XC"},  {50, "L"},  {40, "XL"},
-                                                               {10, "X"},   {9, "IX"},   {5, "V"},   {4, "IV"},
-                                                               {1, "I"}};
+    static constexpr std::pair<int, const char*> numerals[] = {
+        {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
+        {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
     std::string out;
     for (const auto& [value, text] : numerals) {
         while (number >= value) {
@@ -118,6 +136,8 @@ std::string Utils::ToRoman(int number) {
     return out;
 }
 
-int64_t Utils::GetNextDayUnixTime(int64_t t) { return engine::TimeUtil::NextUtcMidnight(t); }
+int64_t Utils::GetNextDayUnixTime(int64_t t) {
+    return engine::TimeUtil::NextUtcMidnight(t);
+}
 
 } // namespace game

@@ -47,10 +47,14 @@ public:
     static std::string FormatTimeDay(int seconds);
     static std::string FormatTimeSingle(int seconds) { return FormatTimeDay(seconds); }
 
-    // The date (time of day dropped) of "day<sep>month<sep>year ..."; the smallest date when it does not read.
-    static DateTime ToDateTime(std::string_view text, char dateSpliter, char timeSpliter, char millisecondSpliter);
+    // The date (time of day dropped) of "day<sep>month<sep>year ..."; the smallest date when it does not
+    // read.
+    static DateTime ToDateTime(std::string_view text, char dateSpliter, char timeSpliter,
+                               char millisecondSpliter);
 
-    static std::unordered_set<int> ToHashSet(const std::vector<int>& list) { return {list.begin(), list.end()}; }
+    static std::unordered_set<int> ToHashSet(const std::vector<int>& list) {
+        return {list.begin(), list.end()};
+    }
 
     // From the count down to 2: k uniform in [0, n), swap items k and n - 1 (the engine's generator).
     template <class T> static void Shuffle(std::vector<T>& list) { engine::Random::Shared().Shuffle(list); }

@@ -15,8 +15,10 @@ public:
     std::weak_ptr<const void> HandleLifetime() const { return lifetime_; }
 
 protected:
-    IMessageHandle() : lifetime_(std::make_shared<char>()) {}
-    IMessageHandle(const IMessageHandle&) : lifetime_(std::make_shared<char>()) {}
+    IMessageHandle()
+        : lifetime_(std::make_shared<char>()) {}
+    IMessageHandle(const IMessageHandle&)
+        : lifetime_(std::make_shared<char>()) {}
     IMessageHandle& operator=(const IMessageHandle&) { return *this; }
     virtual ~IMessageHandle() = default;
 

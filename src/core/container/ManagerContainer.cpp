@@ -40,7 +40,9 @@ void ManagerContainer::OnClickPlay() {
     scenes->LoadScene(Constants::SceneName::GetMapName(1), true, true);
 }
 
-void ManagerContainer::Start() { Component::StartCoroutine(StartupRoutine()); }
+void ManagerContainer::Start() {
+    Component::StartCoroutine(StartupRoutine());
+}
 
 CoroutineHost* ManagerContainer::CreateHolder(const char* name) {
     auto* holder = engine::GameObject::Create(name, gameObject());
@@ -58,8 +60,8 @@ engine::Routine ManagerContainer::StartupRoutine() {
             if (!manager) continue;
             const std::type_index type = manager->GetManagerType();
             if (!managerDictionary_.emplace(type, manager.get()).second) {
-                engine::Log::Error(std::string("ManagerContainer: two managers are registered under ") + type.name() +
-                                   "; start-up stops here");
+                engine::Log::Error(std::string("ManagerContainer: two managers are registered under ") +
+                                   type.name() + "; start-up stops here");
                 co_return;
             }
         }
@@ -95,8 +97,8 @@ engine::Routine DelayedAction(std::function<void()> action, float delay, bool fo
 }
 } // namespace
 
-engine::RoutineHandle ManagerContainer::DelayInvoke(std::function<void()> action, float delay, bool followTimeScale,
-                                                    bool isCrossScene) {
+engine::RoutineHandle ManagerContainer::DelayInvoke(std::function<void()> action, float delay,
+                                                    bool followTimeScale, bool isCrossScene) {
     return StartCoroutine(DelayedAction(std::move(action), delay, followTimeScale), isCrossScene);
 }
 

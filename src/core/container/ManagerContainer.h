@@ -3,11 +3,11 @@
 
 #include "core/container/CoroutineHost.h"
 #include "core/container/GameManager.h"
-#include "core/scenes/IPLayerValidionChecker.h"
 #include "core/container/ManagerGroup.h"
-#include "engine/scene/Component.h"
+#include "core/scenes/IPLayerValidionChecker.h"
 #include "engine/base/Event.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
 
 #include <functional>

@@ -28,8 +28,9 @@ engine::Routine DelayRoutine(std::function<void()> action, float delay) {
 }
 } // namespace
 
-engine::RoutineHandle ManagerExtension::DelayInvoke(const engine::Object* receiver, std::function<void()> action,
-                                                    float delay, bool selfCoroutine) {
+engine::RoutineHandle ManagerExtension::DelayInvoke(const engine::Object* receiver,
+                                                    std::function<void()> action, float delay,
+                                                    bool selfCoroutine) {
     if (selfCoroutine && engine::IsAlive(receiver)) {
         auto* host = dynamic_cast<engine::Component*>(const_cast<engine::Object*>(receiver));
         if (host == nullptr) throw std::logic_error("DelayInvoke: the receiver cannot run routines");
@@ -38,7 +39,8 @@ engine::RoutineHandle ManagerExtension::DelayInvoke(const engine::Object* receiv
     return Container().StartCoroutine(DelayRoutine(std::move(action), delay), false);
 }
 
-void ManagerExtension::InvokeUnique(engine::Component* component, const std::string& methodName, float delay) {
+void ManagerExtension::InvokeUnique(engine::Component* component, const std::string& methodName,
+                                    float delay) {
     if (component == nullptr) throw std::logic_error("InvokeUnique: no component");
     component->CancelInvoke(methodName);
     component->Invoke(methodName, delay);

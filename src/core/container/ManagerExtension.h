@@ -21,14 +21,15 @@ public:
         return Container().GetManager<T>();
     }
 
-    static engine::RoutineHandle StartCoroutine(const void* manager, engine::Routine routine, bool isCrossScene);
+    static engine::RoutineHandle StartCoroutine(const void* manager, engine::Routine routine,
+                                                bool isCrossScene);
 
     // Runs the action once after `delay` seconds of real time (0: the next frame). With `selfCoroutine` and a
     // live receiver (which must be a component) it runs on the receiver and is dropped if the receiver goes
     // first; otherwise it runs on the surviving holder and runs even if the receiver was destroyed, so an
     // action must reach its objects through weak references.
-    static engine::RoutineHandle DelayInvoke(const engine::Object* receiver, std::function<void()> action, float delay,
-                                             bool selfCoroutine = false);
+    static engine::RoutineHandle DelayInvoke(const engine::Object* receiver, std::function<void()> action,
+                                             float delay, bool selfCoroutine = false);
 
     // Collapses repeated requests: cancels pending invocations of the method, then schedules one after
     // `delay` seconds of game time.

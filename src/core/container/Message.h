@@ -20,7 +20,8 @@ struct Message {
     Message() = default;
     // Text literals are stored as std::string so that handlers read them as strings.
     template <class... Args>
-    explicit Message(ZelMessageType t, Args&&... args) : type(t) {
+    explicit Message(ZelMessageType t, Args&&... args)
+        : type(t) {
         data.reserve(sizeof...(Args));
         (data.emplace_back(Stored(std::forward<Args>(args))), ...);
     }
@@ -35,7 +36,8 @@ struct Message {
     // The value at `index`; a missing value or another type is the handler's error.
     template <class T> const T& At(std::size_t index) const {
         const T* value = Get<T>(index);
-        if (value == nullptr) throw std::invalid_argument("message data has no value of that type at this index");
+        if (value == nullptr)
+            throw std::invalid_argument("message data has no value of that type at this index");
         return *value;
     }
 

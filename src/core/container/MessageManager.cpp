@@ -9,7 +9,9 @@
 
 namespace game {
 
-void MessageManager::Initialize() { listeners_.clear(); }
+void MessageManager::Initialize() {
+    listeners_.clear();
+}
 
 MessageManager::List& MessageManager::Writable(ZelMessageType type) {
     auto& slot = listeners_[type];
@@ -30,7 +32,8 @@ void MessageManager::RemoveSubscriber(ZelMessageType type, IMessageHandle* handl
     auto it = listeners_.find(type);
     if (it == listeners_.end() || !it->second) return;
     const auto& current = *it->second;
-    auto pos = std::find_if(current.begin(), current.end(), [handle](const Entry& e) { return e.handle == handle; });
+    auto pos =
+        std::find_if(current.begin(), current.end(), [handle](const Entry& e) { return e.handle == handle; });
     if (pos == current.end()) return;
     const auto index = pos - current.begin();
     List& list = Writable(type);
@@ -71,7 +74,8 @@ void MessageManager::Deliver(const Message& message) {
             entry.handle->Handle(message);
         } catch (...) {
             // A failing handler ends this delivery only; the sender goes on.
-            engine::Log::Exception(std::string("message ") + ZelMessageTypeName(message.type), std::current_exception());
+            engine::Log::Exception(std::string("message ") + ZelMessageTypeName(message.type),
+                                   std::current_exception());
             return;
         }
     }

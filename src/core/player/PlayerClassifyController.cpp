@@ -3,8 +3,8 @@
 
 #include "data/accessors/DataWrapperIAP.h"
 #include "data/accessors/DataWrapperInfo.h"
-#include "engine/serial/JsonRecord.h"
 #include "engine/base/Log.h"
+#include "engine/serial/JsonRecord.h"
 #include "liveops/AdsController.h"
 #include "platform/FirebaseServiceController.h"
 

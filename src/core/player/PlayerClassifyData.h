@@ -2,9 +2,9 @@
 // payers, and per segment the advertisement settings and the interstitial conditions.
 #pragma once
 
-#include "engine/serial/RecordFields.h"
 #include "data/records/AdsFullCondition.h"
 #include "data/records/AdsSettings.h"
+#include "engine/serial/RecordFields.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
-#include "engine/scene/Component.h"
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
 
 #include <string>

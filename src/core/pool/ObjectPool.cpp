@@ -1,8 +1,8 @@
 // The object pool: per-template lists of inactive copies, handed out and taken back.
 #include "core/pool/ObjectPool.h"
 
-#include "engine/scene/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 // being created and destroyed each time.
 #pragma once
 
+#include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/math/Vector3.h"
 #include "engine/scene/WeakRef.h"
 
 #include <cstdint>

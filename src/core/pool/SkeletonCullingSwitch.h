@@ -1,10 +1,10 @@
 // Stops drawing a map skeleton while no camera sees it, and draws it again once one does.
 #pragma once
 
-#include "engine/scene/Component.h"
-#include "engine/world2d/Renderer.h"
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/world2d/Renderer.h"
 
 namespace game {
 

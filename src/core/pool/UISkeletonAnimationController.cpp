@@ -1,8 +1,8 @@
 // Interface skeletons played on track 0.
 #include "core/pool/UISkeletonAnimationController.h"
 
-#include "engine/scene/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // pause and resume.
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/animation/SkeletonGraphic.h"
+#include "engine/scene/Component.h"
 
 #include <string>
 

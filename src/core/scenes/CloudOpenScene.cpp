@@ -4,8 +4,8 @@
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
 #include "core/pool/UISkeletonAnimationController.h"
-#include "engine/scene/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
 
 namespace game {
 

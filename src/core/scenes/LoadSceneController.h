@@ -3,11 +3,11 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/WeakRef.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/tween/Tween.h"
-#include "engine/scene/WeakRef.h"
 
 #include <vector>
 

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "core/scenes/IPLayerValidionChecker.h"
-#include "engine/ui/Canvas.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/ui/Canvas.h"
 
 namespace game {
 

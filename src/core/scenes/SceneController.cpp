@@ -4,13 +4,13 @@
 
 #include "core/clock/Constants.h"
 #include "core/scenes/LoadSceneController.h"
-#include "engine/scene/Application.h"
 #include "engine/base/Log.h"
-#include "engine/services/RemoteContent.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/services/RemoteContent.h"
 
 #include <algorithm>
 #include <utility>

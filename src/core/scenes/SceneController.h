@@ -3,9 +3,9 @@
 #pragma once
 
 #include "core/container/SceneService.h"
-#include "engine/services/ContentRequest.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Routine.h"
+#include "engine/services/ContentRequest.h"
 
 #include <functional>
 #include <string>

@@ -3,8 +3,8 @@
 
 #include "core/container/ManagerContainer.h"
 #include "core/player/PlayerClassifyController.h"
-#include "engine/scene/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "platform/BuildVersion.h"
 

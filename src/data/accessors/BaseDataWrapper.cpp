@@ -3,9 +3,9 @@
 
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
-#include "data/save/DataController.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/records/GameData.h"
+#include "data/save/DataController.h"
 #include "engine/base/Log.h"
 
 namespace game {
@@ -32,7 +32,8 @@ void BaseDataWrapper::Send(const Message& message) {
 
 MapState* BaseDataWrapper::CurrentIsland(const char* accessor, const std::string& what) {
     MapState* map = DataWrapperInfo::CurrentMap();
-    if (map == nullptr) engine::Log::Error(std::string(accessor) + ": no island is being played (" + what + ")");
+    if (map == nullptr)
+        engine::Log::Error(std::string(accessor) + ": no island is being played (" + what + ")");
     return map;
 }
 

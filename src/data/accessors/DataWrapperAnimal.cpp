@@ -1,15 +1,15 @@
 // The animal accessor.
 #include "data/accessors/DataWrapperAnimal.h"
 
-#include "core/container/Message.h"
 #include "core/clock/TimeManager.h"
-#include "data/records/AnimalData.h"
-#include "data/records/AnimalState.h"
-#include "data/tables/ConfigWrapperAnimal.h"
+#include "core/container/Message.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperItem.h"
 #include "data/accessors/DataWrapperQuest.h"
+#include "data/records/AnimalData.h"
+#include "data/records/AnimalState.h"
 #include "data/records/MapState.h"
+#include "data/tables/ConfigWrapperAnimal.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -30,7 +30,8 @@ AnimalState* DataWrapperAnimal::CreateAnimal(const std::string& id, engine::Vect
     if (map == nullptr) return nullptr;
     auto& list = map->animalStates;
     AnimalState state(id, position);
-    state.index = static_cast<int>(std::count_if(list.begin(), list.end(), [&](const AnimalState& s) { return s.id == id; }));
+    state.index = static_cast<int>(
+        std::count_if(list.begin(), list.end(), [&](const AnimalState& s) { return s.id == id; }));
     return &list.emplace_back(std::move(state));
 }
 
@@ -38,7 +39,8 @@ AnimalState* DataWrapperAnimal::GetAnimalState(const std::string& id, int index)
     MapState* map = CurrentIsland("DataWrapperAnimal", "animal " + id + " is not found");
     if (map == nullptr) return nullptr;
     auto& list = map->animalStates;
-    auto it = std::find_if(list.begin(), list.end(), [&](const AnimalState& s) { return s.id == id && s.index == index; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const AnimalState& s) { return s.id == id && s.index == index; });
     return it != list.end() ? &*it : nullptr;
 }
 
@@ -55,10 +57,12 @@ void DataWrapperAnimal::FeedAnimal(const std::string& id, int index) {
         return;
     }
     const CountObject feed = row->requirement;
-    // Paying and counting send messages whose handlers may change the animal list: the state is written first.
+    // Paying and counting send messages whose handlers may change the animal list: the state is written
+    // first.
     state->timeStampFeed = TimeManager::UnixTimeNow();
     DataWrapperItem::RemoveItem(feed.id, feed.count);
-    if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, id)) ++counter->count;
+    if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, id))
+        ++counter->count;
     Send(Message(ZelMessageType::OnStartCrafting, id, 1));
 }
 

@@ -1,11 +1,11 @@
 // The building accessor and the capacity rules.
 #include "data/accessors/DataWrapperBuilding.h"
 
-#include "data/records/BuildingState.h"
-#include "data/tables/ConfigWrapperBuilding.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperMap.h"
+#include "data/records/BuildingState.h"
 #include "data/records/MapState.h"
+#include "data/tables/ConfigWrapperBuilding.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -53,7 +53,8 @@ BuildingState* DataWrapperBuilding::GetBuildingStateByMap(const std::string& id,
     return map != nullptr ? &FindOrAdd(*map, id) : nullptr;
 }
 
-BuildingState* DataWrapperBuilding::CreateBuilding(const std::string& id, const Vector2IntSerializable& position) {
+BuildingState* DataWrapperBuilding::CreateBuilding(const std::string& id,
+                                                   const Vector2IntSerializable& position) {
     BuildingState* state = GetBuildingState(id);
     if (state == nullptr) return nullptr;
     state->position = position;
@@ -61,11 +62,14 @@ BuildingState* DataWrapperBuilding::CreateBuilding(const std::string& id, const 
     return state;
 }
 
-void DataWrapperBuilding::UpdateBuildingPosition(const std::string& id, const Vector2IntSerializable& position) {
+void DataWrapperBuilding::UpdateBuildingPosition(const std::string& id,
+                                                 const Vector2IntSerializable& position) {
     if (BuildingState* state = GetBuildingState(id)) state->position = position;
 }
 
-const BuildingData* DataWrapperBuilding::GetCurrentBuildingData(const std::string& id) { return RowOf(id); }
+const BuildingData* DataWrapperBuilding::GetCurrentBuildingData(const std::string& id) {
+    return RowOf(id);
+}
 
 int DataWrapperBuilding::GetBuildingLevel(const std::string& id) {
     const BuildingState* state = GetBuildingState(id);

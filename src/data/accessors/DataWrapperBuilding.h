@@ -34,7 +34,8 @@ public:
     // The building row at the building's level (levels below 1 read level 1); none without a row.
     static const BuildingData* GetCurrentBuildingData(const std::string& id);
 
-    // From the buildings of the island current when they run; a missing design row leaves the limit as it was.
+    // From the buildings of the island current when they run; a missing design row leaves the limit as it
+    // was.
     static void CalculateMaxEnergy();
     static void CalculateMaxFood();
     static void CalculateMaxInventory();

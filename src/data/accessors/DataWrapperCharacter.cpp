@@ -16,7 +16,9 @@ void DataWrapperCharacter::Initialize(GameData& data) {
     _instance = this;
 }
 
-GameData& DataWrapperCharacter::Data() { return RecordOf(_instance, "DataWrapperCharacter"); }
+GameData& DataWrapperCharacter::Data() {
+    return RecordOf(_instance, "DataWrapperCharacter");
+}
 
 bool DataWrapperCharacter::IsCharacterUnlocked(CharacterName characterName) {
     const auto& list = Data().unlockCharacter;
@@ -28,6 +30,8 @@ void DataWrapperCharacter::UnlockCharacter(int characterName) {
     if (std::find(list.begin(), list.end(), characterName) == list.end()) list.push_back(characterName);
 }
 
-int DataWrapperCharacter::GetUnlockCharacterCount() { return static_cast<int>(Data().unlockCharacter.size()); }
+int DataWrapperCharacter::GetUnlockCharacterCount() {
+    return static_cast<int>(Data().unlockCharacter.size());
+}
 
 } // namespace game

@@ -32,11 +32,13 @@ DecorationState* DataWrapperDecoration::GetDecorationStateOnMap(engine::Vector2I
     MapState* map = CurrentIsland("DataWrapperDecoration", "no decoration is found");
     if (map == nullptr) return nullptr;
     auto& list = map->decoration;
-    auto it = std::find_if(list.begin(), list.end(), [&](const DecorationState& d) { return d.position.ToVector2Int() == position; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const DecorationState& d) { return d.position.ToVector2Int() == position; });
     return it != list.end() ? &*it : nullptr;
 }
 
-bool DataWrapperDecoration::CreateDecoration(const std::string& id, engine::Vector2Int position, bool isFlip) {
+bool DataWrapperDecoration::CreateDecoration(const std::string& id, engine::Vector2Int position,
+                                             bool isFlip) {
     MapState* map = CurrentIsland("DataWrapperDecoration", "decoration " + id + " is not placed");
     if (map == nullptr || GetDecorationStateOnMap(position) != nullptr) return false;
     DecorationState state(id, position);

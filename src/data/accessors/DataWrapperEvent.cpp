@@ -16,17 +16,24 @@ void DataWrapperEvent::Initialize(GameData& data) {
     _instance = this;
 }
 
-GameData& DataWrapperEvent::Data() { return RecordOf(_instance, "DataWrapperEvent"); }
+GameData& DataWrapperEvent::Data() {
+    return RecordOf(_instance, "DataWrapperEvent");
+}
 
 EventState* DataWrapperEvent::GetEventState(const std::string& triggerPoint) {
     auto& list = Data().activeEvents;
-    auto it = std::find_if(list.begin(), list.end(), [&](const EventState& e) { return e.triggerPoint == triggerPoint; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const EventState& e) { return e.triggerPoint == triggerPoint; });
     return it != list.end() ? &*it : nullptr;
 }
 
-void DataWrapperEvent::StartEvent(const EventState& eventState) { Data().activeEvents.push_back(eventState); }
+void DataWrapperEvent::StartEvent(const EventState& eventState) {
+    Data().activeEvents.push_back(eventState);
+}
 
-std::vector<EventState>& DataWrapperEvent::GetActiveEvents() { return Data().activeEvents; }
+std::vector<EventState>& DataWrapperEvent::GetActiveEvents() {
+    return Data().activeEvents;
+}
 
 void DataWrapperEvent::CompleteEvent(const std::string& triggerPoint) {
     GameData& data = Data();

@@ -16,15 +16,21 @@ void DataWrapperGrowthPack::Initialize(GameData& data) {
     _instance = this;
 }
 
-GameData& DataWrapperGrowthPack::Data() { return RecordOf(_instance, "DataWrapperGrowthPack"); }
+GameData& DataWrapperGrowthPack::Data() {
+    return RecordOf(_instance, "DataWrapperGrowthPack");
+}
 
 bool DataWrapperGrowthPack::HasClaimedPack(int packIndex) {
     const auto& list = Data().growthPackClaim;
     return std::find(list.begin(), list.end(), packIndex) != list.end();
 }
 
-int DataWrapperGrowthPack::TotalPackClaimed() { return static_cast<int>(Data().growthPackClaim.size()); }
+int DataWrapperGrowthPack::TotalPackClaimed() {
+    return static_cast<int>(Data().growthPackClaim.size());
+}
 
-void DataWrapperGrowthPack::ClaimPack(int packIndex) { Data().growthPackClaim.push_back(packIndex); }
+void DataWrapperGrowthPack::ClaimPack(int packIndex) {
+    Data().growthPackClaim.push_back(packIndex);
+}
 
 } // namespace game

@@ -19,16 +19,22 @@ void DataWrapperIAP::Initialize(GameData& data) {
     _instance = this;
 }
 
-GameData& DataWrapperIAP::Data() { return RecordOf(_instance, "DataWrapperIAP"); }
+GameData& DataWrapperIAP::Data() {
+    return RecordOf(_instance, "DataWrapperIAP");
+}
 
 bool DataWrapperIAP::HasBoughtPack(const std::string& packId) {
     const auto& list = Data().iapPackBought;
     return std::find(list.begin(), list.end(), packId) != list.end();
 }
 
-bool DataWrapperIAP::HasBoughtIAP() { return !Data().iapPackBought.empty(); }
+bool DataWrapperIAP::HasBoughtIAP() {
+    return !Data().iapPackBought.empty();
+}
 
-void DataWrapperIAP::BuyIAP(const std::string& packName) { Data().iapPackBought.push_back(packName); }
+void DataWrapperIAP::BuyIAP(const std::string& packName) {
+    Data().iapPackBought.push_back(packName);
+}
 
 float DataWrapperIAP::GetTotalIAPBought() {
     const auto& bought = Data().iapPackBought;
@@ -39,7 +45,8 @@ float DataWrapperIAP::GetTotalIAPBought() {
         return 0;
     }
     float total = 0;
-    for (const std::string& name : bought) total += packs->GetPackPriceByName(name);
+    for (const std::string& name : bought)
+        total += packs->GetPackPriceByName(name);
     return total;
 }
 

@@ -2,13 +2,13 @@
 #include "data/accessors/DataWrapperInfo.h"
 
 #include "core/container/Message.h"
-#include "data/tables/ConfigWrapperLevel.h"
 #include "data/accessors/DataWrapperBuilding.h"
 #include "data/accessors/DataWrapperTutorialDialog.h"
 #include "data/records/GameData.h"
 #include "data/save/PlatformCalls.h"
-#include "engine/services/CloudAnalytics.h"
+#include "data/tables/ConfigWrapperLevel.h"
 #include "engine/base/Log.h"
+#include "engine/services/CloudAnalytics.h"
 #include "platform/AdjustController.h"
 
 #include <string>

@@ -1,18 +1,18 @@
 // The inventory accessor.
 #include "data/accessors/DataWrapperItem.h"
 
+#include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/Message.h"
 #include "core/container/MessageManager.h"
-#include "core/clock/TimeManager.h"
-#include "data/records/AchievementType.h"
-#include "data/tables/ConfigWrapperDecoration.h"
-#include "data/tables/ConfigWrapperItem.h"
-#include "data/save/DataController.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperQuest.h"
 #include "data/accessors/DataWrapperStorage.h"
+#include "data/records/AchievementType.h"
 #include "data/records/GameData.h"
+#include "data/save/DataController.h"
+#include "data/tables/ConfigWrapperDecoration.h"
+#include "data/tables/ConfigWrapperItem.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>

@@ -6,7 +6,8 @@
 
 namespace game {
 
-void DataWrapperLoot::AddLoot(const std::string& id, const std::vector<CountObject>& items, engine::Vector2Int position) {
+void DataWrapperLoot::AddLoot(const std::string& id, const std::vector<CountObject>& items,
+                              engine::Vector2Int position) {
     MapState* map = CurrentIsland("DataWrapperLoot", "loot " + id + " is lost");
     if (map != nullptr) map->AddLoot(LootState(id, items, position));
 }

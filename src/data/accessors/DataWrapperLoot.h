@@ -18,7 +18,8 @@ public:
     std::string Name() const override { return "DataWrapperLoot"; }
 
     // Callers choose a free cell; on a cell that already has a pile the index keeps the first one.
-    static void AddLoot(const std::string& id, const std::vector<CountObject>& items, engine::Vector2Int position);
+    static void AddLoot(const std::string& id, const std::vector<CountObject>& items,
+                        engine::Vector2Int position);
     // Every pile on the cell leaves the island and the index.
     static void RemoveLoot(engine::Vector2Int position);
     // Valid until the island's loot list changes.

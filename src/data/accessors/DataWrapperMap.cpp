@@ -3,9 +3,9 @@
 
 #include "core/clock/TimeManager.h"
 #include "core/clock/Utils.h"
-#include "data/tables/ConfigWrapperMap.h"
 #include "data/records/GameData.h"
 #include "data/records/MapEventData.h"
+#include "data/tables/ConfigWrapperMap.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -18,7 +18,9 @@ namespace {
 constexpr int64_t SECONDS_PER_DAY = 86400;
 
 // A sheet date (day/month/year) at 00:00 UTC, in Unix seconds; a date that does not read is the earliest one.
-double SheetDate(const std::string& text) { return Utils::ConvertToUnixTime(Utils::ToDateTime(text, '/', ':', ',')); }
+double SheetDate(const std::string& text) {
+    return Utils::ConvertToUnixTime(Utils::ToDateTime(text, '/', ':', ','));
+}
 
 // Zeros up to one entry per island id; the list never shrinks.
 void GrowToIslandSlots(std::vector<int>& list) {
@@ -38,18 +40,29 @@ void DataWrapperMap::Initialize(GameData& data) {
     AddMapInitTimeStampIfNeeded();
 }
 
-GameData& DataWrapperMap::Data() { return RecordOf(_instance, "DataWrapperMap"); }
+GameData& DataWrapperMap::Data() {
+    return RecordOf(_instance, "DataWrapperMap");
+}
 
-MapState* DataWrapperMap::GetMapById(int id) { return Data().maps.Find(id).get(); }
+MapState* DataWrapperMap::GetMapById(int id) {
+    return Data().maps.Find(id).get();
+}
 
-MapStateList& DataWrapperMap::GetAllMaps() { return Data().maps; }
+MapStateList& DataWrapperMap::GetAllMaps() {
+    return Data().maps;
+}
 
-void DataWrapperMap::AddMapInitTimeStampIfNeeded() { GrowToIslandSlots(Data().mapInitTimeStamps); }
+void DataWrapperMap::AddMapInitTimeStampIfNeeded() {
+    GrowToIslandSlots(Data().mapInitTimeStamps);
+}
 
-void DataWrapperMap::AddMapEventTimeEndIfNeeded() { GrowToIslandSlots(Data().mapEventTimeEnd); }
+void DataWrapperMap::AddMapEventTimeEndIfNeeded() {
+    GrowToIslandSlots(Data().mapEventTimeEnd);
+}
 
 int* DataWrapperMap::Slot(std::vector<int>& list, int mapId, const char* operation) {
-    if (mapId >= 1 && static_cast<std::size_t>(mapId) <= list.size()) return &list[static_cast<std::size_t>(mapId - 1)];
+    if (mapId >= 1 && static_cast<std::size_t>(mapId) <= list.size())
+        return &list[static_cast<std::size_t>(mapId - 1)];
     engine::Log::Error(std::string("DataWrapperMap.") + operation + ": island " + std::to_string(mapId) +
                        " is not in the island sheet");
     return nullptr;

@@ -31,9 +31,9 @@ public:
     static int GetMapEventTimeEnd(int mapId);
     static void SetMapEventTimeEnd(int mapId, int timeStamp);
 
-    // Whether the event island is open to the player now: its sheet window has begun and either the player has
-    // not entered yet while the window lasts, or the player's own end is ahead within the island's active days.
-    // A stored end counted from 2000-01-01 is repaired first.
+    // Whether the event island is open to the player now: its sheet window has begun and either the player
+    // has not entered yet while the window lasts, or the player's own end is ahead within the island's active
+    // days. A stored end counted from 2000-01-01 is repaired first.
     static bool IsMapEventActive(int mapId);
 
 private:

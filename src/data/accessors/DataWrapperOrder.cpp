@@ -2,11 +2,11 @@
 #include "data/accessors/DataWrapperOrder.h"
 
 #include "core/clock/TimeManager.h"
-#include "data/tables/ConfigWrapperItem.h"
-#include "data/tables/ConfigWrapperOrder.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/records/MapState.h"
 #include "data/save/PlayerPrefController.h"
+#include "data/tables/ConfigWrapperItem.h"
+#include "data/tables/ConfigWrapperOrder.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 
@@ -36,10 +36,13 @@ std::optional<int> UnlockLevelOf(const std::string& itemId) {
 }
 
 bool Shows(const OrderSourceState& source, const std::string& id) {
-    return std::any_of(source.orders.begin(), source.orders.end(), [&](const OrderState& o) { return o.id == id; });
+    return std::any_of(source.orders.begin(), source.orders.end(),
+                       [&](const OrderState& o) { return o.id == id; });
 }
 
-OrderState NewOrder(const OrderData& row) { return OrderState(row.id, row.requirement); }
+OrderState NewOrder(const OrderData& row) {
+    return OrderState(row.id, row.requirement);
+}
 
 } // namespace
 
@@ -47,7 +50,8 @@ OrderSourceState* DataWrapperOrder::GetOrderSource(const std::string& sourceId) 
     MapState* map = CurrentIsland("DataWrapperOrder", "order source " + sourceId + " is not found");
     if (map == nullptr) return nullptr;
     auto& list = map->orderSources;
-    auto it = std::find_if(list.begin(), list.end(), [&](const OrderSourceState& s) { return s.sourceId == sourceId; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const OrderSourceState& s) { return s.sourceId == sourceId; });
     return it != list.end() ? &*it : nullptr;
 }
 
@@ -62,7 +66,8 @@ std::vector<OrderState>& DataWrapperOrder::GetAllOrdersOfSource(const std::strin
 OrderState* DataWrapperOrder::GetOrder(const std::string& sourceId, int orderIndex) {
     OrderSourceState* source = GetOrderSource(sourceId);
     if (source == nullptr) return nullptr;
-    auto it = std::find_if(source->orders.begin(), source->orders.end(), [&](const OrderState& o) { return o.index == orderIndex; });
+    auto it = std::find_if(source->orders.begin(), source->orders.end(),
+                           [&](const OrderState& o) { return o.index == orderIndex; });
     return it != source->orders.end() ? &*it : nullptr;
 }
 
@@ -82,7 +87,8 @@ std::vector<const OrderData*> DataWrapperOrder::GetUnlockOrders() {
 
 const OrderData* DataWrapperOrder::GetRandomOrder(const std::vector<const OrderData*>& orders) {
     if (orders.empty()) return nullptr;
-    return orders[static_cast<std::size_t>(engine::Random::Shared().Range(0, static_cast<int32_t>(orders.size())))];
+    return orders[static_cast<std::size_t>(
+        engine::Random::Shared().Range(0, static_cast<int32_t>(orders.size())))];
 }
 
 OrderSourceState* DataWrapperOrder::PrepareSource(const std::string& sourceId) {
@@ -103,7 +109,8 @@ void DataWrapperOrder::SortAndNumber(OrderSourceState& source) {
     };
     std::stable_sort(source.orders.begin(), source.orders.end(),
                      [&](const OrderState& a, const OrderState& b) { return levelOf(a) < levelOf(b); });
-    for (std::size_t i = 0; i < source.orders.size(); ++i) source.orders[i].index = static_cast<int>(i);
+    for (std::size_t i = 0; i < source.orders.size(); ++i)
+        source.orders[i].index = static_cast<int>(i);
 }
 
 void DataWrapperOrder::RenewOrderSource(const std::string& sourceId, const std::vector<int>& orderClass) {
@@ -148,7 +155,8 @@ void DataWrapperOrder::ResetOrder(const std::string& sourceId, int orderIndex) {
     OrderSourceState* source = GetOrderSource(sourceId);
     OrderState* order = GetOrder(sourceId, orderIndex);
     if (source == nullptr || order == nullptr) {
-        engine::Log::Error("ResetOrder: order " + std::to_string(orderIndex) + " of source " + sourceId + " does not exist");
+        engine::Log::Error("ResetOrder: order " + std::to_string(orderIndex) + " of source " + sourceId +
+                           " does not exist");
         return;
     }
     const OrderData* current = ConfigWrapperOrder::GetOrderData(order->id);

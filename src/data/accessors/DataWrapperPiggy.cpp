@@ -17,7 +17,9 @@ void DataWrapperPiggy::Initialize(GameData& data) {
     _instance = this;
 }
 
-GameData& DataWrapperPiggy::Data() { return RecordOf(_instance, "DataWrapperPiggy"); }
+GameData& DataWrapperPiggy::Data() {
+    return RecordOf(_instance, "DataWrapperPiggy");
+}
 
 void DataWrapperPiggy::InitPiggyBank() {
     const IAPPackController* packs = ManagerContainer::FindManager<IAPPackController>();
@@ -39,14 +41,30 @@ int DataWrapperPiggy::GetPiggyTarget() {
     return Data().piggyBankState.target;
 }
 
-int DataWrapperPiggy::PiggyProgress() { return Data().piggyBankState.progress; }
-void DataWrapperPiggy::SetPiggyProgress(int value) { Data().piggyBankState.progress = value; }
-bool DataWrapperPiggy::HasShowTut() { return Data().piggyBankState.hasShowTut; }
-void DataWrapperPiggy::SetHasShowTut(bool value) { Data().piggyBankState.hasShowTut = value; }
-int DataWrapperPiggy::GetPiggyFullTimeStamp() { return Data().piggyBankState.fullTimeStamp; }
-void DataWrapperPiggy::SetPiggyFullTimeStamp(int time) { Data().piggyBankState.fullTimeStamp = time; }
-int DataWrapperPiggy::GetPiggyHideTimeStamp() { return Data().piggyBankState.hideTimeStamp; }
-void DataWrapperPiggy::SetPiggyHideTimeStamp(int time) { Data().piggyBankState.hideTimeStamp = time; }
+int DataWrapperPiggy::PiggyProgress() {
+    return Data().piggyBankState.progress;
+}
+void DataWrapperPiggy::SetPiggyProgress(int value) {
+    Data().piggyBankState.progress = value;
+}
+bool DataWrapperPiggy::HasShowTut() {
+    return Data().piggyBankState.hasShowTut;
+}
+void DataWrapperPiggy::SetHasShowTut(bool value) {
+    Data().piggyBankState.hasShowTut = value;
+}
+int DataWrapperPiggy::GetPiggyFullTimeStamp() {
+    return Data().piggyBankState.fullTimeStamp;
+}
+void DataWrapperPiggy::SetPiggyFullTimeStamp(int time) {
+    Data().piggyBankState.fullTimeStamp = time;
+}
+int DataWrapperPiggy::GetPiggyHideTimeStamp() {
+    return Data().piggyBankState.hideTimeStamp;
+}
+void DataWrapperPiggy::SetPiggyHideTimeStamp(int time) {
+    Data().piggyBankState.hideTimeStamp = time;
+}
 
 bool DataWrapperPiggy::HasPiggyMax() {
     const PiggyBankState& bank = Data().piggyBankState;

@@ -2,10 +2,10 @@
 #include "data/accessors/DataWrapperPlant.h"
 
 #include "core/clock/TimeManager.h"
-#include "data/tables/ConfigWrapperLevel.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/records/LevelData.h"
 #include "data/records/MapState.h"
+#include "data/tables/ConfigWrapperLevel.h"
 #include "engine/base/Log.h"
 
 namespace game {
@@ -60,7 +60,8 @@ void DataWrapperPlant::HarvestPlant(int farmIndex) {
 int DataWrapperPlant::GetFarmLevel() {
     const LevelData* row = ConfigWrapperLevel::GetLevelData(DataWrapperInfo::Level());
     if (row == nullptr) {
-        engine::Log::Error("GetFarmLevel: no level row for level " + std::to_string(DataWrapperInfo::Level()));
+        engine::Log::Error("GetFarmLevel: no level row for level " +
+                           std::to_string(DataWrapperInfo::Level()));
         return 0;
     }
     return row->maxFarm;

@@ -2,21 +2,21 @@
 #include "data/accessors/DataWrapperQuest.h"
 
 #include "core/clock/TimeManager.h"
-#include "data/tables/ConfigWrapperDecoration.h"
-#include "data/tables/ConfigWrapperItem.h"
-#include "data/tables/ConfigWrapperLevel.h"
-#include "data/tables/ConfigWrapperMap.h"
-#include "data/tables/ConfigWrapperQuest.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperItem.h"
 #include "data/accessors/DataWrapperStorage.h"
 #include "data/records/GameData.h"
 #include "data/records/MapState.h"
 #include "data/records/SideQuestMapData.h"
-#include "engine/serial/JsonRecord.h"
+#include "data/tables/ConfigWrapperDecoration.h"
+#include "data/tables/ConfigWrapperItem.h"
+#include "data/tables/ConfigWrapperLevel.h"
+#include "data/tables/ConfigWrapperMap.h"
+#include "data/tables/ConfigWrapperQuest.h"
 #include "engine/base/Log.h"
-#include "engine/io/PlayerPrefs.h"
 #include "engine/base/Random.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/serial/JsonRecord.h"
 #include "platform/FirebaseServiceController.h"
 
 #include <algorithm>
@@ -58,14 +58,17 @@ DataWrapperQuest::~DataWrapperQuest() {
     if (_instance == this) _instance = nullptr;
 }
 
-GameData& DataWrapperQuest::Data() { return RecordOf(_instance, "DataWrapperQuest"); }
+GameData& DataWrapperQuest::Data() {
+    return RecordOf(_instance, "DataWrapperQuest");
+}
 
 void DataWrapperQuest::Initialize(GameData& data) {
     BaseDataWrapper::Initialize(data);
     _instance = this;
     // A copy: a replayed call never adds to the list while it runs.
     const auto queued = onInitialize_;
-    for (const auto& call : queued) call();
+    for (const auto& call : queued)
+        call();
     questCompleted_ = {data.questsCompleted.begin(), data.questsCompleted.end()};
     caveQuestCompleted_ = {data.caveQuestsCompleted.begin(), data.caveQuestsCompleted.end()};
     // The index of a record that was replaced or reset would lack the quests that record had completed:
@@ -96,8 +99,10 @@ void DataWrapperQuest::UpdateAvailableQuestGroupsId() {
         }
         // A level below 1 sets no level bar: the quest waits only for its previous quests.
         const int level = std::max(1, row.unlockLevel);
-        auto& slot = groups[static_cast<std::size_t>(row.mapId - 1)].questsByLevel[static_cast<std::size_t>(level - 1)];
-        if (std::find(slot.quests.begin(), slot.quests.end(), row.id) == slot.quests.end()) slot.quests.push_back(row.id);
+        auto& slot = groups[static_cast<std::size_t>(row.mapId - 1)]
+                         .questsByLevel[static_cast<std::size_t>(level - 1)];
+        if (std::find(slot.quests.begin(), slot.quests.end(), row.id) == slot.quests.end())
+            slot.quests.push_back(row.id);
     }
 }
 
@@ -124,25 +129,29 @@ std::vector<QuestState> DataWrapperQuest::UnlockNewQuests() {
     if (map == nullptr) return unlocked;
 
     std::unordered_set<std::string> active;
-    for (const QuestState& state : map->questStates) active.insert(state.id);
+    for (const QuestState& state : map->questStates)
+        active.insert(state.id);
 
     const auto& groups = _instance->questsGroup_;
     const auto island = static_cast<std::size_t>(map->id - 1);
     if (map->id >= 1 && island < groups.size()) {
         const auto& levels = groups[island].questsByLevel;
-        const auto reached = static_cast<std::size_t>(std::clamp(DataWrapperInfo::Level(), 0, static_cast<int>(levels.size())));
+        const auto reached = static_cast<std::size_t>(
+            std::clamp(DataWrapperInfo::Level(), 0, static_cast<int>(levels.size())));
         const int32_t now = TimeManager::UnixTimeNow();
         for (std::size_t level = 0; level < reached; ++level) {
             for (const std::string& id : levels[level].quests) {
                 const QuestData* row = ConfigWrapperQuest::GetQuestData(id);
-                if (row == nullptr || active.contains(id) || IsQuestCompleted(id) || !CanQuestUnlock(*row)) continue;
+                if (row == nullptr || active.contains(id) || IsQuestCompleted(id) || !CanQuestUnlock(*row))
+                    continue;
                 map->questStates.emplace_back(*row, now);
                 unlocked.push_back(map->questStates.back());
                 active.insert(id);
             }
         }
     } else if (!groups.empty()) {
-        engine::Log::Error("Island " + std::to_string(map->id) + " has no quest index; no main quest unlocks on it");
+        engine::Log::Error("Island " + std::to_string(map->id) +
+                           " has no quest index; no main quest unlocks on it");
     }
 
     if (map->id == 1) RandomQuest(*map, unlocked);
@@ -159,7 +168,8 @@ void DataWrapperQuest::RandomQuest(MapState& island, std::vector<QuestState>& un
         if (Data().randomQuest.id.empty()) {
             // A record that lost its draw (an older or foreign copy) keeps the sheet's requirement: an empty
             // one could never be fulfilled and would hold island 1 on this quest for good.
-            engine::Log::Warning(std::string("The running ") + RANDOM_QUEST + " has no saved draw; it asks for the sheet's requirement");
+            engine::Log::Warning(std::string("The running ") + RANDOM_QUEST +
+                                 " has no saved draw; it asks for the sheet's requirement");
             return;
         }
         QuestData restored = *row;
@@ -169,7 +179,8 @@ void DataWrapperQuest::RandomQuest(MapState& island, std::vector<QuestState>& un
     }
     if (!island.questStates.empty()) return;
     if (row == nullptr) {
-        engine::Log::Error(std::string("The quest sheet of island 1 has no row ") + RANDOM_QUEST + "; no random quest is made");
+        engine::Log::Error(std::string("The quest sheet of island 1 has no row ") + RANDOM_QUEST +
+                           "; no random quest is made");
         return;
     }
     const int level = DataWrapperInfo::Level();
@@ -183,7 +194,8 @@ void DataWrapperQuest::RandomQuest(MapState& island, std::vector<QuestState>& un
         return;
     }
     auto& random = engine::Random::Shared();
-    const ToolData* tool = tools[static_cast<std::size_t>(random.Range(0, static_cast<int32_t>(tools.size())))];
+    const ToolData* tool =
+        tools[static_cast<std::size_t>(random.Range(0, static_cast<int32_t>(tools.size())))];
     const int count = random.Range(1, 6);
     Data().randomQuest = CountObject(tool->id, count);
     QuestData drawn = *row;
@@ -267,7 +279,8 @@ std::vector<QuestState> DataWrapperQuest::CompleteQuest(const std::string& id) {
 
 bool DataWrapperQuest::CanCaveQuestUnlock(const CaveQuestData& data) {
     for (const std::string& previous : data.previous) {
-        const bool done = previous.starts_with("qs") ? IsQuestCompleted(previous) : IsCaveQuestCompleted(previous);
+        const bool done =
+            previous.starts_with("qs") ? IsQuestCompleted(previous) : IsCaveQuestCompleted(previous);
         if (!done) return false;
     }
     return DataWrapperInfo::Level() >= data.unlockLevel;
@@ -277,7 +290,8 @@ std::vector<CaveQuestState> DataWrapperQuest::UnlockNewCaveQuests() {
     std::vector<CaveQuestState> unlocked;
     auto& states = Data().caveQuestStates;
     std::unordered_set<std::string> active;
-    for (const CaveQuestState& state : states) active.insert(state.id);
+    for (const CaveQuestState& state : states)
+        active.insert(state.id);
     for (const CaveQuestData& row : ConfigWrapperQuest::GetAllCaveQuest()) {
         if (active.contains(row.id) || IsCaveQuestCompleted(row.id) || !CanCaveQuestUnlock(row)) continue;
         states.emplace_back(row.id);
@@ -287,7 +301,9 @@ std::vector<CaveQuestState> DataWrapperQuest::UnlockNewCaveQuests() {
     return unlocked;
 }
 
-std::vector<CaveQuestState>& DataWrapperQuest::GetAllActiveCaveQuests() { return Data().caveQuestStates; }
+std::vector<CaveQuestState>& DataWrapperQuest::GetAllActiveCaveQuests() {
+    return Data().caveQuestStates;
+}
 
 CaveQuestState* DataWrapperQuest::GetCaveQuestState(const std::string& id) {
     auto& list = Data().caveQuestStates;
@@ -324,9 +340,13 @@ std::vector<CaveQuestState> DataWrapperQuest::CompleteCaveQuest(const std::strin
 
 // ---- Daily quests ----
 
-std::vector<DailyQuestElementState>& DataWrapperQuest::GetActiveDailyQuests() { return Data().dailyQuestState.activeQuests; }
+std::vector<DailyQuestElementState>& DataWrapperQuest::GetActiveDailyQuests() {
+    return Data().dailyQuestState.activeQuests;
+}
 
-DailyQuestState& DataWrapperQuest::GetDailyQuestState() { return Data().dailyQuestState; }
+DailyQuestState& DataWrapperQuest::GetDailyQuestState() {
+    return Data().dailyQuestState;
+}
 
 void DataWrapperQuest::CompleteDailyQuest(const std::string& id) {
     GameData& data = Data();
@@ -352,8 +372,8 @@ int DataWrapperQuest::GetDailyQuestCompleteCount(const std::string& id) {
 
 void DataWrapperQuest::InitSideQuest(int mapId) {
     if (_instance == nullptr) {
-        // Replayed at every initialisation, also after a cloud copy replaced the record: there it only starts a
-        // line the record lacks, so the copy's progress on the island is not started over.
+        // Replayed at every initialisation, also after a cloud copy replaced the record: there it only starts
+        // a line the record lacks, so the copy's progress on the island is not started over.
         onInitialize_.push_back([mapId] {
             if (GetSideQuestByMap(mapId) == nullptr) StartSideQuest(mapId);
         });
@@ -369,7 +389,8 @@ void DataWrapperQuest::StartSideQuest(int mapId) {
     auto sheet = engine::JsonRecord::FromJson<SideQuestMapData>(*text, &error);
     if (!sheet) {
         // A broken sheet leaves the island's line as it is rather than replacing it with an empty one.
-        engine::Log::Error("The side-quest sheet of island " + std::to_string(mapId) + " does not read: " + error);
+        engine::Log::Error("The side-quest sheet of island " + std::to_string(mapId) +
+                           " does not read: " + error);
         return;
     }
     GameData& data = Data();
@@ -378,8 +399,10 @@ void DataWrapperQuest::StartSideQuest(int mapId) {
     line.mapId = mapId;
     line.currentPoint = 0;
     line.currentMilestone = 1;
-    line.initTimeStamp = mapId == 10 ? engine::PlayerPrefs::GetInt("map_event_time_start", 0) : TimeManager::UnixTimeNow();
-    for (const auto& quest : sheet->quests) line.quests.emplace_back(quest.id);
+    line.initTimeStamp =
+        mapId == 10 ? engine::PlayerPrefs::GetInt("map_event_time_start", 0) : TimeManager::UnixTimeNow();
+    for (const auto& quest : sheet->quests)
+        line.quests.emplace_back(quest.id);
     data.sideQuestStates.push_back(std::move(line));
 }
 
@@ -390,7 +413,8 @@ void DataWrapperQuest::LoadSideQuestsDict() {
     const auto& lines = Data().sideQuestStates;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         if (lines[l].completed) continue;
-        for (std::size_t q = 0; q < lines[l].quests.size(); ++q) table.emplace(lines[l].quests[q].id, std::make_pair(l, q));
+        for (std::size_t q = 0; q < lines[l].quests.size(); ++q)
+            table.emplace(lines[l].quests[q].id, std::make_pair(l, q));
     }
 }
 
@@ -408,7 +432,8 @@ SideQuestElementState* DataWrapperQuest::GetSideQuestElementState(const std::str
 
 SideQuestState* DataWrapperQuest::GetSideQuestByMap(int mapId) {
     auto& lines = Data().sideQuestStates;
-    auto it = std::find_if(lines.begin(), lines.end(), [mapId](const SideQuestState& s) { return s.mapId == mapId; });
+    auto it = std::find_if(lines.begin(), lines.end(),
+                           [mapId](const SideQuestState& s) { return s.mapId == mapId; });
     return it != lines.end() ? &*it : nullptr;
 }
 
@@ -420,14 +445,16 @@ namespace {
 // corrupt save must not make the island allocate billions of tables).
 std::unordered_map<std::string, std::size_t>* TableOf(MapState& map, int type) {
     if (type < 0 || type > DataWrapperQuest::MAX_ACHIEVEMENT_TYPE) return nullptr;
-    if (map.achievementDict.size() <= static_cast<std::size_t>(type)) map.achievementDict.resize(static_cast<std::size_t>(type) + 1);
+    if (map.achievementDict.size() <= static_cast<std::size_t>(type))
+        map.achievementDict.resize(static_cast<std::size_t>(type) + 1);
     return &map.achievementDict[static_cast<std::size_t>(type)];
 }
 
 AchievementState* CounterOf(MapState& map, AchievementType type, const std::string& id) {
     auto* table = TableOf(map, static_cast<int>(type));
     if (table == nullptr) {
-        engine::Log::Error("Achievement type " + std::to_string(static_cast<int>(type)) + " does not exist; " + id + " is not counted");
+        engine::Log::Error("Achievement type " + std::to_string(static_cast<int>(type)) +
+                           " does not exist; " + id + " is not counted");
         return nullptr;
     }
     auto it = table->find(id);
@@ -440,7 +467,9 @@ AchievementState* CounterOf(MapState& map, AchievementType type, const std::stri
 
 } // namespace
 
-void DataWrapperQuest::AddAchievementIfNeeded(AchievementType type, const std::string& id) { GetAchievement(type, id); }
+void DataWrapperQuest::AddAchievementIfNeeded(AchievementType type, const std::string& id) {
+    GetAchievement(type, id);
+}
 
 AchievementState* DataWrapperQuest::GetAchievement(AchievementType type, const std::string& id) {
     MapState* map = CurrentIsland("DataWrapperQuest", "achievement " + id + " is not counted");

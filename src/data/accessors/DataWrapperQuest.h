@@ -2,8 +2,8 @@
 // achievement counters, and the calls that wait for the accessor's registration.
 #pragma once
 
-#include "data/records/AchievementType.h"
 #include "data/accessors/BaseDataWrapper.h"
+#include "data/records/AchievementType.h"
 #include "data/records/QuestGroupByMap.h"
 
 #include <cstddef>
@@ -37,7 +37,8 @@ public:
 
     ~DataWrapperQuest() override;
     // Registers, replays the calls made before registration (in their order, at every initialisation), builds
-    // the completed sets and a fresh quest index, unlocks main and cave quests, builds the side-quest task table.
+    // the completed sets and a fresh quest index, unlocks main and cave quests, builds the side-quest task
+    // table.
     void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperQuest"; }
 
@@ -45,7 +46,8 @@ public:
 
     // ---- Main quests (active per island, completed for the whole game) ----
 
-    // Activates the current island's quests that became available (and island 1's random quest); the new states.
+    // Activates the current island's quests that became available (and island 1's random quest); the new
+    // states.
     static std::vector<QuestState> UnlockNewQuests();
     // Builds the quest index when there is none.
     static void UpdateAvailableQuestGroupsId();
@@ -61,8 +63,8 @@ public:
     static bool IsQuestCompleted(const std::string& id);
     // The live set of completed main quests.
     static std::unordered_set<std::string>& GetAllCompleteQuest();
-    // Grants the rewards and experience and records the quest (the random quest is never recorded); the quests
-    // it unlocked. An id without a row grants nothing.
+    // Grants the rewards and experience and records the quest (the random quest is never recorded); the
+    // quests it unlocked. An id without a row grants nothing.
     static std::vector<QuestState> CompleteQuest(const std::string& id);
 
     // ---- Cave quests ----

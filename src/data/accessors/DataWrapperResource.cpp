@@ -14,7 +14,8 @@ ResourceState* DataWrapperResource::GetResourceState(engine::Vector2Int position
 }
 
 void DataWrapperResource::SetResourceHarvestTimestamp(engine::Vector2Int position) {
-    if (ResourceState* state = GetResourceState(position)) state->timeStampHarvest = TimeManager::UnixTimeNow();
+    if (ResourceState* state = GetResourceState(position))
+        state->timeStampHarvest = TimeManager::UnixTimeNow();
 }
 
 } // namespace game

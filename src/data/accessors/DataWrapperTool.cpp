@@ -1,14 +1,14 @@
 // The crafting-queue accessor.
 #include "data/accessors/DataWrapperTool.h"
 
-#include "core/container/Message.h"
 #include "core/clock/TimeManager.h"
-#include "data/tables/ConfigWrapperItem.h"
+#include "core/container/Message.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperItem.h"
 #include "data/accessors/DataWrapperQuest.h"
 #include "data/records/MapState.h"
 #include "data/records/ToolData.h"
+#include "data/tables/ConfigWrapperItem.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -24,7 +24,9 @@ bool InBuilding(const ToolState& entry, const std::string& buildingId) {
     return building != nullptr && *building == buildingId;
 }
 
-int ClampStamp(int64_t stamp) { return static_cast<int>(std::clamp<int64_t>(stamp, INT32_MIN, INT32_MAX)); }
+int ClampStamp(int64_t stamp) {
+    return static_cast<int>(std::clamp<int64_t>(stamp, INT32_MIN, INT32_MAX));
+}
 
 } // namespace
 
@@ -37,7 +39,9 @@ int64_t DataWrapperTool::CraftSeconds(const std::string& toolId) {
     return static_cast<int64_t>(row->craftTime) * SECONDS_PER_MINUTE;
 }
 
-int64_t DataWrapperTool::EndOf(const ToolState& entry) { return entry.timeStampCreate + CraftSeconds(entry.id); }
+int64_t DataWrapperTool::EndOf(const ToolState& entry) {
+    return entry.timeStampCreate + CraftSeconds(entry.id);
+}
 
 int64_t DataWrapperTool::RemainingOf(const ToolState& entry) {
     const int64_t craft = CraftSeconds(entry.id);
@@ -45,7 +49,8 @@ int64_t DataWrapperTool::RemainingOf(const ToolState& entry) {
     return std::clamp<int64_t>(left, 0, std::max<int64_t>(craft, 0));
 }
 
-std::vector<ToolState>::iterator DataWrapperTool::Locate(std::vector<ToolState>& list, const ToolState* entry) {
+std::vector<ToolState>::iterator DataWrapperTool::Locate(std::vector<ToolState>& list,
+                                                         const ToolState* entry) {
     return std::find_if(list.begin(), list.end(), [entry](const ToolState& e) { return &e == entry; });
 }
 
@@ -92,7 +97,8 @@ std::vector<ToolState*> DataWrapperTool::GetAllCraftingTools() {
     for (ToolState& e : map->toolStates) {
         if (EndOf(e) >= now) running.push_back(&e);
     }
-    std::stable_sort(running.begin(), running.end(), [](const ToolState* a, const ToolState* b) { return EndOf(*a) < EndOf(*b); });
+    std::stable_sort(running.begin(), running.end(),
+                     [](const ToolState* a, const ToolState* b) { return EndOf(*a) < EndOf(*b); });
     return running;
 }
 
@@ -115,14 +121,17 @@ ToolState* DataWrapperTool::CraftTool(const std::string& id) {
     if (CurrentIsland("DataWrapperTool", "tool " + id + " is not crafted") == nullptr) return nullptr;
     const ToolData row = *found;
     ToolState entry(id, TimeManager::UnixTimeNow());
-    if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, id)) ++counter->count;
+    if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, id))
+        ++counter->count;
     Send(Message(ZelMessageType::OnStartCrafting, id, 1));
-    for (const CountObject& material : row.requirements) DataWrapperItem::RemoveItem(material.id, material.count);
+    for (const CountObject& material : row.requirements)
+        DataWrapperItem::RemoveItem(material.id, material.count);
 
     // Waiting entries add their whole craft time, the running one what it has left, finished ones nothing.
     int64_t behind = 0;
     if (const std::string* building = ConfigWrapperItem::GetToolCraftFrom(id)) {
-        for (const ToolState* queued : GetCraftingToolsByBuildingId(*building)) behind += RemainingOf(*queued);
+        for (const ToolState* queued : GetCraftingToolsByBuildingId(*building))
+            behind += RemainingOf(*queued);
     }
     entry.timeStampCreate = ClampStamp(entry.timeStampCreate + behind);
 
@@ -169,7 +178,8 @@ bool DataWrapperTool::QueueAround(ToolState*& entry, std::vector<ToolState*>& qu
     const std::string buildingId = *building;
     queue = Queue(map->toolStates, buildingId, &entry);
     if (entry == nullptr) {
-        engine::Log::Error(std::string(operation) + ": the entry was a fourth one of its building and is deleted");
+        engine::Log::Error(std::string(operation) +
+                           ": the entry was a fourth one of its building and is deleted");
         return false;
     }
     return true;
@@ -208,7 +218,8 @@ void DataWrapperTool::CancelCraftTool(ToolState* toolState) {
     list.erase(Locate(list, toolState));
     if (const ToolData* row = ConfigWrapperItem::GetToolData(id)) {
         const std::vector<CountObject> refund = row->requirements;
-        for (const CountObject& material : refund) DataWrapperItem::AddItem(material.id, material.count, true);
+        for (const CountObject& material : refund)
+            DataWrapperItem::AddItem(material.id, material.count, true);
     }
     MarkForSaving(true);
 }
@@ -230,7 +241,8 @@ void DataWrapperTool::SortCraftToolByBuildingId(const std::string& buildingId) {
         (done ? back : front).push_back(std::move(e));
     }
     // `back` keeps the list order of the finished entries, which is their queue order.
-    for (ToolState& e : back) front.push_back(std::move(e));
+    for (ToolState& e : back)
+        front.push_back(std::move(e));
     list = std::move(front);
 }
 

@@ -54,9 +54,10 @@ private:
     static std::vector<ToolState>::iterator Locate(std::vector<ToolState>& list, const ToolState* entry);
     // The building's queue after deleting its entries beyond the third. `tracked` (when given) follows its
     // entry to the entry's new place, and becomes none when the entry was one of those deleted.
-    static std::vector<ToolState*> Queue(std::vector<ToolState>& list, const std::string& buildingId, ToolState** tracked);
-    // The queue of the entry's building, with `entry` moved along; false (logged) when the entry is not, or no
-    // longer, on the island.
+    static std::vector<ToolState*> Queue(std::vector<ToolState>& list, const std::string& buildingId,
+                                         ToolState** tracked);
+    // The queue of the entry's building, with `entry` moved along; false (logged) when the entry is not, or
+    // no longer, on the island.
     static bool QueueAround(ToolState*& entry, std::vector<ToolState*>& queue, const char* operation);
 };
 

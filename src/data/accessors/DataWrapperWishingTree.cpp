@@ -14,13 +14,25 @@ void DataWrapperWishingTree::Initialize(GameData& data) {
     _instance = this;
 }
 
-GameData& DataWrapperWishingTree::Data() { return RecordOf(_instance, "DataWrapperWishingTree"); }
+GameData& DataWrapperWishingTree::Data() {
+    return RecordOf(_instance, "DataWrapperWishingTree");
+}
 
-void DataWrapperWishingTree::InitWishingTree() { MarkForSaving(true); }
+void DataWrapperWishingTree::InitWishingTree() {
+    MarkForSaving(true);
+}
 
-bool DataWrapperWishingTree::HasShowTut() { return Data().wishingTreeState.hasShowTut; }
-void DataWrapperWishingTree::SetHasShowTut(bool value) { Data().wishingTreeState.hasShowTut = value; }
-bool DataWrapperWishingTree::HasWatchAds() { return Data().wishingTreeState.hasWatchAds; }
-void DataWrapperWishingTree::SetHasWatchAds(bool value) { Data().wishingTreeState.hasWatchAds = value; }
+bool DataWrapperWishingTree::HasShowTut() {
+    return Data().wishingTreeState.hasShowTut;
+}
+void DataWrapperWishingTree::SetHasShowTut(bool value) {
+    Data().wishingTreeState.hasShowTut = value;
+}
+bool DataWrapperWishingTree::HasWatchAds() {
+    return Data().wishingTreeState.hasWatchAds;
+}
+void DataWrapperWishingTree::SetHasWatchAds(bool value) {
+    Data().wishingTreeState.hasWatchAds = value;
+}
 
 } // namespace game

@@ -1,8 +1,8 @@
 // The saved counter of one ad placement: views on the day of the last counted view, and its moment.
 #pragma once
 
-#include "engine/serial/RecordFields.h"
 #include "data/records/AdsSetting.h"
+#include "engine/serial/RecordFields.h"
 
 #include <cmath>
 #include <cstdint>
@@ -17,7 +17,8 @@ struct AdsData {
     double adsTimeStamp = 0; // Unix seconds; 0: none
 
     AdsData() = default;
-    explicit AdsData(std::string name) : adsName(std::move(name)) {}
+    explicit AdsData(std::string name)
+        : adsName(std::move(name)) {}
 
     // A counter of an earlier UTC day starts over; then the quota and the cooldown decide.
     bool CanShowAds(const AdsSetting& rule, int64_t now) {
@@ -44,7 +45,9 @@ struct AdsData {
         return whole < 1 ? 1 : static_cast<int>(whole);
     }
 
-    static int64_t UtcDay(double unixSeconds) { return static_cast<int64_t>(std::floor(unixSeconds / 86400.0)); }
+    static int64_t UtcDay(double unixSeconds) {
+        return static_cast<int64_t>(std::floor(unixSeconds / 86400.0));
+    }
 
     bool operator==(const AdsData&) const = default;
     ENGINE_FIELDS(AdsData, adsName, adsCount, adsTimeStamp)

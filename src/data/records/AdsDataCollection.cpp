@@ -5,7 +5,8 @@ namespace game {
 
 AdsDataCollection::AdsDataCollection(const std::vector<AdsSetting>& settings) {
     adsCollection.reserve(settings.size());
-    for (const AdsSetting& setting : settings) adsCollection.emplace_back(setting.adsName);
+    for (const AdsSetting& setting : settings)
+        adsCollection.emplace_back(setting.adsName);
 }
 
 void AdsDataCollection::UpdateAdsCollection(const std::vector<AdsSetting>& settings) {

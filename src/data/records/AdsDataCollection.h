@@ -1,9 +1,9 @@
 // The counters of every ad placement ("ads_data.dat"), merged with the placements of the player's segment.
 #pragma once
 
-#include "engine/serial/RecordFields.h"
 #include "data/records/AdsData.h"
 #include "data/records/AdsSetting.h"
+#include "engine/serial/RecordFields.h"
 
 #include <string>
 #include <vector>

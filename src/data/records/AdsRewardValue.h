@@ -15,7 +15,9 @@ struct AdsRewardValue {
 
     AdsRewardValue() = default;
     AdsRewardValue(std::string name, std::string text, int32_t value)
-        : adsName(std::move(name)), stringValue(std::move(text)), intValue(value) {}
+        : adsName(std::move(name))
+        , stringValue(std::move(text))
+        , intValue(value) {}
     ENGINE_FIELDS(AdsRewardValue, adsName, stringValue, intValue)
 };
 

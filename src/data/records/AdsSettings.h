@@ -1,8 +1,8 @@
 // One player segment's ad placement rules.
 #pragma once
 
-#include "engine/serial/RecordFields.h"
 #include "data/records/AdsSetting.h"
+#include "engine/serial/RecordFields.h"
 
 #include <string>
 #include <vector>

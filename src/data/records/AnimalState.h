@@ -16,7 +16,9 @@ struct AnimalState {
     int timeStampFeed = 0;
 
     AnimalState() = default;
-    AnimalState(std::string id_, Vector2IntSerializable position_) : id(std::move(id_)), position(position_) {}
+    AnimalState(std::string id_, Vector2IntSerializable position_)
+        : id(std::move(id_))
+        , position(position_) {}
 
     bool IsHungry() const { return timeStampFeed <= 0; }
 

@@ -15,7 +15,9 @@ struct BridgeState {
     std::vector<int> upgradeCompleted;
 
     BridgeState() = default;
-    BridgeState(std::string id_, bool isUnlocked_) : id(std::move(id_)), isUnlocked(isUnlocked_) {}
+    BridgeState(std::string id_, bool isUnlocked_)
+        : id(std::move(id_))
+        , isUnlocked(isUnlocked_) {}
 
     bool operator==(const BridgeState&) const = default;
     ENGINE_FIELDS(BridgeState, id, isUnlocked, upgradeCompleted)

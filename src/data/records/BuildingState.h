@@ -20,8 +20,11 @@ struct BuildingState {
     std::vector<CookingState> cookingStates;
 
     BuildingState() = default;
-    explicit BuildingState(std::string id_) : id(std::move(id_)) {}
-    BuildingState(std::string id_, Vector2IntSerializable position_) : id(std::move(id_)), position(position_) {}
+    explicit BuildingState(std::string id_)
+        : id(std::move(id_)) {}
+    BuildingState(std::string id_, Vector2IntSerializable position_)
+        : id(std::move(id_))
+        , position(position_) {}
 
     bool ExistedOnMap() const { return level != -1; }
 

@@ -15,7 +15,8 @@ struct CaveQuestState {
     bool hasLog = false;
 
     CaveQuestState() = default;
-    explicit CaveQuestState(std::string id_) : id(std::move(id_)) {}
+    explicit CaveQuestState(std::string id_)
+        : id(std::move(id_)) {}
 
     bool operator==(const CaveQuestState&) const = default;
     ENGINE_FIELDS(CaveQuestState, id, progress, isCompleted, hasLog)

@@ -16,7 +16,9 @@ struct CloudState {
 
     CloudState() = default;
     CloudState(std::string id_, Vector2IntSerializable position_, bool active_)
-        : id(std::move(id_)), position(position_), active(active_) {}
+        : id(std::move(id_))
+        , position(position_)
+        , active(active_) {}
 
     bool operator==(const CloudState&) const = default;
     ENGINE_FIELDS(CloudState, id, position, active)

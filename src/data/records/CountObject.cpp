@@ -20,17 +20,24 @@ void LogUnreadable(std::string_view text) {
 
 } // namespace
 
-void CountText::Write(engine::JsonWriter& writer, const int& count) { writer.String(std::to_string(count)); }
+void CountText::Write(engine::JsonWriter& writer, const int& count) {
+    writer.String(std::to_string(count));
+}
 
-void CountText::WriteZero(engine::JsonWriter& writer) { writer.String("0"); }
+void CountText::WriteZero(engine::JsonWriter& writer) {
+    writer.String("0");
+}
 
 bool CountText::Read(const engine::JsonScalar& value, int& count, std::string&) {
     using Kind = engine::JsonScalar::Kind;
     constexpr auto kMin = std::numeric_limits<int>::min();
     constexpr auto kMax = std::numeric_limits<int>::max();
     switch (value.kind) {
-    case Kind::Null: return true;
-    case Kind::String: count = CountObject::ParseCount(value.text); return true;
+    case Kind::Null:
+        return true;
+    case Kind::String:
+        count = CountObject::ParseCount(value.text);
+        return true;
     // Hand-written sheets may give the amount as a plain number; take it when it is a whole int.
     case Kind::Int:
         if (value.integer >= kMin && value.integer <= kMax) {
@@ -46,8 +53,12 @@ bool CountText::Read(const engine::JsonScalar& value, int& count, std::string&) 
         }
         LogUnreadable(std::to_string(value.number));
         break;
-    case Kind::Uint: LogUnreadable(std::to_string(value.unsignedInteger)); break;
-    case Kind::Bool: LogUnreadable(value.boolean ? "true" : "false"); break;
+    case Kind::Uint:
+        LogUnreadable(std::to_string(value.unsignedInteger));
+        break;
+    case Kind::Bool:
+        LogUnreadable(value.boolean ? "true" : "false");
+        break;
     }
     count = 1;
     return true;

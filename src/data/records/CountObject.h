@@ -11,7 +11,8 @@
 
 namespace game {
 
-// The amount of a CountObject in JSON: written as its decimal text ("70"), read leniently (CountObject::ParseCount).
+// The amount of a CountObject in JSON: written as its decimal text ("70"), read leniently
+// (CountObject::ParseCount).
 struct CountText {
     static constexpr const char* expected = "a count";
     static void Write(engine::JsonWriter& writer, const int& count);
@@ -25,12 +26,16 @@ struct CountObject {
     int count = 0;
 
     CountObject() = default;
-    CountObject(std::string id_, int count_) : id(std::move(id_)), count(count_) {}
+    CountObject(std::string id_, int count_)
+        : id(std::move(id_))
+        , count(count_) {}
 
     // The placeholder for no item.
     static CountObject Zero() { return CountObject("ss_004", 0); }
 
-    static bool Equals(const CountObject& x, const CountObject& y) { return x.id == y.id && x.count == y.count; }
+    static bool Equals(const CountObject& x, const CountObject& y) {
+        return x.id == y.id && x.count == y.count;
+    }
     // Stable hash of the text id + "_" + count.
     static std::size_t GetHashCode(const CountObject& value);
     bool operator==(const CountObject&) const = default;
@@ -40,7 +45,8 @@ struct CountObject {
     static int ParseCount(std::string_view text);
 
     static constexpr auto Fields() {
-        return std::make_tuple(engine::Field("id", &CountObject::id), engine::Field("count", &CountObject::count, CountText{}));
+        return std::make_tuple(engine::Field("id", &CountObject::id),
+                               engine::Field("count", &CountObject::count, CountText{}));
     }
 };
 

@@ -14,7 +14,8 @@ struct DailyQuestElementState {
     bool hasReceiveReward = false;
 
     DailyQuestElementState() = default;
-    explicit DailyQuestElementState(std::string id_) : id(std::move(id_)) {}
+    explicit DailyQuestElementState(std::string id_)
+        : id(std::move(id_)) {}
 
     bool operator==(const DailyQuestElementState&) const = default;
     ENGINE_FIELDS(DailyQuestElementState, id, progress, hasReceiveReward)

@@ -17,7 +17,9 @@ struct DecorationState {
     bool isFlip = false;
 
     DecorationState() = default;
-    DecorationState(std::string id_, Vector2IntSerializable position_) : id(std::move(id_)), position(position_) {}
+    DecorationState(std::string id_, Vector2IntSerializable position_)
+        : id(std::move(id_))
+        , position(position_) {}
 
     bool operator==(const DecorationState&) const = default;
     ENGINE_FIELDS(DecorationState, id, position, timeStampCollect, rewardCollected, isFlip)

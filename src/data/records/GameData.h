@@ -56,12 +56,13 @@ struct GameData {
     // A copy whose lists are its own but whose islands are the same island records.
     GameData GetClone() const { return *this; }
 
-    ENGINE_FIELDS(GameData, level, exp, expCave, levelCave, energyAddTimeStamp, unlockCharacter, maps, inventory,
-                  storage, foods, tutorials, iapPackBought, dialogs, questsCompleted, passiveTutorialCompleted,
-                  isPlayingTutorial, piggyBankState, wishingTreeState, totalPlayTime, dayPlayed, firstDayTimeStamp,
-                  mapDataCount, randomQuest, dailyQuestState, dailyQuestCompleted, hasReplaceCloudZone,
-                  growthPackClaim, caveQuestStates, caveQuestsCompleted, sideQuestStates, mapInitTimeStamps,
-                  mapEventTimeEnd, activeEvents, finishedEventTriggerPoints)
+    ENGINE_FIELDS(GameData, level, exp, expCave, levelCave, energyAddTimeStamp, unlockCharacter, maps,
+                  inventory, storage, foods, tutorials, iapPackBought, dialogs, questsCompleted,
+                  passiveTutorialCompleted, isPlayingTutorial, piggyBankState, wishingTreeState,
+                  totalPlayTime, dayPlayed, firstDayTimeStamp, mapDataCount, randomQuest, dailyQuestState,
+                  dailyQuestCompleted, hasReplaceCloudZone, growthPackClaim, caveQuestStates,
+                  caveQuestsCompleted, sideQuestStates, mapInitTimeStamps, mapEventTimeEnd, activeEvents,
+                  finishedEventTriggerPoints)
 };
 
 } // namespace game

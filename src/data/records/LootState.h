@@ -18,7 +18,9 @@ struct LootState {
 
     LootState() = default;
     LootState(std::string id_, std::vector<CountObject> items_, Vector2IntSerializable position_)
-        : id(std::move(id_)), items(std::move(items_)), position(position_) {}
+        : id(std::move(id_))
+        , items(std::move(items_))
+        , position(position_) {}
 
     bool operator==(const LootState&) const = default;
     ENGINE_FIELDS(LootState, id, items, position)

@@ -11,7 +11,7 @@ namespace game {
 
 struct MapData {
     int mapId = 0;
-    std::string finalQuest;      // completing it completes the island
+    std::string finalQuest; // completing it completes the island
     std::string lastHiddenQuest;
     int unlockLevel = 0;
     std::vector<CountObject> rewards;
@@ -19,7 +19,8 @@ struct MapData {
     bool lockByPreviousMap = false;
 
     bool operator==(const MapData&) const = default;
-    ENGINE_FIELDS(MapData, mapId, finalQuest, lastHiddenQuest, unlockLevel, rewards, dialogId, lockByPreviousMap)
+    ENGINE_FIELDS(MapData, mapId, finalQuest, lastHiddenQuest, unlockLevel, rewards, dialogId,
+                  lockByPreviousMap)
 };
 
 } // namespace game

@@ -9,7 +9,8 @@ template <class State>
 void Index(const std::vector<State>& list, std::unordered_map<engine::Vector2Int, std::size_t>& index) {
     index.clear();
     index.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) index.emplace(list[i].position.ToVector2Int(), i);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        index.emplace(list[i].position.ToVector2Int(), i);
 }
 
 template <class State>
@@ -21,7 +22,8 @@ State* Find(std::vector<State>& list, const std::unordered_map<engine::Vector2In
 }
 
 template <class State>
-State& Add(std::vector<State>& list, std::unordered_map<engine::Vector2Int, std::size_t>& index, State state) {
+State& Add(std::vector<State>& list, std::unordered_map<engine::Vector2Int, std::size_t>& index,
+           State state) {
     list.push_back(std::move(state));
     index.emplace(list.back().position.ToVector2Int(), list.size() - 1);
     return list.back();
@@ -42,12 +44,22 @@ void MapState::UpdateDictionary() {
     Index(loots, lootDict);
 }
 
-ResourceState* MapState::FindResource(engine::Vector2Int cell) { return Find(resourceStates, resourceDict, cell); }
-CloudState* MapState::FindCloud(engine::Vector2Int cell) { return Find(cloudStates, cloudDict, cell); }
-LootState* MapState::FindLoot(engine::Vector2Int cell) { return Find(loots, lootDict, cell); }
+ResourceState* MapState::FindResource(engine::Vector2Int cell) {
+    return Find(resourceStates, resourceDict, cell);
+}
+CloudState* MapState::FindCloud(engine::Vector2Int cell) {
+    return Find(cloudStates, cloudDict, cell);
+}
+LootState* MapState::FindLoot(engine::Vector2Int cell) {
+    return Find(loots, lootDict, cell);
+}
 
-ResourceState& MapState::AddResource(ResourceState state) { return Add(resourceStates, resourceDict, std::move(state)); }
-LootState& MapState::AddLoot(LootState state) { return Add(loots, lootDict, std::move(state)); }
+ResourceState& MapState::AddResource(ResourceState state) {
+    return Add(resourceStates, resourceDict, std::move(state));
+}
+LootState& MapState::AddLoot(LootState state) {
+    return Add(loots, lootDict, std::move(state));
+}
 
 bool MapState::RemoveLoot(engine::Vector2Int cell) {
     auto it = lootDict.find(cell);

@@ -15,8 +15,8 @@
 #include "data/records/ResourceState.h"
 #include "data/records/ToolState.h"
 #include "data/records/WheelState.h"
-#include "engine/serial/RecordFields.h"
 #include "engine/math/Vector2Int.h"
+#include "engine/serial/RecordFields.h"
 
 #include <cstddef>
 #include <string>
@@ -69,9 +69,9 @@ struct MapState {
     // Removes the indexed loot of a cell from the list and the index; false when there is none.
     bool RemoveLoot(engine::Vector2Int cell);
 
-    ENGINE_FIELDS(MapState, id, mineralAdsInitTimeStamp, bridgeStates, buildingStates, toolStates, resourceStates,
-                  animalStates, farmStates, questStates, questsCompleted, orderSources, loots, clouds, cloudStates,
-                  achievement, decoration, wheelState)
+    ENGINE_FIELDS(MapState, id, mineralAdsInitTimeStamp, bridgeStates, buildingStates, toolStates,
+                  resourceStates, animalStates, farmStates, questStates, questsCompleted, orderSources, loots,
+                  clouds, cloudStates, achievement, decoration, wheelState)
 };
 
 } // namespace game

@@ -31,8 +31,7 @@ struct MapStateList : std::vector<std::shared_ptr<MapState>> {
 
 namespace engine {
 
-template <>
-struct JsonCodec<game::MapStateList> {
+template <> struct JsonCodec<game::MapStateList> {
     static void Write(JsonWriter& w, const game::MapStateList&) { WriteZero(w); }
     static void WriteZero(JsonWriter& w) {
         w.StartArray();

@@ -19,10 +19,12 @@ struct OrderSourceState {
 
     OrderSourceState() = default;
     OrderSourceState(std::string sourceId_, std::vector<OrderState> orders_)
-        : sourceId(std::move(sourceId_)), orders(std::move(orders_)) {}
+        : sourceId(std::move(sourceId_))
+        , orders(std::move(orders_)) {}
 
     int CompleteCount() const {
-        return static_cast<int>(std::count_if(orders.begin(), orders.end(), [](const OrderState& o) { return o.isCompleted; }));
+        return static_cast<int>(
+            std::count_if(orders.begin(), orders.end(), [](const OrderState& o) { return o.isCompleted; }));
     }
 
     bool operator==(const OrderSourceState&) const = default;

@@ -17,7 +17,9 @@ struct OrderState {
     bool isCompleted = false;
 
     OrderState() = default;
-    OrderState(std::string id_, CountObject requirement_) : id(std::move(id_)), requirement(std::move(requirement_)) {}
+    OrderState(std::string id_, CountObject requirement_)
+        : id(std::move(id_))
+        , requirement(std::move(requirement_)) {}
 
     bool IsRefreshing() const { return timeStampRefresh != 0; }
 

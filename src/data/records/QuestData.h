@@ -27,8 +27,8 @@ struct QuestData {
     bool isLastHiddenQuest = false;
 
     bool operator==(const QuestData&) const = default;
-    ENGINE_FIELDS(QuestData, id, mapId, type, requirement, unlockLevel, previous, exp, focus, rewards, useAchievement,
-                  dialogId, tutorialId, autoComplete, focusCell, isLastHiddenQuest)
+    ENGINE_FIELDS(QuestData, id, mapId, type, requirement, unlockLevel, previous, exp, focus, rewards,
+                  useAchievement, dialogId, tutorialId, autoComplete, focusCell, isLastHiddenQuest)
 };
 
 } // namespace game

@@ -1,4 +1,5 @@
-// The quest index of one island: per player level, the ids of its main quests not completed when it was built.
+// The quest index of one island: per player level, the ids of its main quests not completed when it was
+// built.
 #pragma once
 
 #include <string>

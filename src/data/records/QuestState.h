@@ -20,7 +20,10 @@ struct QuestState {
     QuestState() = default;
     // `now` is the game clock's moment at which the quest becomes active.
     QuestState(const QuestData& quest, int now)
-        : mapId(quest.mapId), id(quest.id), hasPlayDialog(quest.dialogId.empty()), spawnTimestamp(now) {}
+        : mapId(quest.mapId)
+        , id(quest.id)
+        , hasPlayDialog(quest.dialogId.empty())
+        , spawnTimestamp(now) {}
 
     // Quests are the same quest when their ids are.
     bool Equals(const QuestState& other) const { return id == other.id; }

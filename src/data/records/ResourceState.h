@@ -14,7 +14,8 @@ struct ResourceState {
     int timeStampHarvest = 0;
 
     ResourceState() = default;
-    explicit ResourceState(Vector2IntSerializable position_) : position(position_) {}
+    explicit ResourceState(Vector2IntSerializable position_)
+        : position(position_) {}
 
     bool operator==(const ResourceState&) const = default;
     ENGINE_FIELDS(ResourceState, id, position, timeStampHarvest)

@@ -14,7 +14,8 @@ struct SideQuestElementState {
     bool hasReceiveReward = false;
 
     SideQuestElementState() = default;
-    explicit SideQuestElementState(std::string id_) : id(std::move(id_)) {}
+    explicit SideQuestElementState(std::string id_)
+        : id(std::move(id_)) {}
 
     bool operator==(const SideQuestElementState&) const = default;
     ENGINE_FIELDS(SideQuestElementState, id, progress, hasReceiveReward)

@@ -20,14 +20,14 @@ struct ToolData {
     float gemPerOne = 0;
     bool hideIfLock = false;
     bool showOnLevelUp = true;
-    std::string rewardId;                  // item yielded by a salvage or supply tool
-    int reducedTime = 0;                   // time a clock item takes off a running crafting
+    std::string rewardId; // item yielded by a salvage or supply tool
+    int reducedTime = 0;  // time a clock item takes off a running crafting
 
     bool IsFood() const { return energy > 0; }
 
     bool operator==(const ToolData&) const = default;
-    ENGINE_FIELDS(ToolData, id, requirements, craftTime, createFrom, toExp, unlockLevel, energy, gemPerOne, hideIfLock,
-                  showOnLevelUp, rewardId, reducedTime)
+    ENGINE_FIELDS(ToolData, id, requirements, craftTime, createFrom, toExp, unlockLevel, energy, gemPerOne,
+                  hideIfLock, showOnLevelUp, rewardId, reducedTime)
 };
 
 } // namespace game

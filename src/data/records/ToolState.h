@@ -14,7 +14,9 @@ struct ToolState {
 
     ToolState() = default;
     // The caller passes the game clock's now: records do not read the clock themselves.
-    ToolState(std::string id_, int timeStampCreate_) : id(std::move(id_)), timeStampCreate(timeStampCreate_) {}
+    ToolState(std::string id_, int timeStampCreate_)
+        : id(std::move(id_))
+        , timeStampCreate(timeStampCreate_) {}
 
     bool operator==(const ToolState&) const = default;
     ENGINE_FIELDS(ToolState, id, timeStampCreate)

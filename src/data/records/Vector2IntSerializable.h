@@ -1,8 +1,8 @@
 // A grid cell {x, y} as saved records and design sheets hold it.
 #pragma once
 
-#include "engine/serial/RecordFields.h"
 #include "engine/math/Vector2Int.h"
+#include "engine/serial/RecordFields.h"
 
 namespace game {
 
@@ -11,8 +11,12 @@ struct Vector2IntSerializable {
     int y = 0;
 
     Vector2IntSerializable() = default;
-    Vector2IntSerializable(int x_, int y_) : x(x_), y(y_) {}
-    Vector2IntSerializable(engine::Vector2Int v) : x(v.x), y(v.y) {} // NOLINT: map code passes grid cells
+    Vector2IntSerializable(int x_, int y_)
+        : x(x_)
+        , y(y_) {}
+    Vector2IntSerializable(engine::Vector2Int v)
+        : x(v.x)
+        , y(v.y) {} // NOLINT: map code passes grid cells
 
     engine::Vector2Int ToVector2Int() const { return {x, y}; }
     operator engine::Vector2Int() const { return {x, y}; } // NOLINT: saved cells are used as grid cells

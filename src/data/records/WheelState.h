@@ -1,4 +1,5 @@
-// The wheel of fortune of an island: day-reset moment, spins toward the milestones, today's free and ad spins.
+// The wheel of fortune of an island: day-reset moment, spins toward the milestones, today's free and ad
+// spins.
 #pragma once
 
 #include "engine/serial/RecordFields.h"

@@ -1,29 +1,29 @@
 // The saved-data manager.
 #include "data/save/DataController.h"
 
+#include "core/clock/TimeManager.h"
+#include "core/clock/Utils.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
-#include "core/clock/TimeManager.h"
-#include "core/clock/Utils.h"
-#include "data/tables/ConfigWrapperQuest.h"
-#include "data/save/DataControllerDelaySaver.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperItem.h"
 #include "data/accessors/DataWrapperQuest.h"
+#include "data/save/DataControllerDelaySaver.h"
 #include "data/save/PlatformCalls.h"
 #include "data/save/PlayerPrefController.h"
 #include "data/save/SaveFile.h"
+#include "data/tables/ConfigWrapperQuest.h"
+#include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/FileSystem.h"
-#include "engine/scene/GameObject.h"
-#include "engine/serial/JsonRecord.h"
 #include "engine/io/Localization.h"
-#include "engine/base/Log.h"
 #include "engine/io/OrderedFileWriter.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/WallClock.h"
+#include "engine/serial/JsonRecord.h"
 #include "liveops/LeaderboardController.h"
 
 #include <algorithm>
@@ -178,7 +178,8 @@ DataController::LoadedText DataController::ReadSaveFile(const std::string& fileN
 }
 
 template <class Record>
-std::optional<Record> DataController::ReadRecord(const std::string& fileName, const char* what, LoadedText& text) {
+std::optional<Record> DataController::ReadRecord(const std::string& fileName, const char* what,
+                                                 LoadedText& text) {
     text = ReadSaveFile(fileName);
     if (!text.json) return std::nullopt;
     std::string error;

@@ -2,8 +2,8 @@
 // application is paused.
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/base/Event.h"
+#include "engine/scene/Component.h"
 
 #include <functional>
 #include <limits>

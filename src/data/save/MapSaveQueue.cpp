@@ -3,8 +3,8 @@
 
 #include "data/save/SaveFile.h"
 #include "engine/base/Log.h"
-#include "engine/scene/MainThreadDispatcher.h"
 #include "engine/io/OrderedFileWriter.h"
+#include "engine/scene/MainThreadDispatcher.h"
 
 #include <utility>
 

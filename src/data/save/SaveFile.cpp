@@ -2,8 +2,8 @@
 #include "data/save/SaveFile.h"
 
 #include "core/clock/Utils.h"
-#include "engine/serial/Nrbf.h"
 #include "engine/base/TextEncoding.h"
+#include "engine/serial/Nrbf.h"
 
 namespace game {
 

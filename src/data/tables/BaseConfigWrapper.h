@@ -16,8 +16,7 @@ public:
 
 // The single instance behind a table's static look-ups. A table that is destroyed stops being the
 // instance, so look-ups after that find nothing instead of reading freed memory.
-template <class Self>
-class ConfigWrapperInstance : public BaseConfigWrapper {
+template <class Self> class ConfigWrapperInstance : public BaseConfigWrapper {
 public:
     ~ConfigWrapperInstance() override {
         if (instance_ == this) instance_ = nullptr;

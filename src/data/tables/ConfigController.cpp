@@ -2,6 +2,7 @@
 #include "data/tables/ConfigController.h"
 
 #include "core/clock/JsonHelper.h"
+#include "data/records/MapData.h"
 #include "data/tables/ConfigWrapperAnimal.h"
 #include "data/tables/ConfigWrapperBridge.h"
 #include "data/tables/ConfigWrapperBuilding.h"
@@ -15,9 +16,8 @@
 #include "data/tables/ConfigWrapperPlant.h"
 #include "data/tables/ConfigWrapperQuest.h"
 #include "data/tables/ConfigWrapperResource.h"
-#include "data/records/MapData.h"
-#include "engine/serial/JsonRecord.h"
 #include "engine/base/Log.h"
+#include "engine/serial/JsonRecord.h"
 #include "platform/FirebaseServiceController.h"
 
 #include <algorithm>
@@ -26,12 +26,18 @@
 namespace game {
 
 std::vector<std::shared_ptr<BaseConfigWrapper>> ConfigController::AllConfigHolders() {
-    return {std::make_shared<ConfigWrapperItem>(),     std::make_shared<ConfigWrapperBuilding>(),
-            std::make_shared<ConfigWrapperResource>(), std::make_shared<ConfigWrapperBridge>(),
-            std::make_shared<ConfigWrapperAnimal>(),   std::make_shared<ConfigWrapperPlant>(),
-            std::make_shared<ConfigWrapperDecoration>(), std::make_shared<ConfigWrapperEnergyPack>(),
-            std::make_shared<ConfigWrapperLevel>(),    std::make_shared<ConfigWrapperMap>(),
-            std::make_shared<ConfigWrapperOrder>(),    std::make_shared<ConfigWrapperQuest>(),
+    return {std::make_shared<ConfigWrapperItem>(),
+            std::make_shared<ConfigWrapperBuilding>(),
+            std::make_shared<ConfigWrapperResource>(),
+            std::make_shared<ConfigWrapperBridge>(),
+            std::make_shared<ConfigWrapperAnimal>(),
+            std::make_shared<ConfigWrapperPlant>(),
+            std::make_shared<ConfigWrapperDecoration>(),
+            std::make_shared<ConfigWrapperEnergyPack>(),
+            std::make_shared<ConfigWrapperLevel>(),
+            std::make_shared<ConfigWrapperMap>(),
+            std::make_shared<ConfigWrapperOrder>(),
+            std::make_shared<ConfigWrapperQuest>(),
             std::make_shared<ConfigWrapperDialog>(ConfigWrapperDialog::ShippedDialogs())};
 }
 
@@ -60,7 +66,8 @@ void ConfigController::UpdateRemoteConfigMap() {
         std::string error;
         auto block = engine::JsonRecord::FromJson<MapRemoteConfig>(text, &error);
         if (!block) {
-            engine::Log::Error("map_config_" + std::to_string(mapId) + " does not read and is skipped: " + error);
+            engine::Log::Error("map_config_" + std::to_string(mapId) +
+                               " does not read and is skipped: " + error);
             continue;
         }
         for (const auto& holder : configHolders) {

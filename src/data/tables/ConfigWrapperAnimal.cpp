@@ -9,7 +9,8 @@ namespace {
 const std::vector<AnimalData> kNoRows;
 }
 
-ConfigWrapperAnimal::ConfigWrapperAnimal() : rows_([](const AnimalData& row) { return row.id; }) {}
+ConfigWrapperAnimal::ConfigWrapperAnimal()
+    : rows_([](const AnimalData& row) { return row.id; }) {}
 
 void ConfigWrapperAnimal::LoadConfig() {
     StoreInstance();

@@ -9,7 +9,8 @@ namespace {
 const std::vector<BridgeData> kNoRows;
 }
 
-ConfigWrapperBridge::ConfigWrapperBridge() : rows_([](const BridgeData& row) { return row.id; }) {}
+ConfigWrapperBridge::ConfigWrapperBridge()
+    : rows_([](const BridgeData& row) { return row.id; }) {}
 
 void ConfigWrapperBridge::LoadConfig() {
     StoreInstance();

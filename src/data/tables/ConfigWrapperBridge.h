@@ -1,8 +1,8 @@
 // The bridge table, by bridge id; remote blocks may replace rows.
 #pragma once
 
-#include "data/tables/BaseConfigWrapper.h"
 #include "data/records/BridgeData.h"
+#include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 
 #include <string>

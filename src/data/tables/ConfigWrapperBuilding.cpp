@@ -10,11 +10,14 @@ namespace {
 const std::vector<BuildingData> kNoRows;
 const std::unordered_set<std::string> kNoIds;
 
-std::string KeyOf(const BuildingData& row) { return ConfigWrapperBuilding::GetBuildingDataKey(row.id, row.level); }
+std::string KeyOf(const BuildingData& row) {
+    return ConfigWrapperBuilding::GetBuildingDataKey(row.id, row.level);
+}
 
 } // namespace
 
-ConfigWrapperBuilding::ConfigWrapperBuilding() : rows_(KeyOf) {}
+ConfigWrapperBuilding::ConfigWrapperBuilding()
+    : rows_(KeyOf) {}
 
 void ConfigWrapperBuilding::LoadConfig() {
     StoreInstance();

@@ -1,8 +1,8 @@
 // The building table: one row per building id and level, keyed "<id>_<clamped level>".
 #pragma once
 
-#include "data/tables/BaseConfigWrapper.h"
 #include "data/records/BuildingData.h"
+#include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 
 #include <string>
@@ -17,7 +17,8 @@ public:
     ConfigWrapperBuilding();
 
     void LoadConfig() override;
-    // Replaces rows by full key; the maximum levels and the energy and storage sets keep their load-time contents.
+    // Replaces rows by full key; the maximum levels and the energy and storage sets keep their load-time
+    // contents.
     void UpdateRemoteConfigMap(const MapRemoteConfig& block) override;
 
     // "<id>_<level>" with the level clamped to 1..999 (levels 0 and -1 read the level-1 row).

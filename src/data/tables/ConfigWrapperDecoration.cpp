@@ -9,7 +9,8 @@ namespace {
 const std::vector<DecorationData> kNoRows;
 }
 
-ConfigWrapperDecoration::ConfigWrapperDecoration() : rows_([](const DecorationData& row) { return row.id; }) {}
+ConfigWrapperDecoration::ConfigWrapperDecoration()
+    : rows_([](const DecorationData& row) { return row.id; }) {}
 
 void ConfigWrapperDecoration::LoadConfig() {
     StoreInstance();
@@ -26,6 +27,8 @@ const std::vector<DecorationData>& ConfigWrapperDecoration::GetAllDecorationData
     return self ? self->rows_.All() : kNoRows;
 }
 
-bool ConfigWrapperDecoration::IsStorageObject(const std::string& id) { return id.starts_with("d_"); }
+bool ConfigWrapperDecoration::IsStorageObject(const std::string& id) {
+    return id.starts_with("d_");
+}
 
 } // namespace game

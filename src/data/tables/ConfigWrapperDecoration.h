@@ -1,8 +1,8 @@
 // The decoration table, by id.
 #pragma once
 
-#include "data/tables/BaseConfigWrapper.h"
 #include "data/records/DecorationData.h"
+#include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 
 #include <string>

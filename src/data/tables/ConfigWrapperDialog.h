@@ -1,8 +1,8 @@
 // The dialogs: one shipped text per dialog, each a list of lines, found by the dialog's name.
 #pragma once
 
-#include "data/tables/BaseConfigWrapper.h"
 #include "data/records/DialogData.h"
+#include "data/tables/BaseConfigWrapper.h"
 
 #include <string>
 #include <unordered_map>
@@ -16,7 +16,8 @@ public:
     static constexpr const char* DIALOG_LIST = "Dialogs/DialogList";
 
     ConfigWrapperDialog() = default;
-    explicit ConfigWrapperDialog(std::vector<std::string> assets) : dialogAssets(std::move(assets)) {}
+    explicit ConfigWrapperDialog(std::vector<std::string> assets)
+        : dialogAssets(std::move(assets)) {}
 
     // The dialog texts to load, "Dialogs/<name>" each (scene data).
     std::vector<std::string> dialogAssets;

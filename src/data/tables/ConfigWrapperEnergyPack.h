@@ -1,8 +1,8 @@
 // The energy packs bought with gems (also the blast ranges of bombs); rows only, searched in sheet order.
 #pragma once
 
-#include "data/tables/BaseConfigWrapper.h"
 #include "data/records/GemToEnergy.h"
+#include "data/tables/BaseConfigWrapper.h"
 
 #include <string>
 #include <vector>

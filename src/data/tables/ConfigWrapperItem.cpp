@@ -8,8 +8,7 @@ namespace game {
 
 namespace {
 
-template <class Row>
-std::string IdOf(const Row& row) {
+template <class Row> std::string IdOf(const Row& row) {
     return row.id;
 }
 
@@ -19,8 +18,7 @@ const std::vector<SpecialItemData> kNoSpecials;
 const std::vector<BoosterTimeData> kNoBoosters;
 
 // A value of the row that the id's first two characters choose; 0 for other prefixes and missing rows.
-template <class Result, class Pick>
-Result ByPrefix(const std::string& id, Pick pick) {
+template <class Result, class Pick> Result ByPrefix(const std::string& id, Pick pick) {
     auto of = [&](const auto* row) { return row ? static_cast<Result>(pick(*row)) : Result{}; };
     if (id.starts_with("m_")) return of(ConfigWrapperItem::GetMaterialData(id));
     if (id.starts_with("t_")) return of(ConfigWrapperItem::GetToolData(id));
@@ -32,8 +30,10 @@ Result ByPrefix(const std::string& id, Pick pick) {
 } // namespace
 
 ConfigWrapperItem::ConfigWrapperItem()
-    : materials_(IdOf<MaterialData>), tools_(IdOf<ToolData>), specials_(IdOf<SpecialItemData>),
-      boosters_(IdOf<BoosterTimeData>) {}
+    : materials_(IdOf<MaterialData>)
+    , tools_(IdOf<ToolData>)
+    , specials_(IdOf<SpecialItemData>)
+    , boosters_(IdOf<BoosterTimeData>) {}
 
 void ConfigWrapperItem::LoadConfig() {
     StoreInstance();
@@ -46,7 +46,8 @@ void ConfigWrapperItem::LoadConfig() {
     craftFrom_.clear();
     if (buildings) {
         for (const BuildingData& building : *buildings) {
-            for (const std::string& tool : building.canCraft) craftFrom_.emplace(tool, building.id);
+            for (const std::string& tool : building.canCraft)
+                craftFrom_.emplace(tool, building.id);
         }
     }
     materials_.Load(std::move(materials));
@@ -104,7 +105,9 @@ const std::vector<BoosterTimeData>& ConfigWrapperItem::GetAllBoosterTimeData() {
     return self ? self->boosters_.All() : kNoBoosters;
 }
 
-bool ConfigWrapperItem::IsInventoryItem(const std::string& id) { return id.starts_with("m_") || id.starts_with("t_"); }
+bool ConfigWrapperItem::IsInventoryItem(const std::string& id) {
+    return id.starts_with("m_") || id.starts_with("t_");
+}
 
 bool ConfigWrapperItem::IsFood(const std::string& id) {
     auto* self = Instance();

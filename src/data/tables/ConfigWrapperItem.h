@@ -1,12 +1,12 @@
 // The item table: materials, tools and foods, special items and boosters, with the crafting-building map.
 #pragma once
 
-#include "data/tables/BaseConfigWrapper.h"
 #include "data/records/BoosterTimeData.h"
 #include "data/records/MaterialData.h"
-#include "data/tables/SheetTable.h"
 #include "data/records/SpecialItemData.h"
 #include "data/records/ToolData.h"
+#include "data/tables/BaseConfigWrapper.h"
+#include "data/tables/SheetTable.h"
 
 #include <string>
 #include <unordered_map>

@@ -8,17 +8,19 @@
 namespace game {
 
 ConfigWrapperLevel::ConfigWrapperLevel()
-    : levels_([](const LevelData& row) { return row.level; }),
-      caveLevels_([](const LevelCaveData& row) { return row.level; }) {}
+    : levels_([](const LevelData& row) { return row.level; })
+    , caveLevels_([](const LevelCaveData& row) { return row.level; }) {}
 
 void ConfigWrapperLevel::LoadConfig() {
     StoreInstance();
     levels_.Load(FirebaseServiceController::GetConfigData<LevelData>("ConfigLevels"));
     caveLevels_.Load(FirebaseServiceController::GetConfigData<LevelCaveData>("ConfigCaveLevels"));
     maxLevel_ = 0;
-    for (const LevelData& row : levels_.All()) maxLevel_ = std::max(maxLevel_, row.level);
+    for (const LevelData& row : levels_.All())
+        maxLevel_ = std::max(maxLevel_, row.level);
     maxLevelCave_ = 0;
-    for (const LevelCaveData& row : caveLevels_.All()) maxLevelCave_ = std::max(maxLevelCave_, row.level);
+    for (const LevelCaveData& row : caveLevels_.All())
+        maxLevelCave_ = std::max(maxLevelCave_, row.level);
 }
 
 const LevelData* ConfigWrapperLevel::GetLevelData(int level) {
@@ -48,6 +50,8 @@ int ConfigWrapperLevel::GetMaxLevelCave() {
     return self ? self->maxLevelCave_ : 0;
 }
 
-const LevelData* ConfigWrapperLevel::GetMaxLevelData() { return GetLevelData(GetMaxLevel()); }
+const LevelData* ConfigWrapperLevel::GetMaxLevelData() {
+    return GetLevelData(GetMaxLevel());
+}
 
 } // namespace game

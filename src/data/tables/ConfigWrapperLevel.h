@@ -1,9 +1,9 @@
 // The player levels and cave levels, read through clamps to the levels that exist.
 #pragma once
 
-#include "data/tables/BaseConfigWrapper.h"
 #include "data/records/LevelCaveData.h"
 #include "data/records/LevelData.h"
+#include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 
 namespace game {

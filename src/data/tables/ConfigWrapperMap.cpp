@@ -12,14 +12,16 @@ const std::vector<MapData> kNoRows;
 }
 
 ConfigWrapperMap::ConfigWrapperMap()
-    : maps_([](const MapData& row) { return row.mapId; }), events_([](const MapEventData& row) { return row.mapId; }) {}
+    : maps_([](const MapData& row) { return row.mapId; })
+    , events_([](const MapEventData& row) { return row.mapId; }) {}
 
 void ConfigWrapperMap::LoadConfig() {
     StoreInstance();
     maps_.Load(FirebaseServiceController::GetConfigData<MapData>("ConfigMapDatas"));
     events_.Load(FirebaseServiceController::GetConfigData<MapEventData>("ConfigMapEventDatas"));
     maxMapId_ = 0;
-    for (const MapData& row : maps_.All()) maxMapId_ = std::max(maxMapId_, row.mapId);
+    for (const MapData& row : maps_.All())
+        maxMapId_ = std::max(maxMapId_, row.mapId);
 }
 
 int ConfigWrapperMap::MaxMap() {
@@ -32,7 +34,9 @@ int ConfigWrapperMap::MaxMapId() {
     return self ? self->maxMapId_ : 0;
 }
 
-int ConfigWrapperMap::IslandSlots() { return std::max(MaxMapId(), MaxMap()); }
+int ConfigWrapperMap::IslandSlots() {
+    return std::max(MaxMapId(), MaxMap());
+}
 
 const MapData* ConfigWrapperMap::GetMapDataById(int mapId) {
     auto* self = Instance();

@@ -1,9 +1,9 @@
 // The islands and the timed event islands, by island id.
 #pragma once
 
-#include "data/tables/BaseConfigWrapper.h"
 #include "data/records/MapData.h"
 #include "data/records/MapEventData.h"
+#include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 
 #include <string>

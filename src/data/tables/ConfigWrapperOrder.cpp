@@ -10,7 +10,8 @@ const std::vector<OrderData> kNoRows;
 }
 
 ConfigWrapperOrder::ConfigWrapperOrder()
-    : orders_([](const OrderData& row) { return row.id; }), rewards_([](const OrderRewardData& row) { return row.id; }) {}
+    : orders_([](const OrderData& row) { return row.id; })
+    , rewards_([](const OrderRewardData& row) { return row.id; }) {}
 
 void ConfigWrapperOrder::LoadConfig() {
     StoreInstance();

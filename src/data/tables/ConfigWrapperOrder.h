@@ -1,9 +1,9 @@
 // The orders and the reward boxes of the order boards, by id.
 #pragma once
 
-#include "data/tables/BaseConfigWrapper.h"
 #include "data/records/OrderData.h"
 #include "data/records/OrderRewardData.h"
+#include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 
 #include <string>

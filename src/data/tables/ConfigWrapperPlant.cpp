@@ -9,7 +9,8 @@ namespace {
 const std::vector<PlantData> kNoRows;
 }
 
-ConfigWrapperPlant::ConfigWrapperPlant() : rows_([](const PlantData& row) { return row.id; }) {}
+ConfigWrapperPlant::ConfigWrapperPlant()
+    : rows_([](const PlantData& row) { return row.id; }) {}
 
 void ConfigWrapperPlant::LoadConfig() {
     StoreInstance();

@@ -1,8 +1,8 @@
 // The crop table, by id.
 #pragma once
 
-#include "data/tables/BaseConfigWrapper.h"
 #include "data/records/PlantData.h"
+#include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 #include "data/tables/ConfigWrapperQuest.h"
 
 #include "core/clock/JsonHelper.h"
-#include "engine/serial/JsonRecord.h"
 #include "engine/base/Log.h"
+#include "engine/serial/JsonRecord.h"
 #include "platform/FirebaseServiceController.h"
 
 #include <unordered_map>
@@ -25,15 +25,17 @@ std::unordered_map<std::string, QuestData> RemoteQuests() {
         engine::Log::Error("remote_quest_data does not read as quest rows and replaces nothing: " + error);
         return byId;
     }
-    for (QuestData& row : *rows) byId.emplace(row.id, std::move(row));
+    for (QuestData& row : *rows)
+        byId.emplace(row.id, std::move(row));
     return byId;
 }
 
 } // namespace
 
 ConfigWrapperQuest::ConfigWrapperQuest()
-    : quests_([](const QuestData& row) { return row.id; }), dailyQuests_([](const DailyQuestData& row) { return row.id; }),
-      caveQuests_([](const CaveQuestData& row) { return row.id; }) {}
+    : quests_([](const QuestData& row) { return row.id; })
+    , dailyQuests_([](const DailyQuestData& row) { return row.id; })
+    , caveQuests_([](const CaveQuestData& row) { return row.id; }) {}
 
 void ConfigWrapperQuest::LoadConfig() {
     StoreInstance();
@@ -43,7 +45,8 @@ void ConfigWrapperQuest::LoadConfig() {
 
     std::vector<QuestData> quests;
     for (int mapId : QUEST_MAP_IDS) {
-        auto rows = FirebaseServiceController::GetConfigData<QuestData>("ConfigQuests_" + std::to_string(mapId));
+        auto rows =
+            FirebaseServiceController::GetConfigData<QuestData>("ConfigQuests_" + std::to_string(mapId));
         if (!rows) continue;
         for (QuestData& row : *rows) {
             // A remote row only takes the place of a sheet row; it never adds a quest.
@@ -60,7 +63,8 @@ void ConfigWrapperQuest::LoadConfig() {
         std::string error;
         auto line = engine::JsonRecord::FromJson<SideQuestMapData>(*text, &error);
         if (!line) {
-            engine::Log::Error("side_quest_" + std::to_string(mapId) + " does not read as a side-quest sheet: " + error);
+            engine::Log::Error("side_quest_" + std::to_string(mapId) +
+                               " does not read as a side-quest sheet: " + error);
             continue;
         }
         sideQuests_.push_back(std::move(*line));

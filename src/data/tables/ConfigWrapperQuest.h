@@ -1,12 +1,12 @@
 // The quests: main quests of the islands (with remote replacement rows), daily, cave and side quests.
 #pragma once
 
-#include "data/tables/BaseConfigWrapper.h"
 #include "data/records/CaveQuestData.h"
 #include "data/records/DailyQuestData.h"
 #include "data/records/QuestData.h"
-#include "data/tables/SheetTable.h"
 #include "data/records/SideQuestMapData.h"
+#include "data/tables/BaseConfigWrapper.h"
+#include "data/tables/SheetTable.h"
 
 #include <array>
 #include <string>

@@ -9,7 +9,8 @@ namespace {
 const std::vector<ResourceData> kNoRows;
 }
 
-ConfigWrapperResource::ConfigWrapperResource() : rows_([](const ResourceData& row) { return row.id; }) {}
+ConfigWrapperResource::ConfigWrapperResource()
+    : rows_([](const ResourceData& row) { return row.id; }) {}
 
 void ConfigWrapperResource::LoadConfig() {
     StoreInstance();

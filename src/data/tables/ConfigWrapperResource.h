@@ -1,8 +1,8 @@
 // The resource (mineral) table, by id; remote blocks may replace rows.
 #pragma once
 
-#include "data/tables/BaseConfigWrapper.h"
 #include "data/records/ResourceData.h"
+#include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 
 #include <string>

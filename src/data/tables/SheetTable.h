@@ -10,20 +10,21 @@
 
 namespace game {
 
-template <class Row, class Key = std::string>
-class SheetTable {
+template <class Row, class Key = std::string> class SheetTable {
 public:
     using KeyOf = std::function<Key(const Row&)>;
 
     SheetTable() = default;
-    explicit SheetTable(KeyOf keyOf) : keyOf_(std::move(keyOf)) {}
+    explicit SheetTable(KeyOf keyOf)
+        : keyOf_(std::move(keyOf)) {}
 
     // Keeps every row in sheet order; a key that repeats keeps its first row in the look-up.
     void Load(std::optional<std::vector<Row>> rows) {
         rows_ = rows ? std::move(*rows) : std::vector<Row>{};
         lookup_.clear();
         lookup_.reserve(rows_.size());
-        for (const Row& row : rows_) lookup_.emplace(keyOf_(row), row);
+        for (const Row& row : rows_)
+            lookup_.emplace(keyOf_(row), row);
     }
 
     // None when the key has no row. The pointer stays valid while the table lives (overrides replace
@@ -42,8 +43,10 @@ public:
     void Override(const std::vector<Row>& overrides) {
         if (overrides.empty()) return;
         std::unordered_map<Key, const Row*> byKey;
-        for (const Row& row : overrides) byKey[keyOf_(row)] = &row;
-        for (const auto& [key, row] : byKey) lookup_.insert_or_assign(key, *row);
+        for (const Row& row : overrides)
+            byKey[keyOf_(row)] = &row;
+        for (const auto& [key, row] : byKey)
+            lookup_.insert_or_assign(key, *row);
         for (Row& row : rows_) {
             auto it = byKey.find(keyOf_(row));
             if (it != byKey.end()) row = *it->second;

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/scene/Engine.h"
 #include "engine/animation/SkeletonData.h"
+#include "engine/scene/Engine.h"
 
 #include <functional>
 #include <map>

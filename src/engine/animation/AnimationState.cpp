@@ -2,8 +2,8 @@
 // completion notices per loop.
 #include "engine/animation/AnimationState.h"
 
-#include "engine/scene/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
 
 #include <cmath>
 #include <limits>

@@ -2,9 +2,9 @@
 // its owner each frame, raising start, complete, end and event notices.
 #pragma once
 
-#include "engine/base/Event.h"
 #include "engine/animation/SkeletonData.h"
 #include "engine/animation/TrackEntry.h"
+#include "engine/base/Event.h"
 
 #include <string_view>
 #include <vector>

@@ -2,9 +2,9 @@
 #include "engine/animation/Animator.h"
 
 #include "engine/animation/AnimationLibrary.h"
-#include "engine/scene/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 
 #include <cmath>

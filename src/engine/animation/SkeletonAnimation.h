@@ -1,8 +1,8 @@
 // A skeleton drawn in the 2-D world, playing named animations on the tracks of its animation state.
 #pragma once
 
-#include "engine/world2d/Renderer.h"
 #include "engine/animation/SkeletonPlayer.h"
+#include "engine/world2d/Renderer.h"
 
 namespace engine {
 

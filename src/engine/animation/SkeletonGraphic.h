@@ -2,8 +2,8 @@
 // named animations on the tracks of its animation state.
 #pragma once
 
-#include "engine/ui/Graphic.h"
 #include "engine/animation/SkeletonPlayer.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 

@@ -15,23 +15,34 @@ Log::Sink& CurrentSink() {
     return sink;
 }
 void WriteStderr(LogLevel level, std::string_view message) {
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
+                 message.data());
 }
 } // namespace
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Exception: return "exception";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    case LogLevel::Exception:
+        return "exception";
     }
     return "?";
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Exception(std::string_view context, const std::exception& error) {
     std::string text(context);
@@ -71,7 +82,8 @@ Log::Sink Log::SetSink(Sink sink) {
     return previous;
 }
 
-LogCapture::LogCapture(bool alsoPrint) : alsoPrint_(alsoPrint) {
+LogCapture::LogCapture(bool alsoPrint)
+    : alsoPrint_(alsoPrint) {
     previous_ = Log::SetSink([this](LogLevel level, std::string_view message) {
         {
             std::lock_guard lock(mutex_);
@@ -81,7 +93,9 @@ LogCapture::LogCapture(bool alsoPrint) : alsoPrint_(alsoPrint) {
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(previous_));
+}
 
 std::vector<LogCapture::Entry> LogCapture::Entries() const {
     std::lock_guard lock(mutex_);
@@ -92,12 +106,15 @@ int LogCapture::Count(LogLevel atLeast, std::string_view needle) const {
     std::lock_guard lock(mutex_);
     int count = 0;
     for (const auto& entry : entries_) {
-        if (entry.level >= atLeast && (needle.empty() || entry.message.find(needle) != std::string::npos)) ++count;
+        if (entry.level >= atLeast && (needle.empty() || entry.message.find(needle) != std::string::npos))
+            ++count;
     }
     return count;
 }
 
-bool LogCapture::Contains(std::string_view needle) const { return Count(LogLevel::Info, needle) > 0; }
+bool LogCapture::Contains(std::string_view needle) const {
+    return Count(LogLevel::Info, needle) > 0;
+}
 
 void LogCapture::Clear() {
     std::lock_guard lock(mutex_);

@@ -56,12 +56,13 @@ void InputService::Deliver() {
     pending_ = std::move(waiting);
 
     const Touch* primary = primaryId_ >= 0 ? FindTouch(primaryId_) : nullptr;
-    primaryHeld_ = primary != nullptr && primary->phase != TouchPhase::Ended &&
-                   primary->phase != TouchPhase::Canceled;
+    primaryHeld_ =
+        primary != nullptr && primary->phase != TouchPhase::Ended && primary->phase != TouchPhase::Canceled;
     if (primary != nullptr) pointer_ = primary->position;
 }
 
-bool InputService::Apply(const InputEvent& event, std::set<int>& closedFingers, std::set<KeyCode>& closedKeys) {
+bool InputService::Apply(const InputEvent& event, std::set<int>& closedFingers,
+                         std::set<KeyCode>& closedKeys) {
     switch (event.kind) {
     case EventKind::KeyDown:
     case EventKind::KeyUp: {

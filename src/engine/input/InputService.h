@@ -5,10 +5,10 @@
 // event system) takes this service first, so its own Input hook runs after this one.
 #pragma once
 
-#include "engine/scene/Engine.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Vector2.h"
+#include "engine/scene/Engine.h"
 
 #include <deque>
 #include <functional>

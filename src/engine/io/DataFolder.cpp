@@ -5,8 +5,8 @@
 #include <mutex>
 
 #include "BuildSettings.h"
-#include "engine/io/FileSystem.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileSystem.h"
 #include "engine/io/OrderedFileWriter.h"
 
 namespace engine {

@@ -10,8 +10,8 @@
 
 #include "BuildSettings.h"
 #include "engine/base/Crypto.h"
-#include "engine/io/DataFolder.h"
 #include "engine/base/Log.h"
+#include "engine/io/DataFolder.h"
 #include "engine/scene/Screen.h"
 
 namespace engine {

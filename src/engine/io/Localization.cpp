@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
-#include "engine/scene/MainThreadDispatcher.h"
 #include "engine/io/Resources.h"
+#include "engine/scene/MainThreadDispatcher.h"
 
 namespace engine {
 

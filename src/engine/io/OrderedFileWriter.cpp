@@ -1,8 +1,8 @@
 // Whole-file writes off the main thread, in the order they were asked for, under one lock.
 #include "engine/io/OrderedFileWriter.h"
 
-#include "engine/io/FileSystem.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileSystem.h"
 #include "engine/scene/MainThreadDispatcher.h"
 
 #include <utility>

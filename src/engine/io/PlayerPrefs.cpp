@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/io/DataFolder.h"
-#include "engine/scene/Engine.h"
-#include "engine/io/FileSystem.h"
 #include "engine/base/Log.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/FileSystem.h"
+#include "engine/scene/Engine.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 
 #include <mutex>
 
-#include "engine/io/FileSystem.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileSystem.h"
 
 namespace engine {
 

@@ -13,7 +13,9 @@ struct Bounds {
     Vector3 size;
 
     constexpr Bounds() = default;
-    constexpr Bounds(Vector3 center_, Vector3 size_) : center(center_), size(size_) {}
+    constexpr Bounds(Vector3 center_, Vector3 size_)
+        : center(center_)
+        , size(size_) {}
     static constexpr Bounds FromMinMax(Vector3 min, Vector3 max) { return {(min + max) * 0.5f, max - min}; }
 
     constexpr Vector3 extents() const { return size * 0.5f; }

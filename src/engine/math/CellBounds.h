@@ -16,7 +16,9 @@ struct CellBounds {
     constexpr int32_t yMin() const { return position.y; }
     constexpr int32_t xMax() const { return position.x + size.x; } // exclusive
     constexpr int32_t yMax() const { return position.y + size.y; } // exclusive
-    constexpr bool Contains(Vector2Int c) const { return c.x >= xMin() && c.x < xMax() && c.y >= yMin() && c.y < yMax(); }
+    constexpr bool Contains(Vector2Int c) const {
+        return c.x >= xMin() && c.x < xMax() && c.y >= yMin() && c.y < yMax();
+    }
     constexpr bool IsEmpty() const { return size.x <= 0 || size.y <= 0; }
 
     // Every cell, x ascending outside and y ascending inside; empty when either size is 0 or less.
@@ -25,7 +27,8 @@ struct CellBounds {
         if (IsEmpty()) return cells;
         cells.reserve(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y));
         for (int32_t x = xMin(); x < xMax(); ++x) {
-            for (int32_t y = yMin(); y < yMax(); ++y) cells.push_back({x, y});
+            for (int32_t y = yMin(); y < yMax(); ++y)
+                cells.push_back({x, y});
         }
         return cells;
     }

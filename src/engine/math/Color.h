@@ -15,7 +15,11 @@ struct Color {
     float a = 1;
 
     constexpr Color() = default;
-    constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color(float r_, float g_, float b_, float a_ = 1)
+        : r(r_)
+        , g(g_)
+        , b(b_)
+        , a(a_) {}
 
     constexpr bool operator==(const Color&) const = default;
     constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
@@ -48,10 +52,14 @@ struct Color {
             for (std::size_t k = i; k < i + 2; ++k) {
                 const char c = text[k];
                 int digit;
-                if (c >= '0' && c <= '9') digit = c - '0';
-                else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-                else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-                else return std::nullopt;
+                if (c >= '0' && c <= '9')
+                    digit = c - '0';
+                else if (c >= 'a' && c <= 'f')
+                    digit = c - 'a' + 10;
+                else if (c >= 'A' && c <= 'F')
+                    digit = c - 'A' + 10;
+                else
+                    return std::nullopt;
                 value = value * 16 + digit;
             }
             bytes[i / 2] = static_cast<uint8_t>(value);

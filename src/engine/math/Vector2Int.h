@@ -12,7 +12,9 @@ struct Vector2Int {
     int32_t y = 0;
 
     constexpr Vector2Int() = default;
-    constexpr Vector2Int(int32_t x_, int32_t y_) : x(x_), y(y_) {}
+    constexpr Vector2Int(int32_t x_, int32_t y_)
+        : x(x_)
+        , y(y_) {}
 
     constexpr Vector2Int operator+(Vector2Int o) const { return {x + o.x, y + o.y}; }
     constexpr Vector2Int operator-(Vector2Int o) const { return {x - o.x, y - o.y}; }

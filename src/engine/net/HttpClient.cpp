@@ -1,9 +1,9 @@
 // The main-loop HTTP client: one worker thread drives curl's multi interface.
 #include "engine/net/HttpClient.h"
 
+#include "engine/base/Log.h"
 #include "engine/net/HttpRequestState.h"
 #include "engine/net/HttpTransfer.h"
-#include "engine/base/Log.h"
 #include "engine/scene/MainThreadDispatcher.h"
 
 #include <algorithm>

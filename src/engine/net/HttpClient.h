@@ -1,11 +1,11 @@
 // The main-loop HTTP client: transfers run on a worker, callbacks run on the main loop later.
 #pragma once
 
-#include "engine/scene/CallbackOwner.h"
-#include "engine/scene/Engine.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpRequestHandle.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/scene/CallbackOwner.h"
+#include "engine/scene/Engine.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,8 +1,8 @@
 // Internal to the main-loop HTTP client (do not include elsewhere): what a handle and the worker share.
 #pragma once
 
-#include "engine/scene/CallbackOwner.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/scene/CallbackOwner.h"
 
 #include <atomic>
 #include <functional>

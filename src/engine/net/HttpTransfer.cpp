@@ -1,10 +1,10 @@
 // One request turned into a curl transfer, shared by the main-loop and the blocking client.
 #include "engine/net/HttpTransfer.h"
 
-#include "engine/net/HttpSettings.h"
 #include "engine/base/Log.h"
-#include "engine/net/Network.h"
 #include "engine/base/SecretMask.h"
+#include "engine/net/HttpSettings.h"
+#include "engine/net/Network.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -1,13 +1,14 @@
 // Components: enable state, routines and timed invocation.
 #include "engine/scene/Component.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/base/Log.h"
 
 namespace engine {
 
-Component::Component() : Object("") {}
+Component::Component()
+    : Object("") {}
 
 Component::~Component() {
     for (auto& state : routines_) {
@@ -16,7 +17,9 @@ Component::~Component() {
     }
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ != nullptr && gameObject_->activeInHierarchy() && !IsDestroyed();
@@ -30,7 +33,8 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (routine.IsEmpty()) return {};
-    if (IsDestroyed() || IsMarkedForDestroy() || gameObject_ == nullptr || !gameObject_->activeInHierarchy()) {
+    if (IsDestroyed() || IsMarkedForDestroy() || gameObject_ == nullptr ||
+        !gameObject_->activeInHierarchy()) {
         Log::Error("a routine cannot start on '" + (gameObject_ ? gameObject_->name() : std::string("?")) +
                    "': its object is inactive or destroyed");
         return {};
@@ -52,7 +56,8 @@ void Component::StopCoroutine(const RoutineHandle& handle) {
 
 void Component::StopAllCoroutines() {
     auto copy = routines_;
-    for (auto& state : copy) RoutineHandle(state).Stop();
+    for (auto& state : copy)
+        RoutineHandle(state).Stop();
 }
 
 void Component::RegisterMethod(std::string name, std::function<void()> method) {
@@ -75,8 +80,14 @@ void Component::Invoke(const std::string& method, double delay) {
     Engine::Current().ScheduleInvoke(this, method, delay);
 }
 
-void Component::CancelInvoke(const std::string& method) { Engine::Current().CancelInvokes(this, &method); }
-void Component::CancelInvoke() { Engine::Current().CancelInvokes(this, nullptr); }
-bool Component::IsInvoking(const std::string& method) const { return Engine::Current().IsInvoking(this, method); }
+void Component::CancelInvoke(const std::string& method) {
+    Engine::Current().CancelInvokes(this, &method);
+}
+void Component::CancelInvoke() {
+    Engine::Current().CancelInvokes(this, nullptr);
+}
+bool Component::IsInvoking(const std::string& method) const {
+    return Engine::Current().IsInvoking(this, method);
+}
 
 } // namespace engine

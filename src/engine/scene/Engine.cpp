@@ -1,9 +1,9 @@
 // The main loop and the scene graph's bookkeeping: lifecycle calls, routines, invocations, scenes.
 #include "engine/scene/Engine.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/scene/MainThreadDispatcher.h"
 #include "engine/scene/Scene.h"
 
@@ -25,8 +25,10 @@ bool ComesBefore(const Component* a, const Component* b) {
 }
 
 void CollectComponents(GameObject* go, std::vector<Component*>& out) {
-    for (const auto& c : go->components()) out.push_back(c.get());
-    for (const auto& child : go->children()) CollectComponents(child.get(), out);
+    for (const auto& c : go->components())
+        out.push_back(c.get());
+    for (const auto& child : go->children())
+        CollectComponents(child.get(), out);
 }
 } // namespace
 
@@ -42,7 +44,8 @@ Engine::Engine() {
 Engine::~Engine() {
     inFrame_ = true; // nothing scheduled from teardown may run
     std::vector<Scene*> all;
-    for (auto& s : scenes_) all.push_back(s.get());
+    for (auto& s : scenes_)
+        all.push_back(s.get());
     all.push_back(survivors_.get());
     for (Scene* scene : all) {
         auto roots = scene->roots_;
@@ -53,10 +56,12 @@ Engine::~Engine() {
     RemoveDeadComponents();
     routines_.clear();
     invocations_.clear();
-    for (auto& s : scenes_) s->roots_.clear();
+    for (auto& s : scenes_)
+        s->roots_.clear();
     survivors_->roots_.clear();
     scenes_.clear();
-    while (!services_.empty()) services_.pop_back();
+    while (!services_.empty())
+        services_.pop_back();
     MainThreadDispatcher::Instance().Clear();
     current_ = nullptr;
 }
@@ -66,17 +71,23 @@ Engine& Engine::Current() {
     return *current_;
 }
 
-bool Engine::HasCurrent() { return current_ != nullptr; }
+bool Engine::HasCurrent() {
+    return current_ != nullptr;
+}
 
-double Engine::FrameDuration() const { return 1.0 / targetFrameRate_; }
+double Engine::FrameDuration() const {
+    return 1.0 / targetFrameRate_;
+}
 
 void Engine::RunFrames(int frames) {
-    for (int i = 0; i < frames; ++i) Step(FrameDuration());
+    for (int i = 0; i < frames; ++i)
+        Step(FrameDuration());
 }
 
 void Engine::RunSeconds(double seconds) {
     const auto frames = static_cast<int64_t>(std::llround(seconds * targetFrameRate_));
-    for (int64_t i = 0; i < frames; ++i) Step(FrameDuration());
+    for (int64_t i = 0; i < frames; ++i)
+        Step(FrameDuration());
 }
 
 void Engine::Step(double dt) {
@@ -172,7 +183,8 @@ void Engine::OnComponentAttached(Component* c) {
     if (!c->gameObject()->activeInHierarchy()) return;
     c->awakened_ = true;
     CallGuarded(c, &Component::Awake, "Awake");
-    if (c->enabled_ && c->gameObject()->activeInHierarchy() && !c->enabledCalled_ && !c->IsMarkedForDestroy()) {
+    if (c->enabled_ && c->gameObject()->activeInHierarchy() && !c->enabledCalled_ &&
+        !c->IsMarkedForDestroy()) {
         c->enabledCalled_ = true;
         if (!c->started_ && !c->startQueued_) {
             c->startQueued_ = true;
@@ -202,7 +214,8 @@ void Engine::Construct(const std::function<void()>& build) {
 }
 
 void Engine::ProcessBatch(std::vector<Component*> batch) {
-    for (Component* c : batch) c->inBatch_ = false;
+    for (Component* c : batch)
+        c->inBatch_ = false;
     std::stable_sort(batch.begin(), batch.end(), ComesBefore);
     for (Component* c : batch) {
         if (c->IsDestroyed() || c->awakened_ || !c->gameObject()->activeInHierarchy()) continue;
@@ -346,7 +359,8 @@ bool Engine::ResumeOne(const std::shared_ptr<RoutineState>& state) {
                 waiters.push_back(other);
             }
         }
-        for (const auto& w : waiters) ResumeOne(w);
+        for (const auto& w : waiters)
+            ResumeOne(w);
     } else if (state->stopRequested) {
         state->DestroyFrame();
     }
@@ -369,14 +383,29 @@ void Engine::ResumeRoutines(bool endOfFrame) {
             try {
                 switch (w.kind) {
                 case Kind::None:
-                case Kind::EndOfFrame: break;
-                case Kind::NextFrame: ready = later; break;
-                case Kind::Frames: ready = frameCount_ >= w.frameSet + w.frames; break;
-                case Kind::GameSeconds: ready = later && time_ >= w.until - kTimeEpsilon; break;
-                case Kind::RealSeconds: ready = later && unscaledTime_ >= w.until - kTimeEpsilon; break;
-                case Kind::Until: ready = later && w.predicate && w.predicate(); break;
-                case Kind::While: ready = later && !(w.predicate && w.predicate()); break;
-                case Kind::Other: ready = !w.other || w.other->done; break;
+                case Kind::EndOfFrame:
+                    break;
+                case Kind::NextFrame:
+                    ready = later;
+                    break;
+                case Kind::Frames:
+                    ready = frameCount_ >= w.frameSet + w.frames;
+                    break;
+                case Kind::GameSeconds:
+                    ready = later && time_ >= w.until - kTimeEpsilon;
+                    break;
+                case Kind::RealSeconds:
+                    ready = later && unscaledTime_ >= w.until - kTimeEpsilon;
+                    break;
+                case Kind::Until:
+                    ready = later && w.predicate && w.predicate();
+                    break;
+                case Kind::While:
+                    ready = later && !(w.predicate && w.predicate());
+                    break;
+                case Kind::Other:
+                    ready = !w.other || w.other->done;
+                    break;
                 }
             } catch (...) {
                 Log::Exception("routine wait condition", std::current_exception());
@@ -435,7 +464,9 @@ void Engine::RunInvocations() {
 
 // ---- Destruction ------------------------------------------------------------------------------
 
-void Engine::MarkForDestroy(Object* object) { destroyQueue_.push_back(object->weak_from_this()); }
+void Engine::MarkForDestroy(Object* object) {
+    destroyQueue_.push_back(object->weak_from_this());
+}
 
 void Engine::FlushDestroyed() {
     for (int round = 0; round < kMaxFlushRounds && !destroyQueue_.empty(); ++round) {
@@ -446,7 +477,8 @@ void Engine::FlushDestroyed() {
         }
         RemoveDeadComponents();
     }
-    if (!destroyQueue_.empty()) Log::Error("destruction kept scheduling more destruction; continuing next frame");
+    if (!destroyQueue_.empty())
+        Log::Error("destruction kept scheduling more destruction; continuing next frame");
 }
 
 void Engine::DestroyNow(Object* object) {
@@ -497,7 +529,8 @@ void Engine::DestroyGameObjectTree(GameObject* go, bool wasActive) {
     for (std::size_t i = 0; i < objects.size(); ++i) {
         objects[i]->destroyed_ = true;
         objects[i]->markedForDestroy_ = true;
-        for (const auto& child : objects[i]->children_) objects.push_back(child.get());
+        for (const auto& child : objects[i]->children_)
+            objects.push_back(child.get());
     }
     componentsDirty_ = true;
     // Detach: the tree stays alive in the graveyard until the component lists forget it.
@@ -523,9 +556,13 @@ void Engine::RemoveDeadComponents() {
 
 // ---- Scenes -----------------------------------------------------------------------------------
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { sceneBuilders_[name] = std::move(builder); }
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    sceneBuilders_[name] = std::move(builder);
+}
 
-bool Engine::HasScene(const std::string& name) const { return sceneBuilders_.count(name) != 0; }
+bool Engine::HasScene(const std::string& name) const {
+    return sceneBuilders_.count(name) != 0;
+}
 
 void Engine::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (!inFrame_) {
@@ -557,7 +594,8 @@ void Engine::RunSceneOps() {
         std::vector<SceneOp> ready;
         std::vector<SceneOp> later;
         for (auto& op : sceneOps_) {
-            // Asynchronous operations take one frame: they complete at the end of the frame after the request.
+            // Asynchronous operations take one frame: they complete at the end of the frame after the
+            // request.
             if (op.operation && op.requestFrame >= frameCount_) {
                 op.operation->progress_ = 0.9f;
                 later.push_back(std::move(op));
@@ -610,7 +648,8 @@ void Engine::DoLoadScene(const std::string& name, LoadSceneMode mode) {
         return;
     }
     if (mode == LoadSceneMode::Single) {
-        while (!scenes_.empty()) DoUnloadScene(scenes_.front().get());
+        while (!scenes_.empty())
+            DoUnloadScene(scenes_.front().get());
     }
     scenes_.push_back(std::make_unique<Scene>(name, ++lastSceneHandle_));
     Scene* scene = scenes_.back().get();
@@ -635,7 +674,8 @@ void Engine::DoUnloadScene(Scene* scene) {
         if (!root->IsDestroyed()) DestroyGameObjectTree(root.get(), root->activeInHierarchy());
     }
     RemoveDeadComponents();
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });
     std::unique_ptr<Scene> owned;
     if (it != scenes_.end()) {
         owned = std::move(*it);
@@ -659,11 +699,14 @@ Scene* Engine::GetSceneByName(const std::string& name) const {
     return nullptr;
 }
 
-int Engine::sceneCount() const { return static_cast<int>(scenes_.size()); }
+int Engine::sceneCount() const {
+    return static_cast<int>(scenes_.size());
+}
 
 std::vector<Scene*> Engine::loadedScenes() const {
     std::vector<Scene*> out;
-    for (const auto& s : scenes_) out.push_back(s.get());
+    for (const auto& s : scenes_)
+        out.push_back(s.get());
     if (!survivors_->roots_.empty()) out.push_back(survivors_.get());
     return out;
 }
@@ -680,9 +723,13 @@ Scene* Engine::SceneForNewObject() const {
 
 // ---- Templates --------------------------------------------------------------------------------
 
-void Engine::RegisterTemplate(const std::string& name, TemplateBuilder builder) { templates_[name] = std::move(builder); }
+void Engine::RegisterTemplate(const std::string& name, TemplateBuilder builder) {
+    templates_[name] = std::move(builder);
+}
 
-bool Engine::HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
+bool Engine::HasTemplate(const std::string& name) const {
+    return templates_.count(name) != 0;
+}
 
 GameObject* Engine::Instantiate(const std::string& name, GameObject* parent) {
     auto it = templates_.find(name);
@@ -700,7 +747,8 @@ GameObject* Engine::Instantiate(const std::string& name, GameObject* parent) {
     return root;
 }
 
-void Engine::InstantiateAsync(const std::string& name, GameObject* parent, std::function<void(GameObject*)> done) {
+void Engine::InstantiateAsync(const std::string& name, GameObject* parent,
+                              std::function<void(GameObject*)> done) {
     PendingInstantiate p{name, {}, parent, parent != nullptr, std::move(done), frameCount_};
     if (parent) p.parent = static_cast<const Object*>(parent)->weak_from_this();
     pendingInstantiates_.push_back(std::move(p));

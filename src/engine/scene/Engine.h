@@ -24,14 +24,14 @@ enum class LoadSceneMode { Single, Additive };
 
 // Fixed points of a frame where engine services (input, tweens, animation...) hook in.
 enum class FramePhase {
-    BeginFrame,      // after time advanced, before input
-    Input,           // touches are delivered
-    AfterDispatch,   // after main-thread work posted by other threads ran
-    AfterUpdate,     // after every Update
-    AfterRoutines,   // after routines resumed: tweens advance here
+    BeginFrame,    // after time advanced, before input
+    Input,         // touches are delivered
+    AfterDispatch, // after main-thread work posted by other threads ran
+    AfterUpdate,   // after every Update
+    AfterRoutines, // after routines resumed: tweens advance here
     AfterInvocations,
     AfterLateUpdate,
-    EndFrame,        // after destruction and scene operations
+    EndFrame, // after destruction and scene operations
 };
 
 // Per-engine facility created on first use and destroyed with the engine (reverse creation order).
@@ -55,9 +55,9 @@ public:
     // components, Update, routine resumption, timed invocations, LateUpdate, end-of-frame routine waits,
     // destruction of what was marked, then pending scene loads and asynchronous instantiations.
     void Step(double dt);
-    void RunFrames(int frames);           // at the target frame rate
-    void RunSeconds(double seconds);      // whole frames at the target frame rate
-    double FrameDuration() const;         // 1 / target frame rate
+    void RunFrames(int frames);      // at the target frame rate
+    void RunSeconds(double seconds); // whole frames at the target frame rate
+    double FrameDuration() const;    // 1 / target frame rate
 
     // Time.
     int64_t frameCount() const { return frameCount_; }
@@ -107,12 +107,13 @@ public:
     bool HasScene(const std::string& name) const;
     // Takes effect at the end of the current frame (at once when called between frames).
     void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
     Scene* activeScene() const { return activeScene_; }
     bool SetActiveScene(const std::string& name);
     Scene* GetSceneByName(const std::string& name) const;
-    int sceneCount() const; // loaded scenes, the survivors' scene not counted
+    int sceneCount() const;                   // loaded scenes, the survivors' scene not counted
     std::vector<Scene*> loadedScenes() const; // in load order, survivors' scene last (when it has objects)
     Scene* survivorScene() { return survivors_.get(); }
     Event<const std::string&>& sceneLoaded() { return sceneLoaded_; }
@@ -194,7 +195,8 @@ private:
     void ProcessBatch(std::vector<Component*> batch);
     void CallGuarded(Component* c, void (Component::*fn)(), const char* what);
     void RemoveDeadComponents();
-    template <class T> static void CollectTree(const GameObject* go, std::vector<T*>& out, bool includeInactive);
+    template <class T>
+    static void CollectTree(const GameObject* go, std::vector<T*>& out, bool includeInactive);
 
     static Engine* current_;
 
@@ -266,7 +268,8 @@ private:
 
 namespace engine {
 
-template <class T> void Engine::CollectTree(const GameObject* go, std::vector<T*>& out, bool includeInactive) {
+template <class T>
+void Engine::CollectTree(const GameObject* go, std::vector<T*>& out, bool includeInactive) {
     go->CollectInChildren<T>(out, includeInactive);
 }
 

@@ -1,15 +1,17 @@
 // Scene objects: hierarchy, activation and component attachment.
 #include "engine/scene/GameObject.h"
 
-#include "engine/scene/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : Object(std::move(name)), transform_(this) {}
+GameObject::GameObject(std::string name)
+    : Object(std::move(name))
+    , transform_(this) {}
 
 GameObject::~GameObject() = default;
 
@@ -52,7 +54,8 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::UpdateActiveInHierarchy() {
     activeInHierarchy_ = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
-    for (auto& child : children_) child->UpdateActiveInHierarchy();
+    for (auto& child : children_)
+        child->UpdateActiveInHierarchy();
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
@@ -67,7 +70,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     Scene* oldScene = scene();
     std::shared_ptr<GameObject> self;
     auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& s) { return s.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& s) { return s.get() == this; });
     if (it == siblings.end()) return;
     self = std::move(*it);
     siblings.erase(it);
@@ -135,13 +139,15 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
 
 GameObject* GameObject::root() {
     GameObject* r = this;
-    while (r->parent_) r = r->parent_;
+    while (r->parent_)
+        r = r->parent_;
     return r;
 }
 
 Scene* GameObject::scene() const {
     const GameObject* r = this;
-    while (r->parent_) r = r->parent_;
+    while (r->parent_)
+        r = r->parent_;
     return r->scene_;
 }
 

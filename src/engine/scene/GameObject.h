@@ -31,7 +31,8 @@ public:
     void SetActive(bool active);
 
     GameObject* parent() const { return parent_; }
-    // Keeps the local values unless `worldPositionStays`. A none parent moves the object to its scene's roots.
+    // Keeps the local values unless `worldPositionStays`. A none parent moves the object to its scene's
+    // roots.
     void SetParent(GameObject* parent, bool worldPositionStays = false);
     const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
     std::size_t childCount() const { return children_.size(); }
@@ -110,7 +111,8 @@ public:
             if (c->IsMarkedForDestroy()) continue;
             if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
         }
-        for (const auto& child : children_) child->CollectInChildren<T>(found, includeInactive);
+        for (const auto& child : children_)
+            child->CollectInChildren<T>(found, includeInactive);
     }
 
 private:

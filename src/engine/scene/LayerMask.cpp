@@ -11,8 +11,8 @@ namespace engine {
 namespace {
 struct LayerTable {
     std::mutex mutex;
-    std::array<std::string, LayerMask::kLayerCount> names{"Default", "TransparentFX", "Ignore Raycast", "",
-                                                          "Water",   "UI"};
+    std::array<std::string, LayerMask::kLayerCount> names{"Default", "TransparentFX", "Ignore Raycast",
+                                                          "",        "Water",         "UI"};
 };
 LayerTable& Table() {
     static LayerTable table;

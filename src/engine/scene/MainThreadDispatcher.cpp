@@ -1,8 +1,8 @@
 // Work posted from any thread, run on the main loop when the frame drains it.
 #include "engine/scene/MainThreadDispatcher.h"
 
-#include "engine/scene/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
 
 namespace engine {
 

@@ -9,7 +9,9 @@ namespace {
 int nextInstanceId = 0;
 }
 
-Object::Object(std::string name) : name_(std::move(name)), instanceId_(++nextInstanceId) {}
+Object::Object(std::string name)
+    : name_(std::move(name))
+    , instanceId_(++nextInstanceId) {}
 
 void Object::Destroy(Object* object) {
     if (object == nullptr || object->markedForDestroy_ || object->destroyed_) return;

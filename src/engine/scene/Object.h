@@ -37,6 +37,8 @@ private:
 };
 
 // Null-safe "is this object alive": false for none, and for destroyed objects.
-inline bool IsAlive(const Object* object) { return object != nullptr && !object->IsDestroyed(); }
+inline bool IsAlive(const Object* object) {
+    return object != nullptr && !object->IsDestroyed();
+}
 
 } // namespace engine

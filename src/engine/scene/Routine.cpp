@@ -33,7 +33,9 @@ void RoutineState::DestroyFrame() {
     h.destroy();
 }
 
-bool RoutineHandle::IsRunning() const { return state_ && !state_->done; }
+bool RoutineHandle::IsRunning() const {
+    return state_ && !state_->done;
+}
 
 void RoutineHandle::Stop() const {
     if (!state_ || state_->done) return;
@@ -48,9 +50,15 @@ void SetWait(std::coroutine_handle<Routine::promise_type> handle, RoutineWait wa
     wait.frameSet = CurrentFrame();
     state->wait = std::move(wait);
 }
-int64_t CurrentFrame() { return Engine::Current().frameCount(); }
-double CurrentGameTime() { return Engine::Current().time(); }
-double CurrentRealTime() { return Engine::Current().unscaledTime(); }
+int64_t CurrentFrame() {
+    return Engine::Current().frameCount();
+}
+double CurrentGameTime() {
+    return Engine::Current().time();
+}
+double CurrentRealTime() {
+    return Engine::Current().unscaledTime();
+}
 } // namespace detail
 
 using Kind = RoutineWait::Kind;
@@ -63,7 +71,9 @@ RoutineWait Wait(Kind kind) {
 }
 } // namespace
 
-void NextFrame::await_suspend(Routine::Handle h) const { detail::SetWait(h, Wait(Kind::NextFrame)); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+    detail::SetWait(h, Wait(Kind::NextFrame));
+}
 
 void WaitFrames::await_suspend(Routine::Handle h) const {
     RoutineWait w = Wait(Kind::Frames);
@@ -71,7 +81,9 @@ void WaitFrames::await_suspend(Routine::Handle h) const {
     detail::SetWait(h, std::move(w));
 }
 
-void WaitEndOfFrame::await_suspend(Routine::Handle h) const { detail::SetWait(h, Wait(Kind::EndOfFrame)); }
+void WaitEndOfFrame::await_suspend(Routine::Handle h) const {
+    detail::SetWait(h, Wait(Kind::EndOfFrame));
+}
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     RoutineWait w = Wait(Kind::GameSeconds);
@@ -101,7 +113,9 @@ void WaitWhile::await_suspend(Routine::Handle h) const {
     detail::SetWait(h, std::move(w));
 }
 
-bool RoutineHandleAwaiter::await_ready() const noexcept { return !other || other->done; }
+bool RoutineHandleAwaiter::await_ready() const noexcept {
+    return !other || other->done;
+}
 
 void RoutineHandleAwaiter::await_suspend(Routine::Handle h) const {
     RoutineWait w = Wait(Kind::Other);

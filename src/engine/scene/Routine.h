@@ -20,9 +20,9 @@ struct RoutineState;
 struct RoutineWait {
     enum class Kind { None, NextFrame, Frames, EndOfFrame, GameSeconds, RealSeconds, Until, While, Other };
     Kind kind = Kind::None;
-    int64_t frameSet = 0;     // frame in which the wait began
-    int64_t frames = 0;       // Frames: how many
-    double until = 0;         // GameSeconds / RealSeconds: clock value at which it ends
+    int64_t frameSet = 0; // frame in which the wait began
+    int64_t frames = 0;   // Frames: how many
+    double until = 0;     // GameSeconds / RealSeconds: clock value at which it ends
     std::function<bool()> predicate;
     std::shared_ptr<RoutineState> other;
 };
@@ -31,7 +31,8 @@ struct RoutineWait {
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::shared_ptr<RoutineState> state) : state_(std::move(state)) {}
+    explicit RoutineHandle(std::shared_ptr<RoutineState> state)
+        : state_(std::move(state)) {}
 
     bool IsRunning() const;
     bool IsValid() const { return state_ != nullptr; }
@@ -50,7 +51,9 @@ public:
         RoutineState* state = nullptr;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -59,8 +62,12 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
-    explicit Routine(Handle handle) : handle_(handle) {}
-    Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    explicit Routine(Handle handle)
+        : handle_(handle) {}
+    Routine(Routine&& other) noexcept
+        : handle_(other.handle_) {
+        other.handle_ = nullptr;
+    }
     Routine& operator=(Routine&& other) noexcept;
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
@@ -174,6 +181,8 @@ struct RoutineHandleAwaiter {
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
-inline RoutineHandleAwaiter operator co_await(const RoutineHandle& handle) { return {handle.State()}; }
+inline RoutineHandleAwaiter operator co_await(const RoutineHandle& handle) {
+    return {handle.State()};
+}
 
 } // namespace engine

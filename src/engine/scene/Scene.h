@@ -11,7 +11,9 @@ class GameObject;
 
 class Scene {
 public:
-    explicit Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}
+    explicit Scene(std::string name, int handle)
+        : name_(std::move(name))
+        , handle_(handle) {}
 
     const std::string& name() const { return name_; }
     int handle() const { return handle_; }

@@ -34,7 +34,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
             localScale.z != 0 ? p.z / localScale.z : 0};
 }
 
-Vector3 Transform::position() const { return parent() ? parent()->TransformPoint(localPosition) : localPosition; }
+Vector3 Transform::position() const {
+    return parent() ? parent()->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(Vector3 world) {
     localPosition = parent() ? parent()->InverseTransformPoint(world) : world;
@@ -44,6 +46,8 @@ Vector3 Transform::lossyScale() const {
     return parent() ? Vector3::Scale(parent()->lossyScale(), localScale) : localScale;
 }
 
-float Transform::rotationZ() const { return parent() ? parent()->rotationZ() + localRotationZ : localRotationZ; }
+float Transform::rotationZ() const {
+    return parent() ? parent()->rotationZ() + localRotationZ : localRotationZ;
+}
 
 } // namespace engine

@@ -9,7 +9,8 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject* owner) : owner_(owner) {}
+    explicit Transform(GameObject* owner)
+        : owner_(owner) {}
 
     Vector3 localPosition{};
     Vector3 localScale{1, 1, 1};
@@ -18,7 +19,7 @@ public:
     GameObject* gameObject() const { return owner_; }
     Transform* parent() const;
 
-    Vector3 position() const;  // world position
+    Vector3 position() const; // world position
     void SetPosition(Vector3 world);
     Vector3 lossyScale() const; // world scale
     float rotationZ() const;    // world rotation in degrees

@@ -35,14 +35,18 @@ void WallClock::SetSource(std::function<double()> source) {
     Source() = std::move(source);
 }
 
-void WallClock::UseSystem() { SetSource(nullptr); }
+void WallClock::UseSystem() {
+    SetSource(nullptr);
+}
 
 void WallClock::UseFixed(double utcSeconds) {
     SetSource([utcSeconds] { return utcSeconds; });
 }
 
 void WallClock::UseSimulated(double utcSeconds) {
-    SetSource([utcSeconds] { return utcSeconds + (Engine::HasCurrent() ? Engine::Current().unscaledTime() : 0.0); });
+    SetSource([utcSeconds] {
+        return utcSeconds + (Engine::HasCurrent() ? Engine::Current().unscaledTime() : 0.0);
+    });
 }
 
 } // namespace engine

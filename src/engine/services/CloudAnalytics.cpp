@@ -27,12 +27,13 @@ bool AnalyticsEvent::Has(const std::string& parameter) const {
     return false;
 }
 
-void CloudAnalytics::LogEvent(const std::string& name, std::vector<std::pair<std::string, AnalyticsValue>> parameters) {
+void CloudAnalytics::LogEvent(const std::string& name,
+                              std::vector<std::pair<std::string, AnalyticsValue>> parameters) {
     Record({"analytics", name, std::move(parameters)});
 }
 
-void CloudAnalytics::TrackAttribution(const std::string& token,
-                                      std::vector<std::pair<std::string, AnalyticsValue>> callbackParameters) {
+void CloudAnalytics::TrackAttribution(
+    const std::string& token, std::vector<std::pair<std::string, AnalyticsValue>> callbackParameters) {
     Record({"attribution", token, std::move(callbackParameters)});
 }
 

@@ -31,10 +31,12 @@ class CloudAnalytics : public EngineService {
 public:
     static CloudAnalytics& Get() { return Engine::Current().Service<CloudAnalytics>(); }
 
-    void LogEvent(const std::string& name, std::vector<std::pair<std::string, AnalyticsValue>> parameters = {});
+    void LogEvent(const std::string& name,
+                  std::vector<std::pair<std::string, AnalyticsValue>> parameters = {});
     void SetUserProperty(const std::string& name, const std::string& value);
     // An attribution event: its token and callback parameters.
-    void TrackAttribution(const std::string& token, std::vector<std::pair<std::string, AnalyticsValue>> callbackParameters);
+    void TrackAttribution(const std::string& token,
+                          std::vector<std::pair<std::string, AnalyticsValue>> callbackParameters);
 
     // Appends every later event as one JSON line to `file` (folders created); empty: memory only.
     void SetLogFile(std::filesystem::path file);

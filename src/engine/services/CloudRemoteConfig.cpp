@@ -16,11 +16,13 @@ std::optional<std::string> CloudRemoteConfig::GetValue(const std::string& key) c
 
 bool CloudRemoteConfig::GetBoolean(const std::string& key) const {
     std::string value = GetValue(key).value_or("");
-    std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return value == "1" || value == "true" || value == "t" || value == "yes" || value == "y" || value == "on";
 }
 
-void CloudRemoteConfig::SetDefaultsAsync(std::map<std::string, std::string> defaults, std::function<void()> done) {
+void CloudRemoteConfig::SetDefaultsAsync(std::map<std::string, std::string> defaults,
+                                         std::function<void()> done) {
     defaults_ = std::move(defaults);
     MainThreadDispatcher::Instance().Post([done = std::move(done)] {
         if (done) done();

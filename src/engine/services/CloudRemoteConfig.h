@@ -20,7 +20,8 @@ public:
 
     // The activated value of the key, else its default; none when neither exists.
     std::optional<std::string> GetValue(const std::string& key) const;
-    // The service's boolean reading: "1", "true", "t", "yes", "y", "on" (any case) are true, anything else false.
+    // The service's boolean reading: "1", "true", "t", "yes", "y", "on" (any case) are true, anything else
+    // false.
     bool GetBoolean(const std::string& key) const;
 
     // Replaces the defaults; `done` runs on a later frame.

@@ -2,12 +2,12 @@
 // and injected failures, and loading by address on later frames.
 #include "engine/services/RemoteContent.h"
 
+#include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/FileSystem.h"
-#include "engine/scene/GameObject.h"
-#include "engine/base/Log.h"
-#include "engine/scene/MainThreadDispatcher.h"
 #include "engine/io/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/MainThreadDispatcher.h"
 #include "engine/world2d/SpriteLibrary.h"
 
 #include <nlohmann/json.hpp>

@@ -11,10 +11,10 @@
 // drives only the size answers and the flows that wait for downloads.
 #pragma once
 
-#include "engine/services/ContentRequest.h"
 #include "engine/scene/Engine.h"
-#include "engine/world2d/Sprite.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/services/ContentRequest.h"
+#include "engine/world2d/Sprite.h"
 
 #include <cstdint>
 #include <map>

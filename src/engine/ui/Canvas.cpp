@@ -2,11 +2,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasUpdateService.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/scene/Screen.h"
 
 namespace engine {
 

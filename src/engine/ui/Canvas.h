@@ -1,8 +1,8 @@
 // The root of a tree of interface objects: how it maps to the screen, its draw order and scale.
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 // Canvas scale factors: constant, or a reference resolution matched by width, height, expand or shrink.
 #include "engine/ui/CanvasScaler.h"
 
-#include "engine/scene/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/UiMath.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 // height.
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/math/Vector2.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 #include "engine/ui/CanvasUpdateService.h"
 #include "engine/ui/UiComponents.h"
 
-#include "engine/ui/Canvas.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutRebuilder.h"

@@ -2,13 +2,13 @@
 // selection and typing for input fields.
 #include "engine/ui/EventSystem.h"
 
+#include "engine/input/Input.h"
+#include "engine/input/InputService.h"
 #include "engine/ui/CanvasUpdateService.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
-#include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
-#include "engine/input/InputService.h"
 
 #include <algorithm>
 #include <set>
@@ -31,7 +31,8 @@ GameObject* CommonRoot(GameObject* a, GameObject* b) {
 
 EventSystem::EventSystem() {
     // Input first, so that its delivery hook runs before this one in the same phase.
-    Engine::Current().Service<InputService>().SetTouchClaim([this](int fingerId) { return IsTouchTaken(fingerId); });
+    Engine::Current().Service<InputService>().SetTouchClaim(
+        [this](int fingerId) { return IsTouchTaken(fingerId); });
     CanvasUpdateService::Get();
     hook_ = Engine::Current().AddHook(FramePhase::Input, [this] { Process(); });
 }

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "engine/scene/Engine.h"
+#include "engine/scene/WeakRef.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
-#include "engine/scene/WeakRef.h"
 
 #include <map>
 #include <string_view>

@@ -1,9 +1,9 @@
 // Delivering one event to the handlers on an object, or to the first object up the hierarchy that has one.
 #pragma once
 
-#include "engine/ui/EventHandlers.h"
-#include "engine/scene/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/UiComponents.h"
 
 namespace engine {

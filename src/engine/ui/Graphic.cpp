@@ -1,13 +1,13 @@
 // Graphics: draw colour, clipping, hit test and the real- or game-time colour fades of tints.
 #include "engine/ui/Graphic.h"
 
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasUpdateService.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/UiMath.h"
 
 namespace engine {

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "engine/math/Color.h"
-#include "engine/scene/Component.h"
-#include "engine/world2d/Material.h"
 #include "engine/math/Rect.h"
+#include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
+#include "engine/world2d/Material.h"
 
 #include <optional>
 

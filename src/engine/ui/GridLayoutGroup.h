@@ -1,8 +1,8 @@
 // Lays its children out in a grid of equal cells: cell size, spacing, start corner and axis, constraint.
 #pragma once
 
-#include "engine/ui/LayoutGroup.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 // Input fields: focus through the event system's selection, filtered typing, and the edit events.
 #include "engine/ui/InputField.h"
 
-#include "engine/ui/EventSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 

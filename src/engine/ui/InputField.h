@@ -1,10 +1,10 @@
 // A text entry field: focus on tap, typed text filtered by content type and limit, end-edit event.
 #pragma once
 
+#include "engine/scene/WeakRef.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
-#include "engine/scene/WeakRef.h"
 
 #include <string>
 #include <string_view>

@@ -2,8 +2,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiComponents.h"
 
-#include "engine/ui/CanvasUpdateService.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasUpdateService.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMath.h"

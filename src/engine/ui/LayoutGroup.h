@@ -1,9 +1,9 @@
 // Base of the layout groups: padding, child alignment, the laid-out children and their summed sizes.
 #pragma once
 
+#include "engine/math/RectOffset.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/ILayoutElement.h"
-#include "engine/math/RectOffset.h"
 #include "engine/ui/TextAnchor.h"
 
 #include <cstdint>

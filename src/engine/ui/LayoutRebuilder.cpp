@@ -1,11 +1,11 @@
 // The layout pass: element sizes bottom-up, controllers top-down, horizontal before vertical.
 #include "engine/ui/LayoutRebuilder.h"
 
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateService.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/ILayoutElement.h"
-#include "engine/base/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 

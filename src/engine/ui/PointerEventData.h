@@ -1,10 +1,10 @@
 // What the event system knows about one pointer (finger) while it is on the screen.
 #pragma once
 
-#include "engine/scene/GameObject.h"
-#include "engine/ui/RaycastResult.h"
 #include "engine/math/Vector2.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/ui/RaycastResult.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // An interface picture showing a whole texture by address (video frames, downloaded creatives).
 #pragma once
 
-#include "engine/ui/Graphic.h"
 #include "engine/math/Rect.h"
+#include "engine/ui/Graphic.h"
 
 #include <string>
 

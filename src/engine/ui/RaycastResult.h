@@ -1,9 +1,9 @@
 // One interface object hit by a ray cast at a screen position.
 #pragma once
 
-#include "engine/scene/GameObject.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 // Clips everything below its object to its rectangle, for drawing and for touches.
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/math/Rect.h"
+#include "engine/scene/Component.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 
-#include "engine/ui/Canvas.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiMath.h"
 
 #include <algorithm>

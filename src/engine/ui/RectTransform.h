@@ -1,10 +1,10 @@
 // A scene object's rectangle in the interface: anchors in the parent's rectangle, pivot, position and size.
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Screen points against interface rectangles.
 #include "engine/ui/RectTransformUtility.h"
 
-#include "engine/ui/RectTransform.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 #include "engine/ui/ScrollRect.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/UiMath.h"
 
 #include <cmath>

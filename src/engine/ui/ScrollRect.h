@@ -1,12 +1,12 @@
 // A scroll view: content moved inside a viewport by dragging, with inertia, elasticity and clamping.
 #pragma once
 
+#include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/WeakRef.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEvent.h"
-#include "engine/math/Vector2.h"
-#include "engine/scene/WeakRef.h"
 
 namespace engine {
 

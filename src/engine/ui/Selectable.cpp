@@ -1,8 +1,8 @@
 // Selectables: the state from flags, press and hover, and the tint it gives the target graphic.
 #include "engine/ui/Selectable.h"
 
-#include "engine/ui/CanvasGroup.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

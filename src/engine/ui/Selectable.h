@@ -3,9 +3,9 @@
 
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/WeakRef.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
-#include "engine/scene/WeakRef.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 // A value between a minimum and a maximum, shown by a fill and a handle and set by dragging along it.
 #pragma once
 
+#include "engine/scene/WeakRef.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
-#include "engine/scene/WeakRef.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 // An interface text: content with optional rich-text tags, font size, colour, alignment and wrapping.
 #pragma once
 
+#include "engine/math/Vector2.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
-#include "engine/math/Vector2.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 // An on/off control: a tap flips it, its check graphic shows the state, a group can make it exclusive.
 #pragma once
 
+#include "engine/scene/WeakRef.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
-#include "engine/scene/WeakRef.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 #include "engine/world2d/Camera.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/world2d/RenderWorld.h"
 #include "engine/scene/Screen.h"
+#include "engine/world2d/RenderWorld.h"
 
 #include <algorithm>
 
@@ -22,18 +22,28 @@ std::vector<Camera*> Camera::allCameras() {
     return Engine::Current().Service<RenderWorld>().cameras();
 }
 
-void Camera::OnEnable() { Engine::Current().Service<RenderWorld>().AddCamera(this); }
+void Camera::OnEnable() {
+    Engine::Current().Service<RenderWorld>().AddCamera(this);
+}
 
 void Camera::OnDisable() {
     if (auto* world = Engine::Current().FindService<RenderWorld>()) world->RemoveCamera(this);
 }
 
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+int Camera::pixelWidth() const {
+    return Screen::width();
+}
+int Camera::pixelHeight() const {
+    return Screen::height();
+}
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 // A zero or negative size would divide by zero; the view never collapses below a small size.
-float Camera::SafeSize() const { return std::max(orthographicSize, kMinOrthographicSize); }
+float Camera::SafeSize() const {
+    return std::max(orthographicSize, kMinOrthographicSize);
+}
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     const Vector3 c = transform().position();
@@ -50,7 +60,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
-    return {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()), screen.z};
+    return {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()),
+            screen.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {

@@ -7,9 +7,9 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/LayerMask.h"
-#include "engine/math/Vector3.h"
 
 #include <vector>
 
@@ -40,8 +40,12 @@ public:
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 ScreenToViewportPoint(Vector3 screen) const;
     Vector3 ViewportToScreenPoint(Vector3 viewport) const;
-    Vector3 ViewportToWorldPoint(Vector3 viewport) const { return ScreenToWorldPoint(ViewportToScreenPoint(viewport)); }
-    Vector3 WorldToViewportPoint(Vector3 world) const { return ScreenToViewportPoint(WorldToScreenPoint(world)); }
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const {
+        return ScreenToWorldPoint(ViewportToScreenPoint(viewport));
+    }
+    Vector3 WorldToViewportPoint(Vector3 world) const {
+        return ScreenToViewportPoint(WorldToScreenPoint(world));
+    }
 
     // The world rectangle the camera shows (z: the camera's).
     Bounds ViewBounds() const;

@@ -1,9 +1,9 @@
 // Touch shapes: local geometry carried into the world by one composed transform, and the exact tests.
 #include "engine/world2d/Collider2D.h"
 
+#include "engine/scene/GameObject.h"
 #include "engine/world2d/BoxCollider2D.h"
 #include "engine/world2d/CircleCollider2D.h"
-#include "engine/scene/GameObject.h"
 #include "engine/world2d/PhysicsWorld2D.h"
 #include "engine/world2d/PolygonCollider2D.h"
 #include "engine/world2d/Rigidbody2D.h"
@@ -15,10 +15,13 @@ namespace engine {
 
 namespace {
 
-float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool SegmentsIntersect(Vector2 p1, Vector2 p2, Vector2 q1, Vector2 q2) {
-    const float d1 = Cross(q1, q2, p1), d2 = Cross(q1, q2, p2), d3 = Cross(p1, p2, q1), d4 = Cross(p1, p2, q2);
+    const float d1 = Cross(q1, q2, p1), d2 = Cross(q1, q2, p2), d3 = Cross(p1, p2, q1),
+                d4 = Cross(p1, p2, q2);
     if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
     auto onSegment = [](Vector2 a, Vector2 b, Vector2 p) {
         return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
@@ -113,7 +116,8 @@ void Collider2D::BuildWorldShape(WorldShape& shape, const WorldPose& now) const 
         const Vector3 r{shape.radius, shape.radius, 0};
         shape.bounds = Bounds::FromMinMax(Vector3(shape.center) - r, Vector3(shape.center) + r);
     } else {
-        for (Vector2& p : shape.points) p = now.Apply(p);
+        for (Vector2& p : shape.points)
+            p = now.Apply(p);
         if (shape.points.empty()) {
             shape.bounds = {Vector3(now.Apply(offset_)), {}};
         } else {
@@ -128,7 +132,9 @@ void Collider2D::BuildWorldShape(WorldShape& shape, const WorldPose& now) const 
     shape.bounds.center.z = shape.z;
 }
 
-bool Collider2D::OverlapPoint(Vector2 world) const { return ComputeWorldShape().Contains(world); }
+bool Collider2D::OverlapPoint(Vector2 world) const {
+    return ComputeWorldShape().Contains(world);
+}
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     for (const GameObject* go = gameObject(); go != nullptr; go = go->parent()) {
@@ -138,7 +144,9 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
     return nullptr;
 }
 
-void Collider2D::OnEnable() { Engine::Current().Service<PhysicsWorld2D>().Add(this); }
+void Collider2D::OnEnable() {
+    Engine::Current().Service<PhysicsWorld2D>().Add(this);
+}
 
 void Collider2D::OnDisable() {
     if (auto* world = Engine::Current().FindService<PhysicsWorld2D>()) world->Remove(this);
@@ -152,7 +160,8 @@ void BoxCollider2D::SetSize(Vector2 size) {
 void BoxCollider2D::LocalShape(WorldShape& shape) const {
     const Vector2 h = size_ * 0.5f, o = offset();
     shape.kind = WorldShape::Kind::Polygon;
-    shape.points = {{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}};
+    shape.points = {
+        {o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}};
 }
 
 void CircleCollider2D::SetRadius(float radius) {
@@ -175,7 +184,8 @@ void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
 void PolygonCollider2D::LocalShape(WorldShape& shape) const {
     shape.kind = WorldShape::Kind::Polygon;
     shape.points.assign(points_.begin(), points_.end());
-    for (Vector2& p : shape.points) p += offset();
+    for (Vector2& p : shape.points)
+        p += offset();
 }
 
 namespace {
@@ -183,11 +193,16 @@ void MarkShapesUnder(GameObject* go) {
     if (go == nullptr || !Engine::HasCurrent()) return;
     auto* world = Engine::Current().FindService<PhysicsWorld2D>();
     if (world == nullptr) return;
-    for (Collider2D* c : go->GetComponentsInChildren<Collider2D>(true)) world->MarkDirty(c);
+    for (Collider2D* c : go->GetComponentsInChildren<Collider2D>(true))
+        world->MarkDirty(c);
 }
 } // namespace
 
-void Rigidbody2D::OnEnable() { MarkShapesUnder(gameObject()); }
-void Rigidbody2D::OnDisable() { MarkShapesUnder(gameObject()); }
+void Rigidbody2D::OnEnable() {
+    MarkShapesUnder(gameObject());
+}
+void Rigidbody2D::OnDisable() {
+    MarkShapesUnder(gameObject());
+}
 
 } // namespace engine

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "engine/math/Bounds.h"
-#include "engine/scene/Component.h"
 #include "engine/math/Vector2.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/WorldPose.h"
 
 #include <vector>

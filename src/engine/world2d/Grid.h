@@ -7,9 +7,9 @@
 //   on the screen is nearer. The grid's own scale and rotation do not apply.
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 // shapes of bodies every frame; shapes without a body count as scenery that moves only between queries.
 #pragma once
 
-#include "engine/scene/LayerMask.h"
 #include "engine/math/Vector2.h"
+#include "engine/scene/LayerMask.h"
 
 #include <vector>
 
@@ -22,7 +22,8 @@ enum class QueryTriggers { Include, Ignore };
 struct Physics2D {
     // Every shape containing the point, front-most first: by sorting group, layer and order of what the
     // shape's object draws, then nearer z, then the later-made object.
-    static std::vector<Collider2D*> OverlapPointAll(Vector2 point, QueryTriggers triggers = QueryTriggers::Include,
+    static std::vector<Collider2D*> OverlapPointAll(Vector2 point,
+                                                    QueryTriggers triggers = QueryTriggers::Include,
                                                     int32_t layerMask = LayerMask::kDefaultQueryLayers);
     // The same into a caller's buffer (emptied first), without allocating once it is large enough.
     static void OverlapPointAll(Vector2 point, std::vector<Collider2D*>& out,

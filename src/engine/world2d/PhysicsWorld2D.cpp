@@ -1,13 +1,12 @@
 // The shape world: bucket filing, point queries, contact and pointer notices, and the Physics2D facade.
 #include "engine/world2d/PhysicsWorld2D.h"
 
-
-#include "engine/world2d/Camera.h"
-#include "engine/world2d/ContactListener2D.h"
-#include "engine/scene/GameObject.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
-#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/world2d/Camera.h"
+#include "engine/world2d/ContactListener2D.h"
 #include "engine/world2d/Rigidbody2D.h"
 #include "engine/world2d/SortKey.h"
 
@@ -72,7 +71,8 @@ PhysicsWorld2D::~PhysicsWorld2D() {
         if (e.collider != nullptr) e.collider->slot_ = -1;
     }
     if (Engine::HasCurrent()) {
-        for (Engine::HookId id : hooks_) Engine::Current().RemoveHook(id);
+        for (Engine::HookId id : hooks_)
+            Engine::Current().RemoveHook(id);
     }
 }
 
@@ -144,12 +144,15 @@ void PhysicsWorld2D::SyncAll() {
 
 void PhysicsWorld2D::SyncBodies() {
     SyncDirty();
-    for (int slot : bodySlots_) Refile(slot, false);
+    for (int slot : bodySlots_)
+        Refile(slot, false);
 }
 
 void PhysicsWorld2D::EnsureSynced() {
-    if (autoSync || syncedEpoch_ != epoch_) SyncAll();
-    else SyncDirty();
+    if (autoSync || syncedEpoch_ != epoch_)
+        SyncAll();
+    else
+        SyncDirty();
 }
 
 void PhysicsWorld2D::Refile(int slot, bool force) {
@@ -160,7 +163,8 @@ void PhysicsWorld2D::Refile(int slot, bool force) {
     e.collider->BuildWorldShape(e.shape, pose);
     const Vector3 lo = e.shape.bounds.min(), hi = e.shape.bounds.max();
     Range range{BucketOf(lo.x), BucketOf(lo.y), BucketOf(hi.x), BucketOf(hi.y)};
-    const double count = (static_cast<double>(range.x1) - range.x0 + 1) * (static_cast<double>(range.y1) - range.y0 + 1);
+    const double count =
+        (static_cast<double>(range.x1) - range.x0 + 1) * (static_cast<double>(range.y1) - range.y0 + 1);
     const bool large = !(count <= kMaxBuckets); // also when the bounds are not numbers
     if (e.filed && e.large == large && (large || e.range == range)) return;
     Unfile(slot);
@@ -175,7 +179,8 @@ void PhysicsWorld2D::File(int slot) {
         large_.push_back(slot);
     } else {
         for (int32_t x = e.range.x0; x <= e.range.x1; ++x) {
-            for (int32_t y = e.range.y0; y <= e.range.y1; ++y) buckets_[Key(x, y)].push_back(slot);
+            for (int32_t y = e.range.y0; y <= e.range.y1; ++y)
+                buckets_[Key(x, y)].push_back(slot);
         }
     }
     e.filed = true;
@@ -220,9 +225,11 @@ void PhysicsWorld2D::QueryPoint(Vector2 point, QueryTriggers triggers, int32_t l
     EnsureSynced();
     const auto it = buckets_.find(Key(BucketOf(point.x), BucketOf(point.y)));
     if (it != buckets_.end()) {
-        for (int slot : it->second) TestCandidate(slot, point, triggers, layerMask, out);
+        for (int slot : it->second)
+            TestCandidate(slot, point, triggers, layerMask, out);
     }
-    for (int slot : large_) TestCandidate(slot, point, triggers, layerMask, out);
+    for (int slot : large_)
+        TestCandidate(slot, point, triggers, layerMask, out);
     if (out.size() < 2) return;
     std::vector<std::pair<SortKey, Collider2D*>> keyed;
     keyed.reserve(out.size());
@@ -233,7 +240,8 @@ void PhysicsWorld2D::QueryPoint(Vector2 point, QueryTriggers triggers, int32_t l
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return SortKey::InFront(a.first, b.first); });
-    for (std::size_t i = 0; i < keyed.size(); ++i) out[i] = keyed[i].second;
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        out[i] = keyed[i].second;
 }
 
 void PhysicsWorld2D::EvaluateContacts() {
@@ -263,10 +271,12 @@ void PhysicsWorld2D::EvaluateContacts() {
                 for (int32_t y = a.range.y0; y <= a.range.y1; ++y) {
                     const auto it = buckets_.find(Key(x, y));
                     if (it == buckets_.end()) continue;
-                    for (int other : it->second) consider(other);
+                    for (int other : it->second)
+                        consider(other);
                 }
             }
-            for (int other : large_) consider(other);
+            for (int other : large_)
+                consider(other);
         }
         for (int other : candidates) {
             const Entry& b = entries_[static_cast<std::size_t>(other)];
@@ -296,15 +306,20 @@ void PhysicsWorld2D::EvaluateContacts() {
         Collider2D* b = contact.b.Get();
         for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
             if (self == nullptr) continue;
-            Notify<TriggerListener2D>(self->gameObject(), BodyObject(self), enter ? "OnTriggerEnter2D" : "OnTriggerExit2D",
+            Notify<TriggerListener2D>(self->gameObject(), BodyObject(self),
+                                      enter ? "OnTriggerEnter2D" : "OnTriggerExit2D",
                                       [&](TriggerListener2D& l) {
-                                          if (enter) l.OnTriggerEnter2D(other);
-                                          else l.OnTriggerExit2D(other);
+                                          if (enter)
+                                              l.OnTriggerEnter2D(other);
+                                          else
+                                              l.OnTriggerExit2D(other);
                                       });
         }
     };
-    for (const Contact& c : exits) deliver(c, false);
-    for (const Contact& c : enters) deliver(c, true);
+    for (const Contact& c : exits)
+        deliver(c, false);
+    for (const Contact& c : enters)
+        deliver(c, true);
 }
 
 void PhysicsWorld2D::DeliverPointerEvents() {
@@ -314,7 +329,8 @@ void PhysicsWorld2D::DeliverPointerEvents() {
     if (camera != nullptr && input.pointerPresent()) {
         const Vector3 world = camera->ScreenToWorldPoint(Vector3(input.pointerPosition()));
         std::vector<Collider2D*> hits;
-        QueryPoint(world.XY(), QueryTriggers::Include, camera->cullingMask & LayerMask::kDefaultQueryLayers, hits);
+        QueryPoint(world.XY(), QueryTriggers::Include, camera->cullingMask & LayerMask::kDefaultQueryLayers,
+                   hits);
         if (!hits.empty()) hit = hits.front();
     }
     // A touch that went down on the interface belongs to it: the shapes below see none of it.
@@ -323,7 +339,9 @@ void PhysicsWorld2D::DeliverPointerEvents() {
     if (takenByInterface) hit = nullptr;
 
     auto send = [](Collider2D* c, const char* what, void (ShapePointerListener::*fn)()) {
-        if (c != nullptr) Notify<ShapePointerListener>(c->gameObject(), nullptr, what, [fn](ShapePointerListener& l) { (l.*fn)(); });
+        if (c != nullptr)
+            Notify<ShapePointerListener>(c->gameObject(), nullptr, what,
+                                         [fn](ShapePointerListener& l) { (l.*fn)(); });
     };
     Collider2D* previous = hovered_.Get();
     if (previous != hit) {
@@ -345,15 +363,19 @@ void PhysicsWorld2D::DeliverPointerEvents() {
         pressed_ = nullptr;
         send(pressed, "OnMouseUp", &ShapePointerListener::OnMouseUp);
         // A cancelled touch was taken away by the system: it ends the press but is no tap.
-        if (pressed != nullptr && pressed == hit && !input.primaryCanceled()) send(pressed, "OnMouseUpAsButton", &ShapePointerListener::OnMouseUpAsButton);
+        if (pressed != nullptr && pressed == hit && !input.primaryCanceled())
+            send(pressed, "OnMouseUpAsButton", &ShapePointerListener::OnMouseUpAsButton);
     }
 }
 
 namespace {
-PhysicsWorld2D& World() { return Engine::Current().Service<PhysicsWorld2D>(); }
+PhysicsWorld2D& World() {
+    return Engine::Current().Service<PhysicsWorld2D>();
+}
 } // namespace
 
-std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, QueryTriggers triggers, int32_t layerMask) {
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, QueryTriggers triggers,
+                                                    int32_t layerMask) {
     std::vector<Collider2D*> out;
     World().QueryPoint(point, triggers, layerMask, out);
     return out;
@@ -370,8 +392,14 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, QueryTriggers triggers, int32
     return hits.empty() ? nullptr : hits.front();
 }
 
-void Physics2D::SyncTransforms() { World().SyncAll(); }
-bool Physics2D::autoSyncTransforms() { return World().autoSync; }
-void Physics2D::SetAutoSyncTransforms(bool on) { World().autoSync = on; }
+void Physics2D::SyncTransforms() {
+    World().SyncAll();
+}
+bool Physics2D::autoSyncTransforms() {
+    return World().autoSync;
+}
+void Physics2D::SetAutoSyncTransforms(bool on) {
+    World().autoSync = on;
+}
 
 } // namespace engine

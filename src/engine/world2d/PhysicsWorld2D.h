@@ -2,10 +2,10 @@
 // (trigger) notices after LateUpdate and pointer notices during input.
 #pragma once
 
-#include "engine/world2d/Collider2D.h"
 #include "engine/scene/Engine.h"
-#include "engine/world2d/Physics2D.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/world2d/Collider2D.h"
+#include "engine/world2d/Physics2D.h"
 
 #include <cstdint>
 #include <map>

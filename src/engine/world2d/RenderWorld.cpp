@@ -1,16 +1,18 @@
 // Visibility: a renderer is seen when an enabled camera that draws its layer overlaps its bounds.
 #include "engine/world2d/RenderWorld.h"
 
-#include "engine/world2d/Camera.h"
-#include "engine/scene/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/world2d/Camera.h"
 #include "engine/world2d/Renderer.h"
 
 #include <algorithm>
 
 namespace engine {
 
-void Renderer::OnEnable() { Engine::Current().Service<RenderWorld>().AddRenderer(this); }
+void Renderer::OnEnable() {
+    Engine::Current().Service<RenderWorld>().AddRenderer(this);
+}
 
 RenderWorld::RenderWorld() {
     hook_ = Engine::Current().AddHook(FramePhase::AfterLateUpdate, [this] { UpdateVisibility(); });
@@ -28,7 +30,8 @@ void RenderWorld::AddCamera(Camera* camera) {
 }
 
 void RenderWorld::RemoveCamera(Camera* camera) {
-    std::erase_if(cameras_, [camera](const WeakRef<Camera>& c) { return c.Get() == nullptr || c.Get() == camera; });
+    std::erase_if(cameras_,
+                  [camera](const WeakRef<Camera>& c) { return c.Get() == nullptr || c.Get() == camera; });
 }
 
 std::vector<Camera*> RenderWorld::cameras() const {
@@ -60,7 +63,8 @@ void RenderWorld::UpdateVisibility() {
     const std::vector<Camera*> cams = cameras();
     std::vector<Bounds> views;
     views.reserve(cams.size());
-    for (Camera* camera : cams) views.push_back(camera->ViewBounds());
+    for (Camera* camera : cams)
+        views.push_back(camera->ViewBounds());
 
     // Decide everything first, then notify: a listener that moves or hides things changes the next pass only.
     std::vector<WeakRef<Renderer>> changed;
@@ -89,8 +93,10 @@ void RenderWorld::UpdateVisibility() {
             auto* listener = dynamic_cast<VisibilityListener*>(component.get());
             if (listener == nullptr || component->IsMarkedForDestroy()) continue;
             try {
-                if (seen) listener->OnBecameVisible();
-                else listener->OnBecameInvisible();
+                if (seen)
+                    listener->OnBecameVisible();
+                else
+                    listener->OnBecameInvisible();
             } catch (...) {
                 Log::Exception(seen ? "OnBecameVisible" : "OnBecameInvisible", std::current_exception());
             }

@@ -9,11 +9,11 @@
 namespace engine {
 
 struct Sprite {
-    std::string name;    // the sprite's own name ("house" of "sheet.png[house]")
-    std::string address; // what it was loaded by ("Icons/b_01.png", "sheet.png[house]")
-    std::string texture; // the texture file it comes from; empty for a generated placeholder
-    Vector2 rectPosition; // the region inside the texture, in pixels
-    Vector2 size{100, 100}; // pixels
+    std::string name;          // the sprite's own name ("house" of "sheet.png[house]")
+    std::string address;       // what it was loaded by ("Icons/b_01.png", "sheet.png[house]")
+    std::string texture;       // the texture file it comes from; empty for a generated placeholder
+    Vector2 rectPosition;      // the region inside the texture, in pixels
+    Vector2 size{100, 100};    // pixels
     Vector2 pivot{0.5f, 0.5f}; // 0..1 inside the region; (0.5, 0.5) is the centre
     float pixelsPerUnit = 100;
 

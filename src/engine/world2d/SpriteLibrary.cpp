@@ -2,9 +2,9 @@
 #include "engine/world2d/SpriteLibrary.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/Resources.h"
 #include "engine/scene/MainThreadDispatcher.h"
 #include "engine/scene/Object.h"
-#include "engine/io/Resources.h"
 
 #include <nlohmann/json.hpp>
 

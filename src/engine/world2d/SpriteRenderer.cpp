@@ -9,8 +9,12 @@
 
 namespace engine {
 
-bool SpriteRenderer::IsFlippedX() const { return flipX != (transform().lossyScale().x < 0); }
-bool SpriteRenderer::IsFlippedY() const { return flipY != (transform().lossyScale().y < 0); }
+bool SpriteRenderer::IsFlippedX() const {
+    return flipX != (transform().lossyScale().x < 0);
+}
+bool SpriteRenderer::IsFlippedY() const {
+    return flipY != (transform().lossyScale().y < 0);
+}
 
 Bounds SpriteRenderer::bounds() const {
     const WorldPose pose = WorldPose::Of(transform());

@@ -1,9 +1,9 @@
 // Tile layers: a hash of cells to tiles with bounds that only grow until compressed.
 #include "engine/world2d/TileLayer.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world2d/Grid.h"
-#include "engine/base/Log.h"
 
 #include <algorithm>
 
@@ -50,17 +50,21 @@ void TileLayer::CompressBounds() {
 std::vector<Vector2Int> TileLayer::TileCells() const {
     std::vector<Vector2Int> cells;
     cells.reserve(tiles_.size());
-    for (const auto& [cell, tile] : tiles_) cells.push_back(cell);
+    for (const auto& [cell, tile] : tiles_)
+        cells.push_back(cell);
     std::sort(cells.begin(), cells.end());
     return cells;
 }
 
-Grid* TileLayer::layoutGrid() const { return gameObject()->GetComponentInParent<Grid>(true); }
+Grid* TileLayer::layoutGrid() const {
+    return gameObject()->GetComponentInParent<Grid>(true);
+}
 
 namespace {
 const Grid* GridOrLog(const TileLayer& layer) {
     const Grid* grid = layer.layoutGrid();
-    if (grid == nullptr) Log::Error("TileLayer \"" + layer.gameObject()->name() + "\" has no grid among its parents");
+    if (grid == nullptr)
+        Log::Error("TileLayer \"" + layer.gameObject()->name() + "\" has no grid among its parents");
     return grid;
 }
 constexpr Vector3 kDefaultCellSize{1, 0.5f, 1};

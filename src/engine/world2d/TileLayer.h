@@ -6,9 +6,9 @@
 
 #include "engine/math/CellBounds.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/world2d/Tile.h"
-#include "engine/math/Vector3.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,10 +1,10 @@
 // The cached house-ad creatives.
 #include "gameservices/ads/VornAdsStore.h"
 
-#include "engine/serial/JsonRecord.h"
-#include "engine/serial/JsonWriter.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Screen.h"
+#include "engine/serial/JsonRecord.h"
+#include "engine/serial/JsonWriter.h"
 
 #include <filesystem>
 #include <tuple>

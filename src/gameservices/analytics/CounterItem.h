@@ -13,7 +13,9 @@ struct CounterItem {
     std::int64_t value = 0;
 
     CounterItem() = default;
-    CounterItem(std::string paramterName, std::int64_t value) : paramterName(std::move(paramterName)), value(value) {}
+    CounterItem(std::string paramterName, std::int64_t value)
+        : paramterName(std::move(paramterName))
+        , value(value) {}
 
     Parameter ToParamter() const { return Parameter(paramterName, value); }
 };

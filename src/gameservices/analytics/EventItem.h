@@ -1,8 +1,8 @@
 // One analytics event: its name and its ordered parameters.
 #pragma once
 
-#include "gameservices/analytics/Parameter.h"
 #include "engine/serial/RecordFields.h"
+#include "gameservices/analytics/Parameter.h"
 
 #include <optional>
 #include <string>
@@ -16,9 +16,11 @@ struct EventItem {
     std::optional<std::vector<Parameter>> parameters = std::vector<Parameter>{};
 
     EventItem() = default;
-    explicit EventItem(std::string eventName) : eventName(std::move(eventName)) {}
+    explicit EventItem(std::string eventName)
+        : eventName(std::move(eventName)) {}
     EventItem(std::string eventName, std::optional<std::vector<Parameter>> parameters)
-        : eventName(std::move(eventName)), parameters(std::move(parameters)) {}
+        : eventName(std::move(eventName))
+        , parameters(std::move(parameters)) {}
 
     void AddParameter(Parameter parameter) {
         if (!parameters) parameters.emplace();

@@ -34,7 +34,12 @@ struct IronSourceInfo {
 
 struct MAXInfo {
     enum class MAXAdFormat : std::int32_t {
-        Banner = 1, Interstitial = 2, MREC = 3, Native = 4, Rewarded = 5, CollapsibleBanner = 6
+        Banner = 1,
+        Interstitial = 2,
+        MREC = 3,
+        Native = 4,
+        Rewarded = 5,
+        CollapsibleBanner = 6
     };
     struct MAXAdUnit {
         std::string adUnitId;
@@ -58,7 +63,12 @@ struct MAXInfo {
 
 struct AdmobInfo {
     enum class AdmobAdFormat : std::int32_t {
-        AppOpen = 1, Banner = 2, Interstitial = 3, Native = 4, Rewarded = 5, RewardedIntersitial = 6,
+        AppOpen = 1,
+        Banner = 2,
+        Interstitial = 3,
+        Native = 4,
+        Rewarded = 5,
+        RewardedIntersitial = 6,
         CollapsibleBanner = 7
     };
     struct AdmobAdUnit {

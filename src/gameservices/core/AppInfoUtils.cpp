@@ -10,7 +10,9 @@ std::string Utils::GetPackageName() {
     return facts.platform == engine::PlatformKind::Web ? std::string() : facts.appIdentifier;
 }
 
-std::string Utils::GetAppVersion() { return engine::DeviceInfo::Current().appVersion; }
+std::string Utils::GetAppVersion() {
+    return engine::DeviceInfo::Current().appVersion;
+}
 
 std::string Utils::Trim(std::string_view text) {
     constexpr std::string_view white = " \t\n\v\f\r";

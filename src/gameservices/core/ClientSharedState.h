@@ -13,7 +13,8 @@ namespace Vorn {
 // writes valid state. Every member is read and written under one lock.
 class ClientSharedState {
 public:
-    explicit ClientSharedState(double loginTimestamp) : loginTimestamp_(loginTimestamp) {}
+    explicit ClientSharedState(double loginTimestamp)
+        : loginTimestamp_(loginTimestamp) {}
 
     std::string Token() const {
         std::lock_guard lock(mutex_);

@@ -14,10 +14,12 @@ using Json = nlohmann::json;
 
 std::int32_t ReadInt32(const Json& value, const std::string& what) {
     if (value.is_number_integer() || value.is_number_unsigned()) {
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max())
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max())
             throw std::invalid_argument(what + " out of range");
         const auto number = value.get<std::int64_t>();
-        if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max())
+        if (number >= std::numeric_limits<std::int32_t>::min() &&
+            number <= std::numeric_limits<std::int32_t>::max())
             return static_cast<std::int32_t>(number);
     }
     throw std::invalid_argument(what + ": expected a 32-bit integer, got " + value.dump());

@@ -37,12 +37,12 @@ Hosts& TheHosts() {
 std::atomic<bool> allowLoopbackHttp{false};
 
 std::string WithoutTrailingSlash(std::string url) {
-    while (!url.empty() && url.back() == '/') url.pop_back();
+    while (!url.empty() && url.back() == '/')
+        url.pop_back();
     return url;
 }
 
-template <class Member>
-std::string Read(Member member) {
+template <class Member> std::string Read(Member member) {
     Hosts& hosts = TheHosts();
     std::lock_guard lock(hosts.mutex);
     return hosts.active.*member;
@@ -51,17 +51,30 @@ std::string Read(Member member) {
 } // namespace
 
 DomainTable DomainTable::FromBuildSettings() {
-    return {buildsettings::VORN_HOST_SSO,  buildsettings::VORN_HOST_SERVICES,  buildsettings::VORN_HOST_DEVELOPMENT,
-            buildsettings::VORN_HOST_GAME, buildsettings::VORN_HOST_ADS,       buildsettings::VORN_HOST_ANALYTICS,
+    return {buildsettings::VORN_HOST_SSO,          buildsettings::VORN_HOST_SERVICES,
+            buildsettings::VORN_HOST_DEVELOPMENT,  buildsettings::VORN_HOST_GAME,
+            buildsettings::VORN_HOST_ADS,          buildsettings::VORN_HOST_ANALYTICS,
             buildsettings::VORN_HOST_SESSION_TIME, buildsettings::VORN_HOST_CONFIG};
 }
 
-std::string DomainHelper::domainSSO() { return Read(&Active::sso); }
-std::string DomainHelper::domainVorn() { return Read(&Active::vorn); }
-std::string DomainHelper::domainGame() { return Read(&Active::game); }
-std::string DomainHelper::domainAds() { return Read(&Active::ads); }
-std::string DomainHelper::domainAnalytic() { return Read(&Active::analytic); }
-std::string DomainHelper::domainSessionTime() { return Read(&Active::sessionTime); }
+std::string DomainHelper::domainSSO() {
+    return Read(&Active::sso);
+}
+std::string DomainHelper::domainVorn() {
+    return Read(&Active::vorn);
+}
+std::string DomainHelper::domainGame() {
+    return Read(&Active::game);
+}
+std::string DomainHelper::domainAds() {
+    return Read(&Active::ads);
+}
+std::string DomainHelper::domainAnalytic() {
+    return Read(&Active::analytic);
+}
+std::string DomainHelper::domainSessionTime() {
+    return Read(&Active::sessionTime);
+}
 
 std::string DomainHelper::domainVornConfig() {
     Hosts& hosts = TheHosts();
@@ -79,7 +92,9 @@ void DomainHelper::SetDomain(Environment environment) {
     Hosts& hosts = TheHosts();
     std::lock_guard lock(hosts.mutex);
     switch (environment) {
-    case Environment::Production: hosts.active = Hosts::ProductionOf(hosts.base); break;
+    case Environment::Production:
+        hosts.active = Hosts::ProductionOf(hosts.base);
+        break;
     case Environment::Development: {
         const std::string& dev = hosts.base.vornDev;
         hosts.active = {dev, dev, dev, dev, dev, dev};
@@ -90,9 +105,12 @@ void DomainHelper::SetDomain(Environment environment) {
 
 void DomainHelper::SetDomain(const std::map<std::string, std::string>& domains) {
     const std::pair<const char*, std::string DomainTable::*> order[] = {
-        {"game", &DomainTable::game},         {"vornProd", &DomainTable::vornProd},
-        {"vornDev", &DomainTable::vornDev},   {"sso", &DomainTable::sso},
-        {"ads", &DomainTable::ads},           {"vornAnalytic", &DomainTable::vornAnalytic},
+        {"game", &DomainTable::game},
+        {"vornProd", &DomainTable::vornProd},
+        {"vornDev", &DomainTable::vornDev},
+        {"sso", &DomainTable::sso},
+        {"ads", &DomainTable::ads},
+        {"vornAnalytic", &DomainTable::vornAnalytic},
         {"vornSessionTime", &DomainTable::vornSessionTime}};
     for (const auto& [key, member] : order) {
         auto found = domains.find(key);
@@ -114,7 +132,8 @@ bool DomainHelper::IsAcceptableBaseUrl(std::string_view url) {
     const auto schemeEnd = url.find("://");
     if (schemeEnd == std::string_view::npos) return false;
     std::string scheme(url.substr(0, schemeEnd));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     const std::string_view rest = url.substr(schemeEnd + 3);
     for (unsigned char c : rest) {
         if (c <= 0x20 || c == 0x7f || c == '?' || c == '#' || c == '@' || c == '\\') return false;
@@ -133,8 +152,12 @@ bool DomainHelper::IsAcceptableBaseUrl(std::string_view url) {
     return scheme == "http" && AllowLoopbackHttp() && engine::HttpSettings::IsLoopbackHost(host);
 }
 
-void DomainHelper::SetAllowLoopbackHttp(bool allow) { allowLoopbackHttp = allow; }
-bool DomainHelper::AllowLoopbackHttp() { return allowLoopbackHttp; }
+void DomainHelper::SetAllowLoopbackHttp(bool allow) {
+    allowLoopbackHttp = allow;
+}
+bool DomainHelper::AllowLoopbackHttp() {
+    return allowLoopbackHttp;
+}
 
 void DomainHelper::UseDomains(const DomainTable& table) {
     Hosts& hosts = TheHosts();
@@ -150,18 +173,25 @@ RequestContentType AwakeContentType() {
 }
 } // namespace
 
-std::string DomainHelper::GetLoginUrl() { return GetLoginUrl(AwakeContentType()); }
+std::string DomainHelper::GetLoginUrl() {
+    return GetLoginUrl(AwakeContentType());
+}
 std::string DomainHelper::GetLoginUrl(RequestContentType type) {
-    return domainSSO() + (type == RequestContentType::MessagePack ? LOGIN_PATH_MESSAGE_PACK : LOGIN_PATH_JSON);
+    return domainSSO() +
+           (type == RequestContentType::MessagePack ? LOGIN_PATH_MESSAGE_PACK : LOGIN_PATH_JSON);
 }
 
-std::string DomainHelper::GetLogEventUrl() { return GetLogEventUrl(AwakeContentType()); }
+std::string DomainHelper::GetLogEventUrl() {
+    return GetLogEventUrl(AwakeContentType());
+}
 std::string DomainHelper::GetLogEventUrl(RequestContentType type) {
     return domainAnalytic() +
            (type == RequestContentType::MessagePack ? LOG_EVENT_PATH_MESSAGE_PACK : LOG_EVENT_PATH_JSON);
 }
 
-std::string DomainHelper::GetConfigUrl() { return domainVornConfig() + CONFIG_PATH; }
+std::string DomainHelper::GetConfigUrl() {
+    return domainVornConfig() + CONFIG_PATH;
+}
 
 std::string DomainHelper::FormatUrl(std::string_view domain, std::string_view api) {
     std::string url(domain);

@@ -2,8 +2,8 @@
 #include "gameservices/core/EventQueues.h"
 
 #include "engine/base/BackgroundThreads.h"
-#include "engine/net/BlockingHttpClient.h"
 #include "engine/base/Log.h"
+#include "engine/net/BlockingHttpClient.h"
 #include "engine/net/Network.h"
 #include "engine/scene/WallClock.h"
 #include "gameservices/core/ClientSharedState.h"

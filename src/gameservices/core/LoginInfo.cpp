@@ -1,9 +1,9 @@
 // The login record: filled from the device, and its MessagePack form.
 #include "gameservices/core/LoginInfo.h"
 
+#include "gameservices/core/AppInfoUtils.h"
 #include "gameservices/core/Platform.h"
 #include "gameservices/core/SdkVersion.h"
-#include "gameservices/core/AppInfoUtils.h"
 
 #include "engine/io/DeviceInfo.h"
 
@@ -13,22 +13,28 @@ namespace {
 
 std::int32_t RunningPlatformNumber(engine::PlatformKind platform) {
     switch (platform) {
-    case engine::PlatformKind::IOS: return Core::Platform::IOS;
-    case engine::PlatformKind::Web: return Core::Platform::WEBGL;
-    default: return Core::Platform::ANDROID;
+    case engine::PlatformKind::IOS:
+        return Core::Platform::IOS;
+    case engine::PlatformKind::Web:
+        return Core::Platform::WEBGL;
+    default:
+        return Core::Platform::ANDROID;
     }
 }
 
 } // namespace
 
-LoginInfo::LoginInfo() : sdkVersion(Core::SDK_VERSION) {}
+LoginInfo::LoginInfo()
+    : sdkVersion(Core::SDK_VERSION) {}
 
-LoginInfo::LoginInfo(std::string appId) : LoginInfo() {
+LoginInfo::LoginInfo(std::string appId)
+    : LoginInfo() {
     this->appId = Utilities::Utils::Trim(appId);
     FillFromDevice();
 }
 
-LoginInfo::LoginInfo(std::string appId, std::int32_t os) : LoginInfo(std::move(appId)) {
+LoginInfo::LoginInfo(std::string appId, std::int32_t os)
+    : LoginInfo(std::move(appId)) {
     this->os = os;
     if (os == Core::Platform::WEBGL) pkName.clear();
 }

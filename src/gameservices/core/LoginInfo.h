@@ -32,23 +32,22 @@ struct LoginInfo {
     // The same with the platform number given.
     LoginInfo(std::string appId, std::int32_t os);
     // The device-filled record with these five put in.
-    LoginInfo(std::string appId, std::string deviceId, std::string version, std::int32_t os, std::string pkName);
+    LoginInfo(std::string appId, std::string deviceId, std::string version, std::int32_t os,
+              std::string pkName);
 
     bool IsValid() const { return !appId.empty() && !deviceId.empty() && !version.empty(); }
 
-    ENGINE_FIELDS(LoginInfo, appId, deviceId, version, os, pkName, sdkVersion, deviceName, deviceModel, deviceType,
-                  operatingSystemFamily, processorType, processorCount, systemMemorySize)
+    ENGINE_FIELDS(LoginInfo, appId, deviceId, version, os, pkName, sdkVersion, deviceName, deviceModel,
+                  deviceType, operatingSystemFamily, processorType, processorCount, systemMemorySize)
 
 private:
     void FillFromDevice();
 };
 
-
 } // namespace Vorn
 
 // Written as all 13 members; read back, only the first five count and the device facts are the reader's.
-template <>
-struct engine::MsgPackCodec<Vorn::LoginInfo> {
+template <> struct engine::MsgPackCodec<Vorn::LoginInfo> {
     static nlohmann::json To(const Vorn::LoginInfo& v);
     static bool From(const nlohmann::json& j, Vorn::LoginInfo& out, MsgPackReadContext& context);
 };

@@ -9,7 +9,7 @@
 namespace Vorn {
 
 struct LoginResponse {
-    std::string accessToken; // empty: the login did not succeed
+    std::string accessToken;  // empty: the login did not succeed
     std::int64_t utcTime = 0; // the server's UTC time in ticks (100 ns since 0001-01-01)
     std::string userId;
     int logBatchSize;
@@ -22,8 +22,8 @@ struct LoginResponse {
     // The three numbers start at the client's current values, so a reply that lacks them changes nothing.
     LoginResponse();
 
-    ENGINE_FIELDS(LoginResponse, accessToken, utcTime, userId, logBatchSize, delayTimeSendScore, delaySendTimePlay,
-                  isTest, isNew, allowTracking)
+    ENGINE_FIELDS(LoginResponse, accessToken, utcTime, userId, logBatchSize, delayTimeSendScore,
+                  delaySendTimePlay, isTest, isNew, allowTracking)
 };
 
 } // namespace Vorn

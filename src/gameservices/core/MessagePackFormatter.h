@@ -9,8 +9,7 @@
 
 namespace Vorn::Core {
 
-template <class T>
-class MessagePackFormatter : public IResponseFormatter<T> {
+template <class T> class MessagePackFormatter : public IResponseFormatter<T> {
     static_assert(isMessagePackType<T>, "only the registered records travel as MessagePack");
 
 public:

@@ -1,8 +1,8 @@
 // The concrete client component and its single instance.
 #include "gameservices/core/VornCore.h"
 
-#include "engine/scene/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
 #include "gameservices/core/Platform.h"
 
 namespace Vorn {
@@ -47,6 +47,8 @@ void VornCore::OnDestroy() {
     VornCoreBase::OnDestroy();
 }
 
-LoginInfo VornCore::GetLoginInfo(const std::string& appId) { return LoginInfo(appId, Core::Platform::ANDROID); }
+LoginInfo VornCore::GetLoginInfo(const std::string& appId) {
+    return LoginInfo(appId, Core::Platform::ANDROID);
+}
 
 } // namespace Vorn

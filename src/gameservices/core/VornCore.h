@@ -12,7 +12,8 @@ public:
     static constexpr const char* DECOY_NAME = "Vorn Decoy";
 
     VornCore() = default;
-    explicit VornCore(const Settings& settings) : VornCoreBase(settings) {}
+    explicit VornCore(const Settings& settings)
+        : VornCoreBase(settings) {}
     ~VornCore() override;
 
     // The live client. Without one, an error line and a decoy on a new scene object: it works, has no

@@ -1,23 +1,23 @@
 // The client component: creation, configuration, login, relogin, logging and the request task.
 #include "gameservices/core/VornCoreBase.h"
 
-#include "engine/scene/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/base/TimeUtil.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
-#include "engine/base/Log.h"
 #include "engine/net/Network.h"
-#include "engine/io/PlayerPrefs.h"
+#include "engine/net/UrlEncoding.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
-#include "engine/base/TimeUtil.h"
-#include "engine/net/UrlEncoding.h"
 #include "engine/scene/WallClock.h"
 #include "gameservices/analytics/VornAnalytics.h"
 #include "gameservices/app/VornTester.h"
+#include "gameservices/core/AppInfoUtils.h"
 #include "gameservices/core/ClientTunables.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/core/SdkVersion.h"
-#include "gameservices/core/AppInfoUtils.h"
 #include "gameservices/duration/DurationWatcher.h"
 #include "gameservices/duration/SingleDurationWatcher.h"
 #include "gameservices/duration/VornLevelDuration.h"
@@ -52,7 +52,8 @@ VornCoreBase::VornCoreBase()
     RegisterMethod(ATTRIBUTION_METHOD, [this] { AttributionIdAttempt(); });
 }
 
-VornCoreBase::VornCoreBase(const Settings& settings) : VornCoreBase() {
+VornCoreBase::VornCoreBase(const Settings& settings)
+    : VornCoreBase() {
     appId = settings.appId;
     loginRetry = settings.loginRetry;
     logRuntime = settings.logRuntime;
@@ -110,7 +111,9 @@ void VornCoreBase::SetEnvironment(Environment value) {
     DomainHelper::SetDomain(value);
 }
 
-std::string VornCoreBase::GetSDKVersion() { return Core::SDK_VERSION; }
+std::string VornCoreBase::GetSDKVersion() {
+    return Core::SDK_VERSION;
+}
 
 // ---- Logging ----
 
@@ -143,8 +146,8 @@ void VornCoreBase::InvokeErrorCallback(const RequestInfo& requestInfo, std::int6
     if (errorCallback) errorCallback(statusCode, error);
 }
 
-void VornCoreBase::DeliverGuarded(const RequestInfo& requestInfo, std::int64_t status, const std::string& error,
-                                  const ErrorCallback& onError) {
+void VornCoreBase::DeliverGuarded(const RequestInfo& requestInfo, std::int64_t status,
+                                  const std::string& error, const ErrorCallback& onError) {
     try {
         InvokeErrorCallback(requestInfo, status, error, onError);
     } catch (const std::exception& e) {
@@ -174,8 +177,8 @@ engine::Routine VornCoreBase::RunRequest(RequestInfo requestInfo, std::optional<
     auto reply = std::make_shared<std::optional<engine::HttpResponse>>();
     // Held by this routine: when the component goes away while waiting, the routine ends and the handle
     // drops the transfer.
-    engine::HttpRequestHandle transfer =
-        engine::HttpClient::Current().Send(std::move(request), [reply](const engine::HttpResponse& r) { *reply = r; });
+    engine::HttpRequestHandle transfer = engine::HttpClient::Current().Send(
+        std::move(request), [reply](const engine::HttpResponse& r) { *reply = r; });
     // A named awaiter: GCC 12 destroys a temporary with a non-trivial destructor in a co_await
     // expression twice.
     engine::WaitUntil replied{[reply] { return reply->has_value(); }};
@@ -227,7 +230,8 @@ void VornCoreBase::HandleReply(const RequestInfo& requestInfo, const engine::Htt
             InvokeErrorCallback(requestInfo, status, text, onError);
             LogError(text);
         } catch (const std::exception& e) {
-            InvokeErrorCallback(requestInfo, status, multipart ? response.error : std::string(e.what()), onError);
+            InvokeErrorCallback(requestInfo, status, multipart ? response.error : std::string(e.what()),
+                                onError);
             LogError(response.error);
         }
     } catch (const std::exception& e) {
@@ -240,11 +244,13 @@ void VornCoreBase::HandleReply(const RequestInfo& requestInfo, const engine::Htt
 
 // ---- Configuration ----
 
-void VornCoreBase::GetConfig(std::function<void(const ConfigResponse&)> onSuccess, const std::string& deviceId) {
+void VornCoreBase::GetConfig(std::function<void(const ConfigResponse&)> onSuccess,
+                             const std::string& deviceId) {
     loginInfo = GetLoginInfo(appId);
     if (!deviceId.empty()) loginInfo->deviceId = deviceId;
     // The values are encoded: an id with '&' or '#' must not add or cut query parameters.
-    const std::string url = DomainHelper::GetConfigUrl() + "?appId=" + engine::UrlEncoding::EscapeData(loginInfo->appId) +
+    const std::string url = DomainHelper::GetConfigUrl() +
+                            "?appId=" + engine::UrlEncoding::EscapeData(loginInfo->appId) +
                             "&deviceId=" + engine::UrlEncoding::EscapeData(loginInfo->deviceId) +
                             "&platform=" + std::to_string(loginInfo->os);
     RequestInfo request(url, "GET");
@@ -263,7 +269,8 @@ engine::Routine VornCoreBase::ConfigWhenOnline(RequestInfo request,
     SendConfigRequest(std::move(request), std::move(onSuccess));
 }
 
-void VornCoreBase::SendConfigRequest(RequestInfo request, std::function<void(const ConfigResponse&)> onSuccess) {
+void VornCoreBase::SendConfigRequest(RequestInfo request,
+                                     std::function<void(const ConfigResponse&)> onSuccess) {
     StartCoroutine(SendRequest<std::string>(
         std::move(request),
         [this, onSuccess](const std::optional<std::string>& text) { ApplyConfig(text, onSuccess); },
@@ -303,7 +310,9 @@ void VornCoreBase::ApplyConfig(const std::optional<std::string>& text,
 
 // ---- Login ----
 
-void VornCoreBase::Init() { Init(GetLoginInfo()); }
+void VornCoreBase::Init() {
+    Init(GetLoginInfo());
+}
 
 void VornCoreBase::Init(const std::string& deviceId) {
     loginInfo = GetLoginInfo(appId);
@@ -359,14 +368,16 @@ void VornCoreBase::ProcessLoginInfo(const std::optional<LoginResponse>& reply) {
         // A reply without a server time (0 or less) leaves the offset alone rather than setting it to
         // two thousand years.
         if (reply->utcTime > 0)
-            DiffSecondWithServer = engine::TimeUtil::TicksToUnixSeconds(reply->utcTime) - engine::WallClock::NowUtc();
+            DiffSecondWithServer =
+                engine::TimeUtil::TicksToUnixSeconds(reply->utcTime) - engine::WallClock::NowUtc();
         shared_->SetShouldRelogin(false);
         isTest = reply->isTest;
         IsAllowTracking = reply->allowTracking;
         UserId = reply->userId;
         IsNewUser = reply->isNew;
         if (reply->logBatchSize > 0) Utilities::Constants::LogBatchSize = reply->logBatchSize;
-        if (reply->delayTimeSendScore > 0) Utilities::Constants::DelayTimeSendScore = reply->delayTimeSendScore;
+        if (reply->delayTimeSendScore > 0)
+            Utilities::Constants::DelayTimeSendScore = reply->delayTimeSendScore;
         if (reply->delaySendTimePlay > 0) Utilities::Constants::DelaySendTimePlay = reply->delaySendTimePlay;
         OnLoginSuccess.Invoke();
         if (isTest) SendTesterReport(appInfo);
@@ -383,8 +394,8 @@ engine::Routine VornCoreBase::ReloginPoll() {
     while (loginInfo && loginInfo->IsValid()) {
         if (shared_->ShouldRelogin()) {
             engine::Routine login = SendRequest<LoginResponse>(
-                LoginRequest(), [this](const std::optional<LoginResponse>& reply) { ProcessLoginInfo(reply); },
-                {}, false);
+                LoginRequest(),
+                [this](const std::optional<LoginResponse>& reply) { ProcessLoginInfo(reply); }, {}, false);
             co_await std::move(login);
         }
         co_await engine::WaitSecondsRealtime{RELOGIN_POLL};
@@ -430,7 +441,9 @@ bool VornCoreBase::IsAllowSendScore() const {
     return timeSendScore >= static_cast<float>(Utilities::Constants::DelayTimeSendScore.load());
 }
 
-void VornCoreBase::SendTesterReport(const AppInfo& info) { VornTester::SendAppInfo(info); }
+void VornCoreBase::SendTesterReport(const AppInfo& info) {
+    VornTester::SendAppInfo(info);
+}
 
 // ---- Clock, counters, pause and quit ----
 

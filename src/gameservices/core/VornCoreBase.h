@@ -1,9 +1,9 @@
 // The client component: settings, session, login, configuration, logging and the request tasks.
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/net/HttpForm.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "gameservices/core/AppInfo.h"
 #include "gameservices/core/ClientSharedState.h"
@@ -40,8 +40,7 @@ namespace Vorn {
 
 // Every call reports through these: success with the reply read as T (none when it could not be read),
 // or error with a status and a text.
-template <class T>
-using SuccessCallback = std::function<void(const std::optional<T>&)>;
+template <class T> using SuccessCallback = std::function<void(const std::optional<T>&)>;
 using ErrorCallback = std::function<void(std::int64_t status, const std::string& error)>;
 
 class VornCoreBase : public engine::Component {
@@ -182,7 +181,8 @@ public:
     // Configuration: fetches the client's configuration and always answers onSuccess exactly once per
     // request, with the server's reply or, after any failure, the default reply. Offline, it polls the
     // network every 2 s of real time and sends once it is back.
-    virtual void GetConfig(std::function<void(const ConfigResponse&)> onSuccess, const std::string& deviceId = "");
+    virtual void GetConfig(std::function<void(const ConfigResponse&)> onSuccess,
+                           const std::string& deviceId = "");
 
     // Login.
     virtual void Init();
@@ -213,8 +213,8 @@ public:
     virtual void LogRequestInfo(const RequestInfo& requestInfo, long responseCode);
 
     // Raises OnApiError, then calls the error callback when there is one.
-    void InvokeErrorCallback(const RequestInfo& requestInfo, std::int64_t statusCode, const std::string& error,
-                             const ErrorCallback& errorCallback);
+    void InvokeErrorCallback(const RequestInfo& requestInfo, std::int64_t statusCode,
+                             const std::string& error, const ErrorCallback& errorCallback);
 
     // The request task: start it with StartCoroutine. Steps before sending (no network: 504, no token
     // while forceAuthen: 403) run inside the starting call; the reply arrives on a later frame. Exactly
@@ -228,8 +228,9 @@ public:
 
     // The form-upload twin: 403 "Not Logged", no connection-error status of its own, no maintenance case.
     template <class T>
-    engine::Routine SendMultiPartFormData(engine::HttpForm formData, RequestInfo requestInfo, bool forceAuthen,
-                                          SuccessCallback<T> successCallback, ErrorCallback errorCallback) {
+    engine::Routine SendMultiPartFormData(engine::HttpForm formData, RequestInfo requestInfo,
+                                          bool forceAuthen, SuccessCallback<T> successCallback,
+                                          ErrorCallback errorCallback) {
         return RunRequest(std::move(requestInfo), std::move(formData), Reader<T>(std::move(successCallback)),
                           std::move(errorCallback), forceAuthen);
     }
@@ -246,18 +247,17 @@ protected:
 private:
     using RawSuccess = std::function<void(const engine::HttpBytes&)>;
 
-    template <class T>
-    RawSuccess Reader(SuccessCallback<T> successCallback) {
+    template <class T> RawSuccess Reader(SuccessCallback<T> successCallback) {
         if (!successCallback) return {};
         return [this, successCallback = std::move(successCallback)](const engine::HttpBytes& bytes) {
             successCallback(VornSerializer::Deserialize<T>(bytes, GetResolver()));
         };
     }
 
-    engine::Routine RunRequest(RequestInfo requestInfo, std::optional<engine::HttpForm> form, RawSuccess onSuccess,
-                               ErrorCallback onError, bool forceAuthen);
-    void HandleReply(const RequestInfo& requestInfo, const engine::HttpResponse& response, const RawSuccess& onSuccess,
-                     const ErrorCallback& onError, bool multipart);
+    engine::Routine RunRequest(RequestInfo requestInfo, std::optional<engine::HttpForm> form,
+                               RawSuccess onSuccess, ErrorCallback onError, bool forceAuthen);
+    void HandleReply(const RequestInfo& requestInfo, const engine::HttpResponse& response,
+                     const RawSuccess& onSuccess, const ErrorCallback& onError, bool multipart);
     // Delivery from places with no caller left to catch for: an exception is logged, never thrown on.
     void DeliverGuarded(const RequestInfo& requestInfo, std::int64_t status, const std::string& error,
                         const ErrorCallback& onError);
@@ -265,9 +265,11 @@ private:
     RequestInfo LoginRequest() const;
     void OnLoginError(std::int64_t status, const std::string& error);
     engine::Routine ReloginPoll();
-    engine::Routine ConfigWhenOnline(RequestInfo request, std::function<void(const ConfigResponse&)> onSuccess);
+    engine::Routine ConfigWhenOnline(RequestInfo request,
+                                     std::function<void(const ConfigResponse&)> onSuccess);
     void SendConfigRequest(RequestInfo request, std::function<void(const ConfigResponse&)> onSuccess);
-    void ApplyConfig(const std::optional<std::string>& text, const std::function<void(const ConfigResponse&)>& onSuccess);
+    void ApplyConfig(const std::optional<std::string>& text,
+                     const std::function<void(const ConfigResponse&)>& onSuccess);
     void AttributionIdAttempt();
 
     std::shared_ptr<ClientSharedState> shared_;

@@ -15,8 +15,7 @@ namespace Vorn {
 // a new handler list under the lock; raising runs the list that was current when it began, outside the
 // lock, so a handler may subscribe or unsubscribe. A handler that throws is logged and the others still
 // run: one faulty listener never takes the caller's own callback down with it.
-template <class... Args>
-class VornEvent {
+template <class... Args> class VornEvent {
 public:
     using Handler = std::function<void(Args...)>;
     using Token = std::uint64_t;
@@ -66,7 +65,9 @@ public:
     // Unsubscribes when it goes out of scope.
     class Subscription {
     public:
-        Subscription(VornEvent& event, Handler handler) : event_(&event), token_(event.Subscribe(std::move(handler))) {}
+        Subscription(VornEvent& event, Handler handler)
+            : event_(&event)
+            , token_(event.Subscribe(std::move(handler))) {}
         ~Subscription() { event_->Unsubscribe(token_); }
         Subscription(const Subscription&) = delete;
         Subscription& operator=(const Subscription&) = delete;

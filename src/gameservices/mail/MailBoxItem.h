@@ -34,10 +34,12 @@ struct MailBoxItem : SerializableObject<MailBoxItem> {
     DateTime GetExpiredAtTime() const { return ToDate(expiredAt); }
 
     static constexpr std::int64_t MAX_TICKS = 3'155'378'975'999'999'999; // 9999-12-31T23:59:59.9999999
-    static DateTime ToDate(std::int64_t ticks) { return FromDotNetTicks(std::clamp<std::int64_t>(ticks, 0, MAX_TICKS)); }
+    static DateTime ToDate(std::int64_t ticks) {
+        return FromDotNetTicks(std::clamp<std::int64_t>(ticks, 0, MAX_TICKS));
+    }
 
-    ENGINE_FIELDS(MailBoxItem, id, title, body, type, reward, rewardType, link, createdAt, expiredAt, read, used,
-                  metaData)
+    ENGINE_FIELDS(MailBoxItem, id, title, body, type, reward, rewardType, link, createdAt, expiredAt, read,
+                  used, metaData)
 };
 
 namespace detail {
@@ -56,8 +58,7 @@ struct MailBoxItemPacked {
 
 } // namespace Vorn
 
-template <>
-struct engine::MsgPackCodec<Vorn::MailBoxItem> {
+template <> struct engine::MsgPackCodec<Vorn::MailBoxItem> {
     using Packed = Vorn::detail::MailBoxItemPacked;
     static Packed Pack(const Vorn::MailBoxItem& v) {
         return {v.id, v.title, v.body, v.type, v.reward, v.link, v.createdAt};

@@ -18,8 +18,7 @@ public:
 };
 
 // None is "no value": what an empty reply gives for a record, and what a failed read gives.
-template <class T>
-class IResponseFormatter {
+template <class T> class IResponseFormatter {
 public:
     virtual ~IResponseFormatter() = default;
     virtual std::optional<T> Deserialize(Bytes bytes) = 0;

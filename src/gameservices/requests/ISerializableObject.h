@@ -20,10 +20,11 @@ protected:
 };
 
 // Derive a plain record (with ENGINE_FIELDS) from SerializableObject<Record> to send it as JSON.
-template <class Derived>
-class SerializableObject : public ISerializableObject {
+template <class Derived> class SerializableObject : public ISerializableObject {
 public:
-    std::string ToJsonBody() const override { return engine::JsonRecord::ToJson(static_cast<const Derived&>(*this)); }
+    std::string ToJsonBody() const override {
+        return engine::JsonRecord::ToJson(static_cast<const Derived&>(*this));
+    }
 };
 
 } // namespace Vorn

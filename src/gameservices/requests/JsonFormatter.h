@@ -9,8 +9,7 @@
 
 namespace Vorn {
 
-template <class T>
-class JsonFormatter : public IResponseFormatter<T> {
+template <class T> class JsonFormatter : public IResponseFormatter<T> {
 public:
     // Empty bytes give none; text that is not JSON of T throws.
     std::optional<T> Deserialize(Bytes bytes) override {

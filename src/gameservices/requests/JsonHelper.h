@@ -13,8 +13,7 @@ namespace Vorn::Extension {
 class JsonHelper {
 public:
     // Reads "{ \"Items\": " + json + "}"; text that is not a JSON array of T throws.
-    template <class T>
-    static std::vector<T> ArrayFromJson(std::string_view json) {
+    template <class T> static std::vector<T> ArrayFromJson(std::string_view json) {
         std::string error;
         auto items = engine::JsonRecord::ArrayFromJson<T>(json, &error);
         if (!items) throw DeserializeError(error.empty() ? std::string("not a JSON array") : error);
@@ -22,8 +21,7 @@ public:
     }
 
     // {"Items":[...]}
-    template <class T>
-    static std::string ArrayToJsonString(const std::vector<T>& array) {
+    template <class T> static std::string ArrayToJsonString(const std::vector<T>& array) {
         return engine::JsonRecord::ArrayToJson(array);
     }
 };

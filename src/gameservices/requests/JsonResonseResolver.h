@@ -15,7 +15,8 @@ public:
     }
 
 private:
-    std::shared_ptr<IResponseFormatter<LoginResponse>> login_ = std::make_shared<JsonFormatter<LoginResponse>>();
+    std::shared_ptr<IResponseFormatter<LoginResponse>> login_ =
+        std::make_shared<JsonFormatter<LoginResponse>>();
     std::shared_ptr<IResponseFormatter<std::vector<MailBoxItem>>> mail_ =
         std::make_shared<Formatters::MailBoxItemFormatter>();
 };

@@ -7,7 +7,9 @@
 namespace Vorn {
 
 RequestInfo::RequestInfo(std::string apiUrl, std::string method, TextCallback callback)
-    : uri_(std::move(apiUrl)), method_(std::move(method)), callback_(std::move(callback)) {}
+    : uri_(std::move(apiUrl))
+    , method_(std::move(method))
+    , callback_(std::move(callback)) {}
 
 std::string RequestInfo::GetDataString() const {
     if (bodyRaw_.empty() || contentType_ != JSON_CONTENT_TYPE) return {};

@@ -18,10 +18,10 @@ namespace Vorn {
 class ResponseResolver {
 public:
     // The wrapped resolver belongs to the client component, which outlives this lookup.
-    explicit ResponseResolver(IVornResponseResolver& resolver) : resolver_(&resolver) {}
+    explicit ResponseResolver(IVornResponseResolver& resolver)
+        : resolver_(&resolver) {}
 
-    template <class T>
-    std::shared_ptr<IResponseFormatter<T>> GetFormatter() const {
+    template <class T> std::shared_ptr<IResponseFormatter<T>> GetFormatter() const {
         if constexpr (std::is_same_v<T, std::string>) {
             return std::make_shared<StringFormatter>();
         } else if constexpr (std::is_same_v<T, LoginResponse>) {

@@ -11,8 +11,7 @@
 
 namespace Vorn {
 
-template <class T>
-struct TypeName {
+template <class T> struct TypeName {
     static std::string Get() {
         int status = 0;
         std::unique_ptr<char, void (*)(void*)> demangled(
@@ -24,13 +23,11 @@ struct TypeName {
     }
 };
 
-template <>
-struct TypeName<std::string> {
+template <> struct TypeName<std::string> {
     static std::string Get() { return "System.String"; }
 };
 
-template <class T, class A>
-struct TypeName<std::vector<T, A>> {
+template <class T, class A> struct TypeName<std::vector<T, A>> {
     static std::string Get() { return TypeName<T>::Get() + "[]"; }
 };
 

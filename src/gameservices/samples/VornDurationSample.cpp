@@ -1,11 +1,11 @@
 // A sample scene component that drives the task timer from the keyboard: S starts, C reads, E ends.
 #include "gameservices/samples/VornDurationSample.h"
 
-#include "engine/io/DataFolder.h"
 #include "engine/base/DotNetFormat.h"
-#include "engine/scene/Engine.h"
-#include "engine/input/Input.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/io/DataFolder.h"
+#include "engine/scene/Engine.h"
 #include "gameservices/analytics/VornAnalytics.h"
 #include "gameservices/core/VornCore.h"
 #include "gameservices/duration/VornTaskQuestDuration.h"

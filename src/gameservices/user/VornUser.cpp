@@ -4,8 +4,8 @@
 
 #include "engine/base/DotNetFormat.h"
 #include "engine/net/Network.h"
-#include "engine/scene/Routine.h"
 #include "engine/net/UrlEncoding.h"
+#include "engine/scene/Routine.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/core/VornCoreBase.h"
 #include "gameservices/requests/FeatureRequest.h"

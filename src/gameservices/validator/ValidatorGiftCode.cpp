@@ -4,8 +4,8 @@
 #include "engine/base/DotNetFormat.h"
 #include "engine/base/Log.h"
 #include "engine/net/UrlEncoding.h"
-#include "gameservices/core/DomainHelper.h"
 #include "gameservices/core/AppInfoUtils.h"
+#include "gameservices/core/DomainHelper.h"
 #include "gameservices/core/VornCoreBase.h"
 
 namespace Vorn::Validator {

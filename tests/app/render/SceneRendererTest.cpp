@@ -3,19 +3,19 @@
 #include "RenderFixture.h"
 
 #include "app/render/Placeholder.h"
+#include "engine/animation/ParticleSystem.h"
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
-#include "engine/world2d/Grid.h"
 #include "engine/ui/Image.h"
-#include "engine/world2d/Material.h"
-#include "engine/animation/ParticleSystem.h"
-#include "engine/animation/SkeletonAnimation.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/world2d/SortingGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/world2d/Grid.h"
+#include "engine/world2d/Material.h"
+#include "engine/world2d/SortingGroup.h"
 #include "engine/world2d/TileLayer.h"
 
 using namespace engine;
@@ -30,7 +30,8 @@ protected:
     SceneRendererTest() { directCopies_ = GetParam(); }
 
     SpritePtr White(float pixels) {
-        if (!std::filesystem::exists(contentDir_ / "white.png")) WritePng("white.png", 8, 8, {{255, 255, 255, 255}});
+        if (!std::filesystem::exists(contentDir_ / "white.png"))
+            WritePng("white.png", 8, 8, {{255, 255, 255, 255}});
         auto s = MakeSprite("white.png", pixels);
         s->size = {8, 8};
         s->pixelsPerUnit = 8 / (pixels / 100); // `pixels` screen pixels wide at this camera
@@ -42,7 +43,8 @@ protected:
         go->AddComponent<GraphicRaycaster>();
         return go;
     }
-    static RectTransform& MakeRect(const std::string& name, GameObject* parent, Vector2 centre, Vector2 size) {
+    static RectTransform& MakeRect(const std::string& name, GameObject* parent, Vector2 centre,
+                                   Vector2 size) {
         auto* go = GameObject::Create(name, parent);
         auto& rt = RectTransform::Of(go);
         rt.SetSizeDelta(size);
@@ -263,7 +265,8 @@ TEST_P(SceneRendererTest, CanvasFillsMasksGroupsAndCameraCanvases) {
     EXPECT_TRUE(Near(AtScreen(150, 50), Color::black())) << "group alpha 0";
     const int tiledAt[5] = {102, 110, 118, 126, 134};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_TRUE(Near(AtScreen(tiledAt[i], 100), i % 2 == 0 ? Color::red() : Color::blue())) << "tile column " << i;
+        EXPECT_TRUE(Near(AtScreen(tiledAt[i], 100), i % 2 == 0 ? Color::red() : Color::blue()))
+            << "tile column " << i;
     }
     EXPECT_TRUE(Near(AtScreen(141, 100), Color::black())) << "the tiled rectangle ends at 140";
 }
@@ -286,7 +289,8 @@ TEST_P(SceneRendererTest, OverlayCanvasesDrawOverCameraCanvasesAndHigherOrdersOn
         auto* c = go->AddComponent<Canvas>();
         c->renderMode = l.mode;
         c->sortingOrder = l.order;
-        MakeRect("piece", go, {100, 100}, {width, width}).gameObject()->AddComponent<Image>()->color = l.color;
+        MakeRect("piece", go, {100, 100}, {width, width}).gameObject()->AddComponent<Image>()->color =
+            l.color;
         width += 40; // each lower one larger, so its rim shows
     }
     Draw();
@@ -351,11 +355,13 @@ TEST_P(SceneRendererTest, SkeletonsAndParticleEffectsShowAsMarkersWhilePlaying) 
     EXPECT_TRUE(Near(AtWorld({-0.5f, -0.8f + 0.4f}), Color::black())) << "drawing switched off";
     int lit = 0;
     for (int x = 110; x < 190; ++x) {
-        for (int y = 60; y < 140; ++y) lit += AtScreen(x, y).r + AtScreen(x, y).g + AtScreen(x, y).b > 0 ? 1 : 0;
+        for (int y = 60; y < 140; ++y)
+            lit += AtScreen(x, y).r + AtScreen(x, y).g + AtScreen(x, y).b > 0 ? 1 : 0;
     }
     EXPECT_GT(lit, 8 * 20) << "eight dots around the playing effect";
     for (int x = 110; x < 190; ++x) {
-        for (int y = 0; y < 60; ++y) ASSERT_TRUE(Near(AtScreen(x, y), Color::black())) << "an effect that is not playing";
+        for (int y = 0; y < 60; ++y)
+            ASSERT_TRUE(Near(AtScreen(x, y), Color::black())) << "an effect that is not playing";
     }
     EXPECT_EQ(renderer_->stats().markers, 2);
 }

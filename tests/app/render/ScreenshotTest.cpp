@@ -32,7 +32,9 @@ protected:
         options.utcStart = 1767225600;
         options.scriptFile = (dir / "script").string();
         std::ofstream(options.scriptFile) << script;
-        options.screenshot = [](const std::string& file, std::string& error) { return game::Screenshot::Save(file, error); };
+        options.screenshot = [](const std::string& file, std::string& error) {
+            return game::Screenshot::Save(file, error);
+        };
         return options;
     }
     static std::pair<int, int> PngSize(const std::filesystem::path& file) {
@@ -67,15 +69,18 @@ TEST_F(ScreenshotTest, PicturesThatCannotBeMadeFailTheRunWithAReason) {
     };
     const std::vector<Case> cases{
         {"no file", "screenshot\n", true, "script line 1: screenshot needs a file"},
-        {"unwritable", "screenshot /nonexistent-folder/x.png\n", true, "screenshot /nonexistent-folder/x.png: cannot write"},
-        {"no drawing", "screenshot " + (dir / "a.png").string() + "\n", false, "this runner cannot draw screenshots"},
+        {"unwritable", "screenshot /nonexistent-folder/x.png\n", true,
+         "screenshot /nonexistent-folder/x.png: cannot write"},
+        {"no drawing", "screenshot " + (dir / "a.png").string() + "\n", false,
+         "this runner cannot draw screenshots"},
     };
     for (const Case& c : cases) {
         auto options = Options(c.script);
         if (!c.withDrawing) options.screenshot = nullptr;
         game::Simulation simulation(options);
         EXPECT_FALSE(simulation.Run()) << c.name;
-        EXPECT_EQ(simulation.error().substr(0, c.error.size()), c.error) << c.name << ": " << simulation.error();
+        EXPECT_EQ(simulation.error().substr(0, c.error.size()), c.error)
+            << c.name << ": " << simulation.error();
     }
 }
 

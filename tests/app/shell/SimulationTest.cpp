@@ -23,7 +23,8 @@ TEST(Simulation, TenSecondsAreSixHundredFramesAndEndOnIslandOne) {
     const int64_t islandFrame = simulation.summary()["map1Frame"];
     EXPECT_GT(islandFrame, 60) << "the overlay alone waits 0.4 + 0.1 s, the boot 0.3 s";
     EXPECT_LT(islandFrame, 150);
-    EXPECT_DOUBLE_EQ(simulation.summary()["map1Seconds"].get<double>(), std::round(islandFrame / 60.0 * 1000) / 1000);
+    EXPECT_DOUBLE_EQ(simulation.summary()["map1Seconds"].get<double>(),
+                     std::round(islandFrame / 60.0 * 1000) / 1000);
 }
 
 TEST(Simulation, ARunTooShortForTheIslandSaysSo) {
@@ -123,7 +124,8 @@ TEST(Simulation, ASaveFromBeforeTheFirstTutorialStartsANewGame) {
     const auto summary = RunOn(folder.path, 1);
     if (!summary.contains("level")) GTEST_SKIP() << "the splash scene does not start the saved-data manager";
     EXPECT_EQ(summary["level"], 1);
-    // A new game's count starts at 0, so the first catch-up fills the 70 units of the new inventory to the cap.
+    // A new game's count starts at 0, so the first catch-up fills the 70 units of the new inventory to the
+    // cap.
     EXPECT_EQ(summary["energy"], 100);
     EXPECT_FALSE(summary["items"].contains("m_01"));
 }

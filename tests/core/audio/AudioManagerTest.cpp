@@ -2,8 +2,8 @@
 #include "core/audio/AudioManager.h"
 #include "core/container/ManagerContainer.h"
 #include "engine/audio/AudioClipLibrary.h"
-#include "engine/scene/GameObject.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
 
@@ -20,7 +20,8 @@ protected:
         audio = std::make_shared<AudioManager>();
         audio->defaultMusic = theme;
         engine.RegisterScene("Splash", [a = audio] {
-            engine::GameObject::Create("ManagerContainer")->AddComponent<ManagerContainer>()->managerGroups = {{{a}}};
+            engine::GameObject::Create("ManagerContainer")->AddComponent<ManagerContainer>()->managerGroups =
+                {{{a}}};
         });
         engine.RegisterScene("MAP_1", [] {});
         engine.LoadScene("Splash");

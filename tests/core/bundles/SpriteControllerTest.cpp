@@ -2,9 +2,9 @@
 // loader components.
 #include "core/bundles/SpriteController.h"
 #include "core/bundles/SpriteLoader.h"
+#include "engine/io/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
-#include "engine/io/Resources.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "engine/world2d/SpriteRenderer.h"
 #include "support/EngineFixture.h"

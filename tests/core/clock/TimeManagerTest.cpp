@@ -1,14 +1,14 @@
 // The game clock: synchronisation, the second counter, the new day, the away reset and the prompts.
-#include "core/scenes/SceneController.h"
 #include "core/clock/TimeManager.h"
+#include "core/scenes/SceneController.h"
 #include "data/accessors/DataWrapperInfo.h"
-#include "engine/scene/Application.h"
-#include "engine/services/CloudRemoteConfig.h"
-#include "engine/scene/GameObject.h"
-#include "engine/net/HttpSettings.h"
-#include "engine/ui/Text.h"
 #include "engine/base/TimeUtil.h"
+#include "engine/net/HttpSettings.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/services/CloudRemoteConfig.h"
 #include "engine/services/UrlOpener.h"
+#include "engine/ui/Text.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
 #include "support/EngineFixture.h"
@@ -54,8 +54,9 @@ protected:
         engine::GameObject::Create("VornController")->AddComponent<VornController>();
     }
     void ServeTime(int32_t utc) {
-        server.On("GET", "/getUTCTime", testsupport::LoopbackReply::Json(
-                                            R"({"success":true,"data":")" + engine::TimeUtil::FormatIso8601(utc) + R"("})"));
+        server.On("GET", "/getUTCTime",
+                  testsupport::LoopbackReply::Json(R"({"success":true,"data":")" +
+                                                   engine::TimeUtil::FormatIso8601(utc) + R"("})"));
     }
     void SyncTo(int32_t utc) {
         ServeTime(utc);
@@ -78,7 +79,8 @@ TEST_F(ClockTest, WaitsForTheBridgeThenCountsWholeRealSeconds) {
     EXPECT_EQ(TimeManager::UnixTimeNow(), kNewYear + 1) << "the counter's first step runs at once";
     engine.SetTimeScale(0);
     engine.RunSeconds(3);
-    EXPECT_EQ(TimeManager::UnixTimeNow(), kNewYear + 4) << "real time: the time scale does not stop the clock";
+    EXPECT_EQ(TimeManager::UnixTimeNow(), kNewYear + 4)
+        << "real time: the time scale does not stop the clock";
     TimeManager::alterTime = 100;
     EXPECT_EQ(TimeManager::UnixTimeNow(), kNewYear + 104);
 }
@@ -88,7 +90,8 @@ TEST_F(ClockTest, NewDayFiresOnTheFirstTickAfterUtcMidnight) {
     TimeManager::SubscribeNewDayEvent([&] { ++days; });
     {
         auto owner = std::make_shared<int>(0);
-        TimeManager::SubscribeNewDayEvent([&] { ADD_FAILURE() << "a listener whose owner is gone is skipped"; }, owner);
+        TimeManager::SubscribeNewDayEvent(
+            [&] { ADD_FAILURE() << "a listener whose owner is gone is skipped"; }, owner);
     }
     SyncTo(kNewYear - 10);
     engine.RunSeconds(9);
@@ -130,11 +133,13 @@ TEST_F(ClockTest, ForcedUpdateHoldsTheGateOnlyForANewerRemoteBuild) {
         int force;
         bool prompt;
     };
-    const Case cases[] = {{"1.10.0", 1, true}, {"0.1.0", 1, false}, {"9.0.0", 0, false}, {"0.1.0b99", 1, false}};
+    const Case cases[] = {
+        {"1.10.0", 1, true}, {"0.1.0", 1, false}, {"9.0.0", 0, false}, {"0.1.0b99", 1, false}};
     for (const auto& c : cases) {
         firebase->hasCompleteInitFirebase = true;
         engine::CloudRemoteConfig::Get().SetServerValue(
-            "build_version", std::string(R"({"forceUpdate":)") + std::to_string(c.force) + R"(,"version":")" + c.remote + "\"}");
+            "build_version", std::string(R"({"forceUpdate":)") + std::to_string(c.force) + R"(,"version":")" +
+                                 c.remote + "\"}");
         engine::CloudRemoteConfig::Get().FetchAsync(0, nullptr);
         engine::CloudRemoteConfig::Get().ActivateAsync(nullptr);
         clock->UpdateTime(kNewYear);

@@ -1,6 +1,6 @@
 // Shared helpers: time formats, the save-text scramble, date reading, nonces.
-#include "core/clock/JsonHelper.h"
 #include "core/clock/Utils.h"
+#include "core/clock/JsonHelper.h"
 #include "engine/base/TextEncoding.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +17,21 @@ TEST(Utils, TimeFormats) {
         const char* expected;
     };
     const Case cases[] = {
-        {Utils::FormatTimeSecond, 3599, "59m 59s"},   {Utils::FormatTimeSecond, 3600, "1h 00m 00s"},
-        {Utils::FormatTimeSecond, 3725, "1h 02m 05s"}, {Utils::FormatTimeSecond, 0, "00m 00s"},
-        {Utils::FormatTimeSecond, -65, "-01m -05s"},   {Utils::FormatTimeDay, 86399, "23h 59m 59s"},
-        {Utils::FormatTimeDay, 86400, "1d 00h 00m"},   {Utils::FormatTimeDay, 90061, "1d 01h 01m"},
-        {Utils::FormatTimeSingle, 61, "00h 01m 01s"},  {Utils::FormatTime, 75, "1h 15m 00s"},
-        {Utils::FormatTime, 45, "45m 00s"},            {Utils::FormatTime, -60, "-1h 00m 00s"},
+        {Utils::FormatTimeSecond, 3599, "59m 59s"},
+        {Utils::FormatTimeSecond, 3600, "1h 00m 00s"},
+        {Utils::FormatTimeSecond, 3725, "1h 02m 05s"},
+        {Utils::FormatTimeSecond, 0, "00m 00s"},
+        {Utils::FormatTimeSecond, -65, "-01m -05s"},
+        {Utils::FormatTimeDay, 86399, "23h 59m 59s"},
+        {Utils::FormatTimeDay, 86400, "1d 00h 00m"},
+        {Utils::FormatTimeDay, 90061, "1d 01h 01m"},
+        {Utils::FormatTimeSingle, 61, "00h 01m 01s"},
+        {Utils::FormatTime, 75, "1h 15m 00s"},
+        {Utils::FormatTime, 45, "45m 00s"},
+        {Utils::FormatTime, -60, "-1h 00m 00s"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.format(c.value), c.expected) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.format(c.value), c.expected) << c.value;
 }
 
 TEST(Utils, SecondSplitsTruncateTowardZero) {
@@ -37,7 +44,8 @@ TEST(Utils, SecondSplitsTruncateTowardZero) {
 }
 
 TEST(Utils, ScrambleIsItsOwnInverseAndKeepsEveryCharacterSize) {
-    const char* texts[] = {"", "{\"count\":\"70\"}", "café crème", "島の冒険", "🏝️ rocks 🐚", "qtzmwhe"};
+    const char* texts[] = {"",         "{\"count\":\"70\"}", "café crème",
+                           "島の冒険", "🏝️ rocks 🐚", "qtzmwhe"};
     for (const char* t : texts) {
         const std::u16string original = engine::TextEncoding::Utf8ToUtf16(t);
         const std::u16string scrambled = Utils::XOROperator(original);
@@ -95,5 +103,6 @@ TEST(JsonHelper, ArraysGoThroughTheItemsWrapper) {
     ASSERT_EQ(rows->size(), 2u);
     EXPECT_EQ((*rows)[0].amount, 7);
     EXPECT_FALSE(game::JsonHelper::ArrayFromJson<Row>("{}"));
-    EXPECT_EQ(game::JsonHelper::ArrayToJsonString(*rows), R"({"Items":[{"id":"m_01","amount":7},{"id":"m_02","amount":2}]})");
+    EXPECT_EQ(game::JsonHelper::ArrayToJsonString(*rows),
+              R"({"Items":[{"id":"m_01","amount":7},{"id":"m_02","amount":2}]})");
 }

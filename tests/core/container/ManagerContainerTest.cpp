@@ -17,7 +17,8 @@ std::vector<std::string> initLog;
 
 class NamedManager : public GameManager {
 public:
-    explicit NamedManager(std::string name) : name_(std::move(name)) {}
+    explicit NamedManager(std::string name)
+        : name_(std::move(name)) {}
     void Initialize() override {
         initLog.push_back(name_ + "@" + std::to_string(engine::Engine::Current().frameCount()));
         // Registration is complete before any Initialize: every manager can be found here.
@@ -31,18 +32,21 @@ private:
 
 class ManagerA : public NamedManager {
 public:
-    ManagerA() : NamedManager("A") {}
+    ManagerA()
+        : NamedManager("A") {}
     std::type_index GetManagerType() const override { return typeid(ManagerA); }
 };
 class ManagerB : public NamedManager {
 public:
-    ManagerB() : NamedManager("B") {}
+    ManagerB()
+        : NamedManager("B") {}
     std::type_index GetManagerType() const override { return typeid(ManagerB); }
 };
 // Claims ManagerA's type: a configuration error.
 class Impostor : public NamedManager {
 public:
-    Impostor() : NamedManager("X") {}
+    Impostor()
+        : NamedManager("X") {}
     std::type_index GetManagerType() const override { return typeid(ManagerA); }
 };
 
@@ -60,7 +64,8 @@ protected:
     }
     // Frames until HasInit, counted from the first frame.
     int64_t FrameOfHasInit(ManagerContainer* c) {
-        for (int i = 0; i < 20 && !c->HasInit(); ++i) Frames(1);
+        for (int i = 0; i < 20 && !c->HasInit(); ++i)
+            Frames(1);
         return c->HasInit() ? engine.frameCount() : -1;
     }
 };
@@ -109,7 +114,9 @@ TEST_F(ContainerTest, ContainerSurvivesSceneLoadsAndStaysTheFirstInstance) {
 
 TEST_F(ContainerTest, HelpersFailWithoutAContainer) {
     EXPECT_THROW(ManagerExtension::GetManager<MessageManager>(), std::logic_error);
-    EXPECT_THROW(ManagerExtension::DelayInvoke(nullptr, [] {}, 1), std::logic_error);
+    EXPECT_THROW(ManagerExtension::DelayInvoke(
+                     nullptr, [] {}, 1),
+                 std::logic_error);
 }
 
 class ReadyContainerTest : public ContainerTest {
@@ -130,7 +137,8 @@ struct Receiver : engine::Component {
 
 TEST_F(ReadyContainerTest, DelayInvokeWithZeroRunsOnTheNextFrameOnly) {
     int ran = 0;
-    ManagerExtension::DelayInvoke(nullptr, [&] { ++ran; }, 0);
+    ManagerExtension::DelayInvoke(
+        nullptr, [&] { ++ran; }, 0);
     EXPECT_EQ(ran, 0);
     Frames(1);
     EXPECT_EQ(ran, 1);
@@ -142,8 +150,10 @@ TEST_F(ReadyContainerTest, DelayInvokeRunsInRealTimeOnTheChosenHolder) {
     engine::WeakRef<Receiver> weak(r);
     int onSelf = 0, onHolder = 0;
     engine.SetTimeScale(0);
-    ManagerExtension::DelayInvoke(r, [&] { ++onSelf; }, 0.5f, true);
-    ManagerExtension::DelayInvoke(r, [&] { ++onHolder; }, 0.5f, false);
+    ManagerExtension::DelayInvoke(
+        r, [&] { ++onSelf; }, 0.5f, true);
+    ManagerExtension::DelayInvoke(
+        r, [&] { ++onHolder; }, 0.5f, false);
     engine::Object::Destroy(go);
     engine.RunSeconds(1);
     EXPECT_EQ(onSelf, 0) << "dropped with its receiver";
@@ -151,7 +161,8 @@ TEST_F(ReadyContainerTest, DelayInvokeRunsInRealTimeOnTheChosenHolder) {
 
     int afterDestroyed = 0;
     // A destroyed receiver reads as none through its weak reference: the surviving holder runs the action.
-    ManagerExtension::DelayInvoke(weak.Get(), [&] { ++afterDestroyed; }, 0.1f, true);
+    ManagerExtension::DelayInvoke(
+        weak.Get(), [&] { ++afterDestroyed; }, 0.1f, true);
     engine.RunSeconds(1);
     EXPECT_EQ(afterDestroyed, 1);
 }

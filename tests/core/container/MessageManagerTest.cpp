@@ -1,7 +1,7 @@
 // The message bus: delivery to a copy of the list, nesting, duplicates, failures and delays.
+#include "core/container/MessageManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
-#include "core/container/MessageManager.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
@@ -17,7 +17,9 @@ namespace {
 std::vector<std::string> received;
 
 struct Handler : IMessageHandle {
-    explicit Handler(std::string n, std::function<void(const Message&)> f = {}) : name(std::move(n)), action(std::move(f)) {}
+    explicit Handler(std::string n, std::function<void(const Message&)> f = {})
+        : name(std::move(n))
+        , action(std::move(f)) {}
     void Handle(const Message& m) override {
         received.push_back(name + ":" + ZelMessageTypeName(m.type));
         if (action) action(m);
@@ -32,7 +34,8 @@ protected:
         received.clear();
         bus = std::make_shared<MessageManager>();
         engine.RegisterScene("Splash", [b = bus] {
-            engine::GameObject::Create("ManagerContainer")->AddComponent<ManagerContainer>()->managerGroups = {{{b}}};
+            engine::GameObject::Create("ManagerContainer")->AddComponent<ManagerContainer>()->managerGroups =
+                {{{b}}};
         });
         engine.LoadScene("Splash");
         Frames(3);
@@ -98,7 +101,8 @@ TEST_F(BusTest, NestedSendIsDeliveredCompletelyFirst) {
     bus->AddSubscriber(kItem, &second);
     bus->AddSubscriber(ZelMessageType::OnDataChange, &inner);
     bus->SendMessage(Message(kItem));
-    EXPECT_EQ(received, (std::vector<std::string>{"first:OnReceiveItem", "inner:OnDataChange", "second:OnReceiveItem"}));
+    EXPECT_EQ(received, (std::vector<std::string>{"first:OnReceiveItem", "inner:OnDataChange",
+                                                  "second:OnReceiveItem"}));
 }
 
 TEST_F(BusTest, DuplicatesAndRemovalOfOneOccurrence) {

@@ -5,9 +5,9 @@
 #include "core/pool/UISkeletonAnimationController.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/Animator.h"
-#include "engine/scene/GameObject.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonGraphic.h"
+#include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
 using namespace game;

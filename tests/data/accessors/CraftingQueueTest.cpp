@@ -21,16 +21,19 @@ protected:
     void Place(const std::vector<Entry>& entries) {
         auto& list = Island().toolStates;
         list.clear();
-        for (const Entry& e : entries) list.emplace_back(e.id, now + e.start);
+        for (const Entry& e : entries)
+            list.emplace_back(e.id, now + e.start);
     }
     std::vector<std::pair<std::string, int32_t>> Entries() {
         std::vector<std::pair<std::string, int32_t>> out;
-        for (const ToolState& e : Island().toolStates) out.emplace_back(e.id, e.timeStampCreate - now);
+        for (const ToolState& e : Island().toolStates)
+            out.emplace_back(e.id, e.timeStampCreate - now);
         return out;
     }
     static std::vector<std::pair<std::string, int32_t>> Expected(const std::vector<Entry>& entries) {
         std::vector<std::pair<std::string, int32_t>> out;
-        for (const Entry& e : entries) out.emplace_back(e.id, e.start);
+        for (const Entry& e : entries)
+            out.emplace_back(e.id, e.start);
         return out;
     }
     ToolState* At(std::size_t i) { return &Island().toolStates[i]; }
@@ -45,41 +48,93 @@ TEST_F(CraftingQueue, EveryTimeShiftRuleOfTheQueue) {
         const char* name;
         std::vector<Entry> before;
         Action action;
-        const char* tool;   // Craft
-        std::size_t entry;  // Force, Cancel: position in the island's list
+        const char* tool;  // Craft
+        std::size_t entry; // Force, Cancel: position in the island's list
         std::vector<Entry> after;
     };
     const std::vector<Entry> runningAndWaiting{{"t_01", -120}, {"t_02", 180}};
     const std::vector<Entry> doneRunningWaiting{{"t_03", -400}, {"t_01", -240}, {"t_02", 60}};
     const Case cases[] = {
         {"an empty queue starts now", {}, Action::Craft, "t_01", 0, {{"t_01", 0}}},
-        {"a new item waits for the running one's rest and the waiting one's whole time", runningAndWaiting,
-         Action::Craft, "t_03", 0, {{"t_01", -120}, {"t_02", 180}, {"t_03", 180 + 600}}},
-        {"a finished item delays nothing", {{"t_01", -900}}, Action::Craft, "t_03", 0, {{"t_01", -900}, {"t_03", 0}}},
-        {"another building's queue delays nothing", {{"t_14", 0}}, Action::Craft, "t_01", 0, {{"t_14", 0}, {"t_01", 0}}},
-        {"finishing the running item moves the waiting one up by its 180 s left", runningAndWaiting, Action::Force,
-         nullptr, 0, {{"t_02", 0}, {"t_01", -300}}},
-        {"finishing the waiting item moves nothing else", runningAndWaiting, Action::Force, nullptr, 1,
+        {"a new item waits for the running one's rest and the waiting one's whole time",
+         runningAndWaiting,
+         Action::Craft,
+         "t_03",
+         0,
+         {{"t_01", -120}, {"t_02", 180}, {"t_03", 180 + 600}}},
+        {"a finished item delays nothing",
+         {{"t_01", -900}},
+         Action::Craft,
+         "t_03",
+         0,
+         {{"t_01", -900}, {"t_03", 0}}},
+        {"another building's queue delays nothing",
+         {{"t_14", 0}},
+         Action::Craft,
+         "t_01",
+         0,
+         {{"t_14", 0}, {"t_01", 0}}},
+        {"finishing the running item moves the waiting one up by its 180 s left",
+         runningAndWaiting,
+         Action::Force,
+         nullptr,
+         0,
+         {{"t_02", 0}, {"t_01", -300}}},
+        {"finishing the waiting item moves nothing else",
+         runningAndWaiting,
+         Action::Force,
+         nullptr,
+         1,
          {{"t_01", -120}, {"t_02", -600}}},
-        {"finishing behind an uncollected item shifts by the time left, not the whole craft", doneRunningWaiting,
-         Action::Force, nullptr, 1, {{"t_03", -400}, {"t_02", 0}, {"t_01", -300}}},
-        {"cancelling the running item moves the waiting one up by its whole 300 s", runningAndWaiting, Action::Cancel,
-         nullptr, 0, {{"t_02", -120}}},
-        {"cancelling the waiting item moves nothing else", runningAndWaiting, Action::Cancel, nullptr, 1, {{"t_01", -120}}},
+        {"finishing behind an uncollected item shifts by the time left, not the whole craft",
+         doneRunningWaiting,
+         Action::Force,
+         nullptr,
+         1,
+         {{"t_03", -400}, {"t_02", 0}, {"t_01", -300}}},
+        {"cancelling the running item moves the waiting one up by its whole 300 s",
+         runningAndWaiting,
+         Action::Cancel,
+         nullptr,
+         0,
+         {{"t_02", -120}}},
+        {"cancelling the waiting item moves nothing else",
+         runningAndWaiting,
+         Action::Cancel,
+         nullptr,
+         1,
+         {{"t_01", -120}}},
         {"a read of four entries keeps three and deletes the fourth",
-         {{"t_01", -10}, {"t_02", 290}, {"t_14", 0}, {"t_03", 890}, {"t_01", 1070}}, Action::Read, nullptr, 0,
+         {{"t_01", -10}, {"t_02", 290}, {"t_14", 0}, {"t_03", 890}, {"t_01", 1070}},
+         Action::Read,
+         nullptr,
+         0,
          {{"t_01", -10}, {"t_02", 290}, {"t_14", 0}, {"t_03", 890}}},
-        {"sorting moves finished items behind the others", doneRunningWaiting, Action::Sort, nullptr, 0,
+        {"sorting moves finished items behind the others",
+         doneRunningWaiting,
+         Action::Sort,
+         nullptr,
+         0,
          {{"t_01", -240}, {"t_02", 60}, {"t_03", -400}}},
     };
     for (const Case& c : cases) {
         Place(c.before);
         switch (c.action) {
-            case Action::Craft: ASSERT_NE(DataWrapperTool::CraftTool(c.tool), nullptr) << c.name; break;
-            case Action::Force: DataWrapperTool::ForceCompleteTool(At(c.entry)); break;
-            case Action::Cancel: DataWrapperTool::CancelCraftTool(At(c.entry)); break;
-            case Action::Read: EXPECT_EQ(DataWrapperTool::GetCraftingToolsByBuildingId("b_10").size(), 3u) << c.name; break;
-            case Action::Sort: DataWrapperTool::SortCraftToolByBuildingId("b_10"); break;
+        case Action::Craft:
+            ASSERT_NE(DataWrapperTool::CraftTool(c.tool), nullptr) << c.name;
+            break;
+        case Action::Force:
+            DataWrapperTool::ForceCompleteTool(At(c.entry));
+            break;
+        case Action::Cancel:
+            DataWrapperTool::CancelCraftTool(At(c.entry));
+            break;
+        case Action::Read:
+            EXPECT_EQ(DataWrapperTool::GetCraftingToolsByBuildingId("b_10").size(), 3u) << c.name;
+            break;
+        case Action::Sort:
+            DataWrapperTool::SortCraftToolByBuildingId("b_10");
+            break;
         }
         EXPECT_EQ(Entries(), Expected(c.after)) << c.name;
         Save();
@@ -105,7 +160,8 @@ TEST_F(CraftingQueue, TheRunningListEndsAtNowAndIsOrderedByEnd) {
     // Ends: t_01 at now - 1 (left out), t_03 exactly now (kept), t_02 at now + 400, t_14 at now + 30.
     Place({{"t_01", -301}, {"t_03", -180}, {"t_02", -200}, {"t_14", -30}});
     std::vector<std::string> ids;
-    for (const ToolState* e : DataWrapperTool::GetAllCraftingTools()) ids.push_back(e->id);
+    for (const ToolState* e : DataWrapperTool::GetAllCraftingTools())
+        ids.push_back(e->id);
     EXPECT_EQ(ids, (std::vector<std::string>{"t_03", "t_14", "t_02"}));
     EXPECT_EQ(DataWrapperTool::GetAllToolStatesById("t_01").size(), 1u);
 }

@@ -1,5 +1,5 @@
-// The live-operation and tutorial accessors: ranking events, growth fund, purchases, piggy bank, wishing tree,
-// tutorials and dialogs; each change saved and read back from the files.
+// The live-operation and tutorial accessors: ranking events, growth fund, purchases, piggy bank, wishing
+// tree, tutorials and dialogs; each change saved and read back from the files.
 #include "AccessorFixture.h"
 
 #include "data/records/EventState.h"
@@ -31,7 +31,8 @@ TEST_F(LiveOpsAccessors, EventsRunByTriggerPointAndClaimEachMilestoneOnce) {
     EXPECT_EQ(DataWrapperEvent::GetActiveEvents().size(), 2u);
 
     DataWrapperEvent::ClaimEventMileStone("level8", 100, 0);
-    EXPECT_TRUE(DataWrapperEvent::GetEventState("level8")->rewardsClaimed.empty()) << "the score is below the milestone";
+    EXPECT_TRUE(DataWrapperEvent::GetEventState("level8")->rewardsClaimed.empty())
+        << "the score is below the milestone";
     DataWrapperEvent::ClaimEventMileStone("level7", 100, 0);
     DataWrapperEvent::ClaimEventMileStone("level7", 100, 0);
     DataWrapperEvent::ClaimEventMileStone("level7", 120, 1);
@@ -41,7 +42,8 @@ TEST_F(LiveOpsAccessors, EventsRunByTriggerPointAndClaimEachMilestoneOnce) {
 
     DataWrapperEvent::StartEvent(Event("e3", "level7", 0));
     DataWrapperEvent::CompleteEvent("level7");
-    EXPECT_EQ(DataWrapperEvent::GetEventState("level7"), nullptr) << "every running event of the trigger point ends";
+    EXPECT_EQ(DataWrapperEvent::GetEventState("level7"), nullptr)
+        << "every running event of the trigger point ends";
     EXPECT_TRUE(DataWrapperEvent::IsEventCompleted("level7"));
     EXPECT_FALSE(DataWrapperEvent::IsEventCompleted("level8"));
     EXPECT_EQ(DataWrapperEvent::GetActiveEvents().size(), 1u);
@@ -68,7 +70,8 @@ TEST_F(LiveOpsAccessors, GrowthFundClaimsAndPurchasesAreListedAsTheyCome) {
     EXPECT_FALSE(DataWrapperIAP::HasBoughtPack("pre_order"));
     EXPECT_NEAR(DataWrapperIAP::GetTotalIAPBought(), 2.99f + 2.99f + 0.99f, 1e-4);
     DataWrapperIAP::BuyIAP("retired_pack");
-    EXPECT_NEAR(DataWrapperIAP::GetTotalIAPBought(), 2.99f + 2.99f + 0.99f, 1e-4) << "a name without a price counts 0";
+    EXPECT_NEAR(DataWrapperIAP::GetTotalIAPBought(), 2.99f + 2.99f + 0.99f, 1e-4)
+        << "a name without a price counts 0";
     EXPECT_TRUE(log.Contains("No pack names retired_pack"));
     Save();
     ExpectReloadGivesSameState();

@@ -3,17 +3,17 @@
 #include "AccessorFixture.h"
 
 #include "core/clock/Utils.h"
-#include "data/records/BuildingState.h"
-#include "data/tables/ConfigWrapperBuilding.h"
-#include "data/save/DataController.h"
 #include "data/accessors/DataWrapperLoot.h"
 #include "data/accessors/DataWrapperOrder.h"
 #include "data/accessors/DataWrapperPlant.h"
 #include "data/accessors/DataWrapperResource.h"
 #include "data/accessors/DataWrapperTool.h"
+#include "data/records/BuildingState.h"
+#include "data/records/ToolState.h"
+#include "data/save/DataController.h"
 #include "data/save/PlayerPrefController.h"
 #include "data/save/SaveFile.h"
-#include "data/records/ToolState.h"
+#include "data/tables/ConfigWrapperBuilding.h"
 #include "engine/io/DataFolder.h"
 
 #include <functional>
@@ -31,7 +31,9 @@ TEST_F(MapObjectAccessors, BuildingLookUpsCreateWhatTheyDoNotFind) {
     Boot();
     EXPECT_EQ(DataWrapperBuilding::GetBuildingLevel("b_05"), -1);
     const auto& list = Island().buildingStates;
-    auto count = [&](const char* id) { return std::count_if(list.begin(), list.end(), [&](const BuildingState& s) { return s.id == id; }); };
+    auto count = [&](const char* id) {
+        return std::count_if(list.begin(), list.end(), [&](const BuildingState& s) { return s.id == id; });
+    };
     ASSERT_EQ(count("b_05"), 1);
 
     BuildingState* placed = DataWrapperBuilding::CreateBuilding("b_05", Vector2IntSerializable(4, -2));
@@ -40,7 +42,8 @@ TEST_F(MapObjectAccessors, BuildingLookUpsCreateWhatTheyDoNotFind) {
     EXPECT_EQ(placed->level, 0);
     DataWrapperBuilding::UpdateBuildingPosition("b_05", Vector2IntSerializable(7, 1));
     EXPECT_EQ(DataWrapperBuilding::GetBuildingState("b_05")->position, Vector2IntSerializable(7, 1));
-    EXPECT_EQ(DataWrapperBuilding::GetCurrentBuildingData("b_02"), ConfigWrapperBuilding::GetBuildingData("b_02", 1))
+    EXPECT_EQ(DataWrapperBuilding::GetCurrentBuildingData("b_02"),
+              ConfigWrapperBuilding::GetBuildingData("b_02", 1))
         << "a building below level 1 reads its level-1 row";
 
     EXPECT_EQ(DataWrapperBuilding::GetBuildingStateByMap("b_05", 2), nullptr) << "island 2 is not loaded";
@@ -94,7 +97,8 @@ TEST_F(MapObjectAccessors, ASavedIslandsCountersAreIndexedFirstRecordWithLastCou
     Boot();
     MapState saved = MapState::CreateNew(3);
     saved.achievement = {{0, "r_1", 2}, {2, "b_07", 1}, {0, "r_1", 9}, {2147483647, "x", 1}, {-4, "y", 1}};
-    ASSERT_TRUE(engine::DataFolder::Write(DataController::MapFileName(3), SaveFile::Encode(engine::JsonRecord::ToJson(saved))));
+    ASSERT_TRUE(engine::DataFolder::Write(DataController::MapFileName(3),
+                                          SaveFile::Encode(engine::JsonRecord::ToJson(saved))));
 
     auto island = controller->LoadMapData(3, false);
     DataWrapperInfo::SetCurrentMap(island);
@@ -111,7 +115,8 @@ TEST_F(MapObjectAccessors, ASavedIslandsCountersAreIndexedFirstRecordWithLastCou
 TEST_F(MapObjectAccessors, AnimalsAreNumberedPerIdFedAndHarvested) {
     Boot();
     Listen(ZelMessageType::OnStartCrafting);
-    for (int i = 0; i < 3; ++i) DataWrapperAnimal::CreateAnimal("a_01", {i, 0});
+    for (int i = 0; i < 3; ++i)
+        DataWrapperAnimal::CreateAnimal("a_01", {i, 0});
     DataWrapperAnimal::CreateAnimal("a_02", {0, 5});
     AnimalState* fourth = DataWrapperAnimal::CreateAnimal("a_01", {9, 9});
     EXPECT_EQ(fourth->index, 3);
@@ -188,7 +193,8 @@ TEST_F(MapObjectAccessors, DecorationsKeepOnePerCellAndGoBackToTheStorage) {
     DataWrapperDecoration::HarvestDecoration({5, 2});
     DataWrapperDecoration::HarvestDecoration({5, 2});
     EXPECT_EQ(DataWrapperDecoration::GetDecorationStateOnMap({5, 2})->rewardCollected, 2);
-    EXPECT_EQ(DataWrapperDecoration::GetDecorationStateOnMap({5, 2})->timeStampCollect, testsupport::kAccessorNow);
+    EXPECT_EQ(DataWrapperDecoration::GetDecorationStateOnMap({5, 2})->timeStampCollect,
+              testsupport::kAccessorNow);
     DataWrapperDecoration::MoveDecoration({5, 2}, {6, 3});
     EXPECT_EQ(DataWrapperDecoration::GetDecorationStateOnMap({5, 2}), nullptr);
     ASSERT_NE(DataWrapperDecoration::GetDecorationStateOnMap({6, 3}), nullptr);
@@ -217,7 +223,8 @@ TEST_F(MapObjectAccessors, LootAndResourceCellsKeepTheirIndexesInStep) {
     DataWrapperLoot::RemoveLoot({3, 3});
     EXPECT_EQ(DataWrapperLoot::GetLootAtPos({3, 3}), nullptr);
     ASSERT_EQ(Island().loots.size(), 1u);
-    EXPECT_EQ(DataWrapperLoot::GetLootAtPos({4, 3})->id, "l_02") << "the other cell's index follows the shorter list";
+    EXPECT_EQ(DataWrapperLoot::GetLootAtPos({4, 3})->id, "l_02")
+        << "the other cell's index follows the shorter list";
     DataWrapperLoot::RemoveLoot({9, 9});
 
     ResourceState* cell = DataWrapperResource::GetResourceState({-1, 6});
@@ -238,7 +245,8 @@ TEST_F(MapObjectAccessors, BridgesAndCharacters) {
     ASSERT_NE(DataWrapperBridge::GetBridgeState("br_1_0"), nullptr);
     EXPECT_TRUE(DataWrapperBridge::GetBridgeState("br_1_0")->isUnlocked) << "a new island's first bridge";
     DataWrapperBridge::UnlockBridge("br_1_1");
-    EXPECT_EQ(DataWrapperBridge::GetBridgeState("br_1_1"), nullptr) << "unlocking an unknown bridge adds nothing";
+    EXPECT_EQ(DataWrapperBridge::GetBridgeState("br_1_1"), nullptr)
+        << "unlocking an unknown bridge adds nothing";
     DataWrapperBridge::SubscribeBridgeState("br_1_1");
     DataWrapperBridge::SubscribeBridgeState("br_1_1");
     EXPECT_EQ(Island().bridgeStates.size(), 2u);
@@ -304,8 +312,10 @@ TEST_F(MapObjectAccessors, TheEventIslandOpensByItsSheetWindowAndThePlayersOwnEn
         {"entered, exactly the active days left", now, now + 14 * kDay + 100, true, now + 14 * kDay + 100},
         {"entered, end passed", now, now - 10, false, now - 10},
         {"end passed but window still open", now + 20 * kDay, now, false, now},
-        {"an end counted from 2000 is repaired", now, now + 3 * kDay - Utils::TIME_DIFFERENT, true, now + 3 * kDay},
-        {"repaired end still in the past", now, now - 2 * kDay - Utils::TIME_DIFFERENT, false, now - 2 * kDay},
+        {"an end counted from 2000 is repaired", now, now + 3 * kDay - Utils::TIME_DIFFERENT, true,
+         now + 3 * kDay},
+        {"repaired end still in the past", now, now - 2 * kDay - Utils::TIME_DIFFERENT, false,
+         now - 2 * kDay},
     };
     for (const Case& c : cases) {
         SetNow(c.clock);
@@ -346,9 +356,14 @@ TEST_F(MapObjectAccessors, WithoutACurrentIslandEveryPerIslandAccessorLogsAndDoe
         {"GetFarmStateByIndex", [] { EXPECT_EQ(DataWrapperPlant::GetFarmStateByIndex(1), nullptr); }},
         {"CreatePlant", [] { DataWrapperPlant::CreatePlant("p_01", 1); }},
         {"HarvestPlant", [] { DataWrapperPlant::HarvestPlant(1); }},
-        {"CreateDecoration", [] { EXPECT_FALSE(DataWrapperDecoration::CreateDecoration("d_01", {}, false)); }},
-        {"GetAllDecorationStateOnMap", [] { EXPECT_TRUE(DataWrapperDecoration::GetAllDecorationStateOnMap("d_01").empty()); }},
-        {"MoveDecoration", [] { DataWrapperDecoration::MoveDecoration({}, {1, 1}); }},
+        {"CreateDecoration",
+         [] { EXPECT_FALSE(DataWrapperDecoration::CreateDecoration("d_01", {}, false)); }},
+        {"GetAllDecorationStateOnMap",
+         [] { EXPECT_TRUE(DataWrapperDecoration::GetAllDecorationStateOnMap("d_01").empty()); }},
+        {"MoveDecoration",
+         [] {
+             DataWrapperDecoration::MoveDecoration({}, {1, 1});
+         }},
         {"PutDecorationAway", [] { DataWrapperDecoration::PutDecorationAway({}); }},
         {"HarvestDecoration", [] { DataWrapperDecoration::HarvestDecoration({}); }},
         {"AddLoot", [] { DataWrapperLoot::AddLoot("l_01", {}, {}); }},
@@ -359,7 +374,8 @@ TEST_F(MapObjectAccessors, WithoutACurrentIslandEveryPerIslandAccessorLogsAndDoe
         {"SubscribeBridgeState", [] { DataWrapperBridge::SubscribeBridgeState("br_1_2"); }},
         {"UnlockBridge", [] { DataWrapperBridge::UnlockBridge("br_1_0"); }},
         {"GetBridgeState", [] { EXPECT_EQ(DataWrapperBridge::GetBridgeState("br_1_0"), nullptr); }},
-        {"GetAchievement", [] { EXPECT_EQ(DataWrapperQuest::GetAchievement(AchievementType::BuildHouse, "b_02"), nullptr); }},
+        {"GetAchievement",
+         [] { EXPECT_EQ(DataWrapperQuest::GetAchievement(AchievementType::BuildHouse, "b_02"), nullptr); }},
         {"UnlockNewQuests", [] { EXPECT_TRUE(DataWrapperQuest::UnlockNewQuests().empty()); }},
         {"ForceUnlockQuest", [] { DataWrapperQuest::ForceUnlockQuest("q1_02"); }},
         {"GetAllActiveQuests", [] { EXPECT_TRUE(DataWrapperQuest::GetAllActiveQuests().empty()); }},
@@ -371,7 +387,8 @@ TEST_F(MapObjectAccessors, WithoutACurrentIslandEveryPerIslandAccessorLogsAndDoe
         {"CompleteOrder", [] { DataWrapperOrder::CompleteOrder("boat", 0); }},
         {"GetAllOrdersOfSource", [] { EXPECT_TRUE(DataWrapperOrder::GetAllOrdersOfSource("boat").empty()); }},
         {"CraftTool", [] { EXPECT_EQ(DataWrapperTool::CraftTool("t_01"), nullptr); }},
-        {"GetCraftingToolsByBuildingId", [] { EXPECT_TRUE(DataWrapperTool::GetCraftingToolsByBuildingId("b_10").empty()); }},
+        {"GetCraftingToolsByBuildingId",
+         [] { EXPECT_TRUE(DataWrapperTool::GetCraftingToolsByBuildingId("b_10").empty()); }},
         {"GetAllCraftingTools", [] { EXPECT_TRUE(DataWrapperTool::GetAllCraftingTools().empty()); }},
         {"GetAllToolStatesById", [] { EXPECT_TRUE(DataWrapperTool::GetAllToolStatesById("t_01").empty()); }},
         {"ForceCompleteTool", [entry] { DataWrapperTool::ForceCompleteTool(entry); }},
@@ -387,7 +404,8 @@ TEST_F(MapObjectAccessors, WithoutACurrentIslandEveryPerIslandAccessorLogsAndDoe
     }
     EXPECT_EQ(engine::JsonRecord::ToJson(Data()), recordBefore) << "nothing is paid, granted or refunded";
     DataWrapperInfo::SetCurrentMap(DataWrapperMap::GetAllMaps().front());
-    EXPECT_EQ(engine::JsonRecord::ToJson(Island()), islandBefore) << "the island that is not played is not touched";
+    EXPECT_EQ(engine::JsonRecord::ToJson(Island()), islandBefore)
+        << "the island that is not played is not touched";
 }
 
 TEST_F(MapObjectAccessors, AnIslandBeyondAShortIslandSheetIsPlayedWithoutACrash) {

@@ -19,7 +19,8 @@ protected:
     }
     static std::vector<std::string> OrderIds(const std::string& source) {
         std::vector<std::string> ids;
-        for (const OrderState& o : DataWrapperOrder::GetAllOrdersOfSource(source)) ids.push_back(o.id);
+        for (const OrderState& o : DataWrapperOrder::GetAllOrdersOfSource(source))
+            ids.push_back(o.id);
         return ids;
     }
     testsupport::ScriptedRandom random;
@@ -78,7 +79,8 @@ TEST_F(OrderAccessors, AClassWithTooFewFreshRowsDrawsFromAllItsRows) {
 
     SetUpDraws({0, 1});
     DataWrapperOrder::RenewOrderSource("board", {0, 2});
-    EXPECT_EQ(OrderIds("board"), (Ids{"b", "d"})) << "within a class two rows may share an item; ids never repeat";
+    EXPECT_EQ(OrderIds("board"), (Ids{"b", "d"}))
+        << "within a class two rows may share an item; ids never repeat";
     Save();
     ExpectReloadGivesSameState();
 }
@@ -101,7 +103,8 @@ TEST_F(OrderAccessors, ResettingAnOrderKeepsItsPlaceAndNeverRepeatsAnIdOnTheBoar
     EXPECT_TRUE(DataWrapperOrder::GetOrder("boat", 0)->isCompleted);
 
     DataWrapperOrder::ResetOrder("boat", 0);
-    EXPECT_EQ(DataWrapperOrder::GetOrder("boat", 0)->id, "o_501") << "no other level-5 row is free: unchanged";
+    EXPECT_EQ(DataWrapperOrder::GetOrder("boat", 0)->id, "o_501")
+        << "no other level-5 row is free: unchanged";
     EXPECT_TRUE(DataWrapperOrder::GetOrder("boat", 0)->isCompleted);
 
     DataWrapperInfo::SetLevel(2);

@@ -1,9 +1,9 @@
-// Main, cave, daily and side quests in saved state: unlocking, completing, the random quest of island 1 and the
-// calls queued before the quest accessor is registered; each change saved and read back from the files.
+// Main, cave, daily and side quests in saved state: unlocking, completing, the random quest of island 1 and
+// the calls queued before the quest accessor is registered; each change saved and read back from the files.
 #include "AccessorFixture.h"
 
-#include "data/tables/ConfigWrapperQuest.h"
 #include "data/records/QuestState.h"
+#include "data/tables/ConfigWrapperQuest.h"
 
 using namespace game;
 
@@ -28,12 +28,14 @@ protected:
 
     std::vector<std::string> ActiveIds() {
         std::vector<std::string> ids;
-        for (const QuestState& s : DataWrapperQuest::GetAllActiveQuests()) ids.push_back(s.id);
+        for (const QuestState& s : DataWrapperQuest::GetAllActiveQuests())
+            ids.push_back(s.id);
         return ids;
     }
     static std::vector<std::string> IdsOf(const std::vector<QuestState>& states) {
         std::vector<std::string> ids;
-        for (const QuestState& s : states) ids.push_back(s.id);
+        for (const QuestState& s : states)
+            ids.push_back(s.id);
         return ids;
     }
 
@@ -51,7 +53,8 @@ TEST_F(QuestAccessors, StartUpActivatesTheQuestsOfTheFirstLevelOnly) {
     EXPECT_EQ(state->spawnTimestamp, testsupport::kAccessorNow);
     EXPECT_EQ(state->mapId, 1);
     EXPECT_TRUE(DataWrapperQuest::UnlockNewQuests().empty()) << "an active quest is not activated again";
-    EXPECT_GE(log.Count(engine::LogLevel::Error, "names island 42"), 1) << "a row of an island beyond the sheet never unlocks";
+    EXPECT_GE(log.Count(engine::LogLevel::Error, "names island 42"), 1)
+        << "a row of an island beyond the sheet never unlocks";
     Save();
     ExpectReloadGivesSameState();
 }
@@ -72,14 +75,17 @@ TEST_F(QuestAccessors, CompletingGrantsRecordsAndUnlocksTheNextQuests) {
     Save();
     ExpectReloadGivesSameState();
 
-    // A decoration reward goes to the storage; level 1 still holds q1_03 and q1_04 back, but q1_05 (no level bar).
+    // A decoration reward goes to the storage; level 1 still holds q1_03 and q1_04 back, but q1_05 (no level
+    // bar).
     engine::Random::SetShared(&random);
     EXPECT_EQ(IdsOf(DataWrapperQuest::CompleteQuest("q1_02")), Ids{"q1_05"});
     EXPECT_EQ(DataWrapperStorage::GetObjectInStorage("d_01").count, 1);
     DataWrapperInfo::SetLevel(3);
-    EXPECT_EQ(IdsOf(DataWrapperQuest::UnlockNewQuests()), Ids{"q1_03"}) << "blank previous ids count as completed";
+    EXPECT_EQ(IdsOf(DataWrapperQuest::UnlockNewQuests()), Ids{"q1_03"})
+        << "blank previous ids count as completed";
     DataWrapperInfo::SetLevel(5);
-    EXPECT_EQ(IdsOf(DataWrapperQuest::UnlockNewQuests()), Ids{"q1_04"}) << "the sheet's max level is reachable";
+    EXPECT_EQ(IdsOf(DataWrapperQuest::UnlockNewQuests()), Ids{"q1_04"})
+        << "the sheet's max level is reachable";
     EXPECT_EQ(random.calls, 0) << "no random quest while island 1 has quests";
     Save();
     ExpectReloadGivesSameState();
@@ -129,7 +135,8 @@ TEST_F(QuestAccessors, TheRandomQuestIsDrawnWhenIsland1RunsDryAndRepeatsWithoutB
 }
 
 TEST_F(QuestAccessors, WithoutARandomQuestRowOrAQualifyingToolNoRandomQuestIsMade) {
-    sheets["ConfigQuests_1"] = R"([{"id":"q1_01","mapId":1,"unlockLevel":1,"previous":[],"exp":1,"rewards":[]}])";
+    sheets["ConfigQuests_1"] =
+        R"([{"id":"q1_01","mapId":1,"unlockLevel":1,"previous":[],"exp":1,"rewards":[]}])";
     Boot();
     EXPECT_TRUE(DataWrapperQuest::CompleteQuest("q1_01").empty());
     EXPECT_TRUE(ActiveIds().empty());
@@ -181,7 +188,8 @@ TEST_F(QuestAccessors, CaveQuestsWaitForMainQuestsByQsAndForCaveQuestsOtherwise)
     EXPECT_EQ(DataWrapperQuest::GetCaveQuestState("cq_01"), nullptr);
 
     DataWrapperInfo::SetLevelCave(9);
-    EXPECT_TRUE(DataWrapperQuest::UnlockNewCaveQuests().empty()) << "the player's level decides, not the cave's";
+    EXPECT_TRUE(DataWrapperQuest::UnlockNewCaveQuests().empty())
+        << "the player's level decides, not the cave's";
     DataWrapperInfo::SetLevel(4);
     const auto levelled = DataWrapperQuest::UnlockNewCaveQuests();
     ASSERT_EQ(levelled.size(), 1u);
@@ -193,7 +201,8 @@ TEST_F(QuestAccessors, CaveQuestsWaitForMainQuestsByQsAndForCaveQuestsOtherwise)
 TEST_F(QuestAccessors, DailyCompletionsCountPerIdInOneEntry) {
     Boot();
     Data().dailyQuestState.activeQuests = {DailyQuestElementState("dq_01"), DailyQuestElementState("dq_02")};
-    for (int i = 0; i < 3; ++i) DataWrapperQuest::CompleteDailyQuest("dq_01");
+    for (int i = 0; i < 3; ++i)
+        DataWrapperQuest::CompleteDailyQuest("dq_01");
     EXPECT_EQ(DataWrapperQuest::GetDailyQuestCompleteCount("dq_01"), 3);
     EXPECT_EQ(DataWrapperQuest::GetDailyQuestCompleteCount("dq_02"), 0);
     EXPECT_EQ(Data().dailyQuestCompleted.size(), 1u);
@@ -205,10 +214,12 @@ TEST_F(QuestAccessors, DailyCompletionsCountPerIdInOneEntry) {
 
 TEST_F(QuestAccessors, ASideQuestLineAskedForBeforeRegistrationStartsAtInitialisation) {
     sheets["side_quest_3"] = kSideQuest3;
-    for (const auto& [key, text] : sheets) Remote(key, text);
+    for (const auto& [key, text] : sheets)
+        Remote(key, text);
     DataWrapperQuest::InitSideQuest(3);
     EXPECT_EQ(DataWrapperQuest::Instance(), nullptr);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "used before the saved state was loaded"), 0) << "the call waited";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "used before the saved state was loaded"), 0)
+        << "the call waited";
 
     Boot();
     SideQuestState* line = DataWrapperQuest::GetSideQuestByMap(3);
@@ -236,7 +247,8 @@ TEST_F(QuestAccessors, SideQuestLinesWithoutASheetStayAndCompletedLinesLeaveTheT
     Data().sideQuestStates.push_back(kept);
     DataWrapperQuest::InitSideQuest(4);
     ASSERT_NE(DataWrapperQuest::GetSideQuestByMap(4), nullptr);
-    EXPECT_EQ(DataWrapperQuest::GetSideQuestByMap(4)->currentPoint, 12) << "an island without a sheet keeps its line";
+    EXPECT_EQ(DataWrapperQuest::GetSideQuestByMap(4)->currentPoint, 12)
+        << "an island without a sheet keeps its line";
 
     DataWrapperQuest::InitSideQuest(3);
     DataWrapperQuest::GetSideQuestByMap(3)->completed = true;

@@ -1,13 +1,14 @@
-// The saved records: exact JSON of new records, lenient reading, the saved count's forms and the cell indexes.
+// The saved records: exact JSON of new records, lenient reading, the saved count's forms and the cell
+// indexes.
 #include "core/clock/Utils.h"
 #include "data/records/CountObject.h"
 #include "data/records/GameData.h"
 #include "data/records/MapState.h"
 #include "data/records/QuestState.h"
 #include "data/records/Vector3Serializable.h"
-#include "engine/serial/JsonRecord.h"
 #include "engine/base/Log.h"
 #include "engine/base/TextEncoding.h"
+#include "engine/serial/JsonRecord.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -65,7 +66,8 @@ TEST(SavedRecords, FilledRecordsRoundTrip) {
     island.buildingStates.back().level = 3;
     island.buildingStates.back().cookingStates.push_back({40, 1767225600});
     island.resourceStates.emplace_back(game::Vector2IntSerializable(1, 2));
-    island.loots.emplace_back("r_010", std::vector<CountObject>{{"m_02", 3}}, game::Vector2IntSerializable(5, 5));
+    island.loots.emplace_back("r_010", std::vector<CountObject>{{"m_02", 3}},
+                              game::Vector2IntSerializable(5, 5));
     island.orderSources.emplace_back("os_01", std::vector<game::OrderState>{{"o_001", {"m_01", 6}}});
     island.toolStates.emplace_back("t_02", 1767225600);
     island.decoration.emplace_back("d_01", game::Vector2IntSerializable(-7, 8));
@@ -106,7 +108,8 @@ TEST(SavedRecords, ReadingMatchesByNameKeepsDefaultsAndIgnoresUnknownMembers) {
     EXPECT_TRUE(island->wheelState.freeSpinToday) << "an absent member keeps the constructor's value";
     EXPECT_EQ(island->wheelState.progress, 2);
 
-    EXPECT_FALSE(JsonRecord::FromJson<MapState>(R"({"id":"one"})")) << "text that is not the record fails whole";
+    EXPECT_FALSE(JsonRecord::FromJson<MapState>(R"({"id":"one"})"))
+        << "text that is not the record fails whole";
     EXPECT_FALSE(JsonRecord::FromJson<GameData>("not json"));
 }
 
@@ -165,7 +168,8 @@ TEST(SavedRecords, CountReadsEveryFormAndFallsBackToOne) {
     }
 
     engine::LogCapture log;
-    auto inventory = JsonRecord::FromJson<GameData>(R"({"inventory":[{"id":"a","count":"x"},{"id":"b","count":"9"}]})");
+    auto inventory =
+        JsonRecord::FromJson<GameData>(R"({"inventory":[{"id":"a","count":"x"},{"id":"b","count":"9"}]})");
     ASSERT_TRUE(inventory);
     EXPECT_EQ(inventory->inventory, (std::vector<CountObject>{{"a", 1}, {"b", 9}}));
     EXPECT_TRUE(log.Contains("Can not parse value of ")) << "the error names the text it could not read";
@@ -186,14 +190,19 @@ TEST(SavedRecords, CountEqualityAndHash) {
 }
 
 TEST(SavedRecords, SmallRecordsWriteTheirZeroForms) {
-    EXPECT_EQ(JsonRecord::ToJson(game::FarmState{}), R"({"index":0,"plantId":"","position":{"x":0,"y":0},"timeStampPlant":0})");
-    EXPECT_EQ(JsonRecord::ToJson(game::EventState{}), R"({"id":"","triggerPoint":"","score":0,"rewardsClaimed":[]})");
-    EXPECT_EQ(JsonRecord::ToJson(game::BuildingState("b_02")),
-              R"({"id":"b_02","position":{"x":0,"y":0},"level":-1,"upgradeCompleted":[],"timeStampCollect":0,"cookingStates":[]})");
-    EXPECT_EQ(JsonRecord::ToJson(game::SideQuestState{}),
-              R"({"mapId":0,"initTimeStamp":0,"currentPoint":0,"progress":0,"currentMilestone":1,"completed":false,"rewardReceived":[],"quests":[]})");
-    EXPECT_EQ(JsonRecord::ToJson(game::OrderState("o_001", {"m_01", 6})),
-              R"({"index":0,"id":"o_001","requirement":{"id":"m_01","count":"6"},"timeStampRefresh":0,"isCompleted":false})");
+    EXPECT_EQ(JsonRecord::ToJson(game::FarmState{}),
+              R"({"index":0,"plantId":"","position":{"x":0,"y":0},"timeStampPlant":0})");
+    EXPECT_EQ(JsonRecord::ToJson(game::EventState{}),
+              R"({"id":"","triggerPoint":"","score":0,"rewardsClaimed":[]})");
+    EXPECT_EQ(
+        JsonRecord::ToJson(game::BuildingState("b_02")),
+        R"({"id":"b_02","position":{"x":0,"y":0},"level":-1,"upgradeCompleted":[],"timeStampCollect":0,"cookingStates":[]})");
+    EXPECT_EQ(
+        JsonRecord::ToJson(game::SideQuestState{}),
+        R"({"mapId":0,"initTimeStamp":0,"currentPoint":0,"progress":0,"currentMilestone":1,"completed":false,"rewardReceived":[],"quests":[]})");
+    EXPECT_EQ(
+        JsonRecord::ToJson(game::OrderState("o_001", {"m_01", 6})),
+        R"({"index":0,"id":"o_001","requirement":{"id":"m_01","count":"6"},"timeStampRefresh":0,"isCompleted":false})");
 }
 
 TEST(SavedRecords, ComputedPropertiesAndConstructors) {
@@ -234,7 +243,8 @@ TEST(SavedRecords, ComputedPropertiesAndConstructors) {
 
 TEST(SavedRecords, CellIndexesKeepTheFirstRecordOfACellAndSurviveGrowth) {
     MapState island;
-    island.resourceStates = {game::ResourceState({2, 3}), game::ResourceState({2, 3}), game::ResourceState({4, 4})};
+    island.resourceStates = {game::ResourceState({2, 3}), game::ResourceState({2, 3}),
+                             game::ResourceState({4, 4})};
     island.resourceStates[0].id = "first";
     island.resourceStates[1].id = "second";
     island.cloudStates = {{"c_1", {0, 0}, true}, {"c_2", {0, 0}, false}};
@@ -247,7 +257,8 @@ TEST(SavedRecords, CellIndexesKeepTheFirstRecordOfACellAndSurviveGrowth) {
     EXPECT_EQ(island.FindLoot({1, 1})->id, "l_1");
     EXPECT_EQ(island.FindResource({7, 7}), nullptr);
 
-    for (int i = 0; i < 1000; ++i) island.AddResource(game::ResourceState({100 + i, 0}));
+    for (int i = 0; i < 1000; ++i)
+        island.AddResource(game::ResourceState({100 + i, 0}));
     EXPECT_EQ(island.FindResource({2, 3})->id, "first") << "growing the list keeps the index valid";
     EXPECT_EQ(island.FindResource({1099, 0})->position, game::Vector2IntSerializable(1099, 0));
 

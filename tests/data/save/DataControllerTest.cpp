@@ -1,9 +1,9 @@
 // The saved-data manager: start-up, loading and kept copies, the delayed saver, snapshots, failures, the
 // island writer and the cloud-copy support.
 #include "SaveFixture.h"
-#include "data/tables/ConfigWrapperQuest.h"
 #include "data/save/DataControllerDelaySaver.h"
 #include "data/save/PlayerPrefController.h"
+#include "data/tables/ConfigWrapperQuest.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Time.h"
 
@@ -291,7 +291,8 @@ TEST_F(DataControllerTest, ReadsOfAnIslandWaitForItsPendingWrites) {
         DataWrapperInfo::CurrentMap()->buildingStates.emplace_back("b_t" + std::to_string(i));
         controller->SaveMap(1);
     }
-    ASSERT_TRUE(files.islandWrites.WaitUntilWaiting(1)) << "the first write is held, the others queue behind it";
+    ASSERT_TRUE(files.islandWrites.WaitUntilWaiting(1))
+        << "the first write is held, the others queue behind it";
     files.islandWrites.Release();
     // Still being written in the background: the read waits for the last of them.
     auto json = controller->GetMapDataJSON(1);

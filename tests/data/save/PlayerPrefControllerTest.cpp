@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-using game::PlayerPrefController;
 using engine::PlayerPrefs;
+using game::PlayerPrefController;
 
 class PlayerPrefControllerTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
-// The design tables over sheets given as remote values: look-ups, clamps, derived values and the override rules.
+// The design tables over sheets given as remote values: look-ups, clamps, derived values and the override
+// rules.
 #include "data/tables/ConfigController.h"
 #include "data/tables/ConfigWrapperBuilding.h"
 #include "data/tables/ConfigWrapperDialog.h"
@@ -8,9 +9,9 @@
 #include "data/tables/ConfigWrapperOrder.h"
 #include "data/tables/ConfigWrapperQuest.h"
 #include "data/tables/ConfigWrapperResource.h"
-#include "engine/services/CloudRemoteConfig.h"
-#include "engine/scene/GameObject.h"
 #include "engine/io/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/services/CloudRemoteConfig.h"
 #include "platform/FirebaseServiceController.h"
 #include "support/EngineFixture.h"
 
@@ -27,7 +28,8 @@ namespace {
 class ConfigTables : public testsupport::EngineFixture {
 protected:
     ConfigTables() {
-        firebase = engine::GameObject::Create("FirebaseServiceController")->AddComponent<FirebaseServiceController>();
+        firebase = engine::GameObject::Create("FirebaseServiceController")
+                       ->AddComponent<FirebaseServiceController>();
         firebase->hasCompleteInitFirebase = true;
     }
 
@@ -71,15 +73,20 @@ TEST_F(ConfigTables, BuildingKeysClampLevelsAndDerivedSetsComeFromTheSheet) {
     struct Case {
         int level;
         const char* key;
-    } const keys[] = {{-1, "b_02_1"}, {0, "b_02_1"}, {1, "b_02_1"}, {2, "b_02_2"}, {999, "b_02_999"}, {1000, "b_02_999"}, {1500, "b_02_999"}};
-    for (const Case& c : keys) EXPECT_EQ(ConfigWrapperBuilding::GetBuildingDataKey("b_02", c.level), c.key) << c.level;
+    } const keys[] = {{-1, "b_02_1"},    {0, "b_02_1"},      {1, "b_02_1"},     {2, "b_02_2"},
+                      {999, "b_02_999"}, {1000, "b_02_999"}, {1500, "b_02_999"}};
+    for (const Case& c : keys)
+        EXPECT_EQ(ConfigWrapperBuilding::GetBuildingDataKey("b_02", c.level), c.key) << c.level;
 
-    EXPECT_EQ(ConfigWrapperBuilding::GetBuildingData("b_02", 0), ConfigWrapperBuilding::GetBuildingData("b_02", 1));
-    EXPECT_EQ(ConfigWrapperBuilding::GetBuildingData("b_02", -1), ConfigWrapperBuilding::GetBuildingData("b_02", 1));
+    EXPECT_EQ(ConfigWrapperBuilding::GetBuildingData("b_02", 0),
+              ConfigWrapperBuilding::GetBuildingData("b_02", 1));
+    EXPECT_EQ(ConfigWrapperBuilding::GetBuildingData("b_02", -1),
+              ConfigWrapperBuilding::GetBuildingData("b_02", 1));
     ASSERT_NE(ConfigWrapperBuilding::GetBuildingData("b_02", 1500), nullptr);
     EXPECT_EQ(ConfigWrapperBuilding::GetBuildingData("b_02", 1500)->unlockLevel, 40);
     EXPECT_EQ(ConfigWrapperBuilding::GetBuildingData("b_02", 3), nullptr);
-    EXPECT_EQ(ConfigWrapperBuilding::GetBuildingData("b_10", 1)->unlockLevel, 3) << "a repeated key keeps its first row";
+    EXPECT_EQ(ConfigWrapperBuilding::GetBuildingData("b_10", 1)->unlockLevel, 3)
+        << "a repeated key keeps its first row";
     EXPECT_EQ(ConfigWrapperBuilding::GetAllBuildings().size(), 13u) << "the full list keeps every row";
 
     EXPECT_EQ(ConfigWrapperBuilding::GetBuildingMaxLevel("b_02"), 999);
@@ -90,7 +97,8 @@ TEST_F(ConfigTables, BuildingKeysClampLevelsAndDerivedSetsComeFromTheSheet) {
     EXPECT_EQ(ConfigWrapperBuilding::GetEnergyBuilding(), (std::unordered_set<std::string>{"b_02"}));
     EXPECT_EQ(ConfigWrapperBuilding::GetStorageBuilding(), (std::unordered_set<std::string>{"b_03"}));
 
-    EXPECT_EQ(*ConfigWrapperItem::GetToolCraftFrom("t_02"), "b_02") << "the first building in the sheet that lists a tool crafts it";
+    EXPECT_EQ(*ConfigWrapperItem::GetToolCraftFrom("t_02"), "b_02")
+        << "the first building in the sheet that lists a tool crafts it";
     EXPECT_EQ(*ConfigWrapperItem::GetToolCraftFrom("t_01"), "b_10");
     EXPECT_EQ(ConfigWrapperItem::GetToolCraftFrom("t_99"), nullptr);
 
@@ -100,8 +108,11 @@ TEST_F(ConfigTables, BuildingKeysClampLevelsAndDerivedSetsComeFromTheSheet) {
 }
 
 TEST_F(ConfigTables, ItemLookupsChooseTheirRowByPrefix) {
-    Remote("ConfigMaterials", R"([{"id":"m_01","gemPerOne":0.5,"unlockLevel":2},{"id":"m_02","unlockLevel":4}])");
-    Remote("ConfigTools", R"([{"id":"t_01","gemPerOne":1.5,"unlockLevel":4},{"id":"t_07","energy":10,"unlockLevel":4,"showOnLevelUp":false},
+    Remote("ConfigMaterials",
+           R"([{"id":"m_01","gemPerOne":0.5,"unlockLevel":2},{"id":"m_02","unlockLevel":4}])");
+    Remote(
+        "ConfigTools",
+        R"([{"id":"t_01","gemPerOne":1.5,"unlockLevel":4},{"id":"t_07","energy":10,"unlockLevel":4,"showOnLevelUp":false},
                              {"id":"t_08","energy":0,"unlockLevel":4}])");
     Remote("ConfigSpecials", R"([{"id":"s_01","gemPerOne":5,"unlockLevel":6}])");
     Remote("ConfigBoosterTime", R"([{"id":"bs_01","time":30,"gemPerOne":3,"unlockLevel":7}])");
@@ -111,8 +122,9 @@ TEST_F(ConfigTables, ItemLookupsChooseTheirRowByPrefix) {
         const char* id;
         float cost;
         int unlockLevel;
-    } const cases[] = {{"m_01", 0.5f, 2}, {"t_01", 1.5f, 4}, {"s_01", 5, 6}, {"bs_01", 3, 7}, {"m_zz", 0, 0},
-                       {"bs_99", 0, 0},   {"x", 0, 0},        {"", 0, 0},     {"ss_001", 0, 0}, {"r_101", 0, 0}};
+    } const cases[] = {{"m_01", 0.5f, 2}, {"t_01", 1.5f, 4}, {"s_01", 5, 6}, {"bs_01", 3, 7},
+                       {"m_zz", 0, 0},    {"bs_99", 0, 0},   {"x", 0, 0},    {"", 0, 0},
+                       {"ss_001", 0, 0},  {"r_101", 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(ConfigWrapperItem::GetItemCost(c.id), c.cost) << c.id;
         EXPECT_EQ(ConfigWrapperItem::GetItemUnlockLevel(c.id), c.unlockLevel) << c.id;
@@ -120,7 +132,8 @@ TEST_F(ConfigTables, ItemLookupsChooseTheirRowByPrefix) {
 
     EXPECT_TRUE(ConfigWrapperItem::IsFood("t_07"));
     EXPECT_FALSE(ConfigWrapperItem::IsFood("t_08"));
-    EXPECT_TRUE(ConfigWrapperItem::GetToolData("t_01")->showOnLevelUp) << "an absent member keeps the row's default";
+    EXPECT_TRUE(ConfigWrapperItem::GetToolData("t_01")->showOnLevelUp)
+        << "an absent member keeps the row's default";
     EXPECT_TRUE(ConfigWrapperItem::IsInventoryItem("m_09"));
     EXPECT_TRUE(ConfigWrapperItem::IsInventoryItem("t_09"));
     EXPECT_FALSE(ConfigWrapperItem::IsInventoryItem("s_01"));
@@ -129,7 +142,8 @@ TEST_F(ConfigTables, ItemLookupsChooseTheirRowByPrefix) {
 
 TEST_F(ConfigTables, IslandBlocksReplaceRowsByKeyInLookupAndListButAddNoRows) {
     Remote("ConfigBuildings", kBuildings);
-    Remote("map_config_2", R"({"buildings":[{"id":"b_10","level":2,"exp":77},{"id":"b_10","level":4,"exp":88}]})");
+    Remote("map_config_2",
+           R"({"buildings":[{"id":"b_10","level":2,"exp":77},{"id":"b_10","level":4,"exp":88}]})");
     Load();
 
     ASSERT_NE(ConfigWrapperBuilding::GetBuildingData("b_10", 2), nullptr);
@@ -141,7 +155,8 @@ TEST_F(ConfigTables, IslandBlocksReplaceRowsByKeyInLookupAndListButAddNoRows) {
     EXPECT_EQ(all[6].exp, 20);
 
     ASSERT_NE(ConfigWrapperBuilding::GetBuildingData("b_10", 4), nullptr) << "a new level is found by key";
-    EXPECT_EQ(ConfigWrapperBuilding::GetBuildingMaxLevel("b_10"), 3) << "and does not raise the maximum level";
+    EXPECT_EQ(ConfigWrapperBuilding::GetBuildingMaxLevel("b_10"), 3)
+        << "and does not raise the maximum level";
 }
 
 TEST_F(ConfigTables, BlocksApplyInIslandOrderAndSkipEmptyOrUnreadableTexts) {
@@ -160,8 +175,10 @@ TEST_F(ConfigTables, BlocksApplyInIslandOrderAndSkipEmptyOrUnreadableTexts) {
     EXPECT_EQ(ConfigWrapperResource::GetAllResources()[0].exp, 50);
     EXPECT_EQ(ConfigWrapperResource::GetResourceData("r_02")->exp, 2) << "island 1 is never overridden";
     EXPECT_EQ(ConfigWrapperItem::GetToolData("t_01")->craftTime, 9);
-    EXPECT_EQ(ConfigWrapperBuilding::GetAllBuildings().size(), 13u) << "an empty buildings array changes nothing";
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "map_config_4"), 1) << "an unreadable block is logged and skipped";
+    EXPECT_EQ(ConfigWrapperBuilding::GetAllBuildings().size(), 13u)
+        << "an empty buildings array changes nothing";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "map_config_4"), 1)
+        << "an unreadable block is logged and skipped";
     EXPECT_EQ(ConfigWrapperMap::MaxMap(), 10);
 }
 
@@ -174,7 +191,8 @@ TEST_F(ConfigTables, IslandIdsThatSkipNumbersStillReachTheirBlocks) {
 
     EXPECT_EQ(ConfigWrapperMap::MaxMap(), 6) << "the number of island rows";
     EXPECT_EQ(ConfigWrapperMap::MaxMapId(), 10);
-    EXPECT_EQ(ConfigWrapperResource::GetResourceData("r_01")->exp, 10) << "island 10's block applies; no island 6 exists";
+    EXPECT_EQ(ConfigWrapperResource::GetResourceData("r_01")->exp, 10)
+        << "island 10's block applies; no island 6 exists";
 }
 
 TEST_F(ConfigTables, RemoteValuesWaitForTheServicesAndSheetsFallBackToTheShippedText) {
@@ -188,21 +206,25 @@ TEST_F(ConfigTables, RemoteValuesWaitForTheServicesAndSheetsFallBackToTheShipped
     firebase->hasCompleteInitFirebase = true;
     Remote("ConfigLevels", "[{\"level\":1,");
     Load();
-    EXPECT_EQ(ConfigWrapperLevel::GetMaxLevel(), 50) << "a remote sheet that does not read gives way to the shipped one";
+    EXPECT_EQ(ConfigWrapperLevel::GetMaxLevel(), 50)
+        << "a remote sheet that does not read gives way to the shipped one";
 }
 
 TEST_F(ConfigTables, LevelsAreReadThroughClamps) {
     Remote("ConfigLevels", R"([{"level":1,"expNeed":10},{"level":2,"expNeed":20},{"level":3,"expNeed":30}])");
-    Remote("ConfigCaveLevels", R"([{"level":0,"expNeed":5},{"level":1,"expNeed":15},{"level":2,"expNeed":25}])");
+    Remote("ConfigCaveLevels",
+           R"([{"level":0,"expNeed":5},{"level":1,"expNeed":15},{"level":2,"expNeed":25}])");
     Load();
 
     struct Case {
         int level;
         int expNeed;
     } const levels[] = {{-3, 10}, {0, 10}, {1, 10}, {3, 30}, {8, 30}};
-    for (const Case& c : levels) EXPECT_EQ(ConfigWrapperLevel::GetLevelData(c.level)->expNeed, c.expNeed) << c.level;
+    for (const Case& c : levels)
+        EXPECT_EQ(ConfigWrapperLevel::GetLevelData(c.level)->expNeed, c.expNeed) << c.level;
     const Case caves[] = {{-1, 5}, {0, 5}, {2, 25}, {7, 25}};
-    for (const Case& c : caves) EXPECT_EQ(ConfigWrapperLevel::GetLevelCaveData(c.level)->expNeed, c.expNeed) << c.level;
+    for (const Case& c : caves)
+        EXPECT_EQ(ConfigWrapperLevel::GetLevelCaveData(c.level)->expNeed, c.expNeed) << c.level;
     EXPECT_EQ(ConfigWrapperLevel::GetMaxLevel(), 3);
     EXPECT_EQ(ConfigWrapperLevel::GetMaxLevelCave(), 2);
     EXPECT_EQ(ConfigWrapperLevel::GetMaxLevelData()->level, 3);
@@ -217,13 +239,15 @@ TEST_F(ConfigTables, LevelsAreReadThroughClamps) {
 
 TEST_F(ConfigTables, RemoteQuestRowsOnlyTakeThePlaceOfSheetRows) {
     Remote("ConfigQuests_1", R"([{"id":"q1_01","mapId":1},{"id":"q1_02","mapId":1}])");
-    Remote("ConfigQuests_2", R"([{"id":"q2_01","mapId":2},{"id":"q2_02","mapId":2},{"id":"q2_03","mapId":2}])");
+    Remote("ConfigQuests_2",
+           R"([{"id":"q2_01","mapId":2},{"id":"q2_02","mapId":2},{"id":"q2_03","mapId":2}])");
     Remote("remote_quest_data", R"([{"id":"q2_02","mapId":2,"exp":500},{"id":"q9_99","mapId":9}])");
     Load();
 
     const auto& quests = ConfigWrapperQuest::GetAllQuest();
     std::vector<std::string> ids;
-    for (const QuestData& q : quests) ids.push_back(q.id);
+    for (const QuestData& q : quests)
+        ids.push_back(q.id);
     ASSERT_GE(ids.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + 5),
               (std::vector<std::string>{"q1_01", "q1_02", "q2_01", "q2_02", "q2_03"}));
@@ -240,7 +264,8 @@ TEST_F(ConfigTables, RemoteQuestRowsOnlyTakeThePlaceOfSheetRows) {
 
 TEST_F(ConfigTables, SideQuestLinesAreReadFromTheThirdIslandOn) {
     Remote("side_quest_2", R"({"mapId":2,"lifeTime":5})");
-    Remote("side_quest_3", R"({"mapId":3,"lifeTime":7,"milestones":[{"point":10,"rewardNormal":{"id":"ss_001","quantity":5}}],
+    Remote("side_quest_3",
+           R"({"mapId":3,"lifeTime":7,"milestones":[{"point":10,"rewardNormal":{"id":"ss_001","quantity":5}}],
                                "quests":[{"id":"sq3_01","mapId":3}]})");
     Remote("side_quest_4", "[1,2]");
     Load();
@@ -270,18 +295,28 @@ TEST_F(ConfigTables, SmallLookupsAndAnUnknownDialog) {
 TEST_F(ConfigTables, NoTextCrashesTheLoad) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     // Texts that are not an array of rows: the shipped sheet is read instead.
-    const std::vector<std::string> unreadable = {"[", "{}", "[1,2]", R"([{"id":{},"level":{},"mapId":{}}])", deep, "[\"\xff\xfe\"]",
-                                                 std::string("[\0]", 3), "[{\"id\":\"a\"},", "[[[]]]"};
+    const std::vector<std::string> unreadable = {"[",
+                                                 "{}",
+                                                 "[1,2]",
+                                                 R"([{"id":{},"level":{},"mapId":{}}])",
+                                                 deep,
+                                                 "[\"\xff\xfe\"]",
+                                                 std::string("[\0]", 3),
+                                                 "[{\"id\":\"a\"},",
+                                                 "[[[]]]"};
     // Texts that read as rows of defaults, or as no rows: no crash, whatever they give.
     const std::vector<std::string> odd = {R"([{"level":"x"}])", R"([{"id":5}])", "null", "[null]", "[{}]"};
-    const char* const keys[] = {"ConfigBuildings", "ConfigMaterials", "ConfigSpecials", "ConfigTools", "ConfigBoosterTime",
-                                "ConfigResources", "ConfigBridges",   "ConfigAnimals",  "ConfigPlants", "ConfigDecorations",
-                                "ConfigEnergyPacks", "ConfigLevels",  "ConfigCaveLevels", "ConfigMapDatas",
-                                "ConfigMapEventDatas", "ConfigOrders", "ConfigOrderRewards", "ConfigDailyQuests",
-                                "ConfigCaveQuests", "ConfigQuests_1", "remote_quest_data", "side_quest_3", "map_config_2"};
+    const char* const keys[] = {
+        "ConfigBuildings",    "ConfigMaterials",   "ConfigSpecials",      "ConfigTools",
+        "ConfigBoosterTime",  "ConfigResources",   "ConfigBridges",       "ConfigAnimals",
+        "ConfigPlants",       "ConfigDecorations", "ConfigEnergyPacks",   "ConfigLevels",
+        "ConfigCaveLevels",   "ConfigMapDatas",    "ConfigMapEventDatas", "ConfigOrders",
+        "ConfigOrderRewards", "ConfigDailyQuests", "ConfigCaveQuests",    "ConfigQuests_1",
+        "remote_quest_data",  "side_quest_3",      "map_config_2"};
     for (const std::string& text : unreadable) {
         SCOPED_TRACE(text.substr(0, 20));
-        for (const char* key : keys) Remote(key, text);
+        for (const char* key : keys)
+            Remote(key, text);
         Load();
         EXPECT_EQ(ConfigWrapperLevel::GetMaxLevel(), 50);
         EXPECT_EQ(ConfigWrapperMap::MaxMap(), 10);
@@ -289,7 +324,8 @@ TEST_F(ConfigTables, NoTextCrashesTheLoad) {
         EXPECT_NE(ConfigWrapperQuest::GetQuestData("q1_01"), nullptr);
     }
     for (const std::string& text : odd) {
-        for (const char* key : keys) Remote(key, text);
+        for (const char* key : keys)
+            Remote(key, text);
         Load();
         ConfigWrapperLevel::GetLevelData(3);
         ConfigWrapperBuilding::GetMaxBuildingData("b_02");
@@ -348,7 +384,8 @@ TEST_F(BrokenContent, ABrokenSheetIsLoggedByNameAndLeavesItsTableEmpty) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "Dialogs/dl_missing"), 1);
     EXPECT_EQ(ConfigWrapperLevel::GetMaxLevel(), 0);
     EXPECT_EQ(ConfigWrapperLevel::GetLevelData(1), nullptr);
-    EXPECT_EQ(ConfigWrapperLevel::GetLevelCaveData(3)->expNeed, 5) << "the other sheet of the table still loads";
+    EXPECT_EQ(ConfigWrapperLevel::GetLevelCaveData(3)->expNeed, 5)
+        << "the other sheet of the table still loads";
     EXPECT_EQ(ConfigWrapperMap::MaxMap(), 0);
     EXPECT_TRUE(ConfigWrapperBuilding::GetAllBuildings().empty());
     EXPECT_EQ(ConfigWrapperItem::GetToolCraftFrom("t_01"), nullptr);

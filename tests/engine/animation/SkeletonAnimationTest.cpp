@@ -3,8 +3,8 @@
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/Animator.h"
-#include "engine/scene/GameObject.h"
 #include "engine/animation/SkeletonGraphic.h"
+#include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 // Injected input becomes one consistent state per frame: touch phases, the primary pointer, keys.
-#include "engine/scene/Component.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSimulator.h"
+#include "engine/scene/Component.h"
 #include "support/EngineFixture.h"
 
 #include <vector>
@@ -16,7 +16,9 @@ struct PointerState {
     bool down, held, up;
     friend bool operator==(const PointerState&, const PointerState&) = default;
 };
-PointerState Pointer() { return {Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0)}; }
+PointerState Pointer() {
+    return {Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0)};
+}
 
 // Records what Update saw, to prove the state is already there before the first component runs.
 class Watcher : public Component {
@@ -33,7 +35,8 @@ TEST_F(InputTest, TapSpansTwoFramesAndUpdateSeesIt) {
     auto* watcher = GameObject::Create("w")->AddComponent<Watcher>();
     InputSimulator::Tap({100, 200});
     Frames(3);
-    const std::vector<PointerState> expected{{true, true, false}, {false, false, true}, {false, false, false}};
+    const std::vector<PointerState> expected{
+        {true, true, false}, {false, false, true}, {false, false, false}};
     EXPECT_EQ(watcher->seen, expected);
     EXPECT_EQ(watcher->positions[0], (Vector2{100, 200}));
     EXPECT_EQ(watcher->positions[2], (Vector2{100, 200})) << "the last position is kept after release";

@@ -1,7 +1,7 @@
 // The data folder and its atomic writes, with the disk failing at chosen steps.
 #include "engine/io/DataFolder.h"
-#include "engine/io/FileSystem.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileSystem.h"
 
 #include "support/FailingFileSystem.h"
 #include "support/TempDataFolder.h"

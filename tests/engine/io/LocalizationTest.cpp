@@ -2,8 +2,8 @@
 #include "engine/io/Localization.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/MainThreadDispatcher.h"
 #include "engine/io/Resources.h"
+#include "engine/scene/MainThreadDispatcher.h"
 
 #include "support/TempDataFolder.h"
 

@@ -1,9 +1,9 @@
 // The background file writer: request order per file, reads and deletes waiting for queued writes.
 #include "engine/io/OrderedFileWriter.h"
 
+#include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/FileSystem.h"
-#include "engine/base/Log.h"
 #include "engine/scene/MainThreadDispatcher.h"
 
 #include "support/TempDataFolder.h"

@@ -1,9 +1,9 @@
 // Player preferences: typed values, defaults, and a save that a crash cannot break.
 #include "engine/io/PlayerPrefs.h"
 
+#include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/FileSystem.h"
-#include "engine/base/Log.h"
 
 #include "support/FailingFileSystem.h"
 #include "support/TempDataFolder.h"

@@ -1,7 +1,7 @@
 // Shipped text resources and the device facts.
+#include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/DeviceInfo.h"
-#include "engine/base/Log.h"
 #include "engine/io/Resources.h"
 
 #include "support/TempDataFolder.h"

@@ -1,11 +1,11 @@
 // The main-loop HTTP client over real loopback HTTP: what arrives, what comes back, when, and when not.
 #include "engine/net/HttpClient.h"
 #include "engine/net/BlockingHttpClient.h"
+#include "engine/net/HttpSettings.h"
+#include "engine/net/Network.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/net/HttpSettings.h"
 #include "engine/scene/MainThreadDispatcher.h"
-#include "engine/net/Network.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackServer.h"
 #include "support/StepUntil.h"

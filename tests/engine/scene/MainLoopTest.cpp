@@ -20,7 +20,9 @@ void Note(const std::string& s) {
 
 class Recorder : public Component {
 public:
-    explicit Recorder(std::string tag, int order = 0) : tag_(std::move(tag)), order_(order) {
+    explicit Recorder(std::string tag, int order = 0)
+        : tag_(std::move(tag))
+        , order_(order) {
         RegisterMethod("Ping", [this] { Note(tag_ + ".Ping"); });
     }
     int ExecutionOrder() const override { return order_; }
@@ -81,7 +83,8 @@ TEST_F(MainLoopTest, SceneBuildWakesEverythingAfterTheTreeExistsInExecutionOrder
         hidden->SetActive(false);
     });
     engine.LoadScene("S");
-    EXPECT_EQ(notes, (std::vector<std::string>{"early.Awake", "late.Awake", "early.OnEnable", "late.OnEnable"}));
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{"early.Awake", "late.Awake", "early.OnEnable", "late.OnEnable"}));
     notes.clear();
     Frames(1);
     EXPECT_EQ(notes, (std::vector<std::string>{"early.Start", "late.Start"}));
@@ -191,7 +194,8 @@ TEST_F(MainLoopTest, InvokeOnDestroyedComponentNeverRuns) {
 
 TEST_F(MainLoopTest, PauseAndQuitNoticesReachSubscribersInOrder) {
     engine.pauseNotice().Subscribe([&](bool p) { notes.push_back(std::string("first:") + (p ? "1" : "0")); });
-    engine.pauseNotice().Subscribe([&](bool p) { notes.push_back(std::string("second:") + (p ? "1" : "0")); });
+    engine.pauseNotice().Subscribe(
+        [&](bool p) { notes.push_back(std::string("second:") + (p ? "1" : "0")); });
     engine.quitNotice().Subscribe([&] { notes.push_back("quit"); });
     engine.SetPaused(true);
     engine.SetPaused(false);

@@ -1,8 +1,8 @@
 // Routines: the first step runs at once, each wait resumes on the right frame and clock, and a routine
 // ends with its host.
+#include "engine/scene/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Routine.h"
 #include "support/EngineFixture.h"
 
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // Scene loading and unloading, survivors, notices, and templates.
+#include "engine/scene/Scene.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/WeakRef.h"
 #include "support/EngineFixture.h"
@@ -16,10 +16,12 @@ class SceneTest : public testsupport::EngineFixture {
 protected:
     SceneTest() {
         for (const char* name : {"A", "B", "C"}) {
-            engine.RegisterScene(name, [name] { GameObject::Create(std::string(name) + "-root")->AddComponent<Marker>(); });
+            engine.RegisterScene(
+                name, [name] { GameObject::Create(std::string(name) + "-root")->AddComponent<Marker>(); });
         }
         engine.sceneLoaded().Subscribe([this](const std::string& n) { notices.push_back("loaded " + n); });
-        engine.sceneUnloaded().Subscribe([this](const std::string& n) { notices.push_back("unloaded " + n); });
+        engine.sceneUnloaded().Subscribe(
+            [this](const std::string& n) { notices.push_back("unloaded " + n); });
     }
     std::vector<std::string> notices;
 };
@@ -36,7 +38,8 @@ TEST_F(SceneTest, SingleLoadReplacesEveryScenButTheSurvivors) {
     EXPECT_EQ(engine.sceneCount(), 1);
     EXPECT_EQ(engine.activeScene()->name(), "C");
     EXPECT_TRUE(weakKeeper);
-    EXPECT_EQ(notices, (std::vector<std::string>{"loaded A", "loaded B", "unloaded A", "unloaded B", "loaded C"}));
+    EXPECT_EQ(notices,
+              (std::vector<std::string>{"loaded A", "loaded B", "unloaded A", "unloaded B", "loaded C"}));
 }
 
 TEST_F(SceneTest, LoadInsideAFrameTakesEffectAtItsEnd) {

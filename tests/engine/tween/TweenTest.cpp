@@ -1,10 +1,10 @@
 // Tweens: exact end values, time carried frame to frame, clocks, delays, loops, paths, sequences, and
 // stopping by target.
-#include "engine/world2d/Camera.h"
 #include "engine/scene/Component.h"
-#include "engine/tween/Ease.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
+#include "engine/world2d/Camera.h"
 #include "support/EngineFixture.h"
 
 #include <cmath>

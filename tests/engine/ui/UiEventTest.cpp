@@ -2,13 +2,13 @@
 // that keeps touches taken by the interface away from the 2D world.
 #include "UiFixture.h"
 
+#include "engine/input/Input.h"
+#include "engine/input/InputService.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasUpdateService.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
-#include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
-#include "engine/input/InputService.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"

@@ -1,14 +1,14 @@
 // A fresh engine with a screen-sized overlay canvas and helpers that build interface pieces on it.
 #pragma once
 
+#include "engine/input/InputSimulator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/scene/GameObject.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
-#include "engine/input/InputSimulator.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/scene/Screen.h"
 #include "support/EngineFixture.h"
 
 #include <string>

@@ -1,11 +1,11 @@
 // Rich-text parsing, text layout (wrap, alignment, truncation, best fit) and image fills.
 #include "UiFixture.h"
 
-#include "engine/ui/CanvasGroup.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
-#include "engine/tween/Tweens.h"
 
 #include <cmath>
 #include <string>

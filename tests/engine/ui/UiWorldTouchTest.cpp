@@ -31,7 +31,8 @@ protected:
 
 TEST_F(UiWorldTouchTest, ButtonOverAShapeTakesTheTap) {
     Tap(ScreenPoint({200, 0}));
-    EXPECT_EQ(log->notes, (std::vector<std::string>{"down", "tap"})) << "no interface there: the shape hears it";
+    EXPECT_EQ(log->notes, (std::vector<std::string>{"down", "tap"}))
+        << "no interface there: the shape hears it";
     log->notes.clear();
     int clicks = 0;
     MakeButton("button", canvas, {200, 0}, {100, 100}, &clicks);

@@ -37,8 +37,10 @@ TEST_F(GridTest, DiamondGeometry) {
         Vector2Int cell;
         Vector3 bottom;
     };
-    const std::vector<Case> cases{
-        {{0, 0}, {10, 20, 3}}, {{1, 0}, {10.5f, 20.25f, 3}}, {{0, 1}, {9.5f, 20.25f, 3}}, {{-2, 3}, {7.5f, 20.25f, 3}}};
+    const std::vector<Case> cases{{{0, 0}, {10, 20, 3}},
+                                  {{1, 0}, {10.5f, 20.25f, 3}},
+                                  {{0, 1}, {9.5f, 20.25f, 3}},
+                                  {{-2, 3}, {7.5f, 20.25f, 3}}};
     for (const Case& c : cases) {
         EXPECT_EQ(grid->CellToWorld(c.cell), c.bottom);
         EXPECT_EQ(grid->GetCellCenterWorld(c.cell), (c.bottom + Vector3{0, 0.25f, 0}));
@@ -49,11 +51,12 @@ TEST_F(GridTest, DiamondGeometry) {
         Vector2Int cell;
     };
     const std::vector<Point> points{
-        {{10, 20.01f, -50}, {0, 0}},   {{10, 19.99f, 0}, {-1, -1}}, {{10.49f, 20.25f, 0}, {0, 0}},
-        {{10.51f, 20.25f, 0}, {1, -1}}, {{10, 20.49f, 0}, {0, 0}},   {{10, 20.51f, 0}, {1, 1}},
-        {{9.51f, 20.25f, 0}, {0, 0}},  {{9.49f, 20.25f, 0}, {-1, 1}},
+        {{10, 20.01f, -50}, {0, 0}},    {{10, 19.99f, 0}, {-1, -1}},   {{10.49f, 20.25f, 0}, {0, 0}},
+        {{10.51f, 20.25f, 0}, {1, -1}}, {{10, 20.49f, 0}, {0, 0}},     {{10, 20.51f, 0}, {1, 1}},
+        {{9.51f, 20.25f, 0}, {0, 0}},   {{9.49f, 20.25f, 0}, {-1, 1}},
     };
-    for (const Point& q : points) EXPECT_EQ(grid->WorldToCell(q.p), q.cell) << q.p.x << "," << q.p.y;
+    for (const Point& q : points)
+        EXPECT_EQ(grid->WorldToCell(q.p), q.cell) << q.p.x << "," << q.p.y;
     // Lower on the screen is nearer: cells with larger x + y lie higher.
     EXPECT_LT(grid->CellToWorld({0, 0}).y, grid->CellToWorld({1, 1}).y);
 }
@@ -105,7 +108,8 @@ TEST_F(GridTest, LayerWithoutGridLogsAndUsesTheDefaultGrid) {
 }
 
 TEST(CellBoundsTest, AllPositionsWithinOrder) {
-    EXPECT_EQ((CellBounds{{0, 0}, {2, 2}}).AllPositionsWithin(), (std::vector<Vector2Int>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+    EXPECT_EQ((CellBounds{{0, 0}, {2, 2}}).AllPositionsWithin(),
+              (std::vector<Vector2Int>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
     EXPECT_TRUE((CellBounds{{0, 0}, {0, 3}}).AllPositionsWithin().empty());
     EXPECT_TRUE((CellBounds{{0, 0}, {2, -1}}).AllPositionsWithin().empty());
 }

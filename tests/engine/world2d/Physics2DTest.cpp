@@ -1,13 +1,13 @@
 // Touch shapes: point tests, the front-most-first point query, syncing, contacts and pointer notices.
+#include "engine/world2d/Physics2D.h"
+#include "engine/input/InputSimulator.h"
+#include "engine/scene/Screen.h"
 #include "engine/world2d/BoxCollider2D.h"
 #include "engine/world2d/Camera.h"
 #include "engine/world2d/CircleCollider2D.h"
 #include "engine/world2d/ContactListener2D.h"
-#include "engine/input/InputSimulator.h"
-#include "engine/world2d/Physics2D.h"
 #include "engine/world2d/PolygonCollider2D.h"
 #include "engine/world2d/Rigidbody2D.h"
-#include "engine/scene/Screen.h"
 #include "engine/world2d/SortingGroup.h"
 #include "engine/world2d/SpriteRenderer.h"
 #include "support/EngineFixture.h"
@@ -25,14 +25,16 @@ class Physics2DTest : public testsupport::EngineFixture {
 protected:
     Physics2DTest() { Screen::SetSize(540, 960); }
 
-    template <class Shape = BoxCollider2D> Shape* MakeShape(const std::string& name, Vector3 at, GameObject* parent = nullptr) {
+    template <class Shape = BoxCollider2D>
+    Shape* MakeShape(const std::string& name, Vector3 at, GameObject* parent = nullptr) {
         auto* go = GameObject::Create(name, parent);
         go->transform().localPosition = at;
         return go->AddComponent<Shape>();
     }
     static std::vector<std::string> Names(const std::vector<Collider2D*>& hits) {
         std::vector<std::string> names;
-        for (Collider2D* c : hits) names.push_back(c->gameObject()->name());
+        for (Collider2D* c : hits)
+            names.push_back(c->gameObject()->name());
         return names;
     }
 };
@@ -61,14 +63,15 @@ TEST_F(Physics2DTest, ShapesContainPointsThroughTheirTransforms) {
         bool inside;
     };
     const std::vector<Case> cases{
-        {box, {11.9f, 0.4f}, true},     {box, {9.9f, 0}, false},      {box, {11, 0.6f}, false},
-        {turned, {0, 12.9f}, true},     {turned, {0.45f, 12}, true},  {turned, {0.6f, 12}, false},
-        {turned, {0, 13.1f}, false},    {circle, {-10, 1.45f}, true}, {circle, {-8.6f, 0}, true},
-        {circle, {-8.4f, 0}, false},    {poly, {0.5f, -8.5f}, true},  {poly, {1.5f, -9.5f}, true},
-        {poly, {1.5f, -8.5f}, false},   {mirrored, {19, 0}, true},    {mirrored, {21, 0}, false},
+        {box, {11.9f, 0.4f}, true},   {box, {9.9f, 0}, false},      {box, {11, 0.6f}, false},
+        {turned, {0, 12.9f}, true},   {turned, {0.45f, 12}, true},  {turned, {0.6f, 12}, false},
+        {turned, {0, 13.1f}, false},  {circle, {-10, 1.45f}, true}, {circle, {-8.6f, 0}, true},
+        {circle, {-8.4f, 0}, false},  {poly, {0.5f, -8.5f}, true},  {poly, {1.5f, -9.5f}, true},
+        {poly, {1.5f, -8.5f}, false}, {mirrored, {19, 0}, true},    {mirrored, {21, 0}, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.shape->OverlapPoint(c.point), c.inside) << c.shape->gameObject()->name() << " " << c.point.x << "," << c.point.y;
+        EXPECT_EQ(c.shape->OverlapPoint(c.point), c.inside)
+            << c.shape->gameObject()->name() << " " << c.point.x << "," << c.point.y;
         EXPECT_EQ(!Physics2D::OverlapPointAll(c.point).empty(), c.inside) << c.shape->gameObject()->name();
     }
     poly->SetPoints({{0, 0}, {1, 1}});
@@ -98,7 +101,9 @@ TEST_F(Physics2DTest, QueryListsFrontMostFirstAndCanSkipTriggers) {
     EXPECT_EQ(Names(Physics2D::OverlapPointAll({0.1f, 0.1f}, QueryTriggers::Ignore)),
               (std::vector<std::string>{"roof", "nearer", "house", "bare", "ground"}));
     EXPECT_EQ(Physics2D::OverlapPoint({0.1f, 0.1f}, QueryTriggers::Ignore)->gameObject()->name(), "roof");
-    EXPECT_EQ(Names(Physics2D::OverlapPointAll({0.1f, 0.1f}, QueryTriggers::Ignore, LayerMask::kEverything)).size(), 6u);
+    EXPECT_EQ(
+        Names(Physics2D::OverlapPointAll({0.1f, 0.1f}, QueryTriggers::Ignore, LayerMask::kEverything)).size(),
+        6u);
     EXPECT_TRUE(Physics2D::OverlapPointAll({5, 5}).empty());
 
     // A sorting group on a parent puts a shape with a child renderer in front of everything here.
@@ -203,8 +208,12 @@ TEST_F(Physics2DTest, BucketedQueryMatchesTestingEveryShape) {
 
 class ContactLog : public Component, public TriggerListener2D {
 public:
-    void OnTriggerEnter2D(Collider2D* other) override { notes.push_back("enter " + (other ? other->gameObject()->name() : "none")); }
-    void OnTriggerExit2D(Collider2D* other) override { notes.push_back("exit " + (other ? other->gameObject()->name() : "none")); }
+    void OnTriggerEnter2D(Collider2D* other) override {
+        notes.push_back("enter " + (other ? other->gameObject()->name() : "none"));
+    }
+    void OnTriggerExit2D(Collider2D* other) override {
+        notes.push_back("exit " + (other ? other->gameObject()->name() : "none"));
+    }
     std::vector<std::string> notes;
 };
 
@@ -255,7 +264,8 @@ TEST_F(Physics2DTest, TriggerContactsEnterAndExitOncePerOverlap) {
 
 class PointerLog : public Component, public ShapePointerListener {
 public:
-    explicit PointerLog(std::vector<std::string>* out) : out_(out) {}
+    explicit PointerLog(std::vector<std::string>* out)
+        : out_(out) {}
     void OnMouseEnter() override { Note("enter"); }
     void OnMouseOver() override { Note("over"); }
     void OnMouseExit() override { Note("exit"); }

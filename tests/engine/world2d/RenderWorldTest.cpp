@@ -1,8 +1,8 @@
 // Cameras, sprite renderers and the visibility notices; colours and sorting order.
-#include "engine/world2d/Camera.h"
 #include "engine/math/Color.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Screen.h"
+#include "engine/world2d/Camera.h"
 #include "engine/world2d/SortKey.h"
 #include "engine/world2d/SortingGroup.h"
 #include "engine/world2d/SortingLayers.h"
@@ -111,16 +111,34 @@ TEST_F(RenderWorldTest, VisibilityNoticesFollowCamerasLayersAndEnabling) {
         bool visible;
     };
     const std::vector<Step> steps{
-        {"move far away", [&] { go->transform().localPosition = {100, 0, 0}; }, false},
-        {"camera follows", [&] { cam->transform().localPosition = {100, 0, -10}; }, true},
-        {"layer not drawn", [&] { go->SetLayer(LayerMask::NameToLayer("Cloud")); cam->cullingMask = ~LayerMask::GetMask({"Cloud"}); }, false},
+        {"move far away",
+         [&] {
+             go->transform().localPosition = {100, 0, 0};
+         },
+         false},
+        {"camera follows",
+         [&] {
+             cam->transform().localPosition = {100, 0, -10};
+         },
+         true},
+        {"layer not drawn",
+         [&] {
+             go->SetLayer(LayerMask::NameToLayer("Cloud"));
+             cam->cullingMask = ~LayerMask::GetMask({"Cloud"});
+         },
+         false},
         {"layer drawn again", [&] { cam->cullingMask = LayerMask::kEverything; }, true},
         {"renderer disabled", [&] { sprite->SetEnabled(false); }, false},
         {"renderer enabled", [&] { sprite->SetEnabled(true); }, true},
         {"object hidden", [&] { go->SetActive(false); }, false},
         {"object shown", [&] { go->SetActive(true); }, true},
         {"camera off", [&] { cam->SetEnabled(false); }, false},
-        {"edge overlap counts", [&] { cam->SetEnabled(true); go->transform().localPosition = {100 + 2.8f + 0.5f, 0, 0}; }, true},
+        {"edge overlap counts",
+         [&] {
+             cam->SetEnabled(true);
+             go->transform().localPosition = {100 + 2.8f + 0.5f, 0, 0};
+         },
+         true},
     };
     std::size_t expected = 1;
     for (const Step& s : steps) {
@@ -169,7 +187,9 @@ TEST_F(RenderWorldTest, SortKeysOrderGroupsLayersOrdersDepthAndCreation) {
     auto* nearer = make("Midground", 1, -1);
     auto* later = make("Midground", 1, -1);
     auto* fore = make("Foreground", -10, 5);
-    auto in = [](Renderer* a, Renderer* b) { return SortKey::InFront(SortKey::ForRenderer(*a), SortKey::ForRenderer(*b)); };
+    auto in = [](Renderer* a, Renderer* b) {
+        return SortKey::InFront(SortKey::ForRenderer(*a), SortKey::ForRenderer(*b));
+    };
     const std::vector<Renderer*> backToFront{back, mid, midHigh, nearer, later, fore};
     for (std::size_t i = 0; i + 1 < backToFront.size(); ++i) {
         EXPECT_TRUE(in(backToFront[i + 1], backToFront[i])) << i;
@@ -193,7 +213,8 @@ TEST_F(RenderWorldTest, SortKeysOrderGroupsLayersOrdersDepthAndCreation) {
 TEST(ColorTest, HexAndBytes) {
     EXPECT_EQ(Color::FromHex("#FF000080"), Color::FromBytes(255, 0, 0, 128));
     EXPECT_EQ(Color::FromHex("039519"), Color::FromBytes(0x03, 0x95, 0x19));
-    for (const char* bad : {"", "#12345", "#GG0000", "1234567"}) EXPECT_FALSE(Color::FromHex(bad).has_value()) << bad;
+    for (const char* bad : {"", "#12345", "#GG0000", "1234567"})
+        EXPECT_FALSE(Color::FromHex(bad).has_value()) << bad;
     EXPECT_EQ(Color::Lerp(Color::black(), Color::white(), 0.5f), (Color{0.5f, 0.5f, 0.5f, 1}));
 }
 

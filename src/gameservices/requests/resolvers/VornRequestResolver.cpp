@@ -14,7 +14,8 @@ std::string VornRequestResolver::BatchToJson(const std::vector<EventItem>& batch
         // Parameters become members of one object; a repeated name keeps its first place and its last
         // value, so the body stays valid JSON.
         if (item.parameters) {
-            for (const Parameter& parameter : *item.parameters) parameters[parameter.name] = parameter.value;
+            for (const Parameter& parameter : *item.parameters)
+                parameters[parameter.name] = parameter.value;
         }
         events.push_back({{"eventName", item.eventName}, {"parameters", std::move(parameters)}});
     }
