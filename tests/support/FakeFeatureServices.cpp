@@ -161,6 +161,11 @@ std::vector<std::vector<std::string>> FakeFeatureServices::DeletedIds() const {
 
 // ---- Ranking ----
 
+// GCC 12 reports a possible overlap in the string building below (its -Wrestrict and
+// -Wstringop-overflow false positives, GCC bug 105329); silenced here only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 std::vector<std::string> FakeFeatureServices::BoardRows() {
     std::vector<std::string> rows;
     for (int i = 1; i <= 20; ++i) {
@@ -171,6 +176,7 @@ std::vector<std::string> FakeFeatureServices::BoardRows() {
     }
     return rows;
 }
+#pragma GCC diagnostic pop
 
 std::vector<std::string> FakeFeatureServices::GlobalRows() {
     std::vector<std::string> rows;

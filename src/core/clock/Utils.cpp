@@ -71,6 +71,11 @@ std::string Utils::FormatTimeDay(int s) {
     return engine::DotNetFormat::Format("{0:00}h {1:00}m {2:00}s", (s / 3600) % 24, (s / 60) % 60, s % 60);
 }
 
+// GCC 12 reports a possible overlap in the string building below (its -Wrestrict and
+// -Wstringop-overflow false positives, GCC bug 105329); silenced here only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 DateTime Utils::ToDateTime(std::string_view text, char dateSpliter, char, char) {
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && isBlank(text.front()))
@@ -101,6 +106,7 @@ DateTime Utils::ToDateTime(std::string_view text, char dateSpliter, char, char) 
     civil.day = *day;
     return DateTime(Ticks(engine::TimeUtil::UnixFromUtc(civil) * engine::TimeUtil::kTicksPerSecond));
 }
+#pragma GCC diagnostic pop
 
 std::string Utils::GenerateRandomString(int length) {
     if (length <= 0) throw std::invalid_argument("Expected nonce to have positive length");

@@ -213,6 +213,11 @@ std::string Grouped(const std::string& digits) {
 }
 
 // Sign, integer part (at least "0"), optional grouping, and `fraction` digits.
+// GCC 12 reports a possible overlap in the string building below (its -Wrestrict and
+// -Wstringop-overflow false positives, GCC bug 105329); silenced here only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 std::string FixedText(const Decimal& d, int fraction, bool group) {
     std::string integer = IntegerDigits(d);
     if (integer.empty()) integer = "0";
@@ -225,6 +230,7 @@ std::string FixedText(const Decimal& d, int fraction, bool group) {
     }
     return out;
 }
+#pragma GCC diagnostic pop
 
 std::string ExponentText(int exponent, int minDigits, char letter, bool alwaysSign) {
     std::string out(1, letter);
@@ -267,6 +273,11 @@ std::string NonFinite(double value) {
     return value < 0 ? "-Infinity" : "Infinity";
 }
 
+// GCC 12 reports a possible overlap in the string building below (its -Wrestrict and
+// -Wstringop-overflow false positives, GCC bug 105329); silenced here only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 std::optional<std::string> Standard(const FormatArg& arg, char letter, int precision, bool hasPrecision) {
     Number number(arg);
     if (!number.IsFinite()) return NonFinite(number.Value());
@@ -332,6 +343,7 @@ std::optional<std::string> Standard(const FormatArg& arg, char letter, int preci
         return std::nullopt;
     }
 }
+#pragma GCC diagnostic pop
 
 // --- custom numeric formats -------------------------------------------------------------------------
 

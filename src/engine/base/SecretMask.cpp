@@ -100,6 +100,12 @@ std::string SecretMask::UrlForLog(std::string_view url) {
     return out;
 }
 
+// GCC 12 warns that the concatenation below may overlap (its -Wrestrict and
+// -Wstringop-overflow false positives on "literal" + std::string, GCC bug 105329); silenced for this function
+// only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 std::string SecretMask::JsonForLog(std::string_view json) {
     if (json.empty()) return {};
     auto parsed = nlohmann::ordered_json::parse(json, nullptr, false);
@@ -107,5 +113,6 @@ std::string SecretMask::JsonForLog(std::string_view json) {
     MaskMembers(parsed);
     return parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
+#pragma GCC diagnostic pop
 
 } // namespace engine

@@ -11,6 +11,11 @@
 
 namespace Vorn {
 
+// GCC 12 reports a possible overlap in the name edits below (its -Wrestrict and
+// -Wstringop-overflow false positives on std::string edits, GCC bug 105329); silenced here only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 template <class T> struct TypeName {
     static std::string Get() {
         int status = 0;
@@ -30,5 +35,7 @@ template <> struct TypeName<std::string> {
 template <class T, class A> struct TypeName<std::vector<T, A>> {
     static std::string Get() { return TypeName<T>::Get() + "[]"; }
 };
+
+#pragma GCC diagnostic pop
 
 } // namespace Vorn

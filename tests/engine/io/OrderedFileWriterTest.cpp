@@ -110,6 +110,11 @@ TEST_F(OrderedFileWriterTest, CompletionsRunOnTheMainThreadAndFailuresEndTheWrit
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "MAP_4.dat"), 1);
 }
 
+// GCC 12 reports a possible overlap in the string building below (its -Wrestrict and
+// -Wstringop-overflow false positives, GCC bug 105329); silenced here only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 TEST_F(OrderedFileWriterTest, ShutdownFinishesTheQueueAndLaterWritesRunAtOnce) {
     OrderedFileWriter writer;
     auto path = *DataFolder::Resolve("MAP_6.dat");
@@ -122,6 +127,7 @@ TEST_F(OrderedFileWriterTest, ShutdownFinishesTheQueueAndLaterWritesRunAtOnce) {
     EXPECT_EQ(DataFolder::ReadAll("MAP_6.dat"), "after shutdown");
     writer.Shutdown();
 }
+#pragma GCC diagnostic pop
 
 TEST_F(OrderedFileWriterTest, EveryWriteHoldsTheOneLock) {
     std::atomic<bool> held{false};

@@ -394,6 +394,11 @@ TEST_F(UiEventTest, ColourFadesRunOnRealTime) {
     EXPECT_EQ(image->tint().a, 0) << "game-time fade waits while time stands still";
 }
 
+// GCC 12 reports a possible overlap in the string building below (its -Wrestrict and
+// -Wstringop-overflow false positives, GCC bug 105329); silenced here only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 TEST_F(UiEventTest, TogglesFlipAndGroupsKeepOneOn) {
     auto* canvas = MakeCanvas();
     auto& holder = MakeRect("group", canvas, {}, {400, 100});
@@ -424,6 +429,7 @@ TEST_F(UiEventTest, TogglesFlipAndGroupsKeepOneOn) {
     EXPECT_FALSE(group->AnyTogglesOn());
     EXPECT_EQ(changes, (std::vector<std::string>{"1-"}));
 }
+#pragma GCC diagnostic pop
 
 TEST_F(UiEventTest, SliderTakesItsValueFromTheTouchAndClamps) {
     auto* canvas = MakeCanvas();

@@ -189,6 +189,11 @@ struct Row {
     HorizontalLayoutGroup* group;
     std::vector<RectTransform*> children;
 };
+// GCC 12 reports a possible overlap in the string building below (its -Wrestrict and
+// -Wstringop-overflow false positives, GCC bug 105329); silenced here only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 Row MakeRow(GameObject* canvas) {
     auto& rowRt = RectTransform::Of(GameObject::Create("row", canvas));
     rowRt.SetSizeDelta({20, 4});
@@ -205,6 +210,7 @@ Row MakeRow(GameObject* canvas) {
     }
     return row;
 }
+#pragma GCC diagnostic pop
 
 TEST_F(UiLayoutTest, CentredRowRelaysWhenAChildIsHiddenShownAddedOrRemoved) {
     auto* canvas = MakeCanvas();
