@@ -17,6 +17,11 @@ if(ISLAND_TSAN)
   target_link_options(island_build_flags INTERFACE -fsanitize=thread)
 endif()
 
+# The standard headers that most of our files include, parsed once per target instead of once per file:
+# in the smaller sources the standard library is most of what the compiler reads.
+set(ISLAND_PRECOMPILED_STD <algorithm> <cmath> <cstdint> <functional> <map> <memory> <mutex> <optional> <string>
+  <string_view> <unordered_map> <utility> <vector>)
+
 # island_library(NAME ROOT prefix=folder... [SOURCES folder...] [EXCLUDE regex])
 #
 # A static library of every .cpp under its SOURCES folders (its ROOT folders when none are given).
@@ -49,4 +54,5 @@ function(island_library name)
   add_library(${name} STATIC ${files})
   target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC island_build_flags)
+  target_precompile_headers(${name} PRIVATE ${ISLAND_PRECOMPILED_STD})
 endfunction()
