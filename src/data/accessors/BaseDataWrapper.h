@@ -14,8 +14,8 @@ class BaseDataWrapper {
 public:
     virtual ~BaseDataWrapper() = default;
 
-    // Stores the record and looks up the saved-data manager; accessors that override it call this first
-    // and then register themselves as their class's instance.
+    // Stores the record and looks up the saved-data manager. Registered accessors do this through
+    // DataWrapperInstance, which registers them right after.
     virtual void Initialize(GameData& data);
 
     // Names the accessor in the log when its initialisation fails.
@@ -37,6 +37,31 @@ protected:
     // Marks the record (with `includeMap` the current island too) for the saved-data manager's next write;
     // nothing when no manager runs.
     static void MarkForSaving(bool includeMap);
+};
+
+// The single registered accessor behind a class's static operations. It is registered at its
+// initialisation, right after its record is stored, so a static operation never finds an accessor without
+// a record; an accessor that is destroyed stops being the instance, so calls after that find none instead
+// of reading freed memory. Accessors with more to do at initialisation call Initialize here first: what
+// they do next may already go through the static operations.
+template <class Self> class DataWrapperInstance : public BaseDataWrapper {
+public:
+    ~DataWrapperInstance() override {
+        if (instance_ == this) instance_ = nullptr;
+    }
+    void Initialize(GameData& data) override {
+        BaseDataWrapper::Initialize(data);
+        instance_ = this;
+    }
+    // The registered accessor; none before the first initialisation.
+    static Self* Instance() { return static_cast<Self*>(instance_); }
+
+protected:
+    // The accessor stays alive but is no longer the instance (a new run in the same process).
+    static void ForgetInstance() { instance_ = nullptr; }
+
+private:
+    static inline DataWrapperInstance* instance_ = nullptr;
 };
 
 } // namespace game

@@ -16,15 +16,6 @@
 
 namespace game {
 
-DataWrapperAnimal::~DataWrapperAnimal() {
-    if (_instance == this) _instance = nullptr;
-}
-
-void DataWrapperAnimal::Initialize(GameData& data) {
-    BaseDataWrapper::Initialize(data);
-    _instance = this;
-}
-
 AnimalState* DataWrapperAnimal::CreateAnimal(const std::string& id, engine::Vector2Int position) {
     MapState* map = CurrentIsland("DataWrapperAnimal", "animal " + id + " is not placed");
     if (map == nullptr) return nullptr;

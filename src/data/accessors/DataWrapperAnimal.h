@@ -10,13 +10,9 @@ namespace game {
 
 struct AnimalState;
 
-class DataWrapperAnimal : public BaseDataWrapper {
+class DataWrapperAnimal : public DataWrapperInstance<DataWrapperAnimal> {
 public:
-    ~DataWrapperAnimal() override;
-    void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperAnimal"; }
-
-    static DataWrapperAnimal* Instance() { return _instance; }
 
     // Appends a hungry animal whose index is the number of animals of the id already on the island. States
     // are valid until the island's animal list changes.
@@ -28,9 +24,6 @@ public:
     static void FeedAnimal(const std::string& id, int index);
     // Grants the row's reward; the animal is hungry again.
     static void HarvestAnimal(const std::string& id, int index);
-
-private:
-    static inline DataWrapperAnimal* _instance = nullptr;
 };
 
 } // namespace game

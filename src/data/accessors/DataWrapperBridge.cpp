@@ -8,15 +8,6 @@
 
 namespace game {
 
-DataWrapperBridge::~DataWrapperBridge() {
-    if (_instance == this) _instance = nullptr;
-}
-
-void DataWrapperBridge::Initialize(GameData& data) {
-    BaseDataWrapper::Initialize(data);
-    _instance = this;
-}
-
 void DataWrapperBridge::SubscribeBridgeState(const std::string& id) {
     MapState* map = CurrentIsland("DataWrapperBridge", "bridge " + id + " is not added");
     if (map == nullptr || GetBridgeState(id) != nullptr) return;

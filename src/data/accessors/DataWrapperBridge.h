@@ -9,13 +9,9 @@ namespace game {
 
 struct BridgeState;
 
-class DataWrapperBridge : public BaseDataWrapper {
+class DataWrapperBridge : public DataWrapperInstance<DataWrapperBridge> {
 public:
-    ~DataWrapperBridge() override;
-    void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperBridge"; }
-
-    static DataWrapperBridge* Instance() { return _instance; }
 
     // Adds a locked state with nothing delivered when the island has none of the id.
     static void SubscribeBridgeState(const std::string& id);
@@ -23,9 +19,6 @@ public:
     static void UnlockBridge(const std::string& id);
     // None when the island has no state of the id. Valid until the island's bridge list grows.
     static BridgeState* GetBridgeState(const std::string& id);
-
-private:
-    static inline DataWrapperBridge* _instance = nullptr;
 };
 
 } // namespace game

@@ -24,13 +24,8 @@ void MissingRow(const char* rule, const std::string& id) {
 
 } // namespace
 
-DataWrapperBuilding::~DataWrapperBuilding() {
-    if (_instance == this) _instance = nullptr;
-}
-
 void DataWrapperBuilding::Initialize(GameData& data) {
-    BaseDataWrapper::Initialize(data);
-    _instance = this;
+    DataWrapperInstance::Initialize(data);
     CalculateMaxEnergy();
     CalculateMaxFood();
     CalculateMaxInventory();

@@ -12,14 +12,11 @@ struct BuildingState;
 struct MapState;
 struct Vector2IntSerializable;
 
-class DataWrapperBuilding : public BaseDataWrapper {
+class DataWrapperBuilding : public DataWrapperInstance<DataWrapperBuilding> {
 public:
-    ~DataWrapperBuilding() override;
     // Registers, then computes the capacity limits: energy, food, inventory.
     void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperBuilding"; }
-
-    static DataWrapperBuilding* Instance() { return _instance; }
 
     // The first state of the id on the current island; a new state at level -1 is appended when there is
     // none. None without a current island. Valid until the island's building list grows.
@@ -42,8 +39,6 @@ public:
 
 private:
     static BuildingState& FindOrAdd(MapState& map, const std::string& id);
-
-    static inline DataWrapperBuilding* _instance = nullptr;
 };
 
 } // namespace game

@@ -7,17 +7,8 @@
 
 namespace game {
 
-DataWrapperCharacter::~DataWrapperCharacter() {
-    if (_instance == this) _instance = nullptr;
-}
-
-void DataWrapperCharacter::Initialize(GameData& data) {
-    BaseDataWrapper::Initialize(data);
-    _instance = this;
-}
-
 GameData& DataWrapperCharacter::Data() {
-    return RecordOf(_instance, "DataWrapperCharacter");
+    return RecordOf(Instance(), "DataWrapperCharacter");
 }
 
 bool DataWrapperCharacter::IsCharacterUnlocked(CharacterName characterName) {

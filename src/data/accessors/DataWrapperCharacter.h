@@ -8,13 +8,9 @@
 
 namespace game {
 
-class DataWrapperCharacter : public BaseDataWrapper {
+class DataWrapperCharacter : public DataWrapperInstance<DataWrapperCharacter> {
 public:
-    ~DataWrapperCharacter() override;
-    void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperCharacter"; }
-
-    static DataWrapperCharacter* Instance() { return _instance; }
 
     static bool IsCharacterUnlocked(CharacterName characterName);
     // Once per character.
@@ -23,7 +19,6 @@ public:
 
 private:
     static GameData& Data();
-    static inline DataWrapperCharacter* _instance = nullptr;
 };
 
 } // namespace game

@@ -10,15 +10,6 @@
 
 namespace game {
 
-DataWrapperDecoration::~DataWrapperDecoration() {
-    if (_instance == this) _instance = nullptr;
-}
-
-void DataWrapperDecoration::Initialize(GameData& data) {
-    BaseDataWrapper::Initialize(data);
-    _instance = this;
-}
-
 std::vector<DecorationState> DataWrapperDecoration::GetAllDecorationStateOnMap(const std::string& id) {
     std::vector<DecorationState> found;
     if (MapState* map = CurrentIsland("DataWrapperDecoration", "decorations " + id + " are not listed")) {

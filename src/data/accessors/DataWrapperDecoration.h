@@ -11,13 +11,9 @@ namespace game {
 
 struct DecorationState;
 
-class DataWrapperDecoration : public BaseDataWrapper {
+class DataWrapperDecoration : public DataWrapperInstance<DataWrapperDecoration> {
 public:
-    ~DataWrapperDecoration() override;
-    void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperDecoration"; }
-
-    static DataWrapperDecoration* Instance() { return _instance; }
 
     // A copy of the island's decorations of the id, in stored order.
     static std::vector<DecorationState> GetAllDecorationStateOnMap(const std::string& id);
@@ -31,9 +27,6 @@ public:
     static void PutDecorationAway(engine::Vector2Int position);
     // One more reward collected, stamped now.
     static void HarvestDecoration(engine::Vector2Int position);
-
-private:
-    static inline DataWrapperDecoration* _instance = nullptr;
 };
 
 } // namespace game

@@ -7,17 +7,8 @@
 
 namespace game {
 
-DataWrapperEvent::~DataWrapperEvent() {
-    if (_instance == this) _instance = nullptr;
-}
-
-void DataWrapperEvent::Initialize(GameData& data) {
-    BaseDataWrapper::Initialize(data);
-    _instance = this;
-}
-
 GameData& DataWrapperEvent::Data() {
-    return RecordOf(_instance, "DataWrapperEvent");
+    return RecordOf(Instance(), "DataWrapperEvent");
 }
 
 EventState* DataWrapperEvent::GetEventState(const std::string& triggerPoint) {

@@ -11,13 +11,9 @@ namespace game {
 
 struct EventState;
 
-class DataWrapperEvent : public BaseDataWrapper {
+class DataWrapperEvent : public DataWrapperInstance<DataWrapperEvent> {
 public:
-    ~DataWrapperEvent() override;
-    void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperEvent"; }
-
-    static DataWrapperEvent* Instance() { return _instance; }
 
     // The first running event of the trigger point; none when none runs. Valid until the list changes.
     static EventState* GetEventState(const std::string& triggerPoint);
@@ -33,7 +29,6 @@ public:
 
 private:
     static GameData& Data();
-    static inline DataWrapperEvent* _instance = nullptr;
 };
 
 } // namespace game

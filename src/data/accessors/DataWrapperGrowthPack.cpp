@@ -7,17 +7,8 @@
 
 namespace game {
 
-DataWrapperGrowthPack::~DataWrapperGrowthPack() {
-    if (_instance == this) _instance = nullptr;
-}
-
-void DataWrapperGrowthPack::Initialize(GameData& data) {
-    BaseDataWrapper::Initialize(data);
-    _instance = this;
-}
-
 GameData& DataWrapperGrowthPack::Data() {
-    return RecordOf(_instance, "DataWrapperGrowthPack");
+    return RecordOf(Instance(), "DataWrapperGrowthPack");
 }
 
 bool DataWrapperGrowthPack::HasClaimedPack(int packIndex) {

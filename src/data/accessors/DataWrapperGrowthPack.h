@@ -7,13 +7,9 @@
 
 namespace game {
 
-class DataWrapperGrowthPack : public BaseDataWrapper {
+class DataWrapperGrowthPack : public DataWrapperInstance<DataWrapperGrowthPack> {
 public:
-    ~DataWrapperGrowthPack() override;
-    void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperGrowthPack"; }
-
-    static DataWrapperGrowthPack* Instance() { return _instance; }
 
     static bool HasClaimedPack(int packIndex);
     static int TotalPackClaimed();
@@ -22,7 +18,6 @@ public:
 
 private:
     static GameData& Data();
-    static inline DataWrapperGrowthPack* _instance = nullptr;
 };
 
 } // namespace game

@@ -10,17 +10,8 @@
 
 namespace game {
 
-DataWrapperIAP::~DataWrapperIAP() {
-    if (_instance == this) _instance = nullptr;
-}
-
-void DataWrapperIAP::Initialize(GameData& data) {
-    BaseDataWrapper::Initialize(data);
-    _instance = this;
-}
-
 GameData& DataWrapperIAP::Data() {
-    return RecordOf(_instance, "DataWrapperIAP");
+    return RecordOf(Instance(), "DataWrapperIAP");
 }
 
 bool DataWrapperIAP::HasBoughtPack(const std::string& packId) {

@@ -7,13 +7,9 @@
 
 namespace game {
 
-class DataWrapperIAP : public BaseDataWrapper {
+class DataWrapperIAP : public DataWrapperInstance<DataWrapperIAP> {
 public:
-    ~DataWrapperIAP() override;
-    void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperIAP"; }
-
-    static DataWrapperIAP* Instance() { return _instance; }
 
     static bool HasBoughtPack(const std::string& packId);
     static bool HasBoughtIAP();
@@ -24,7 +20,6 @@ public:
 
 private:
     static GameData& Data();
-    static inline DataWrapperIAP* _instance = nullptr;
 };
 
 } // namespace game

@@ -15,17 +15,8 @@
 
 namespace game {
 
-DataWrapperInfo::~DataWrapperInfo() {
-    if (_instance == this) _instance = nullptr;
-}
-
-void DataWrapperInfo::Initialize(GameData& data) {
-    BaseDataWrapper::Initialize(data);
-    _instance = this;
-}
-
 GameData& DataWrapperInfo::Data() {
-    return RecordOf(_instance, "DataWrapperInfo");
+    return RecordOf(Instance(), "DataWrapperInfo");
 }
 
 int DataWrapperInfo::Level() {
@@ -111,7 +102,7 @@ void DataWrapperInfo::AddExpCave(int amount) {
 }
 
 void DataWrapperInfo::ResetStatics() {
-    _instance = nullptr;
+    ForgetInstance();
     currentMap_.reset();
     maxEnergy_ = INITIAL_MAX_ENERGY;
     maxInventory_ = INITIAL_MAX_INVENTORY;

@@ -11,14 +11,9 @@ namespace game {
 
 struct MapState;
 
-class DataWrapperInfo : public BaseDataWrapper {
+class DataWrapperInfo : public DataWrapperInstance<DataWrapperInfo> {
 public:
-    ~DataWrapperInfo() override;
-    void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperInfo"; }
-
-    // The registered accessor; none before the first initialisation.
-    static DataWrapperInfo* Instance() { return _instance; }
 
     static int Level();
     static void SetLevel(int value);
@@ -68,7 +63,6 @@ public:
 private:
     static GameData& Data();
 
-    static inline DataWrapperInfo* _instance = nullptr;
     static inline std::shared_ptr<MapState> currentMap_;
     static inline int maxEnergy_ = INITIAL_MAX_ENERGY;
     static inline int maxInventory_ = INITIAL_MAX_INVENTORY;

@@ -20,18 +20,16 @@
 namespace game {
 
 DataWrapperItem::~DataWrapperItem() {
-    if (_instance == this) _instance = nullptr;
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
         bus->RemoveSubscriber(ZelMessageType::OnLevelUp, this);
 }
 
 GameData& DataWrapperItem::Data() {
-    return RecordOf(_instance, "DataWrapperItem");
+    return RecordOf(Instance(), "DataWrapperItem");
 }
 
 void DataWrapperItem::Initialize(GameData& data) {
-    BaseDataWrapper::Initialize(data);
-    _instance = this;
+    DataWrapperInstance::Initialize(data);
     inventory_.clear();
     // The first entry of an id is the one changes go to; a later duplicate with a larger count lends it its
     // count. Duplicates stay in the list as they are.
@@ -61,8 +59,8 @@ int DataWrapperItem::Clamp(long long count) {
 void DataWrapperItem::AddItemToDictIfNeeded(const std::string& id) {
     if (id.empty()) return;
     GameData& data = Data();
-    if (_instance == nullptr) return;
-    auto& index = _instance->inventory_;
+    if (Instance() == nullptr) return;
+    auto& index = Instance()->inventory_;
     if (index.contains(id)) return;
     data.inventory.emplace_back(id, 0);
     index.emplace(id, data.inventory.size() - 1);
@@ -71,9 +69,9 @@ void DataWrapperItem::AddItemToDictIfNeeded(const std::string& id) {
 CountObject& DataWrapperItem::Entry(const std::string& id) {
     AddItemToDictIfNeeded(id);
     GameData& data = Data();
-    if (_instance != nullptr) {
-        auto it = _instance->inventory_.find(id);
-        if (it != _instance->inventory_.end() && it->second < data.inventory.size()) {
+    if (Instance() != nullptr) {
+        auto it = Instance()->inventory_.find(id);
+        if (it != Instance()->inventory_.end() && it->second < data.inventory.size()) {
             return data.inventory[it->second];
         }
     }
@@ -176,8 +174,8 @@ int DataWrapperItem::FoodCount() {
 int DataWrapperItem::GetInventoryQuantity() {
     GameData& data = Data();
     long long sum = 0;
-    if (_instance != nullptr) {
-        for (const auto& [id, position] : _instance->inventory_) {
+    if (Instance() != nullptr) {
+        for (const auto& [id, position] : Instance()->inventory_) {
             if (position < data.inventory.size() && CountsAsInventory(id))
                 sum += data.inventory[position].count;
         }

@@ -14,7 +14,7 @@ namespace game {
 
 struct CountObject;
 
-class DataWrapperItem : public BaseDataWrapper, public IMessageHandle {
+class DataWrapperItem : public DataWrapperInstance<DataWrapperItem>, public IMessageHandle {
 public:
     static constexpr int MAX_COUNT = 999999;
     static constexpr const char* ENERGY = "ss_000";
@@ -27,8 +27,6 @@ public:
     std::string Name() const override { return "DataWrapperItem"; }
     // On a level-up the energy is refilled to the cap.
     void Handle(const Message& message) override;
-
-    static DataWrapperItem* Instance() { return _instance; }
 
     // 0 for an empty id; an id not yet held gets an entry with count 0.
     static int GetItem(const std::string& id);
@@ -67,7 +65,6 @@ private:
     // Item id -> position in the record's inventory list (the list only grows, so positions stay valid).
     std::unordered_map<std::string, std::size_t> inventory_;
 
-    static inline DataWrapperItem* _instance = nullptr;
     static inline int inventoryCount_ = 0;
 };
 

@@ -30,18 +30,13 @@ void GrowToIslandSlots(std::vector<int>& list) {
 
 } // namespace
 
-DataWrapperMap::~DataWrapperMap() {
-    if (_instance == this) _instance = nullptr;
-}
-
 void DataWrapperMap::Initialize(GameData& data) {
-    BaseDataWrapper::Initialize(data);
-    _instance = this;
+    DataWrapperInstance::Initialize(data);
     AddMapInitTimeStampIfNeeded();
 }
 
 GameData& DataWrapperMap::Data() {
-    return RecordOf(_instance, "DataWrapperMap");
+    return RecordOf(Instance(), "DataWrapperMap");
 }
 
 MapState* DataWrapperMap::GetMapById(int id) {

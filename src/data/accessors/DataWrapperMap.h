@@ -9,14 +9,11 @@
 
 namespace game {
 
-class DataWrapperMap : public BaseDataWrapper {
+class DataWrapperMap : public DataWrapperInstance<DataWrapperMap> {
 public:
-    ~DataWrapperMap() override;
     // Registers and fills the first-entry stamps up to one per island.
     void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperMap"; }
-
-    static DataWrapperMap* Instance() { return _instance; }
 
     // The first loaded island with the id; none when it is not loaded.
     static MapState* GetMapById(int id);
@@ -39,8 +36,6 @@ public:
 private:
     static GameData& Data();
     static int* Slot(std::vector<int>& list, int mapId, const char* operation);
-
-    static inline DataWrapperMap* _instance = nullptr;
 };
 
 } // namespace game

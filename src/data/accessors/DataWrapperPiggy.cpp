@@ -8,17 +8,8 @@
 
 namespace game {
 
-DataWrapperPiggy::~DataWrapperPiggy() {
-    if (_instance == this) _instance = nullptr;
-}
-
-void DataWrapperPiggy::Initialize(GameData& data) {
-    BaseDataWrapper::Initialize(data);
-    _instance = this;
-}
-
 GameData& DataWrapperPiggy::Data() {
-    return RecordOf(_instance, "DataWrapperPiggy");
+    return RecordOf(Instance(), "DataWrapperPiggy");
 }
 
 void DataWrapperPiggy::InitPiggyBank() {

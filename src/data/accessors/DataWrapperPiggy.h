@@ -7,15 +7,11 @@
 
 namespace game {
 
-class DataWrapperPiggy : public BaseDataWrapper {
+class DataWrapperPiggy : public DataWrapperInstance<DataWrapperPiggy> {
 public:
     static constexpr const char* PACK_NAME = "piggy_bank";
 
-    ~DataWrapperPiggy() override;
-    void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperPiggy"; }
-
-    static DataWrapperPiggy* Instance() { return _instance; }
 
     // A target of 0 becomes the pack's first amount; the state (the island included) is marked for saving
     // on every call. Without the pack (logged) the target stays 0.
@@ -36,7 +32,6 @@ public:
 
 private:
     static GameData& Data();
-    static inline DataWrapperPiggy* _instance = nullptr;
 };
 
 } // namespace game

@@ -54,17 +54,12 @@ void SetFirstRequirement(QuestData& row, const CountObject& requirement) {
 
 } // namespace
 
-DataWrapperQuest::~DataWrapperQuest() {
-    if (_instance == this) _instance = nullptr;
-}
-
 GameData& DataWrapperQuest::Data() {
-    return RecordOf(_instance, "DataWrapperQuest");
+    return RecordOf(Instance(), "DataWrapperQuest");
 }
 
 void DataWrapperQuest::Initialize(GameData& data) {
-    BaseDataWrapper::Initialize(data);
-    _instance = this;
+    DataWrapperInstance::Initialize(data);
     // A copy: a replayed call never adds to the list while it runs.
     const auto queued = onInitialize_;
     for (const auto& call : queued)
@@ -82,8 +77,8 @@ void DataWrapperQuest::Initialize(GameData& data) {
 // ---- Main quests ----
 
 void DataWrapperQuest::UpdateAvailableQuestGroupsId() {
-    if (_instance == nullptr) return;
-    auto& groups = _instance->questsGroup_;
+    if (Instance() == nullptr) return;
+    auto& groups = Instance()->questsGroup_;
     if (!groups.empty()) return;
     const int islands = ConfigWrapperMap::IslandSlots();
     const int maxLevel = ConfigWrapperLevel::GetMaxLevel();
@@ -120,7 +115,7 @@ bool DataWrapperQuest::CanIdQuestUnlock(const std::string& id) {
 
 std::vector<QuestState> DataWrapperQuest::UnlockNewQuests() {
     std::vector<QuestState> unlocked;
-    if (_instance == nullptr) {
+    if (Instance() == nullptr) {
         engine::Log::Error("DataWrapperQuest.UnlockNewQuests before the saved state was loaded");
         return unlocked;
     }
@@ -132,7 +127,7 @@ std::vector<QuestState> DataWrapperQuest::UnlockNewQuests() {
     for (const QuestState& state : map->questStates)
         active.insert(state.id);
 
-    const auto& groups = _instance->questsGroup_;
+    const auto& groups = Instance()->questsGroup_;
     const auto island = static_cast<std::size_t>(map->id - 1);
     if (map->id >= 1 && island < groups.size()) {
         const auto& levels = groups[island].questsByLevel;
@@ -227,11 +222,11 @@ QuestState* DataWrapperQuest::GetQuestState(const std::string& id) {
 }
 
 std::unordered_set<std::string>& DataWrapperQuest::GetAllCompleteQuest() {
-    if (_instance == nullptr) {
+    if (Instance() == nullptr) {
         static std::unordered_set<std::string> detached;
         return detached;
     }
-    return _instance->questCompleted_;
+    return Instance()->questCompleted_;
 }
 
 bool DataWrapperQuest::IsQuestCompleted(const std::string& id) {
@@ -239,8 +234,8 @@ bool DataWrapperQuest::IsQuestCompleted(const std::string& id) {
 }
 
 void DataWrapperQuest::RemoveFromIndex(const QuestData& row) {
-    if (_instance == nullptr) return;
-    auto& groups = _instance->questsGroup_;
+    if (Instance() == nullptr) return;
+    auto& groups = Instance()->questsGroup_;
     const int level = std::max(1, row.unlockLevel);
     if (row.mapId < 1 || static_cast<std::size_t>(row.mapId) > groups.size()) return;
     auto& levels = groups[static_cast<std::size_t>(row.mapId - 1)].questsByLevel;
@@ -312,11 +307,11 @@ CaveQuestState* DataWrapperQuest::GetCaveQuestState(const std::string& id) {
 }
 
 std::unordered_set<std::string>& DataWrapperQuest::GetAllCompleteCaveQuest() {
-    if (_instance == nullptr) {
+    if (Instance() == nullptr) {
         static std::unordered_set<std::string> detached;
         return detached;
     }
-    return _instance->caveQuestCompleted_;
+    return Instance()->caveQuestCompleted_;
 }
 
 bool DataWrapperQuest::IsCaveQuestCompleted(const std::string& id) {
@@ -371,7 +366,7 @@ int DataWrapperQuest::GetDailyQuestCompleteCount(const std::string& id) {
 // ---- Side quests ----
 
 void DataWrapperQuest::InitSideQuest(int mapId) {
-    if (_instance == nullptr) {
+    if (Instance() == nullptr) {
         // Replayed at every initialisation, also after a cloud copy replaced the record: there it only starts
         // a line the record lacks, so the copy's progress on the island is not started over.
         onInitialize_.push_back([mapId] {
@@ -407,8 +402,8 @@ void DataWrapperQuest::StartSideQuest(int mapId) {
 }
 
 void DataWrapperQuest::LoadSideQuestsDict() {
-    if (_instance == nullptr) return;
-    auto& table = _instance->sideQuests_;
+    if (Instance() == nullptr) return;
+    auto& table = Instance()->sideQuests_;
     table.clear();
     const auto& lines = Data().sideQuestStates;
     for (std::size_t l = 0; l < lines.size(); ++l) {
@@ -419,9 +414,9 @@ void DataWrapperQuest::LoadSideQuestsDict() {
 }
 
 SideQuestElementState* DataWrapperQuest::GetSideQuestElementState(const std::string& id) {
-    if (_instance == nullptr) return nullptr;
-    auto it = _instance->sideQuests_.find(id);
-    if (it == _instance->sideQuests_.end()) return nullptr;
+    if (Instance() == nullptr) return nullptr;
+    auto it = Instance()->sideQuests_.find(id);
+    if (it == Instance()->sideQuests_.end()) return nullptr;
     auto& lines = Data().sideQuestStates;
     const auto [l, q] = it->second;
     // A line started since the table was built moves the positions: an entry that no longer names the task
@@ -496,7 +491,7 @@ void DataWrapperQuest::IndexAchievements(MapState& map) {
 
 void DataWrapperQuest::LoadAchievementDictionary(std::shared_ptr<MapState> map) {
     if (!map) return;
-    if (_instance == nullptr) {
+    if (Instance() == nullptr) {
         // Weak: a queued call must not keep an island alive after the record dropped it.
         std::weak_ptr<MapState> island = map;
         onInitialize_.push_back([island] {

@@ -28,21 +28,18 @@ struct QuestState;
 struct SideQuestElementState;
 struct SideQuestState;
 
-class DataWrapperQuest : public BaseDataWrapper {
+class DataWrapperQuest : public DataWrapperInstance<DataWrapperQuest> {
 public:
     // The repeatable quest of island 1: its requirement is drawn anew each time.
     static constexpr const char* RANDOM_QUEST = "q0_00";
     // The largest AchievementType number; saved counters of larger types are not indexed.
     static constexpr int MAX_ACHIEVEMENT_TYPE = static_cast<int>(AchievementType::CompleteDailyQuest);
 
-    ~DataWrapperQuest() override;
     // Registers, replays the calls made before registration (in their order, at every initialisation), builds
     // the completed sets and a fresh quest index, unlocks main and cave quests, builds the side-quest task
     // table.
     void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperQuest"; }
-
-    static DataWrapperQuest* Instance() { return _instance; }
 
     // ---- Main quests (active per island, completed for the whole game) ----
 
@@ -124,7 +121,6 @@ private:
     // Position = island id - 1.
     std::vector<QuestGroupByMap> questsGroup_;
 
-    static inline DataWrapperQuest* _instance = nullptr;
     static inline std::vector<std::function<void()>> onInitialize_;
 };
 

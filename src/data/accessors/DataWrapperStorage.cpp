@@ -7,17 +7,8 @@
 
 namespace game {
 
-DataWrapperStorage::~DataWrapperStorage() {
-    if (_instance == this) _instance = nullptr;
-}
-
-void DataWrapperStorage::Initialize(GameData& data) {
-    BaseDataWrapper::Initialize(data);
-    _instance = this;
-}
-
 GameData& DataWrapperStorage::Data() {
-    return RecordOf(_instance, "DataWrapperStorage");
+    return RecordOf(Instance(), "DataWrapperStorage");
 }
 
 std::vector<CountObject>& DataWrapperStorage::GetAllObjectsInStorage() {

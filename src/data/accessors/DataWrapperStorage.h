@@ -10,13 +10,9 @@ namespace game {
 
 struct CountObject;
 
-class DataWrapperStorage : public BaseDataWrapper {
+class DataWrapperStorage : public DataWrapperInstance<DataWrapperStorage> {
 public:
-    ~DataWrapperStorage() override;
-    void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperStorage"; }
-
-    static DataWrapperStorage* Instance() { return _instance; }
 
     static std::vector<CountObject>& GetAllObjectsInStorage();
     // The first entry of the id; a new entry {id, 0} is appended when there is none. Valid until the list
@@ -28,7 +24,6 @@ public:
 
 private:
     static GameData& Data();
-    static inline DataWrapperStorage* _instance = nullptr;
 };
 
 } // namespace game

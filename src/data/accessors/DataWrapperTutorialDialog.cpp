@@ -16,17 +16,8 @@ template <class T> bool Contains(const std::vector<T>& list, const T& value) {
 
 } // namespace
 
-DataWrapperTutorialDialog::~DataWrapperTutorialDialog() {
-    if (_instance == this) _instance = nullptr;
-}
-
-void DataWrapperTutorialDialog::Initialize(GameData& data) {
-    BaseDataWrapper::Initialize(data);
-    _instance = this;
-}
-
 GameData& DataWrapperTutorialDialog::Data() {
-    return RecordOf(_instance, "DataWrapperTutorialDialog");
+    return RecordOf(Instance(), "DataWrapperTutorialDialog");
 }
 
 void DataWrapperTutorialDialog::CompleteDialog(const std::string& id) {

@@ -8,13 +8,9 @@
 
 namespace game {
 
-class DataWrapperTutorialDialog : public BaseDataWrapper {
+class DataWrapperTutorialDialog : public DataWrapperInstance<DataWrapperTutorialDialog> {
 public:
-    ~DataWrapperTutorialDialog() override;
-    void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperTutorialDialog"; }
-
-    static DataWrapperTutorialDialog* Instance() { return _instance; }
 
     // No duplicate check.
     static void CompleteDialog(const std::string& id);
@@ -29,7 +25,6 @@ public:
 
 private:
     static GameData& Data();
-    static inline DataWrapperTutorialDialog* _instance = nullptr;
 };
 
 } // namespace game

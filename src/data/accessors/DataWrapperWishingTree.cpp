@@ -5,17 +5,8 @@
 
 namespace game {
 
-DataWrapperWishingTree::~DataWrapperWishingTree() {
-    if (_instance == this) _instance = nullptr;
-}
-
-void DataWrapperWishingTree::Initialize(GameData& data) {
-    BaseDataWrapper::Initialize(data);
-    _instance = this;
-}
-
 GameData& DataWrapperWishingTree::Data() {
-    return RecordOf(_instance, "DataWrapperWishingTree");
+    return RecordOf(Instance(), "DataWrapperWishingTree");
 }
 
 void DataWrapperWishingTree::InitWishingTree() {

@@ -7,13 +7,9 @@
 
 namespace game {
 
-class DataWrapperWishingTree : public BaseDataWrapper {
+class DataWrapperWishingTree : public DataWrapperInstance<DataWrapperWishingTree> {
 public:
-    ~DataWrapperWishingTree() override;
-    void Initialize(GameData& data) override;
     std::string Name() const override { return "DataWrapperWishingTree"; }
-
-    static DataWrapperWishingTree* Instance() { return _instance; }
 
     // The record always holds a tree state (a save without one reads as a new one); marks the state, the
     // island included, for saving.
@@ -25,7 +21,6 @@ public:
 
 private:
     static GameData& Data();
-    static inline DataWrapperWishingTree* _instance = nullptr;
 };
 
 } // namespace game

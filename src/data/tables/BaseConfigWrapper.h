@@ -3,6 +3,10 @@
 
 #include "data/records/MapRemoteConfig.h"
 
+#include <functional>
+#include <type_traits>
+#include <utility>
+
 namespace game {
 
 class BaseConfigWrapper {
@@ -26,6 +30,18 @@ public:
 
 protected:
     void StoreInstance() { instance_ = static_cast<Self*>(this); }
+
+    // What `read` (a function of the table, or one of its members) gives from the loaded table; `fallback`
+    // before its LoadConfig. A read of something the table keeps hands it out by reference (a lambda says
+    // `-> decltype(auto)`) and falls back to a kept object; a read of a value falls back to a value.
+    template <class Read, class Fallback>
+    static auto IfLoaded(Read&& read, Fallback&& fallback) -> std::invoke_result_t<Read, const Self&> {
+        using Result = std::invoke_result_t<Read, const Self&>;
+        static_assert(std::is_reference_v<Result> == std::is_lvalue_reference_v<Fallback>,
+                      "a reference into the table falls back to a kept object, a value to a value");
+        if (const Self* self = Instance()) return std::invoke(std::forward<Read>(read), *self);
+        return std::forward<Fallback>(fallback);
+    }
 
 private:
     static inline ConfigWrapperInstance* instance_ = nullptr;

@@ -22,13 +22,11 @@ void ConfigWrapperBridge::UpdateRemoteConfigMap(const MapRemoteConfig& block) {
 }
 
 const BridgeData* ConfigWrapperBridge::GetBridgeData(const std::string& bridgeId) {
-    auto* self = Instance();
-    return self ? self->rows_.Find(bridgeId) : nullptr;
+    return IfLoaded([&](const auto& table) { return table.rows_.Find(bridgeId); }, nullptr);
 }
 
 const std::vector<BridgeData>& ConfigWrapperBridge::GetAllBridges() {
-    auto* self = Instance();
-    return self ? self->rows_.All() : kNoRows;
+    return IfLoaded([](const auto& table) -> decltype(auto) { return table.rows_.All(); }, kNoRows);
 }
 
 } // namespace game

@@ -43,8 +43,8 @@ std::string ConfigWrapperBuilding::GetBuildingDataKey(const std::string& id, int
 }
 
 const BuildingData* ConfigWrapperBuilding::GetBuildingData(const std::string& id, int level) {
-    auto* self = Instance();
-    return self ? self->rows_.Find(GetBuildingDataKey(id, level)) : nullptr;
+    return IfLoaded([&](const auto& table) { return table.rows_.Find(GetBuildingDataKey(id, level)); },
+                    nullptr);
 }
 
 const BuildingData* ConfigWrapperBuilding::GetMaxBuildingData(const std::string& id) {
@@ -62,18 +62,15 @@ int ConfigWrapperBuilding::GetBuildingMaxLevel(const std::string& id) {
 }
 
 const std::unordered_set<std::string>& ConfigWrapperBuilding::GetEnergyBuilding() {
-    auto* self = Instance();
-    return self ? self->energyBuildings_ : kNoIds;
+    return IfLoaded(&ConfigWrapperBuilding::energyBuildings_, kNoIds);
 }
 
 const std::unordered_set<std::string>& ConfigWrapperBuilding::GetStorageBuilding() {
-    auto* self = Instance();
-    return self ? self->storageBuildings_ : kNoIds;
+    return IfLoaded(&ConfigWrapperBuilding::storageBuildings_, kNoIds);
 }
 
 const std::vector<BuildingData>& ConfigWrapperBuilding::GetAllBuildings() {
-    auto* self = Instance();
-    return self ? self->rows_.All() : kNoRows;
+    return IfLoaded([](const auto& table) -> decltype(auto) { return table.rows_.All(); }, kNoRows);
 }
 
 std::vector<std::string> ConfigWrapperBuilding::GetUnlockByLevelUp(int level) {

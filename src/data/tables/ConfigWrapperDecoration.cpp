@@ -18,13 +18,11 @@ void ConfigWrapperDecoration::LoadConfig() {
 }
 
 const DecorationData* ConfigWrapperDecoration::GetDecorationData(const std::string& id) {
-    auto* self = Instance();
-    return self ? self->rows_.Find(id) : nullptr;
+    return IfLoaded([&](const auto& table) { return table.rows_.Find(id); }, nullptr);
 }
 
 const std::vector<DecorationData>& ConfigWrapperDecoration::GetAllDecorationData() {
-    auto* self = Instance();
-    return self ? self->rows_.All() : kNoRows;
+    return IfLoaded([](const auto& table) -> decltype(auto) { return table.rows_.All(); }, kNoRows);
 }
 
 bool ConfigWrapperDecoration::IsStorageObject(const std::string& id) {

@@ -23,8 +23,7 @@ const GemToEnergy* ConfigWrapperEnergyPack::GetEnergyPackById(const std::string&
 }
 
 const std::vector<GemToEnergy>& ConfigWrapperEnergyPack::GetAllEnergyPacks() {
-    auto* self = Instance();
-    return self ? self->rows_ : kNoRows;
+    return IfLoaded(&ConfigWrapperEnergyPack::rows_, kNoRows);
 }
 
 } // namespace game

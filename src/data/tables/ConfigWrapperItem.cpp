@@ -66,43 +66,35 @@ void ConfigWrapperItem::UpdateRemoteConfigMap(const MapRemoteConfig& block) {
 }
 
 const MaterialData* ConfigWrapperItem::GetMaterialData(const std::string& id) {
-    auto* self = Instance();
-    return self ? self->materials_.Find(id) : nullptr;
+    return IfLoaded([&](const auto& table) { return table.materials_.Find(id); }, nullptr);
 }
 
 const ToolData* ConfigWrapperItem::GetToolData(const std::string& id) {
-    auto* self = Instance();
-    return self ? self->tools_.Find(id) : nullptr;
+    return IfLoaded([&](const auto& table) { return table.tools_.Find(id); }, nullptr);
 }
 
 const SpecialItemData* ConfigWrapperItem::GetSpecialItemData(const std::string& id) {
-    auto* self = Instance();
-    return self ? self->specials_.Find(id) : nullptr;
+    return IfLoaded([&](const auto& table) { return table.specials_.Find(id); }, nullptr);
 }
 
 const BoosterTimeData* ConfigWrapperItem::GetBoosterTimeData(const std::string& id) {
-    auto* self = Instance();
-    return self ? self->boosters_.Find(id) : nullptr;
+    return IfLoaded([&](const auto& table) { return table.boosters_.Find(id); }, nullptr);
 }
 
 const std::vector<MaterialData>& ConfigWrapperItem::GetAllMaterialData() {
-    auto* self = Instance();
-    return self ? self->materials_.All() : kNoMaterials;
+    return IfLoaded([](const auto& table) -> decltype(auto) { return table.materials_.All(); }, kNoMaterials);
 }
 
 const std::vector<ToolData>& ConfigWrapperItem::GetAllToolData() {
-    auto* self = Instance();
-    return self ? self->tools_.All() : kNoTools;
+    return IfLoaded([](const auto& table) -> decltype(auto) { return table.tools_.All(); }, kNoTools);
 }
 
 const std::vector<SpecialItemData>& ConfigWrapperItem::GetAllSpecialItemData() {
-    auto* self = Instance();
-    return self ? self->specials_.All() : kNoSpecials;
+    return IfLoaded([](const auto& table) -> decltype(auto) { return table.specials_.All(); }, kNoSpecials);
 }
 
 const std::vector<BoosterTimeData>& ConfigWrapperItem::GetAllBoosterTimeData() {
-    auto* self = Instance();
-    return self ? self->boosters_.All() : kNoBoosters;
+    return IfLoaded([](const auto& table) -> decltype(auto) { return table.boosters_.All(); }, kNoBoosters);
 }
 
 bool ConfigWrapperItem::IsInventoryItem(const std::string& id) {
@@ -110,8 +102,7 @@ bool ConfigWrapperItem::IsInventoryItem(const std::string& id) {
 }
 
 bool ConfigWrapperItem::IsFood(const std::string& id) {
-    auto* self = Instance();
-    return self && self->foods_.count(id) > 0;
+    return IfLoaded([&](const auto& table) { return table.foods_.count(id) > 0; }, false);
 }
 
 float ConfigWrapperItem::GetItemCost(const std::string& id) {

@@ -41,13 +41,11 @@ const LevelCaveData* ConfigWrapperLevel::GetLevelCaveData(int level) {
 }
 
 int ConfigWrapperLevel::GetMaxLevel() {
-    auto* self = Instance();
-    return self ? self->maxLevel_ : 0;
+    return IfLoaded([](const auto& table) { return table.maxLevel_; }, 0);
 }
 
 int ConfigWrapperLevel::GetMaxLevelCave() {
-    auto* self = Instance();
-    return self ? self->maxLevelCave_ : 0;
+    return IfLoaded([](const auto& table) { return table.maxLevelCave_; }, 0);
 }
 
 const LevelData* ConfigWrapperLevel::GetMaxLevelData() {

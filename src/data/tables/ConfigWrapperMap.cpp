@@ -25,13 +25,11 @@ void ConfigWrapperMap::LoadConfig() {
 }
 
 int ConfigWrapperMap::MaxMap() {
-    auto* self = Instance();
-    return self ? static_cast<int>(self->maps_.Count()) : 0;
+    return IfLoaded([](const auto& table) { return static_cast<int>(table.maps_.Count()); }, 0);
 }
 
 int ConfigWrapperMap::MaxMapId() {
-    auto* self = Instance();
-    return self ? self->maxMapId_ : 0;
+    return IfLoaded([](const auto& table) { return table.maxMapId_; }, 0);
 }
 
 int ConfigWrapperMap::IslandSlots() {
@@ -39,13 +37,11 @@ int ConfigWrapperMap::IslandSlots() {
 }
 
 const MapData* ConfigWrapperMap::GetMapDataById(int mapId) {
-    auto* self = Instance();
-    return self ? self->maps_.Find(mapId) : nullptr;
+    return IfLoaded([&](const auto& table) { return table.maps_.Find(mapId); }, nullptr);
 }
 
 const MapEventData* ConfigWrapperMap::GetMapEventDataById(int mapId) {
-    auto* self = Instance();
-    return self ? self->events_.Find(mapId) : nullptr;
+    return IfLoaded([&](const auto& table) { return table.events_.Find(mapId); }, nullptr);
 }
 
 const MapData* ConfigWrapperMap::GetMapDataByFinalQuest(const std::string& questId) {
@@ -56,8 +52,7 @@ const MapData* ConfigWrapperMap::GetMapDataByFinalQuest(const std::string& quest
 }
 
 const std::vector<MapData>& ConfigWrapperMap::GetAllMapData() {
-    auto* self = Instance();
-    return self ? self->maps_.All() : kNoRows;
+    return IfLoaded([](const auto& table) -> decltype(auto) { return table.maps_.All(); }, kNoRows);
 }
 
 } // namespace game

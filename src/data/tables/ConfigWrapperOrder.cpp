@@ -20,13 +20,11 @@ void ConfigWrapperOrder::LoadConfig() {
 }
 
 const OrderData* ConfigWrapperOrder::GetOrderData(const std::string& id) {
-    auto* self = Instance();
-    return self ? self->orders_.Find(id) : nullptr;
+    return IfLoaded([&](const auto& table) { return table.orders_.Find(id); }, nullptr);
 }
 
 const OrderRewardData* ConfigWrapperOrder::GetOrderRewardData(const std::string& id) {
-    auto* self = Instance();
-    return self ? self->rewards_.Find(id) : nullptr;
+    return IfLoaded([&](const auto& table) { return table.rewards_.Find(id); }, nullptr);
 }
 
 std::string ConfigWrapperOrder::GetOrderRewardId(const std::string& sourceId, int index) {
@@ -34,8 +32,7 @@ std::string ConfigWrapperOrder::GetOrderRewardId(const std::string& sourceId, in
 }
 
 const std::vector<OrderData>& ConfigWrapperOrder::GetAllOrderData() {
-    auto* self = Instance();
-    return self ? self->orders_.All() : kNoRows;
+    return IfLoaded([](const auto& table) -> decltype(auto) { return table.orders_.All(); }, kNoRows);
 }
 
 } // namespace game

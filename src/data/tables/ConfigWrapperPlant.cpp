@@ -18,13 +18,11 @@ void ConfigWrapperPlant::LoadConfig() {
 }
 
 const PlantData* ConfigWrapperPlant::GetPlantData(const std::string& id) {
-    auto* self = Instance();
-    return self ? self->rows_.Find(id) : nullptr;
+    return IfLoaded([&](const auto& table) { return table.rows_.Find(id); }, nullptr);
 }
 
 const std::vector<PlantData>& ConfigWrapperPlant::GetAllPlants() {
-    auto* self = Instance();
-    return self ? self->rows_.All() : kNoRows;
+    return IfLoaded([](const auto& table) -> decltype(auto) { return table.rows_.All(); }, kNoRows);
 }
 
 } // namespace game

@@ -76,8 +76,7 @@ void ConfigWrapperQuest::LoadConfig() {
 }
 
 const QuestData* ConfigWrapperQuest::GetQuestData(const std::string& id) {
-    auto* self = Instance();
-    return self ? self->quests_.Find(id) : nullptr;
+    return IfLoaded([&](const auto& table) { return table.quests_.Find(id); }, nullptr);
 }
 
 void ConfigWrapperQuest::ReplaceQuestData(const QuestData& row) {
@@ -85,28 +84,25 @@ void ConfigWrapperQuest::ReplaceQuestData(const QuestData& row) {
 }
 
 const CaveQuestData* ConfigWrapperQuest::GetCaveQuestData(const std::string& id) {
-    auto* self = Instance();
-    return self ? self->caveQuests_.Find(id) : nullptr;
+    return IfLoaded([&](const auto& table) { return table.caveQuests_.Find(id); }, nullptr);
 }
 
 const DailyQuestData* ConfigWrapperQuest::GetDailyQuestData(const std::string& id) {
-    auto* self = Instance();
-    return self ? self->dailyQuests_.Find(id) : nullptr;
+    return IfLoaded([&](const auto& table) { return table.dailyQuests_.Find(id); }, nullptr);
 }
 
 const std::vector<QuestData>& ConfigWrapperQuest::GetAllQuest() {
-    auto* self = Instance();
-    return self ? self->quests_.All() : kNoQuests;
+    return IfLoaded([](const auto& table) -> decltype(auto) { return table.quests_.All(); }, kNoQuests);
 }
 
 const std::vector<CaveQuestData>& ConfigWrapperQuest::GetAllCaveQuest() {
-    auto* self = Instance();
-    return self ? self->caveQuests_.All() : kNoCaveQuests;
+    return IfLoaded([](const auto& table) -> decltype(auto) { return table.caveQuests_.All(); },
+                    kNoCaveQuests);
 }
 
 const std::vector<DailyQuestData>& ConfigWrapperQuest::GetAllDailyQuest() {
-    auto* self = Instance();
-    return self ? self->dailyQuests_.All() : kNoDailyQuests;
+    return IfLoaded([](const auto& table) -> decltype(auto) { return table.dailyQuests_.All(); },
+                    kNoDailyQuests);
 }
 
 const SideQuestMapData* ConfigWrapperQuest::GetSideQuestData(int mapId) {

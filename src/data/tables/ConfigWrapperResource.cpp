@@ -22,13 +22,11 @@ void ConfigWrapperResource::UpdateRemoteConfigMap(const MapRemoteConfig& block) 
 }
 
 const ResourceData* ConfigWrapperResource::GetResourceData(const std::string& id) {
-    auto* self = Instance();
-    return self ? self->rows_.Find(id) : nullptr;
+    return IfLoaded([&](const auto& table) { return table.rows_.Find(id); }, nullptr);
 }
 
 const std::vector<ResourceData>& ConfigWrapperResource::GetAllResources() {
-    auto* self = Instance();
-    return self ? self->rows_.All() : kNoRows;
+    return IfLoaded([](const auto& table) -> decltype(auto) { return table.rows_.All(); }, kNoRows);
 }
 
 } // namespace game

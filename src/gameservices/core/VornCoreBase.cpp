@@ -81,6 +81,10 @@ void VornCoreBase::Awake() {
 }
 
 void VornCoreBase::Start() {
+    // The timers are loaded here, paused in OnApplicationPause and ended in OnApplicationQuit in three
+    // different orders, each the client's own: keep each list as it is, do not make them one. Each timer
+    // reads only its own preference; what the order decides is which timers are still loaded when one
+    // before them throws.
     VornTotalTimePlay::GetInstance().OnLoadGame();
     VornTaskQuestDuration::GetInstance().OnLoadGame();
     VornLevelDuration::GetInstance().OnLoadGame();
@@ -508,6 +512,9 @@ void VornCoreBase::UnsubscribeApplicationNotices() {
 
 void VornCoreBase::OnApplicationPause(bool pauseStatus) {
     try {
+        // The client's pause order, unlike Start's and the quit list's (the total play time comes last here):
+        // deliberate, keep it. One try covers the list, so a timer that throws leaves the ones after it
+        // unsaved (on a resume, not restarted) and skips the rest of the handler below.
         VornLevelDuration::GetInstance().HandlePause(pauseStatus);
         VornLevelMiniGameDuration::GetInstance().HandlePause(pauseStatus);
         VornTaskQuestDuration::GetInstance().HandlePause(pauseStatus);
@@ -535,6 +542,9 @@ void VornCoreBase::OnApplicationPause(bool pauseStatus) {
 
 void VornCoreBase::OnApplicationQuit() {
     try {
+        // The client's quit order, unlike Start's and the pause list's (the total play time comes before the
+        // single stopwatch here): deliberate, keep it. A timer that throws leaves the ones after it unsaved
+        // and skips the save and the session report below.
         VornLevelDuration::GetInstance().HandleQuit();
         VornLevelMiniGameDuration::GetInstance().HandleQuit();
         VornTaskQuestDuration::GetInstance().HandleQuit();
