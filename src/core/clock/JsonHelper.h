@@ -3,8 +3,6 @@
 
 #include "engine/serial/JsonRecord.h"
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +30,12 @@ public:
     static std::string ArrayToJsonString(const std::vector<T>& array, bool prettyPrint = false) {
         std::string compact = engine::JsonRecord::ArrayToJson(array);
         if (!prettyPrint) return compact;
-        return nlohmann::ordered_json::parse(compact).dump(4);
+        return Indented(compact);
     }
+
+private:
+    // The same JSON, four spaces a level; in the .cpp, which alone needs nlohmann-json's full header.
+    static std::string Indented(const std::string& compact);
 };
 
 } // namespace game

@@ -11,6 +11,9 @@
 //     static nlohmann::json ToMsgPack(const M&);
 //     static bool FromMsgPack(const nlohmann::json&, M&, std::string& error);
 // otherwise the member travels in the form of its own type.
+//
+// A record with a hand-made codec declares it with MsgPackCodec.h alone and defines it in its .cpp, so a
+// header that many files include stays clear of nlohmann-json's full header.
 #pragma once
 
 #include <cmath>
@@ -25,6 +28,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/serial/MsgPackCodec.h"
 #include "engine/serial/RecordFields.h"
 
 namespace engine {
@@ -47,8 +51,6 @@ private:
     std::vector<Step> path_;
     std::string error_;
 };
-
-template <class T, class Enable = void> struct MsgPackCodec;
 
 template <> struct MsgPackCodec<bool> {
     static nlohmann::json To(bool v) { return v; }

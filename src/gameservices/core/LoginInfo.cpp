@@ -6,6 +6,7 @@
 #include "gameservices/core/SdkVersion.h"
 
 #include "engine/io/DeviceInfo.h"
+#include "engine/serial/MsgPackRecord.h"
 
 namespace Vorn {
 

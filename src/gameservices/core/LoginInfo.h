@@ -1,7 +1,7 @@
 // The login record: the application and the device, as the back end is told about them.
 #pragma once
 
-#include "engine/serial/MsgPackRecord.h"
+#include "engine/serial/MsgPackCodec.h"
 #include "engine/serial/RecordFields.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // One mailbox message: its JSON record and its shorter MessagePack form.
 #pragma once
 
-#include "engine/serial/MsgPackRecord.h"
+#include "engine/serial/MsgPackCodec.h"
 #include "engine/serial/RecordFields.h"
 #include "gameservices/mail/MailContentType.h"
 #include "gameservices/requests/ISerializableObject.h"
@@ -58,22 +58,13 @@ struct MailBoxItemPacked {
 
 } // namespace Vorn
 
+// Travels as MailBoxItemPacked. The bodies are in MailBoxItem.cpp: most of the client includes this
+// header, and they would bring nlohmann-json's full header along.
 template <> struct engine::MsgPackCodec<Vorn::MailBoxItem> {
     using Packed = Vorn::detail::MailBoxItemPacked;
     static Packed Pack(const Vorn::MailBoxItem& v) {
         return {v.id, v.title, v.body, v.type, v.reward, v.link, v.createdAt};
     }
-    static nlohmann::json To(const Vorn::MailBoxItem& v) { return MsgPackCodec<Packed>::To(Pack(v)); }
-    static bool From(const nlohmann::json& j, Vorn::MailBoxItem& out, MsgPackReadContext& context) {
-        Packed packed = Pack(out);
-        if (!MsgPackCodec<Packed>::From(j, packed, context)) return false;
-        out.id = std::move(packed.id);
-        out.title = std::move(packed.title);
-        out.body = std::move(packed.body);
-        out.type = packed.type;
-        out.reward = std::move(packed.reward);
-        out.link = std::move(packed.link);
-        out.createdAt = packed.createdAt;
-        return true;
-    }
+    static nlohmann::json To(const Vorn::MailBoxItem& v);
+    static bool From(const nlohmann::json& j, Vorn::MailBoxItem& out, MsgPackReadContext& context);
 };

@@ -9,6 +9,7 @@
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/core/VornCoreBase.h"
 #include "gameservices/requests/FeatureRequest.h"
+#include "gameservices/user/UserProperties.h"
 #include "gameservices/utils/UriExtension.h"
 
 #include <nlohmann/json.hpp>

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "gameservices/user/Property.h"
-#include "gameservices/user/UserProperties.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +11,10 @@
 #include <vector>
 
 namespace Vorn {
+
+// Declared only: the record holds JSON values, so its header brings nlohmann-json's full header, which
+// only the readers of the record need.
+struct UserProperties;
 
 // Main thread only. Every call that reaches the back end does nothing at all while no client component
 // exists; GetReferrer and the text form of GetInviteReferrerCode are plain text functions.

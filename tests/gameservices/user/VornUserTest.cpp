@@ -1,6 +1,8 @@
 // User profile calls over loopback: parked writes, the body rules, reads, invites, referrer and deep link.
 #include "ClientFixture.h"
 
+#include "gameservices/user/UserProperties.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
