@@ -448,7 +448,7 @@ std::array<SDL_FPoint, 4> SceneRenderer::Frame::RectOut(const engine::Graphic& g
 }
 
 void SceneRenderer::Frame::DrawCanvases() {
-    for (const engine::DrawnGraphic& drawn : engine::CanvasUpdateService::Get().GraphicsInDrawOrder()) {
+    for (const engine::DrawnGraphic& drawn : engine::CanvasUpdateService::Current().GraphicsInDrawOrder()) {
         const engine::Graphic& graphic = *drawn.graphic;
         if (!graphic.IsVisible()) continue;
         const auto clip = graphic.ClipRect();

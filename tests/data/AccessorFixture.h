@@ -160,7 +160,7 @@ protected:
     }
 
     void Remote(const std::string& key, const std::string& value) {
-        auto& config = engine::CloudRemoteConfig::Get();
+        auto& config = engine::CloudRemoteConfig::Current();
         config.SetServerValue(key, value);
         config.FetchAsync(0, {});
         config.ActivateAsync({});

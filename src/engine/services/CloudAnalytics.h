@@ -29,7 +29,7 @@ struct AnalyticsEvent {
 
 class CloudAnalytics : public EngineService {
 public:
-    static CloudAnalytics& Get() { return Engine::Current().Service<CloudAnalytics>(); }
+    static CloudAnalytics& Current() { return Engine::Current().Service<CloudAnalytics>(); }
 
     void LogEvent(const std::string& name,
                   std::vector<std::pair<std::string, AnalyticsValue>> parameters = {});

@@ -16,7 +16,7 @@ class CloudRemoteConfig : public EngineService {
 public:
     enum class FetchStatus { Success, Failure, Cancelled };
 
-    static CloudRemoteConfig& Get() { return Engine::Current().Service<CloudRemoteConfig>(); }
+    static CloudRemoteConfig& Current() { return Engine::Current().Service<CloudRemoteConfig>(); }
 
     // The activated value of the key, else its default; none when neither exists.
     std::optional<std::string> GetValue(const std::string& key) const;

@@ -76,7 +76,7 @@ void Canvas::PlaceRoot(const RectTransform& rt) const {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    CanvasUpdateService::Get().Update();
+    CanvasUpdateService::Current().Update();
 }
 
 void Canvas::Awake() {
@@ -84,7 +84,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    CanvasUpdateService::Get().Register(this);
+    CanvasUpdateService::Current().Register(this);
 }
 
 void Canvas::OnDisable() {

@@ -28,7 +28,7 @@ public:
     CanvasUpdateService();
     ~CanvasUpdateService() override;
 
-    static CanvasUpdateService& Get() { return Engine::Current().Service<CanvasUpdateService>(); }
+    static CanvasUpdateService& Current() { return Engine::Current().Service<CanvasUpdateService>(); }
 
     // Lays out and resolves every enabled root canvas. Runs before touches are routed and after LateUpdate.
     void Update();

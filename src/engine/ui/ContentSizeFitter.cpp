@@ -14,7 +14,7 @@ void ContentSizeFitter::Awake() {
 
 void ContentSizeFitter::OnEnable() {
     SetDirty();
-    CanvasUpdateService::Get().RegisterLayout(this);
+    CanvasUpdateService::Current().RegisterLayout(this);
 }
 
 void ContentSizeFitter::OnDisable() {

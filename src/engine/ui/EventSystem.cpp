@@ -33,7 +33,7 @@ EventSystem::EventSystem() {
     // Input first, so that its delivery hook runs before this one in the same phase.
     Engine::Current().Service<InputService>().SetTouchClaim(
         [this](int fingerId) { return IsTouchTaken(fingerId); });
-    CanvasUpdateService::Get();
+    CanvasUpdateService::Current();
     hook_ = Engine::Current().AddHook(FramePhase::Input, [this] { Process(); });
 }
 
@@ -45,7 +45,7 @@ EventSystem::~EventSystem() {
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     results.clear();
-    const auto drawn = CanvasUpdateService::Get().GraphicsInDrawOrder();
+    const auto drawn = CanvasUpdateService::Current().GraphicsInDrawOrder();
     for (std::size_t i = drawn.size(); i-- > 0;) {
         const DrawnGraphic& d = drawn[i];
         if (d.raycaster == nullptr || !d.raycaster->isActiveAndEnabled()) continue;
@@ -113,7 +113,7 @@ void EventSystem::Process() {
     if (processedFrame_ == frame) return;
     processedFrame_ = frame;
     // Hit tests see this frame's layout, including objects built since the last pass.
-    CanvasUpdateService::Get().Update();
+    CanvasUpdateService::Current().Update();
     std::erase_if(pointers_, [](const auto& entry) { return entry.second.released; });
 
     std::set<int> seen;

@@ -77,7 +77,7 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale,
     fadeRealTime_ = ignoreTimeScale;
     fadeStart_ = ignoreTimeScale ? Engine::Current().unscaledTime() : Engine::Current().time();
     fading_ = true;
-    CanvasUpdateService::Get().AddFade(this);
+    CanvasUpdateService::Current().AddFade(this);
 }
 
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {

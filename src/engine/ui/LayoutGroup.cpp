@@ -20,7 +20,7 @@ void LayoutGroup::Awake() {
 
 void LayoutGroup::OnEnable() {
     SetDirty();
-    CanvasUpdateService::Get().RegisterLayout(this);
+    CanvasUpdateService::Current().RegisterLayout(this);
 }
 
 void LayoutGroup::OnDisable() {
