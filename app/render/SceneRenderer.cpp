@@ -622,7 +622,7 @@ void SceneRenderer::Frame::DrawText(const engine::Text& text) {
     // Texts are laid out in canvas units; the canvas scale and the output's density give the font's pixels.
     const float scale = std::fabs(t.lossyScale().y) * sy_;
     if (!(scale > 0) || !std::isfinite(scale)) return;
-    const engine::TextMetrics& metrics = engine::TextMetrics::Current();
+    const engine::TextMetrics& metrics = engine::TextMetrics::Instance();
     bool drewAny = false;
     for (const auto& line : layout.lines) {
         float x = line.origin.x;

@@ -145,7 +145,7 @@ protected:
     ~AccessorFixture() override {
         if (controller) controller->WaitForPendingWrites();
         engine::OrderedFileWriter::Instance().WaitUntilIdle();
-        engine::Random::SetShared(nullptr);
+        engine::Random::SetInstance(nullptr);
         Forget();
     }
 

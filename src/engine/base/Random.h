@@ -15,10 +15,10 @@ public:
     explicit Random(std::uint64_t seed);
     virtual ~Random() = default;
 
-    // The generator the engine and the game draw from. SetShared(nullptr) restores the built-in one;
+    // The generator the engine and the game draw from. SetInstance(nullptr) restores the built-in one;
     // a replacement must outlive its use.
-    static Random& Shared();
-    static void SetShared(Random* replacement);
+    static Random& Instance();
+    static void SetInstance(Random* replacement);
 
     void Seed(std::uint64_t seed);
 

@@ -14,7 +14,7 @@ public:
     virtual float Advance(char32_t c, float size, bool bold, bool italic) const;
     virtual float LineHeight(float size) const;
 
-    static const TextMetrics& Current();
+    static const TextMetrics& Instance();
     // None restores the headless metrics.
     static void Install(std::shared_ptr<const TextMetrics> metrics);
 };
