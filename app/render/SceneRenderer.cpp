@@ -9,6 +9,7 @@
 #include "engine/animation/ParticleSystem.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/Transform.h"

@@ -4,7 +4,7 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/SkeletonData.h"
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 
 #include <functional>
 #include <map>
@@ -20,7 +20,7 @@ public:
     using TextSource = std::function<std::optional<std::string>(const std::string& path)>;
 
     AnimationLibrary();
-    static AnimationLibrary& Current() { return Engine::Current().Service<AnimationLibrary>(); }
+    static AnimationLibrary& Current();
 
     // "Skeletons/<name>.json" and "Animators/<name>.json". None, with an error log, when missing or
     // malformed; asked again, it is looked up again.

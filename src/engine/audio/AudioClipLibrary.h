@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/audio/AudioClip.h"
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 
 #include <functional>
 #include <map>
@@ -18,7 +18,7 @@ public:
     using FileSource = std::function<std::optional<std::string>(const std::string& path)>;
 
     AudioClipLibrary();
-    static AudioClipLibrary& Current() { return Engine::Current().Service<AudioClipLibrary>(); }
+    static AudioClipLibrary& Current();
 
     // The clip at `address`: a WAVE file there gives its length; otherwise the length listed for the
     // address in "Audio/clips.json" ({"Audio/theme.ogg": 42.5}). None, with an error log, when neither

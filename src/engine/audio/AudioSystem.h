@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 
 #include <cstdint>
 #include <deque>
@@ -29,7 +29,7 @@ struct AudioVoiceRecord {
 
 class AudioSystem final : public EngineService {
 public:
-    static AudioSystem& Current() { return Engine::Current().Service<AudioSystem>(); }
+    static AudioSystem& Current();
 
     uint64_t StartVoice(const AudioClip& clip, bool loop, float volume, bool oneShot,
                         std::string_view source);

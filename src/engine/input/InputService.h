@@ -8,7 +8,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Vector2.h"
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 
 #include <deque>
 #include <functional>
@@ -62,7 +62,7 @@ private:
     bool Apply(const InputEvent& event, std::set<int>& closedFingers, std::set<KeyCode>& closedKeys);
     Touch* FindTouchMutable(int fingerId);
 
-    Engine::HookId hook_ = 0;
+    HookId hook_ = 0;
     std::deque<InputEvent> pending_;
     std::vector<Touch> touches_;
     int primaryId_ = -1;

@@ -5,7 +5,7 @@
 #include "engine/net/HttpRequestHandle.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/CallbackOwner.h"
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/base/Event.h"
+#include "engine/scene/EngineService.h"
 #include "engine/scene/Routine.h"
 
 #include <cstdint>
@@ -21,24 +22,6 @@ class Scene;
 class AsyncOperation;
 
 enum class LoadSceneMode { Single, Additive };
-
-// Fixed points of a frame where engine services (input, tweens, animation...) hook in.
-enum class FramePhase {
-    BeginFrame,    // after time advanced, before input
-    Input,         // touches are delivered
-    AfterDispatch, // after main-thread work posted by other threads ran
-    AfterUpdate,   // after every Update
-    AfterRoutines, // after routines resumed: tweens advance here
-    AfterInvocations,
-    AfterLateUpdate,
-    EndFrame, // after destruction and scene operations
-};
-
-// Per-engine facility created on first use and destroyed with the engine (reverse creation order).
-class EngineService {
-public:
-    virtual ~EngineService() = default;
-};
 
 class Engine {
 public:
@@ -72,7 +55,7 @@ public:
     bool InFrame() const { return inFrame_; }
 
     // Hooks run at a fixed point of every frame, in registration order.
-    using HookId = uint64_t;
+    using HookId = engine::HookId;
     HookId AddHook(FramePhase phase, std::function<void()> hook);
     void RemoveHook(HookId id);
 
@@ -128,12 +111,10 @@ public:
     // unknown or the parent was destroyed in the meantime).
     void InstantiateAsync(const std::string& name, GameObject* parent, std::function<void(GameObject*)> done);
 
-    // Every live component of type T in the loaded scenes, in scene order.
+    // Every live component of type T in the loaded scenes, in scene order; the first of them. They walk the
+    // scene graph, so they are defined in FindObjectsOfType.h: include it where you call them.
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
-        auto all = FindObjectsOfType<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
-    }
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
 
     // Internal: used by scene objects.
     void OnComponentAttached(Component* component);
@@ -260,28 +241,5 @@ private:
     bool done_ = false;
     std::vector<std::function<void()>> callbacks_;
 };
-
-} // namespace engine
-
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
-
-namespace engine {
-
-template <class T>
-void Engine::CollectTree(const GameObject* go, std::vector<T*>& out, bool includeInactive) {
-    go->CollectInChildren<T>(out, includeInactive);
-}
-
-template <class T> std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
-    std::vector<T*> found;
-    for (Scene* scene : loadedScenes()) {
-        for (const auto& root : scene->roots()) {
-            if (root->IsMarkedForDestroy()) continue;
-            CollectTree<T>(root.get(), found, includeInactive);
-        }
-    }
-    return found;
-}
 
 } // namespace engine

@@ -2,7 +2,7 @@
 // kept in memory (for tests) and appended as JSON lines to a file when one is set.
 #pragma once
 
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -29,7 +29,7 @@ struct AnalyticsEvent {
 
 class CloudAnalytics : public EngineService {
 public:
-    static CloudAnalytics& Current() { return Engine::Current().Service<CloudAnalytics>(); }
+    static CloudAnalytics& Current();
 
     void LogEvent(const std::string& name,
                   std::vector<std::pair<std::string, AnalyticsValue>> parameters = {});

@@ -2,7 +2,7 @@
 // asynchronously. Empty by default, so every game getter answers its shipped default offline.
 #pragma once
 
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 
 #include <functional>
 #include <map>
@@ -16,7 +16,7 @@ class CloudRemoteConfig : public EngineService {
 public:
     enum class FetchStatus { Success, Failure, Cancelled };
 
-    static CloudRemoteConfig& Current() { return Engine::Current().Service<CloudRemoteConfig>(); }
+    static CloudRemoteConfig& Current();
 
     // The activated value of the key, else its default; none when neither exists.
     std::optional<std::string> GetValue(const std::string& key) const;

@@ -1,7 +1,7 @@
 // The engine service that advances every tween once a frame, after routines resume.
 #pragma once
 
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 #include "engine/tween/TweenState.h"
 
 #include <memory>
@@ -32,7 +32,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<TweenState>> tweens_;
-    Engine::HookId hook_ = 0;
+    HookId hook_ = 0;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 // Canvases: root detection, sort order, scale and the placement of a root canvas over the screen.
 #include "engine/ui/Canvas.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/UiComponents.h"
 
 #include "engine/scene/GameObject.h"

@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/CanvasUpdateService.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
@@ -14,6 +15,10 @@
 #include <set>
 
 namespace engine {
+
+EventSystem& EventSystem::Current() {
+    return Engine::Current().Service<EventSystem>();
+}
 
 namespace {
 constexpr double kMultiClickSeconds = 0.3;

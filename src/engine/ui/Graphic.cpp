@@ -1,6 +1,7 @@
 // Graphics: draw colour, clipping, hit test and the real- or game-time colour fades of tints.
 #include "engine/ui/Graphic.h"
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"

@@ -1,5 +1,6 @@
 // Shared layout-group work: gathering the children and placing one child along an axis.
 #include "engine/ui/LayoutGroup.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/UiComponents.h"
 
 #include "engine/scene/GameObject.h"

@@ -2,7 +2,7 @@
 // (trigger) notices after LateUpdate and pointer notices during input.
 #pragma once
 
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/world2d/Collider2D.h"
 #include "engine/world2d/Physics2D.h"
@@ -75,7 +75,7 @@ private:
     void TestCandidate(int slot, Vector2 point, QueryTriggers triggers, int32_t layerMask,
                        std::vector<Collider2D*>& out) const;
 
-    std::vector<Engine::HookId> hooks_;
+    std::vector<HookId> hooks_;
     uint64_t epoch_ = 1, syncedEpoch_ = 0; // a new epoch at every frame phase
     std::vector<Entry> entries_;
     std::vector<int> freeSlots_;

@@ -2,7 +2,7 @@
 // became-visible and became-invisible notices.
 #pragma once
 
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 #include "engine/scene/WeakRef.h"
 
 #include <vector>
@@ -30,7 +30,7 @@ public:
     void UpdateVisibility();
 
 private:
-    Engine::HookId hook_ = 0;
+    HookId hook_ = 0;
     std::vector<WeakRef<Camera>> cameras_;
     std::vector<WeakRef<Renderer>> renderers_;
 };

@@ -9,7 +9,7 @@
 // starts with the rest); such an address gives a generated placeholder sprite (no texture).
 #pragma once
 
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 #include "engine/world2d/Sprite.h"
 
 #include <functional>
@@ -31,7 +31,7 @@ public:
     using Callback = std::function<void(SpritePtr)>;
 
     SpriteLibrary();
-    static SpriteLibrary& Current() { return Engine::Current().Service<SpriteLibrary>(); }
+    static SpriteLibrary& Current();
 
     // The sprite at `address`, or none when the content has no such picture (nothing is logged: what a
     // miss means is the caller's business). The same address gives the same sprite.

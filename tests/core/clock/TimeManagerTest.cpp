@@ -6,6 +6,7 @@
 #include "engine/net/HttpSettings.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/CloudRemoteConfig.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/ui/Text.h"
