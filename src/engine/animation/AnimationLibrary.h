@@ -15,6 +15,8 @@ namespace engine {
 
 class AnimationLibrary final : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     // Reads the text of a content file by its path under the content folder ("Skeletons/hero.json");
     // the shipped resources by default.
     using TextSource = std::function<std::optional<std::string>(const std::string& path)>;

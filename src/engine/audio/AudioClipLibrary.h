@@ -13,6 +13,8 @@ namespace engine {
 
 class AudioClipLibrary final : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     // Reads the bytes of a content file by its path under the content folder; the shipped resources by
     // default.
     using FileSource = std::function<std::optional<std::string>(const std::string& path)>;

@@ -29,6 +29,8 @@ struct AudioVoiceRecord {
 
 class AudioSystem final : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     static AudioSystem& Current();
 
     uint64_t StartVoice(const AudioClip& clip, bool loop, float volume, bool oneShot,

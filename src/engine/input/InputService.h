@@ -19,6 +19,8 @@ namespace engine {
 
 class InputService : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::Input;
+
     InputService();
     ~InputService() override;
 

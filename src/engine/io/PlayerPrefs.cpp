@@ -95,6 +95,8 @@ bool Dirty() {
 // application pauses or quits, and when the engine ends.
 class AutoSave : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::Io;
+
     AutoSave() {
         Engine& engine = Engine::Current();
         hook_ = engine.AddHook(FramePhase::EndFrame, [this] { Tick(); });

@@ -21,6 +21,8 @@ namespace engine {
 // curl's multi interface; the worker starts with the first request.
 class HttpClient : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::Io;
+
     using Callback = std::function<void(const HttpResponse&)>;
 
     HttpClient();

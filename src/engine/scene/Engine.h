@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -59,19 +60,21 @@ public:
     HookId AddHook(FramePhase phase, std::function<void()> hook);
     void RemoveHook(HookId id);
 
+    // The engine's service of type T, created on first use; destroyed with the engine at T::kTeardownStage.
     template <class T> T& Service() {
+        static_assert(std::is_base_of_v<EngineService, T>);
         const std::type_index key(typeid(T));
-        for (auto& [type, service] : services_) {
-            if (type == key) return static_cast<T&>(*service);
+        for (auto& slot : services_) {
+            if (slot.type == key) return static_cast<T&>(*slot.service);
         }
         auto created = std::make_unique<T>();
         T& ref = *created;
-        services_.emplace_back(key, std::move(created));
+        services_.push_back({key, T::kTeardownStage, std::move(created)});
         return ref;
     }
     template <class T> T* FindService() {
-        for (auto& [type, service] : services_) {
-            if (type == std::type_index(typeid(T))) return static_cast<T*>(service.get());
+        for (auto& slot : services_) {
+            if (slot.type == std::type_index(typeid(T))) return static_cast<T*>(slot.service.get());
         }
         return nullptr;
     }
@@ -132,6 +135,11 @@ public:
     void Construct(const std::function<void()>& build);
 
 private:
+    struct ServiceSlot {
+        std::type_index type;
+        TeardownStage stage;
+        std::unique_ptr<EngineService> service;
+    };
     struct Hook {
         HookId id;
         FramePhase phase;
@@ -161,6 +169,7 @@ private:
         int64_t requestFrame;
     };
 
+    void DestroyServices();
     void RunHooks(FramePhase phase);
     void RunStartPass();
     void RunUpdatePass(bool late);
@@ -195,7 +204,7 @@ private:
 
     std::vector<Hook> hooks_;
     HookId lastHook_ = 0;
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
+    std::vector<ServiceSlot> services_; // in creation order
 
     // Components in (execution order, creation) order; dead ones are removed at the flush.
     std::vector<Component*> components_;

@@ -29,6 +29,8 @@ struct AnalyticsEvent {
 
 class CloudAnalytics : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     static CloudAnalytics& Current();
 
     void LogEvent(const std::string& name,

@@ -14,6 +14,8 @@ namespace engine {
 
 class CloudRemoteConfig : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     enum class FetchStatus { Success, Failure, Cancelled };
 
     static CloudRemoteConfig& Current();

@@ -28,6 +28,8 @@ class GameObject;
 
 class RemoteContent final : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     struct Label {
         std::string folder;  // under the content folder
         std::string version; // name of its version folder in the cache

@@ -12,6 +12,8 @@ namespace engine {
 
 class TweenManager final : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     TweenManager();
     ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;

@@ -26,6 +26,8 @@ struct DrawnGraphic {
 
 class CanvasUpdateService final : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::Interface;
+
     CanvasUpdateService();
     ~CanvasUpdateService() override;
 

@@ -25,6 +25,8 @@ class GraphicRaycaster;
 // interface belongs to it from the press to the release.
 class EventSystem final : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::Interface;
+
     EventSystem();
     ~EventSystem() override;
 

@@ -19,6 +19,8 @@ class Rigidbody2D;
 
 class PhysicsWorld2D : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     // Shapes are filed in square buckets of this many world units (about a map cell); one that would
     // cover more than kMaxBuckets buckets is kept on a short list that every query tests.
     static constexpr float kBucketSize = 1.0f;

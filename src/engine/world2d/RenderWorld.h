@@ -14,6 +14,8 @@ class Renderer;
 
 class RenderWorld : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     RenderWorld();
     ~RenderWorld() override;
 

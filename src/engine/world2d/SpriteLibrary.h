@@ -26,6 +26,8 @@ class Object;
 
 class SpriteLibrary final : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     // Reads a content file's bytes by its path under the content folder; the shipped resources by default.
     using FileSource = std::function<std::optional<std::string>(const std::string& path)>;
     using Callback = std::function<void(SpritePtr)>;
