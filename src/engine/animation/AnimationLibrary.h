@@ -1,5 +1,6 @@
 // The animation assets of the running engine (skeletons and animation-state machines), read once by
 // name from content and shared by everything using them.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
 #include "engine/animation/AnimatorController.h"

@@ -1,4 +1,5 @@
 // Sound clips of the running engine by address, read once from content and shared.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
 #include "engine/audio/AudioClip.h"

@@ -1,5 +1,6 @@
 // The voices playing in the running engine: a record of what played, when and for how long (in real
 // time), handed on to the window's backend when there is one.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
 #include "engine/audio/AudioBackend.h"

@@ -1,4 +1,5 @@
 // The engine-wide pseudo-random generator: seedable, and replaceable by tests that need chosen draws.
+// Process-wide: the built-in generator lives until the program ends; SetInstance puts a stand-in in place.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The per-engine input state behind Input and InputSimulator: a queue of injected events and the
 // state of the current frame, rebuilt at FramePhase::Input.
+// Per-engine service: created on first use, destroyed with the engine.
 //
 // A service that must see the frame's input in the same phase (shape pointer events, the interface's
 // event system) takes this service first, so its own Input hook runs after this one.

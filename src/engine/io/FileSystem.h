@@ -1,5 +1,6 @@
 // The one door to the disk for everything the game writes and reads: small steps that tests can fail one
 // by one, and the atomic whole-file write built from them.
+// Process-wide: the real one lives until the program ends; SetInstance puts a replacement in its place.
 #pragma once
 
 #include <filesystem>

@@ -1,4 +1,5 @@
 // The main-loop HTTP client: transfers run on a worker, callbacks run on the main loop later.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
 #include "engine/net/HttpRequest.h"

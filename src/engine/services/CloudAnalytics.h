@@ -1,5 +1,6 @@
 // Stand-in for the cloud suite's analytics and the attribution service: events and user properties are
 // kept in memory (for tests) and appended as JSON lines to a file when one is set.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
 #include "engine/scene/EngineService.h"

@@ -1,5 +1,6 @@
 // Stand-in for the cloud suite's remote configuration: a key-value table fetched and activated
 // asynchronously. Empty by default, so every game getter answers its shipped default offline.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
 #include "engine/scene/EngineService.h"

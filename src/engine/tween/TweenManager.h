@@ -1,4 +1,5 @@
 // The engine service that advances every tween once a frame, after routines resume.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
 #include "engine/scene/EngineService.h"

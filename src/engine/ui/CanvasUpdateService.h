@@ -1,4 +1,5 @@
 // Keeps the interface current each frame: layout, rectangle resolution and colour fades of graphics.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
 #include "engine/scene/EngineService.h"

@@ -1,4 +1,5 @@
 // Routes touches to the interface: press, release, click, drag, enter and exit on the front-most target.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
 #include "engine/scene/EngineService.h"

@@ -1,4 +1,5 @@
 // How wide characters and how tall lines are, for laying out interface texts.
+// Process-wide: the headless metrics until the window installs its font's, which stay until replaced.
 #pragma once
 
 #include <memory>

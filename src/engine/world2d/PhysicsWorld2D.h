@@ -1,5 +1,6 @@
 // The per-engine world of touch shapes: a bucket grid for point queries, the frame's syncs, contact
 // (trigger) notices after LateUpdate and pointer notices during input.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
 #include "engine/scene/EngineService.h"

@@ -1,5 +1,6 @@
 // The per-engine list of cameras and renderers, and the visibility pass after LateUpdate that raises
 // became-visible and became-invisible notices.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
 #include "engine/scene/EngineService.h"

@@ -1,4 +1,5 @@
 // Sprites by content address, shared by everything that shows them, loaded at once or on a later frame.
+// Per-engine service: created on first use, destroyed with the engine.
 //
 // Addresses: "Icons/b_01.png" is a whole picture (the PNG under the content folder, its pixel size read
 // from the file; an optional "Icons/b_01.png.json" gives {"pixelsPerUnit": 100, "pivotX": 0.5,
