@@ -114,8 +114,8 @@ public:
     // unknown or the parent was destroyed in the meantime).
     void InstantiateAsync(const std::string& name, GameObject* parent, std::function<void(GameObject*)> done);
 
-    // Every live component of type T in the loaded scenes, in scene order; the first of them. They walk the
-    // scene graph, so they are defined in FindObjectsOfType.h: include it where you call them.
+    // Every live component of type T in the loaded scenes, in scene order, and the first of them. Defined in
+    // FindObjectsOfType.h, since they walk the scene graph: include it where you call them.
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
 

@@ -39,8 +39,8 @@ enum class TeardownStage {
     Input,
 };
 
-// Per-engine facility created on first use and destroyed with the engine, by stage. Each service class
-// states its stage:  static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+// Per-engine facility created on first use and destroyed with the engine, at the stage its class states
+// with a `static constexpr TeardownStage kTeardownStage`.
 class EngineService {
 public:
     virtual ~EngineService() = default;
