@@ -88,7 +88,7 @@ void BM_CanvasPassWithNothingChanged(benchmark::State& state) {
     BuildScreen();
     engine.RunFrames(2);
     for (auto _ : state)
-        CanvasUpdateService::Get().Update();
+        CanvasUpdateService::Current().Update();
 }
 BENCHMARK(BM_CanvasPassWithNothingChanged)->Unit(benchmark::kMicrosecond);
 

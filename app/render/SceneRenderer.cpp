@@ -9,6 +9,7 @@
 #include "engine/animation/ParticleSystem.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/Transform.h"
@@ -448,7 +449,7 @@ std::array<SDL_FPoint, 4> SceneRenderer::Frame::RectOut(const engine::Graphic& g
 }
 
 void SceneRenderer::Frame::DrawCanvases() {
-    for (const engine::DrawnGraphic& drawn : engine::CanvasUpdateService::Get().GraphicsInDrawOrder()) {
+    for (const engine::DrawnGraphic& drawn : engine::CanvasUpdateService::Current().GraphicsInDrawOrder()) {
         const engine::Graphic& graphic = *drawn.graphic;
         if (!graphic.IsVisible()) continue;
         const auto clip = graphic.ClipRect();
@@ -622,7 +623,7 @@ void SceneRenderer::Frame::DrawText(const engine::Text& text) {
     // Texts are laid out in canvas units; the canvas scale and the output's density give the font's pixels.
     const float scale = std::fabs(t.lossyScale().y) * sy_;
     if (!(scale > 0) || !std::isfinite(scale)) return;
-    const engine::TextMetrics& metrics = engine::TextMetrics::Current();
+    const engine::TextMetrics& metrics = engine::TextMetrics::Instance();
     bool drewAny = false;
     for (const auto& line : layout.lines) {
         float x = line.origin.x;

@@ -82,8 +82,8 @@ bool Simulation::Run() {
         engine::Engine engine;
         engine::DataFolder::SetRoot(options_.dataDir);
         engine::PlayerPrefs::Reload();
-        engine::CloudAnalytics::Get().SetLogFile(std::filesystem::path(options_.dataDir) / "cloud" /
-                                                 "analytics.jsonl");
+        engine::CloudAnalytics::Current().SetLogFile(std::filesystem::path(options_.dataDir) / "cloud" /
+                                                     "analytics.jsonl");
         RegisterContent();
         // The first frame in which island 1 is the active scene: how long the launch took.
         int64_t firstIslandFrame = -1;

@@ -23,7 +23,7 @@ void AdjustController::Start() {
 }
 
 void AdjustController::LogEvent(const std::string& eventToken, const std::string& value) {
-    engine::CloudAnalytics::Get().TrackAttribution(eventToken, {{"level", value}});
+    engine::CloudAnalytics::Current().TrackAttribution(eventToken, {{"level", value}});
 }
 
 void AdjustController::LogShowExplorePack() {

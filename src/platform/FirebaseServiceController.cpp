@@ -23,7 +23,7 @@ bool RemoteUsable() {
 
 std::optional<std::string> FirebaseServiceController::UsableRemoteValue(const std::string& key) {
     if (!RemoteUsable()) return std::nullopt;
-    auto value = engine::CloudRemoteConfig::Get().GetValue(key);
+    auto value = engine::CloudRemoteConfig::Current().GetValue(key);
     if (!value || value->empty()) return std::nullopt;
     return value;
 }
@@ -111,7 +111,7 @@ BuildVersion FirebaseServiceController::GetVersion() {
 
 std::vector<std::string> FirebaseServiceController::GetPlayTestIds() {
     // Read whatever the test mode and readiness: the tester decision is part of becoming ready.
-    auto value = engine::CloudRemoteConfig::Get().GetValue("test_ids");
+    auto value = engine::CloudRemoteConfig::Current().GetValue("test_ids");
     if (!value || value->size() <= 4) return {};
     std::string error;
     auto parsed = engine::JsonRecord::FromJson<TestIdCollection>(*value, &error);
@@ -124,7 +124,7 @@ std::vector<std::string> FirebaseServiceController::GetPlayTestIds() {
 
 bool FirebaseServiceController::ShouldEnergyAdsAlwaysShow() {
     if (!RemoteUsable()) return true;
-    return engine::CloudRemoteConfig::Get().GetBoolean("should_energy_ads_always_show");
+    return engine::CloudRemoteConfig::Current().GetBoolean("should_energy_ads_always_show");
 }
 
 AdsRewardValue FirebaseServiceController::GetAdsReward(const std::string& adsName) {

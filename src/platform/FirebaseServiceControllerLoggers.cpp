@@ -14,7 +14,7 @@ namespace {
 using Params = std::vector<std::pair<std::string, engine::AnalyticsValue>>;
 
 void Send(const std::string& name, Params params) {
-    engine::CloudAnalytics::Get().LogEvent(name, std::move(params));
+    engine::CloudAnalytics::Current().LogEvent(name, std::move(params));
 }
 bool Blocked() {
     return FirebaseServiceController::isTester;

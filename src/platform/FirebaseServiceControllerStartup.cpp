@@ -44,13 +44,13 @@ engine::Routine FirebaseServiceController::InitFirebase() {
         engine::PlayerPrefs::SetString(FIREBASE_CACHE, shipped->version);
         // Shared: the reply may come after this routine ended with its host.
         auto reset = std::make_shared<bool>(false);
-        engine::CloudRemoteConfig::Get().SetDefaultsAsync({}, [reset] { *reset = true; });
+        engine::CloudRemoteConfig::Current().SetDefaultsAsync({}, [reset] { *reset = true; });
         // Named: GCC 12 destroys a temporary awaitable's captures twice.
         engine::WaitUntil done{[reset] { return *reset; }};
         co_await done;
     }
     engine::WeakRef<FirebaseServiceController> self(this);
-    engine::CloudRemoteConfig::Get().FetchAsync(0, [self](engine::CloudRemoteConfig::FetchStatus status) {
+    engine::CloudRemoteConfig::Current().FetchAsync(0, [self](engine::CloudRemoteConfig::FetchStatus status) {
         if (auto* facade = self.Get()) facade->OnFetchCompleted(status);
     });
 }
@@ -61,7 +61,7 @@ void FirebaseServiceController::OnFetchCompleted(engine::CloudRemoteConfig::Fetc
     } else {
         // A cancelled fetch counts as completed. The game-services configuration call that follows the
         // activation, and with it readiness, comes with the game-services bridge.
-        engine::CloudRemoteConfig::Get().ActivateAsync([](bool) {});
+        engine::CloudRemoteConfig::Current().ActivateAsync([](bool) {});
     }
     LoadSplash();
 }

@@ -169,24 +169,24 @@ TEST_F(LaunchTest, AnUnreachableServerClockHoldsTheSplashBehindItsPromptUntilRet
 }
 
 TEST_F(LaunchTest, AFailedFetchStillLoadsTheSplashOnce) {
-    engine::CloudRemoteConfig::Get().SetFetchOutcome(engine::CloudRemoteConfig::FetchStatus::Failure);
+    engine::CloudRemoteConfig::Current().SetFetchOutcome(engine::CloudRemoteConfig::FetchStatus::Failure);
     engine.LoadScene(FIRST_SCENE);
     ASSERT_TRUE(RunToIsland());
     EXPECT_TRUE(log.Contains("cant fetch remote config"));
-    EXPECT_FALSE(engine::CloudRemoteConfig::Get().GetValue("player_classify_data").has_value());
+    EXPECT_FALSE(engine::CloudRemoteConfig::Current().GetValue("player_classify_data").has_value());
     engine.RunSeconds(6);
     EXPECT_EQ(loads["Splash"], 1);
 }
 
 TEST_F(LaunchTest, ASilentFetchLoadsTheSplashFiveSecondsAfterStartAndItsLateAnswerNotAgain) {
-    engine::CloudRemoteConfig::Get().HoldFetches(true);
+    engine::CloudRemoteConfig::Current().HoldFetches(true);
     engine.LoadScene(FIRST_SCENE);
     const double start = engine.unscaledTime();
     for (int i = 0; i < 600 && loads["Splash"] == 0; ++i)
         Frames(1);
     ASSERT_EQ(loads["Splash"], 1);
     EXPECT_NEAR(engine.unscaledTime() - start, 5.0, 0.25);
-    engine::CloudRemoteConfig::Get().HoldFetches(false);
+    engine::CloudRemoteConfig::Current().HoldFetches(false);
     ASSERT_TRUE(RunToIsland());
     engine.RunSeconds(2);
     EXPECT_EQ(loads["Splash"], 1) << "the fetch answered after the fallback";
@@ -195,7 +195,7 @@ TEST_F(LaunchTest, ASilentFetchLoadsTheSplashFiveSecondsAfterStartAndItsLateAnsw
 
 TEST_F(LaunchTest, TheSplashLoadsAfterTheFetchAndTheBuildChangeEmptiesTheDefaults) {
     engine::PlayerPrefs::SetString("firebase_cache_ver", "0.0.1");
-    engine::CloudRemoteConfig::Get().SetServerValue("greeting", "hello");
+    engine::CloudRemoteConfig::Current().SetServerValue("greeting", "hello");
     engine.LoadScene(FIRST_SCENE);
     for (int i = 0; i < 60 && loads["Splash"] == 0; ++i)
         Frames(1);
@@ -204,7 +204,7 @@ TEST_F(LaunchTest, TheSplashLoadsAfterTheFetchAndTheBuildChangeEmptiesTheDefault
     EXPECT_LT(engine.unscaledTime(), 1.0) << "long before the 5-s fallback";
     EXPECT_EQ(engine::PlayerPrefs::GetString("firebase_cache_ver"), "0.1.0");
     Frames(2);
-    EXPECT_EQ(engine::CloudRemoteConfig::Get().GetValue("greeting"), "hello") << "fetched and activated";
+    EXPECT_EQ(engine::CloudRemoteConfig::Current().GetValue("greeting"), "hello") << "fetched and activated";
 }
 
 TEST_F(LaunchTest, ResetBringsIslandOneBackFromItsFile) {

@@ -145,7 +145,7 @@ protected:
     ~AccessorFixture() override {
         if (controller) controller->WaitForPendingWrites();
         engine::OrderedFileWriter::Instance().WaitUntilIdle();
-        engine::Random::SetShared(nullptr);
+        engine::Random::SetInstance(nullptr);
         Forget();
     }
 
@@ -160,7 +160,7 @@ protected:
     }
 
     void Remote(const std::string& key, const std::string& value) {
-        auto& config = engine::CloudRemoteConfig::Get();
+        auto& config = engine::CloudRemoteConfig::Current();
         config.SetServerValue(key, value);
         config.FetchAsync(0, {});
         config.ActivateAsync({});

@@ -78,12 +78,12 @@ protected:
     SaveFixture() {
         Forget();
         engine::PlayerPrefs::Reload();
-        engine::FileSystem::Set(&files);
+        engine::FileSystem::SetInstance(&files);
     }
     ~SaveFixture() override {
         if (controller) controller->WaitForPendingWrites();
         engine::OrderedFileWriter::Instance().WaitUntilIdle();
-        engine::FileSystem::Set(nullptr);
+        engine::FileSystem::SetInstance(nullptr);
         Forget();
     }
 

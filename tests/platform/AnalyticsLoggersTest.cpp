@@ -19,7 +19,7 @@ protected:
     }
     ~LoggersTest() override { FirebaseServiceController::isTester = false; }
     std::vector<engine::AnalyticsEvent> Named(const std::string& name) {
-        return engine::CloudAnalytics::Get().EventsNamed(name);
+        return engine::CloudAnalytics::Current().EventsNamed(name);
     }
     testsupport::TempDataFolder folder;
 };
@@ -33,7 +33,7 @@ TEST_F(LoggersTest, TesterDevicesSendOnlyTheUnguardedEvents) {
     FirebaseServiceController::LogAdRemoveAdFull("3");
     FirebaseServiceController::TrackLoginVorn(502, "Connection Error");
     std::vector<std::string> names;
-    for (const auto& e : engine::CloudAnalytics::Get().Events())
+    for (const auto& e : engine::CloudAnalytics::Current().Events())
         names.push_back(e.name);
     EXPECT_EQ(names, (std::vector<std::string>{"random_error_dev", "track_first_adfull",
                                                "ad_removeadfull_viewed", "track_vorn_api_login"}));
@@ -44,7 +44,7 @@ TEST_F(LoggersTest, MissingTextsSendNothing) {
     FirebaseServiceController::LogAdsClick("");
     FirebaseServiceController::LogBomb("", "placed");
     FirebaseServiceController::LogBomb("bomb_01", "");
-    EXPECT_TRUE(engine::CloudAnalytics::Get().Events().empty());
+    EXPECT_TRUE(engine::CloudAnalytics::Current().Events().empty());
     FirebaseServiceController::LogBomb("bomb_01", "placed");
     EXPECT_EQ(Named("track_boom")[0].Text("item_name"), "placed_bomb_01");
 }
@@ -75,7 +75,7 @@ TEST_F(LoggersTest, InterstitialMilestonesAndLevelStarts) {
         AdjustController::LogShowAdFull();
     auto attribution = [] {
         std::vector<std::string> tokens;
-        for (const auto& e : engine::CloudAnalytics::Get().Events()) {
+        for (const auto& e : engine::CloudAnalytics::Current().Events()) {
             if (e.service == "attribution") tokens.push_back(e.name);
         }
         return tokens;
@@ -83,7 +83,7 @@ TEST_F(LoggersTest, InterstitialMilestonesAndLevelStarts) {
     EXPECT_EQ(attribution(),
               (std::vector<std::string>{AdjustController::SHOW_ADFULL_5, AdjustController::SHOW_ADFULL_10}));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("count_ads_full"), 11);
-    engine::CloudAnalytics::Get().Clear();
+    engine::CloudAnalytics::Current().Clear();
     for (int level : {5, 6, 7, 8, 9}) {
         DataWrapperInfo::SetLevel(level);
         AdjustController::LogUserStartLevel();

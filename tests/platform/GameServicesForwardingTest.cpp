@@ -23,7 +23,7 @@ class ForwardingTest : public vorntest::ClientFixture {
 protected:
     ForwardingTest() {
         FirebaseServiceController::isTester = false;
-        engine::CloudAnalytics::Get().Clear();
+        engine::CloudAnalytics::Current().Clear();
         client = MakeClient();
         bridge = engine::GameObject::Create("Services")->AddComponent<VornController>();
         data.level = 12;
@@ -191,7 +191,7 @@ TEST_F(ForwardingTest, CurrencyFlowsLogResourcesAndIslandEvents) {
         SCOPED_TRACE(std::string(c.currency) + " " + std::to_string(c.amount) +
                      (c.spend ? " spent" : " earned"));
         Sent();
-        engine::CloudAnalytics::Get().Clear();
+        engine::CloudAnalytics::Current().Clear();
         if (c.spend)
             GameUtils::LogCurrencySpend(c.currency, "shop", c.amount);
         else
@@ -206,7 +206,7 @@ TEST_F(ForwardingTest, CurrencyFlowsLogResourcesAndIslandEvents) {
             EXPECT_EQ(sent[0].second[2], (std::pair<std::string, std::string>{"currency", c.kind}));
             EXPECT_EQ(sent[0].second[6].second, c.spend ? "" : "Ads");
         }
-        const auto& events = engine::CloudAnalytics::Get().Events();
+        const auto& events = engine::CloudAnalytics::Current().Events();
         if (*c.cloudEvent == '\0') {
             EXPECT_TRUE(events.empty());
         } else {

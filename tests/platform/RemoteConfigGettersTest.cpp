@@ -36,7 +36,7 @@ protected:
     }
     void Write(const std::string& name, const std::string& text) { std::ofstream(root / name) << text; }
     void Remote(const std::string& key, const std::string& value) {
-        auto& rc = engine::CloudRemoteConfig::Get();
+        auto& rc = engine::CloudRemoteConfig::Current();
         rc.SetServerValue(key, value);
         rc.FetchAsync(0, nullptr);
         rc.ActivateAsync(nullptr);

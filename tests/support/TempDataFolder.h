@@ -21,7 +21,7 @@ public:
     }
     ~TempDataFolder() {
         engine::OrderedFileWriter::Instance().WaitUntilIdle();
-        engine::FileSystem::Set(nullptr);
+        engine::FileSystem::SetInstance(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }

@@ -57,7 +57,7 @@ public:
     }
 
     // From the count down to 2: k uniform in [0, n), swap items k and n - 1 (the engine's generator).
-    template <class T> static void Shuffle(std::vector<T>& list) { engine::Random::Shared().Shuffle(list); }
+    template <class T> static void Shuffle(std::vector<T>& list) { engine::Random::Instance().Shuffle(list); }
 
     // `length` characters of a nonce alphabet from cryptographic random bytes; length 0 or less is an error.
     static std::string GenerateRandomString(int length);

@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/FindObjectsOfType.h"
 
 #include <algorithm>
 

@@ -6,6 +6,7 @@
 #include "core/scenes/LoadSceneController.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Application.h"
+#include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"

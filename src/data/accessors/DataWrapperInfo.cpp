@@ -74,7 +74,7 @@ void DataWrapperInfo::AddExp(int amount) {
             DataWrapperTutorialDialog::CompletePassiveTutorial(4);
             DataWrapperTutorialDialog::CompletePassiveTutorial(5);
         }
-        engine::CloudAnalytics::Get().SetUserProperty("Level", std::to_string(data.level));
+        engine::CloudAnalytics::Current().SetUserProperty("Level", std::to_string(data.level));
         Send(Message(ZelMessageType::OnLevelUp));
         platformcalls::TrackLevel();
         AdjustController::LogUserStartLevel();

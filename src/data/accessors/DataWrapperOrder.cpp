@@ -88,7 +88,7 @@ std::vector<const OrderData*> DataWrapperOrder::GetUnlockOrders() {
 const OrderData* DataWrapperOrder::GetRandomOrder(const std::vector<const OrderData*>& orders) {
     if (orders.empty()) return nullptr;
     return orders[static_cast<std::size_t>(
-        engine::Random::Shared().Range(0, static_cast<int32_t>(orders.size())))];
+        engine::Random::Instance().Range(0, static_cast<int32_t>(orders.size())))];
 }
 
 OrderSourceState* DataWrapperOrder::PrepareSource(const std::string& sourceId) {

@@ -188,7 +188,7 @@ void DataWrapperQuest::RandomQuest(MapState& island, std::vector<QuestState>& un
         engine::Log::Warning("No tool qualifies for the random quest at level " + std::to_string(level));
         return;
     }
-    auto& random = engine::Random::Shared();
+    auto& random = engine::Random::Instance();
     const ToolData* tool =
         tools[static_cast<std::size_t>(random.Range(0, static_cast<int32_t>(tools.size())))];
     const int count = random.Range(1, 6);

@@ -198,7 +198,7 @@ void DataController::KeepUnreadableFile(const std::string& fileName) {
         copyName = fileName + ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
     }
     std::string error;
-    auto& fs = engine::FileSystem::Current();
+    auto& fs = engine::FileSystem::Instance();
     if (fs.Rename(*from, engine::DataFolder::Root() / copyName, error)) {
         fs.FlushFolder(engine::DataFolder::Root(), error);
         engine::Log::Warning("The unreadable " + fileName + " is kept as " + copyName);

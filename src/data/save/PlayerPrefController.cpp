@@ -160,7 +160,7 @@ void PlayerPrefController::SetAdsTimesPlayedPerDay(int32_t v) {
 void PlayerPrefController::OnGameStart() {
     if (!PlayerPrefs::HasKey("PlayerName")) {
         // A whole number between one billion and ten billion: wider than 32 bits, so drawn in two parts.
-        auto& rng = engine::Random::Shared();
+        auto& rng = engine::Random::Instance();
         const int64_t billions = rng.RangeInclusive(1, 9);
         const int64_t rest = rng.Range(0, 1000000000);
         SetPlayerName("Player" + std::to_string(billions * 1000000000 + rest));

@@ -3,8 +3,13 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/Resources.h"
+#include "engine/scene/Engine.h"
 
 namespace engine {
+
+AnimationLibrary& AnimationLibrary::Current() {
+    return Engine::Current().Service<AnimationLibrary>();
+}
 
 AnimationLibrary::AnimationLibrary()
     : source_([](const std::string& path) { return Resources::LoadText(path); }) {}

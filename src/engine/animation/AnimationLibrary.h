@@ -1,10 +1,11 @@
 // The animation assets of the running engine (skeletons and animation-state machines), read once by
 // name from content and shared by everything using them.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/SkeletonData.h"
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 
 #include <functional>
 #include <map>
@@ -15,12 +16,14 @@ namespace engine {
 
 class AnimationLibrary final : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     // Reads the text of a content file by its path under the content folder ("Skeletons/hero.json");
     // the shipped resources by default.
     using TextSource = std::function<std::optional<std::string>(const std::string& path)>;
 
     AnimationLibrary();
-    static AnimationLibrary& Current() { return Engine::Current().Service<AnimationLibrary>(); }
+    static AnimationLibrary& Current();
 
     // "Skeletons/<name>.json" and "Animators/<name>.json". None, with an error log, when missing or
     // malformed; asked again, it is looked up again.

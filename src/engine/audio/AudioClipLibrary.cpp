@@ -3,12 +3,17 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/Resources.h"
+#include "engine/scene/Engine.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 
 namespace engine {
+
+AudioClipLibrary& AudioClipLibrary::Current() {
+    return Engine::Current().Service<AudioClipLibrary>();
+}
 
 AudioClipLibrary::AudioClipLibrary()
     : source_([](const std::string& path) { return Resources::LoadText(path); }) {}

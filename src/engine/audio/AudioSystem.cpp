@@ -1,9 +1,15 @@
 // The voice record and the hand-off to the backend.
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/scene/Engine.h"
+
 #include <algorithm>
 
 namespace engine {
+
+AudioSystem& AudioSystem::Current() {
+    return Engine::Current().Service<AudioSystem>();
+}
 
 uint64_t AudioSystem::StartVoice(const AudioClip& clip, bool loop, float volume, bool oneShot,
                                  std::string_view source) {

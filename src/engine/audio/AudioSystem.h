@@ -1,9 +1,10 @@
 // The voices playing in the running engine: a record of what played, when and for how long (in real
 // time), handed on to the window's backend when there is one.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 
 #include <cstdint>
 #include <deque>
@@ -29,7 +30,9 @@ struct AudioVoiceRecord {
 
 class AudioSystem final : public EngineService {
 public:
-    static AudioSystem& Current() { return Engine::Current().Service<AudioSystem>(); }
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
+    static AudioSystem& Current();
 
     uint64_t StartVoice(const AudioClip& clip, bool loop, float volume, bool oneShot,
                         std::string_view source);

@@ -1,4 +1,5 @@
 // Short-lived background threads that never hold up the end of the process.
+// Process-wide: created on first use, shut down when the program ends (waiting at most EXIT_BOUND).
 #pragma once
 
 #include <chrono>

@@ -22,13 +22,13 @@ Random::Random(std::uint64_t seed) {
     Seed(seed);
 }
 
-Random& Random::Shared() {
+Random& Random::Instance() {
     static Random builtIn;
     Random* replacement = Replacement();
     return replacement ? *replacement : builtIn;
 }
 
-void Random::SetShared(Random* replacement) {
+void Random::SetInstance(Random* replacement) {
     Replacement() = replacement;
 }
 

@@ -1,4 +1,5 @@
 // The engine-wide pseudo-random generator: seedable, and replaceable by tests that need chosen draws.
+// Process-wide: the built-in generator lives until the program ends; SetInstance puts a stand-in in place.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +16,10 @@ public:
     explicit Random(std::uint64_t seed);
     virtual ~Random() = default;
 
-    // The generator the engine and the game draw from. SetShared(nullptr) restores the built-in one;
+    // The generator the engine and the game draw from. SetInstance(nullptr) restores the built-in one;
     // a replacement must outlive its use.
-    static Random& Shared();
-    static void SetShared(Random* replacement);
+    static Random& Instance();
+    static void SetInstance(Random* replacement);
 
     void Seed(std::uint64_t seed);
 

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/InputService.h"
 #include "engine/input/InputSimulator.h"
+#include "engine/scene/Engine.h"
 
 #include <string>
 

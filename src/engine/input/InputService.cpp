@@ -2,6 +2,7 @@
 #include "engine/input/InputService.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
 
 #include <algorithm>
 #include <string>

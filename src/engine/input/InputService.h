@@ -1,5 +1,6 @@
 // The per-engine input state behind Input and InputSimulator: a queue of injected events and the
 // state of the current frame, rebuilt at FramePhase::Input.
+// Per-engine service: created on first use, destroyed with the engine.
 //
 // A service that must see the frame's input in the same phase (shape pointer events, the interface's
 // event system) takes this service first, so its own Input hook runs after this one.
@@ -8,7 +9,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Vector2.h"
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 
 #include <deque>
 #include <functional>
@@ -19,6 +20,8 @@ namespace engine {
 
 class InputService : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::Input;
+
     InputService();
     ~InputService() override;
 
@@ -62,7 +65,7 @@ private:
     bool Apply(const InputEvent& event, std::set<int>& closedFingers, std::set<KeyCode>& closedKeys);
     Touch* FindTouchMutable(int fingerId);
 
-    Engine::HookId hook_ = 0;
+    HookId hook_ = 0;
     std::deque<InputEvent> pending_;
     std::vector<Touch> touches_;
     int primaryId_ = -1;

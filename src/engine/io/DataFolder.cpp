@@ -103,7 +103,7 @@ std::optional<std::string> DataFolder::ReadAll(const Path& relative, std::string
     auto path = SettledPath(relative, error);
     if (!path) return std::nullopt;
     std::string reason;
-    auto bytes = FileSystem::Current().ReadAll(*path, reason);
+    auto bytes = FileSystem::Instance().ReadAll(*path, reason);
     if (!bytes && error) *error = reason;
     return bytes;
 }
@@ -112,7 +112,7 @@ bool DataFolder::Write(const Path& relative, std::string_view bytes, std::string
     auto path = SettledPath(relative, error);
     if (!path) return false;
     std::string reason;
-    bool ok = FileSystem::Current().WriteAtomically(*path, bytes, reason);
+    bool ok = FileSystem::Instance().WriteAtomically(*path, bytes, reason);
     if (!ok && error) *error = reason;
     return ok;
 }
@@ -132,24 +132,24 @@ bool DataFolder::Delete(const Path& relative, std::string* error) {
     auto path = SettledPath(relative, error);
     if (!path) return false;
     std::string reason;
-    bool ok = FileSystem::Current().Remove(*path, reason);
+    bool ok = FileSystem::Instance().Remove(*path, reason);
     if (!ok && error) *error = reason;
     return ok;
 }
 
 bool DataFolder::Exists(const Path& relative) {
     auto path = SettledPath(relative, nullptr);
-    return path && FileSystem::Current().Exists(*path);
+    return path && FileSystem::Instance().Exists(*path);
 }
 
 std::vector<std::string> DataFolder::ListFiles() {
     Path root = Root();
-    return Relative(FileSystem::Current().ListFiles(root, -1), root);
+    return Relative(FileSystem::Instance().ListFiles(root, -1), root);
 }
 
 std::vector<std::string> DataFolder::ListFilesTwoLevelsDown() {
     Path root = Root();
-    return Relative(FileSystem::Current().ListFiles(root, 2), root);
+    return Relative(FileSystem::Instance().ListFiles(root, 2), root);
 }
 
 bool DataFolder::DeleteFolder(const Path& folder) {
@@ -162,7 +162,7 @@ bool DataFolder::DeleteFolder(const Path& folder) {
     }
     OrderedFileWriter::Instance().WaitUntilIdle();
     std::string error;
-    if (!FileSystem::Current().RemoveFolder(target, error)) {
+    if (!FileSystem::Instance().RemoveFolder(target, error)) {
         Log::Error(error);
         return false;
     }

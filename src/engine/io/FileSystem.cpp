@@ -30,13 +30,13 @@ constexpr std::string_view kTemporaryPrefix = ".tmp-";
 
 } // namespace
 
-FileSystem& FileSystem::Current() {
+FileSystem& FileSystem::Instance() {
     static FileSystem real;
     FileSystem* replacement = Replacement();
     return replacement ? *replacement : real;
 }
 
-void FileSystem::Set(FileSystem* replacement) {
+void FileSystem::SetInstance(FileSystem* replacement) {
     Replacement() = replacement;
 }
 

@@ -1,5 +1,6 @@
 // The one door to the disk for everything the game writes and reads: small steps that tests can fail one
 // by one, and the atomic whole-file write built from them.
+// Process-wide: the real one lives until the program ends; SetInstance puts a replacement in its place.
 #pragma once
 
 #include <filesystem>
@@ -17,10 +18,10 @@ public:
     using Path = std::filesystem::path;
     virtual ~FileSystem() = default;
 
-    // The instance in use; Set(nullptr) restores the real one. A replacement must outlive its use,
+    // The instance in use; SetInstance(nullptr) restores the real one. A replacement must outlive its use,
     // including by the background file writer.
-    static FileSystem& Current();
-    static void Set(FileSystem* replacement);
+    static FileSystem& Instance();
+    static void SetInstance(FileSystem* replacement);
 
     // Writes `bytes` whole to a new temporary file in the same folder, flushes it to the disk, closes it,
     // renames it over `path` and flushes the folder: a crash at any point leaves either the old file or

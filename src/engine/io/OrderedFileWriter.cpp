@@ -13,7 +13,7 @@ OrderedFileWriter& OrderedFileWriter::Instance() {
     // The writer finishes its queue when the program ends, so what it uses must outlive it: statics
     // are destroyed in reverse order of construction.
     MainThreadDispatcher::Instance();
-    FileSystem::Current();
+    FileSystem::Instance();
     static OrderedFileWriter instance;
     return instance;
 }
@@ -38,7 +38,7 @@ void OrderedFileWriter::Perform(const Path& path, const std::string& bytes, Comp
     bool ok;
     {
         std::lock_guard write(WriteLock());
-        ok = FileSystem::Current().WriteAtomically(path, bytes, error);
+        ok = FileSystem::Instance().WriteAtomically(path, bytes, error);
     }
     if (!ok) Log::Error("Background write of " + path.string() + " failed: " + error);
     if (done) {

@@ -1,4 +1,5 @@
 // Whole-file writes off the main thread, in the order they were asked for, under one lock.
+// Process-wide: created on first use; as the program ends it finishes its queue before the file system goes.
 #pragma once
 
 #include "engine/base/PathJobQueue.h"

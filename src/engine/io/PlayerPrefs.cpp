@@ -93,8 +93,11 @@ bool Dirty() {
 // The game never asks for a save: like the platform's own store, changes reach the disk by themselves,
 // at the end of the frame in which they were made but at most once a second, at once when the
 // application pauses or quits, and when the engine ends.
+// Per-engine service: created on the first change while an engine runs, destroyed with the engine.
 class AutoSave : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::Io;
+
     AutoSave() {
         Engine& engine = Engine::Current();
         hook_ = engine.AddHook(FramePhase::EndFrame, [this] { Tick(); });

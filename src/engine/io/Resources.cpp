@@ -42,7 +42,7 @@ std::optional<Resources::Path> Locate(std::string_view name) {
     for (const char* ending : {"", ".txt", ".json"}) {
         Resources::Path candidate = base;
         candidate += ending;
-        if (FileSystem::Current().Exists(candidate)) return candidate;
+        if (FileSystem::Instance().Exists(candidate)) return candidate;
     }
     return std::nullopt;
 }
@@ -75,7 +75,7 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
     auto path = Locate(name);
     if (!path) return std::nullopt;
     std::string error;
-    auto text = FileSystem::Current().ReadAll(*path, error);
+    auto text = FileSystem::Instance().ReadAll(*path, error);
     if (!text) {
         Log::Error("Resource " + std::string(name) + " unreadable: " + error);
         return text;

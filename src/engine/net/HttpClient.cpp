@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/net/HttpRequestState.h"
 #include "engine/net/HttpTransfer.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/MainThreadDispatcher.h"
 
 #include <algorithm>

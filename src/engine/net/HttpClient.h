@@ -1,11 +1,12 @@
 // The main-loop HTTP client: transfers run on a worker, callbacks run on the main loop later.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpRequestHandle.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/CallbackOwner.h"
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -21,6 +22,8 @@ namespace engine {
 // curl's multi interface; the worker starts with the first request.
 class HttpClient : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::Io;
+
     using Callback = std::function<void(const HttpResponse&)>;
 
     HttpClient();

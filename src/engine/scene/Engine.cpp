@@ -60,10 +60,23 @@ Engine::~Engine() {
         s->roots_.clear();
     survivors_->roots_.clear();
     scenes_.clear();
-    while (!services_.empty())
-        services_.pop_back();
+    DestroyServices();
     MainThreadDispatcher::Instance().Clear();
     current_ = nullptr;
+}
+
+void Engine::DestroyServices() {
+    while (!services_.empty()) {
+        auto next = services_.begin();
+        for (auto it = services_.begin(); it != services_.end(); ++it) {
+            if (it->stage <= next->stage) next = it; // the earliest stage, and in it the last created
+        }
+        // Out of the list before its destructor runs, so a destructor that looks for it finds none; one a
+        // destructor creates joins the list and goes by its own stage.
+        std::unique_ptr<EngineService> going = std::move(next->service);
+        services_.erase(next);
+        going.reset();
+    }
 }
 
 Engine& Engine::Current() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/base/Event.h"
+#include "engine/scene/EngineService.h"
 #include "engine/scene/Routine.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -21,24 +23,6 @@ class Scene;
 class AsyncOperation;
 
 enum class LoadSceneMode { Single, Additive };
-
-// Fixed points of a frame where engine services (input, tweens, animation...) hook in.
-enum class FramePhase {
-    BeginFrame,    // after time advanced, before input
-    Input,         // touches are delivered
-    AfterDispatch, // after main-thread work posted by other threads ran
-    AfterUpdate,   // after every Update
-    AfterRoutines, // after routines resumed: tweens advance here
-    AfterInvocations,
-    AfterLateUpdate,
-    EndFrame, // after destruction and scene operations
-};
-
-// Per-engine facility created on first use and destroyed with the engine (reverse creation order).
-class EngineService {
-public:
-    virtual ~EngineService() = default;
-};
 
 class Engine {
 public:
@@ -72,23 +56,25 @@ public:
     bool InFrame() const { return inFrame_; }
 
     // Hooks run at a fixed point of every frame, in registration order.
-    using HookId = uint64_t;
+    using HookId = engine::HookId;
     HookId AddHook(FramePhase phase, std::function<void()> hook);
     void RemoveHook(HookId id);
 
+    // The engine's service of type T, created on first use; destroyed with the engine at T::kTeardownStage.
     template <class T> T& Service() {
+        static_assert(std::is_base_of_v<EngineService, T>);
         const std::type_index key(typeid(T));
-        for (auto& [type, service] : services_) {
-            if (type == key) return static_cast<T&>(*service);
+        for (auto& slot : services_) {
+            if (slot.type == key) return static_cast<T&>(*slot.service);
         }
         auto created = std::make_unique<T>();
         T& ref = *created;
-        services_.emplace_back(key, std::move(created));
+        services_.push_back({key, T::kTeardownStage, std::move(created)});
         return ref;
     }
     template <class T> T* FindService() {
-        for (auto& [type, service] : services_) {
-            if (type == std::type_index(typeid(T))) return static_cast<T*>(service.get());
+        for (auto& slot : services_) {
+            if (slot.type == std::type_index(typeid(T))) return static_cast<T*>(slot.service.get());
         }
         return nullptr;
     }
@@ -128,12 +114,10 @@ public:
     // unknown or the parent was destroyed in the meantime).
     void InstantiateAsync(const std::string& name, GameObject* parent, std::function<void(GameObject*)> done);
 
-    // Every live component of type T in the loaded scenes, in scene order.
+    // Every live component of type T in the loaded scenes, in scene order, and the first of them. Defined in
+    // FindObjectsOfType.h, since they walk the scene graph: include it where you call them.
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
-        auto all = FindObjectsOfType<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
-    }
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
 
     // Internal: used by scene objects.
     void OnComponentAttached(Component* component);
@@ -151,6 +135,11 @@ public:
     void Construct(const std::function<void()>& build);
 
 private:
+    struct ServiceSlot {
+        std::type_index type;
+        TeardownStage stage;
+        std::unique_ptr<EngineService> service;
+    };
     struct Hook {
         HookId id;
         FramePhase phase;
@@ -180,6 +169,7 @@ private:
         int64_t requestFrame;
     };
 
+    void DestroyServices();
     void RunHooks(FramePhase phase);
     void RunStartPass();
     void RunUpdatePass(bool late);
@@ -214,7 +204,7 @@ private:
 
     std::vector<Hook> hooks_;
     HookId lastHook_ = 0;
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
+    std::vector<ServiceSlot> services_; // in creation order
 
     // Components in (execution order, creation) order; dead ones are removed at the flush.
     std::vector<Component*> components_;
@@ -260,28 +250,5 @@ private:
     bool done_ = false;
     std::vector<std::function<void()>> callbacks_;
 };
-
-} // namespace engine
-
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
-
-namespace engine {
-
-template <class T>
-void Engine::CollectTree(const GameObject* go, std::vector<T*>& out, bool includeInactive) {
-    go->CollectInChildren<T>(out, includeInactive);
-}
-
-template <class T> std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
-    std::vector<T*> found;
-    for (Scene* scene : loadedScenes()) {
-        for (const auto& root : scene->roots()) {
-            if (root->IsMarkedForDestroy()) continue;
-            CollectTree<T>(root.get(), found, includeInactive);
-        }
-    }
-    return found;
-}
 
 } // namespace engine

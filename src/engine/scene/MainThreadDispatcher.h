@@ -1,4 +1,5 @@
 // Work posted from any thread, run on the main loop when the frame drains it.
+// Process-wide: created on first use, kept until the program ends; each engine empties it at start and end.
 #pragma once
 
 #include <chrono>

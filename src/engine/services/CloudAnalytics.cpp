@@ -3,12 +3,17 @@
 #include "engine/services/CloudAnalytics.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fstream>
 
 namespace engine {
+
+CloudAnalytics& CloudAnalytics::Current() {
+    return Engine::Current().Service<CloudAnalytics>();
+}
 
 std::string AnalyticsEvent::Text(const std::string& parameter) const {
     for (const auto& [key, value] : parameters) {

@@ -1,8 +1,9 @@
 // Stand-in for the cloud suite's analytics and the attribution service: events and user properties are
 // kept in memory (for tests) and appended as JSON lines to a file when one is set.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -29,7 +30,9 @@ struct AnalyticsEvent {
 
 class CloudAnalytics : public EngineService {
 public:
-    static CloudAnalytics& Get() { return Engine::Current().Service<CloudAnalytics>(); }
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
+    static CloudAnalytics& Current();
 
     void LogEvent(const std::string& name,
                   std::vector<std::pair<std::string, AnalyticsValue>> parameters = {});

@@ -1,12 +1,17 @@
 // Remote-configuration stand-in: answers on a later frame through the main-thread dispatcher.
 #include "engine/services/CloudRemoteConfig.h"
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/MainThreadDispatcher.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace engine {
+
+CloudRemoteConfig& CloudRemoteConfig::Current() {
+    return Engine::Current().Service<CloudRemoteConfig>();
+}
 
 std::optional<std::string> CloudRemoteConfig::GetValue(const std::string& key) const {
     if (auto it = active_.find(key); it != active_.end()) return it->second;

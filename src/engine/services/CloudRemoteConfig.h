@@ -1,8 +1,9 @@
 // Stand-in for the cloud suite's remote configuration: a key-value table fetched and activated
 // asynchronously. Empty by default, so every game getter answers its shipped default offline.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 
 #include <functional>
 #include <map>
@@ -14,9 +15,11 @@ namespace engine {
 
 class CloudRemoteConfig : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     enum class FetchStatus { Success, Failure, Cancelled };
 
-    static CloudRemoteConfig& Get() { return Engine::Current().Service<CloudRemoteConfig>(); }
+    static CloudRemoteConfig& Current();
 
     // The activated value of the key, else its default; none when neither exists.
     std::optional<std::string> GetValue(const std::string& key) const;

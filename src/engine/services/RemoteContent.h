@@ -1,6 +1,7 @@
 // The remote-content bundle system, standing in for a download service: labels name content folders,
 // their download size is asked, they are downloaded (after a settable delay, or failing on request) into
 // a local cache in the data folder, and scenes, assets and templates load by address.
+// Per-engine service: created on first use, destroyed with the engine.
 //
 // Labels come from "Bundles/catalog.json" under the content folder:
 //   {"labels": {"Map_3": {"folder": "Maps/Map_3", "version": "Map_3_1", "size": 1500000}}}
@@ -28,6 +29,8 @@ class GameObject;
 
 class RemoteContent final : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     struct Label {
         std::string folder;  // under the content folder
         std::string version; // name of its version folder in the cache

@@ -2,6 +2,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
 #include "engine/tween/Tween.h"
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 // The engine service that advances every tween once a frame, after routines resume.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 #include "engine/tween/TweenState.h"
 
 #include <memory>
@@ -12,6 +13,8 @@ namespace engine {
 
 class TweenManager final : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     TweenManager();
     ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
@@ -32,7 +35,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<TweenState>> tweens_;
-    Engine::HookId hook_ = 0;
+    HookId hook_ = 0;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // The common tweens, built on property tweeners and the path tweener.
 #include "engine/tween/Tweens.h"
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
 

@@ -1,5 +1,6 @@
 // Canvases: root detection, sort order, scale and the placement of a root canvas over the screen.
 #include "engine/ui/Canvas.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/UiComponents.h"
 
 #include "engine/scene/GameObject.h"
@@ -76,7 +77,7 @@ void Canvas::PlaceRoot(const RectTransform& rt) const {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    CanvasUpdateService::Get().Update();
+    CanvasUpdateService::Current().Update();
 }
 
 void Canvas::Awake() {
@@ -84,7 +85,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    CanvasUpdateService::Get().Register(this);
+    CanvasUpdateService::Current().Register(this);
 }
 
 void Canvas::OnDisable() {

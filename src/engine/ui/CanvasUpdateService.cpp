@@ -2,6 +2,7 @@
 #include "engine/ui/CanvasUpdateService.h"
 #include "engine/ui/UiComponents.h"
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -12,6 +13,10 @@
 #include <algorithm>
 
 namespace engine {
+
+CanvasUpdateService& CanvasUpdateService::Current() {
+    return Engine::Current().Service<CanvasUpdateService>();
+}
 
 CanvasUpdateService::CanvasUpdateService() {
     lateHook_ = Engine::Current().AddHook(FramePhase::AfterLateUpdate, [this] { Update(); });

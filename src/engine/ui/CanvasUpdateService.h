@@ -1,7 +1,8 @@
 // Keeps the interface current each frame: layout, rectangle resolution and colour fades of graphics.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 #include "engine/scene/WeakRef.h"
 
 #include <vector>
@@ -9,6 +10,7 @@
 namespace engine {
 
 class Canvas;
+class Component;
 class Graphic;
 class GraphicRaycaster;
 
@@ -25,10 +27,12 @@ struct DrawnGraphic {
 
 class CanvasUpdateService final : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::Interface;
+
     CanvasUpdateService();
     ~CanvasUpdateService() override;
 
-    static CanvasUpdateService& Get() { return Engine::Current().Service<CanvasUpdateService>(); }
+    static CanvasUpdateService& Current();
 
     // Lays out and resolves every enabled root canvas. Runs before touches are routed and after LateUpdate.
     void Update();
@@ -59,7 +63,7 @@ private:
     std::vector<WeakRef<Graphic>> fades_;
     std::vector<WeakRef<Component>> layouts_;
     double lastFadeTime_ = -1;
-    Engine::HookId lateHook_ = 0;
+    HookId lateHook_ = 0;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // Content-size fitting: the object's size along an axis follows its own layout sizes.
 #include "engine/ui/ContentSizeFitter.h"
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasUpdateService.h"
 #include "engine/ui/LayoutUtility.h"
@@ -14,7 +15,7 @@ void ContentSizeFitter::Awake() {
 
 void ContentSizeFitter::OnEnable() {
     SetDirty();
-    CanvasUpdateService::Get().RegisterLayout(this);
+    CanvasUpdateService::Current().RegisterLayout(this);
 }
 
 void ContentSizeFitter::OnDisable() {

@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/CanvasUpdateService.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
@@ -14,6 +15,10 @@
 #include <set>
 
 namespace engine {
+
+EventSystem& EventSystem::Current() {
+    return Engine::Current().Service<EventSystem>();
+}
 
 namespace {
 constexpr double kMultiClickSeconds = 0.3;
@@ -33,7 +38,7 @@ EventSystem::EventSystem() {
     // Input first, so that its delivery hook runs before this one in the same phase.
     Engine::Current().Service<InputService>().SetTouchClaim(
         [this](int fingerId) { return IsTouchTaken(fingerId); });
-    CanvasUpdateService::Get();
+    CanvasUpdateService::Current();
     hook_ = Engine::Current().AddHook(FramePhase::Input, [this] { Process(); });
 }
 
@@ -45,7 +50,7 @@ EventSystem::~EventSystem() {
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     results.clear();
-    const auto drawn = CanvasUpdateService::Get().GraphicsInDrawOrder();
+    const auto drawn = CanvasUpdateService::Current().GraphicsInDrawOrder();
     for (std::size_t i = drawn.size(); i-- > 0;) {
         const DrawnGraphic& d = drawn[i];
         if (d.raycaster == nullptr || !d.raycaster->isActiveAndEnabled()) continue;
@@ -113,7 +118,7 @@ void EventSystem::Process() {
     if (processedFrame_ == frame) return;
     processedFrame_ = frame;
     // Hit tests see this frame's layout, including objects built since the last pass.
-    CanvasUpdateService::Get().Update();
+    CanvasUpdateService::Current().Update();
     std::erase_if(pointers_, [](const auto& entry) { return entry.second.released; });
 
     std::set<int> seen;

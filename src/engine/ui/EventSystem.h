@@ -1,7 +1,8 @@
 // Routes touches to the interface: press, release, click, drag, enter and exit on the front-most target.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
@@ -25,10 +26,12 @@ class GraphicRaycaster;
 // interface belongs to it from the press to the release.
 class EventSystem final : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::Interface;
+
     EventSystem();
     ~EventSystem() override;
 
-    static EventSystem& Current() { return Engine::Current().Service<EventSystem>(); }
+    static EventSystem& Current();
 
     int pixelDragThreshold = 10;
 
@@ -81,7 +84,7 @@ private:
     std::map<int, Pointer> pointers_;
     WeakRef<GameObject> selected_;
     int64_t processedFrame_ = -1;
-    Engine::HookId hook_ = 0;
+    HookId hook_ = 0;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // Graphics: draw colour, clipping, hit test and the real- or game-time colour fades of tints.
 #include "engine/ui/Graphic.h"
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -77,7 +78,7 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale,
     fadeRealTime_ = ignoreTimeScale;
     fadeStart_ = ignoreTimeScale ? Engine::Current().unscaledTime() : Engine::Current().time();
     fading_ = true;
-    CanvasUpdateService::Get().AddFade(this);
+    CanvasUpdateService::Current().AddFade(this);
 }
 
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {

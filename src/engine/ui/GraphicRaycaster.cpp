@@ -13,7 +13,7 @@ void GraphicRaycaster::OnEnable() {
 }
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
-    const auto drawn = CanvasUpdateService::Get().GraphicsInDrawOrder();
+    const auto drawn = CanvasUpdateService::Current().GraphicsInDrawOrder();
     for (std::size_t i = drawn.size(); i-- > 0;) {
         const DrawnGraphic& d = drawn[i];
         if (d.raycaster != this || !d.graphic->Raycast(eventData.position)) continue;

@@ -1,5 +1,6 @@
 // Shared layout-group work: gathering the children and placing one child along an axis.
 #include "engine/ui/LayoutGroup.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/UiComponents.h"
 
 #include "engine/scene/GameObject.h"
@@ -20,7 +21,7 @@ void LayoutGroup::Awake() {
 
 void LayoutGroup::OnEnable() {
     SetDirty();
-    CanvasUpdateService::Get().RegisterLayout(this);
+    CanvasUpdateService::Current().RegisterLayout(this);
 }
 
 void LayoutGroup::OnDisable() {

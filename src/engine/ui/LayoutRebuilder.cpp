@@ -77,12 +77,12 @@ void Run(const std::vector<Component*>& controllers) {
 } // namespace
 
 void LayoutRebuilder::RebuildAll() {
-    Run(CanvasUpdateService::Get().LayoutControllers());
+    Run(CanvasUpdateService::Current().LayoutControllers());
 }
 
 void LayoutRebuilder::Rebuild(const RectTransform& root) {
     if (!root.gameObject()->activeInHierarchy()) return;
-    auto controllers = CanvasUpdateService::Get().LayoutControllers();
+    auto controllers = CanvasUpdateService::Current().LayoutControllers();
     std::erase_if(controllers, [&](Component* c) { return !c->gameObject()->IsChildOf(root.gameObject()); });
     Run(controllers);
 }

@@ -73,7 +73,7 @@ float TextMetrics::LineHeight(float size) const {
     return size * 1.15f;
 }
 
-const TextMetrics& TextMetrics::Current() {
+const TextMetrics& TextMetrics::Instance() {
     static const TextMetrics headless;
     std::lock_guard lock(metricsMutex);
     const auto& installed = InstalledMetrics();
@@ -107,7 +107,7 @@ std::string Text::displayedText() const {
 }
 
 Text::Layout Text::LayoutAt(float size, float width, bool wrap) const {
-    const TextMetrics& metrics = TextMetrics::Current();
+    const TextMetrics& metrics = TextMetrics::Instance();
     const std::vector<TextRun> runs = RunsAt(size);
     std::vector<Glyph> glyphs;
     for (std::size_t r = 0; r < runs.size(); ++r) {

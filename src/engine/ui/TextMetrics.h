@@ -1,4 +1,5 @@
 // How wide characters and how tall lines are, for laying out interface texts.
+// Process-wide: the headless metrics until the window installs its font's, which stay until replaced.
 #pragma once
 
 #include <memory>
@@ -14,7 +15,7 @@ public:
     virtual float Advance(char32_t c, float size, bool bold, bool italic) const;
     virtual float LineHeight(float size) const;
 
-    static const TextMetrics& Current();
+    static const TextMetrics& Instance();
     // None restores the headless metrics.
     static void Install(std::shared_ptr<const TextMetrics> metrics);
 };

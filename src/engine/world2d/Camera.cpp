@@ -1,6 +1,7 @@
 // Orthographic projection: one world unit is pixelHeight / (2 x size) pixels on both axes.
 #include "engine/world2d/Camera.h"
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Screen.h"
 #include "engine/world2d/RenderWorld.h"

@@ -1,6 +1,7 @@
 // Touch shapes: local geometry carried into the world by one composed transform, and the exact tests.
 #include "engine/world2d/Collider2D.h"
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world2d/BoxCollider2D.h"
 #include "engine/world2d/CircleCollider2D.h"

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world2d/Camera.h"
 #include "engine/world2d/ContactListener2D.h"

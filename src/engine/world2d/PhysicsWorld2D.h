@@ -1,8 +1,9 @@
 // The per-engine world of touch shapes: a bucket grid for point queries, the frame's syncs, contact
 // (trigger) notices after LateUpdate and pointer notices during input.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/world2d/Collider2D.h"
 #include "engine/world2d/Physics2D.h"
@@ -19,6 +20,8 @@ class Rigidbody2D;
 
 class PhysicsWorld2D : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     // Shapes are filed in square buckets of this many world units (about a map cell); one that would
     // cover more than kMaxBuckets buckets is kept on a short list that every query tests.
     static constexpr float kBucketSize = 1.0f;
@@ -75,7 +78,7 @@ private:
     void TestCandidate(int slot, Vector2 point, QueryTriggers triggers, int32_t layerMask,
                        std::vector<Collider2D*>& out) const;
 
-    std::vector<Engine::HookId> hooks_;
+    std::vector<HookId> hooks_;
     uint64_t epoch_ = 1, syncedEpoch_ = 0; // a new epoch at every frame phase
     std::vector<Entry> entries_;
     std::vector<int> freeSlots_;

@@ -2,6 +2,7 @@
 #include "engine/world2d/RenderWorld.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world2d/Camera.h"
 #include "engine/world2d/Renderer.h"

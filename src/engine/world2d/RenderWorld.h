@@ -1,8 +1,9 @@
 // The per-engine list of cameras and renderers, and the visibility pass after LateUpdate that raises
 // became-visible and became-invisible notices.
+// Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 #include "engine/scene/WeakRef.h"
 
 #include <vector>
@@ -14,6 +15,8 @@ class Renderer;
 
 class RenderWorld : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     RenderWorld();
     ~RenderWorld() override;
 
@@ -30,7 +33,7 @@ public:
     void UpdateVisibility();
 
 private:
-    Engine::HookId hook_ = 0;
+    HookId hook_ = 0;
     std::vector<WeakRef<Camera>> cameras_;
     std::vector<WeakRef<Renderer>> renderers_;
 };

@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/Resources.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/MainThreadDispatcher.h"
 #include "engine/scene/Object.h"
 
@@ -11,6 +12,10 @@
 #include <cmath>
 
 namespace engine {
+
+SpriteLibrary& SpriteLibrary::Current() {
+    return Engine::Current().Service<SpriteLibrary>();
+}
 
 namespace {
 using nlohmann::json;

@@ -1,4 +1,5 @@
 // Sprites by content address, shared by everything that shows them, loaded at once or on a later frame.
+// Per-engine service: created on first use, destroyed with the engine.
 //
 // Addresses: "Icons/b_01.png" is a whole picture (the PNG under the content folder, its pixel size read
 // from the file; an optional "Icons/b_01.png.json" gives {"pixelsPerUnit": 100, "pivotX": 0.5,
@@ -9,7 +10,7 @@
 // starts with the rest); such an address gives a generated placeholder sprite (no texture).
 #pragma once
 
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineService.h"
 #include "engine/world2d/Sprite.h"
 
 #include <functional>
@@ -26,12 +27,14 @@ class Object;
 
 class SpriteLibrary final : public EngineService {
 public:
+    static constexpr TeardownStage kTeardownStage = TeardownStage::World;
+
     // Reads a content file's bytes by its path under the content folder; the shipped resources by default.
     using FileSource = std::function<std::optional<std::string>(const std::string& path)>;
     using Callback = std::function<void(SpritePtr)>;
 
     SpriteLibrary();
-    static SpriteLibrary& Current() { return Engine::Current().Service<SpriteLibrary>(); }
+    static SpriteLibrary& Current();
 
     // The sprite at `address`, or none when the content has no such picture (nothing is logged: what a
     // miss means is the caller's business). The same address gives the same sprite.

@@ -48,7 +48,7 @@ protected:
     }
     std::vector<std::string> Downloads(const std::string& action) const {
         std::vector<std::string> tags;
-        for (const auto& e : engine::CloudAnalytics::Get().EventsNamed("track_download"))
+        for (const auto& e : engine::CloudAnalytics::Current().EventsNamed("track_download"))
             if (e.Text("action") == action) tags.push_back(e.Text("item_name"));
         return tags;
     }

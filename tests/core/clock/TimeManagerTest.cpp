@@ -6,6 +6,7 @@
 #include "engine/net/HttpSettings.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/CloudRemoteConfig.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/ui/Text.h"
@@ -137,11 +138,11 @@ TEST_F(ClockTest, ForcedUpdateHoldsTheGateOnlyForANewerRemoteBuild) {
         {"1.10.0", 1, true}, {"0.1.0", 1, false}, {"9.0.0", 0, false}, {"0.1.0b99", 1, false}};
     for (const auto& c : cases) {
         firebase->hasCompleteInitFirebase = true;
-        engine::CloudRemoteConfig::Get().SetServerValue(
+        engine::CloudRemoteConfig::Current().SetServerValue(
             "build_version", std::string(R"({"forceUpdate":)") + std::to_string(c.force) + R"(,"version":")" +
                                  c.remote + "\"}");
-        engine::CloudRemoteConfig::Get().FetchAsync(0, nullptr);
-        engine::CloudRemoteConfig::Get().ActivateAsync(nullptr);
+        engine::CloudRemoteConfig::Current().FetchAsync(0, nullptr);
+        engine::CloudRemoteConfig::Current().ActivateAsync(nullptr);
         clock->UpdateTime(kNewYear);
         EXPECT_EQ(clock->IsValid(), !c.prompt) << c.remote;
         EXPECT_EQ(clock->popupReconnect->activeSelf(), c.prompt) << c.remote;

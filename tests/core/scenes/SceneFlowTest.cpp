@@ -16,6 +16,7 @@
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/SkeletonGraphic.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/RemoteContent.h"

@@ -15,7 +15,7 @@ protected:
     void SetUpDraws(std::vector<int32_t> draws) {
         random.draws = std::move(draws);
         random.next = 0;
-        engine::Random::SetShared(&random);
+        engine::Random::SetInstance(&random);
     }
     static std::vector<std::string> OrderIds(const std::string& source) {
         std::vector<std::string> ids;

@@ -77,7 +77,7 @@ TEST_F(QuestAccessors, CompletingGrantsRecordsAndUnlocksTheNextQuests) {
 
     // A decoration reward goes to the storage; level 1 still holds q1_03 and q1_04 back, but q1_05 (no level
     // bar).
-    engine::Random::SetShared(&random);
+    engine::Random::SetInstance(&random);
     EXPECT_EQ(IdsOf(DataWrapperQuest::CompleteQuest("q1_02")), Ids{"q1_05"});
     EXPECT_EQ(DataWrapperStorage::GetObjectInStorage("d_01").count, 1);
     DataWrapperInfo::SetLevel(3);
@@ -93,7 +93,7 @@ TEST_F(QuestAccessors, CompletingGrantsRecordsAndUnlocksTheNextQuests) {
 
 TEST_F(QuestAccessors, TheRandomQuestIsDrawnWhenIsland1RunsDryAndRepeatsWithoutBeingRecorded) {
     Boot();
-    engine::Random::SetShared(&random);
+    engine::Random::SetInstance(&random);
     // Tools numbered up to 13 and unlocked at level 1: t_01, t_02 (t_03 needs level 2, t_14 is numbered 14).
     random.draws = {1, 3, 0, 5};
     DataWrapperQuest::CompleteQuest("q1_01");

@@ -35,7 +35,7 @@ protected:
 
     // A remote value as a fetch and activation bring it.
     void Remote(const std::string& key, const std::string& value) {
-        auto& config = engine::CloudRemoteConfig::Get();
+        auto& config = engine::CloudRemoteConfig::Current();
         config.SetServerValue(key, value);
         config.FetchAsync(0, {});
         config.ActivateAsync({});

@@ -52,17 +52,17 @@ private:
 
 TEST(Random, ShuffleSwapsEachPositionWithADrawAndTheSharedGeneratorIsReplaceable) {
     Scripted scripted({0, 0, 1}); // n = 4: k = 0; n = 3: k = 0; n = 2: k = 1
-    Random::SetShared(&scripted);
+    Random::SetInstance(&scripted);
     std::vector<char> items{'a', 'b', 'c', 'd'};
-    Random::Shared().Shuffle(items);
-    Random::SetShared(nullptr);
+    Random::Instance().Shuffle(items);
+    Random::SetInstance(nullptr);
     // swap(0,3) -> d b c a; swap(0,2) -> c b d a; swap(1,1) -> c b d a
     EXPECT_EQ(items, (std::vector<char>{'c', 'b', 'd', 'a'}));
 
     std::vector<int> one{1};
-    Random::Shared().Shuffle(one);
+    Random::Instance().Shuffle(one);
     EXPECT_EQ(one, std::vector<int>{1});
-    EXPECT_NE(&Random::Shared(), static_cast<Random*>(&scripted));
+    EXPECT_NE(&Random::Instance(), static_cast<Random*>(&scripted));
 }
 
 TEST(Crypto, Sha256IsLowercaseHex) {

@@ -53,17 +53,17 @@ TEST_F(DataFolderTest, AFailureAtAnyStepLeavesTheOldFileWhole) {
     using Step = FailingFileSystem::Step;
     for (Step step : {Step::Create, Step::Write, Step::Flush, Step::Close, Step::Rename}) {
         FailingFileSystem failing(step, 1);
-        FileSystem::Set(&failing);
+        FileSystem::SetInstance(&failing);
         std::string error;
         EXPECT_FALSE(DataFolder::Write("data.dat", "new contents that never land", &error));
         EXPECT_NE(error.find("injected"), std::string::npos) << error;
-        FileSystem::Set(nullptr);
+        FileSystem::SetInstance(nullptr);
         EXPECT_EQ(DataFolder::ReadAll("data.dat"), "old contents");
         EXPECT_EQ(Entries(folder.path()), std::vector<std::string>{"data.dat"})
             << "the temporary file is removed";
     }
     FailingFileSystem secondRename(Step::Rename, 2);
-    FileSystem::Set(&secondRename);
+    FileSystem::SetInstance(&secondRename);
     EXPECT_TRUE(DataFolder::Write("data.dat", "one"));
     EXPECT_FALSE(DataFolder::Write("data.dat", "two"));
     EXPECT_TRUE(DataFolder::Write("data.dat", "three"));

@@ -42,10 +42,10 @@ public:
 
 class OrderedFileWriterTest : public ::testing::Test {
 protected:
-    OrderedFileWriterTest() { FileSystem::Set(&disk); }
+    OrderedFileWriterTest() { FileSystem::SetInstance(&disk); }
     ~OrderedFileWriterTest() override {
         OrderedFileWriter::Instance().WaitUntilIdle();
-        FileSystem::Set(nullptr);
+        FileSystem::SetInstance(nullptr);
         engine::MainThreadDispatcher::Instance().Clear();
     }
     testsupport::TempDataFolder folder;
@@ -142,11 +142,11 @@ TEST_F(OrderedFileWriterTest, EveryWriteHoldsTheOneLock) {
         }
         std::atomic<bool>& held_;
     } checking(held);
-    FileSystem::Set(&checking);
+    FileSystem::SetInstance(&checking);
     OrderedFileWriter::Instance().Write(*DataFolder::Resolve("MAP_7.dat"), "x");
     OrderedFileWriter::Instance().WaitUntilIdle();
     EXPECT_TRUE(held);
-    FileSystem::Set(&disk);
+    FileSystem::SetInstance(&disk);
 }
 
 } // namespace

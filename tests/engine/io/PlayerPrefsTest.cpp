@@ -76,9 +76,9 @@ TEST_F(PlayerPrefsTest, AnInterruptedSaveLeavesTheOldFileReadableAndKeepsTheChan
     PlayerPrefs::SetInt("SessionSinceLastSupply", 1000);
     // A failed rename is what a process killed between writing the temporary file and renaming it leaves.
     testsupport::FailingFileSystem killed(testsupport::FailingFileSystem::Step::Rename, 1);
-    FileSystem::Set(&killed);
+    FileSystem::SetInstance(&killed);
     EXPECT_FALSE(PlayerPrefs::Save());
-    FileSystem::Set(nullptr);
+    FileSystem::SetInstance(nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "preferences"), 1);
 
     EXPECT_EQ(PlayerPrefs::GetInt("SessionSinceLastSupply"), 1000) << "the change is still in memory";
@@ -88,9 +88,9 @@ TEST_F(PlayerPrefsTest, AnInterruptedSaveLeavesTheOldFileReadableAndKeepsTheChan
 
     PlayerPrefs::SetInt("SessionSinceLastSupply", 1001);
     killed.FailNth(testsupport::FailingFileSystem::Step::Rename, 1);
-    FileSystem::Set(&killed);
+    FileSystem::SetInstance(&killed);
     EXPECT_FALSE(PlayerPrefs::Save());
-    FileSystem::Set(nullptr);
+    FileSystem::SetInstance(nullptr);
     PlayerPrefs::Reload(); // a restart after the crash
     EXPECT_EQ(PlayerPrefs::GetInt("SessionSinceLastSupply"), 1000);
 }

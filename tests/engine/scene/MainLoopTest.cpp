@@ -1,6 +1,7 @@
 // The frame order, component lifecycle, activation and deferred destruction.
 #include "engine/scene/Component.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/WeakRef.h"

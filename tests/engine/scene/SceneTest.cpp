@@ -1,6 +1,7 @@
 // Scene loading and unloading, survivors, notices, and templates.
 #include "engine/scene/Scene.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/WeakRef.h"

@@ -140,7 +140,7 @@ TEST_F(UiEventTest, NestedCanvasOverridingSortOrderDrawsAndTakesTouchesInFront) 
     Tap(ScreenPoint({0, 0}));
     EXPECT_EQ(lowClicks, 1);
     EXPECT_EQ(highClicks, 0);
-    const auto drawn = CanvasUpdateService::Get().GraphicsInDrawOrder();
+    const auto drawn = CanvasUpdateService::Current().GraphicsInDrawOrder();
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn.back().graphic->gameObject()->name(), "lowButton") << "drawn last, on top";
 }
