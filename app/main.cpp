@@ -7,7 +7,7 @@
 #include "app/shell/CommandLine.h"
 #include "app/shell/Simulation.h"
 #include "engine/io/DataFolder.h"
-#include "engine/ui/TextMetrics.h"
+#include "engine/ui/canvas/TextMetrics.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,6 +1,6 @@
 // Writing and reading a well-played island record with the plain-record mapper, against nlohmann-json.
-#include "data/records/CountObject.h"
-#include "data/records/MapState.h"
+#include "data/records/saved/CountObject.h"
+#include "data/records/saved/MapState.h"
 #include "engine/serial/JsonRecord.h"
 
 #include <benchmark/benchmark.h>

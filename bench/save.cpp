@@ -1,9 +1,9 @@
 // One save of a well-played island: the main-thread part of CheckSaveData (both texts taken, "data.dat"
 // scrambled, wrapped and written) against the island's background write it leaves behind.
 #include "data/accessors/DataWrapperInfo.h"
-#include "data/records/GameData.h"
-#include "data/records/MapState.h"
-#include "data/records/ResourceState.h"
+#include "data/records/saved/GameData.h"
+#include "data/records/saved/MapState.h"
+#include "data/records/saved/ResourceState.h"
 #include "data/save/DataController.h"
 #include "data/save/SaveFile.h"
 #include "engine/base/Log.h"

@@ -1,7 +1,7 @@
 // Text measures from the real font, so interface layouts in the window match what is drawn.
 #pragma once
 
-#include "engine/ui/TextMetrics.h"
+#include "engine/ui/canvas/TextMetrics.h"
 
 #include <map>
 #include <tuple>

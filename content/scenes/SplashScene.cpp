@@ -41,7 +41,7 @@
 #include "data/tables/ConfigController.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/scene/Engine.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/widgets/Button.h"
 #include "liveops/AdsController.h"
 #include "liveops/IAPPackController.h"
 #include "liveops/LeaderboardController.h"

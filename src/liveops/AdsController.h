@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/container/SceneService.h"
-#include "data/records/AdsDataCollection.h"
-#include "data/records/AdsSettings.h"
+#include "data/records/saved/AdsDataCollection.h"
+#include "data/records/sheets/AdsSettings.h"
 
 #include <functional>
 #include <memory>

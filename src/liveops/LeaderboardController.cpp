@@ -4,7 +4,7 @@
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
 #include "data/accessors/DataWrapperEvent.h"
-#include "data/records/EventState.h"
+#include "data/records/saved/EventState.h"
 #include "platform/FirebaseServiceController.h"
 
 namespace game {

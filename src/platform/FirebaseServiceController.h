@@ -4,7 +4,7 @@
 
 #include "core/clock/JsonHelper.h"
 #include "core/container/SceneService.h"
-#include "data/records/AdsRewardValue.h"
+#include "data/records/sheets/AdsRewardValue.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Routine.h"
 #include "engine/services/CloudRemoteConfig.h"

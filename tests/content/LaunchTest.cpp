@@ -12,7 +12,7 @@
 #include "core/scenes/SceneController.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperQuest.h"
-#include "data/records/MapState.h"
+#include "data/records/saved/MapState.h"
 #include "data/save/DataController.h"
 #include "data/tables/ConfigController.h"
 #include "engine/base/TimeUtil.h"

@@ -2,7 +2,7 @@
 // the saved running events, and the second start after a cloud copy replaced the saved state.
 #include "data/AccessorFixture.h"
 
-#include "data/records/EventState.h"
+#include "data/records/saved/EventState.h"
 #include "liveops/LeaderboardController.h"
 
 using namespace game;

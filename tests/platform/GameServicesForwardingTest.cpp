@@ -4,8 +4,8 @@
 
 #include "core/clock/GameUtils.h"
 #include "data/accessors/DataWrapperInfo.h"
-#include "data/records/GameData.h"
-#include "data/records/MapState.h"
+#include "data/records/saved/GameData.h"
+#include "data/records/saved/MapState.h"
 #include "engine/services/CloudAnalytics.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"

@@ -6,7 +6,7 @@
 #include "app/shell/CommandLine.h"
 #include "app/shell/Simulation.h"
 
-#include "engine/ui/TextMetrics.h"
+#include "engine/ui/canvas/TextMetrics.h"
 
 #include <iostream>
 #include <memory>

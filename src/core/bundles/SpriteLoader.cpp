@@ -5,7 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/services/RemoteContent.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/canvas/Image.h"
 #include "engine/world2d/SpriteRenderer.h"
 
 namespace game {

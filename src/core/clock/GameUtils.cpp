@@ -3,7 +3,7 @@
 
 #include "core/clock/Constants.h"
 #include "data/accessors/DataWrapperInfo.h"
-#include "data/records/MapState.h"
+#include "data/records/saved/MapState.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/base/DotNetFormat.h"
 #include "platform/FirebaseServiceController.h"

@@ -8,7 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/WeakRef.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/canvas/Text.h"
 
 #include <cstdint>
 #include <functional>

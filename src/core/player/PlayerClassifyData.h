@@ -2,8 +2,8 @@
 // payers, and per segment the advertisement settings and the interstitial conditions.
 #pragma once
 
-#include "data/records/AdsFullCondition.h"
-#include "data/records/AdsSettings.h"
+#include "data/records/sheets/AdsFullCondition.h"
+#include "data/records/sheets/AdsSettings.h"
 #include "engine/serial/RecordFields.h"
 
 #include <cstdint>

@@ -5,9 +5,9 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/canvas/Image.h"
+#include "engine/ui/canvas/RectTransform.h"
+#include "engine/ui/canvas/Text.h"
 
 #include <vector>
 

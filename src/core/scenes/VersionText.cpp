@@ -5,7 +5,7 @@
 #include "core/player/PlayerClassifyController.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/canvas/Text.h"
 #include "platform/BuildVersion.h"
 
 namespace game {

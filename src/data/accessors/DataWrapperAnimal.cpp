@@ -6,9 +6,9 @@
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperItem.h"
 #include "data/accessors/DataWrapperQuest.h"
-#include "data/records/AnimalData.h"
-#include "data/records/AnimalState.h"
-#include "data/records/MapState.h"
+#include "data/records/saved/AnimalState.h"
+#include "data/records/saved/MapState.h"
+#include "data/records/sheets/AnimalData.h"
 #include "data/tables/ConfigWrapperAnimal.h"
 #include "engine/base/Log.h"
 

@@ -2,7 +2,7 @@
 #include "data/accessors/DataWrapperBridge.h"
 
 #include "data/accessors/DataWrapperInfo.h"
-#include "data/records/MapState.h"
+#include "data/records/saved/MapState.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperMap.h"
-#include "data/records/BuildingState.h"
-#include "data/records/MapState.h"
+#include "data/records/saved/BuildingState.h"
+#include "data/records/saved/MapState.h"
 #include "data/tables/ConfigWrapperBuilding.h"
 #include "engine/base/Log.h"
 

@@ -1,7 +1,7 @@
 // The story-character accessor.
 #include "data/accessors/DataWrapperCharacter.h"
 
-#include "data/records/GameData.h"
+#include "data/records/saved/GameData.h"
 
 #include <algorithm>
 

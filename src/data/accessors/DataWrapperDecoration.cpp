@@ -4,7 +4,7 @@
 #include "core/clock/TimeManager.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperStorage.h"
-#include "data/records/MapState.h"
+#include "data/records/saved/MapState.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The ranking-event accessor.
 #include "data/accessors/DataWrapperEvent.h"
 
-#include "data/records/GameData.h"
+#include "data/records/saved/GameData.h"
 
 #include <algorithm>
 

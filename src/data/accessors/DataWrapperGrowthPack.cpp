@@ -1,7 +1,7 @@
 // The growth-fund accessor.
 #include "data/accessors/DataWrapperGrowthPack.h"
 
-#include "data/records/GameData.h"
+#include "data/records/saved/GameData.h"
 
 #include <algorithm>
 

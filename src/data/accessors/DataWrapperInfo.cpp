@@ -4,7 +4,7 @@
 #include "core/container/Message.h"
 #include "data/accessors/DataWrapperBuilding.h"
 #include "data/accessors/DataWrapperTutorialDialog.h"
-#include "data/records/GameData.h"
+#include "data/records/saved/GameData.h"
 #include "data/save/PlatformCalls.h"
 #include "data/tables/ConfigWrapperLevel.h"
 #include "engine/base/Log.h"

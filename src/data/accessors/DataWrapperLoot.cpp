@@ -2,7 +2,7 @@
 #include "data/accessors/DataWrapperLoot.h"
 
 #include "data/accessors/DataWrapperInfo.h"
-#include "data/records/MapState.h"
+#include "data/records/saved/MapState.h"
 
 namespace game {
 

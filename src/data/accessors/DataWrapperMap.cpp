@@ -3,8 +3,8 @@
 
 #include "core/clock/TimeManager.h"
 #include "core/clock/Utils.h"
-#include "data/records/GameData.h"
-#include "data/records/MapEventData.h"
+#include "data/records/saved/GameData.h"
+#include "data/records/sheets/MapEventData.h"
 #include "data/tables/ConfigWrapperMap.h"
 #include "engine/base/Log.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/accessors/BaseDataWrapper.h"
-#include "data/records/MapStateList.h"
+#include "data/records/saved/MapStateList.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 
 #include "core/clock/TimeManager.h"
 #include "data/accessors/DataWrapperInfo.h"
-#include "data/records/MapState.h"
+#include "data/records/saved/MapState.h"
 #include "data/save/PlayerPrefController.h"
 #include "data/tables/ConfigWrapperItem.h"
 #include "data/tables/ConfigWrapperOrder.h"

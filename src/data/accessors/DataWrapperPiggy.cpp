@@ -2,7 +2,7 @@
 #include "data/accessors/DataWrapperPiggy.h"
 
 #include "core/container/ManagerContainer.h"
-#include "data/records/GameData.h"
+#include "data/records/saved/GameData.h"
 #include "engine/base/Log.h"
 #include "liveops/IAPPackController.h"
 

@@ -3,8 +3,8 @@
 
 #include "core/clock/TimeManager.h"
 #include "data/accessors/DataWrapperInfo.h"
-#include "data/records/LevelData.h"
-#include "data/records/MapState.h"
+#include "data/records/saved/MapState.h"
+#include "data/records/sheets/LevelData.h"
 #include "data/tables/ConfigWrapperLevel.h"
 #include "engine/base/Log.h"
 

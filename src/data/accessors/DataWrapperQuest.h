@@ -3,8 +3,8 @@
 #pragma once
 
 #include "data/accessors/BaseDataWrapper.h"
-#include "data/records/AchievementType.h"
-#include "data/records/QuestGroupByMap.h"
+#include "data/records/saved/AchievementType.h"
+#include "data/records/saved/QuestGroupByMap.h"
 
 #include <cstddef>
 #include <functional>

@@ -2,7 +2,7 @@
 #include "data/accessors/DataWrapperResource.h"
 
 #include "core/clock/TimeManager.h"
-#include "data/records/MapState.h"
+#include "data/records/saved/MapState.h"
 
 namespace game {
 

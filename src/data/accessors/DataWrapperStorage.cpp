@@ -1,7 +1,7 @@
 // The decoration storage accessor.
 #include "data/accessors/DataWrapperStorage.h"
 
-#include "data/records/GameData.h"
+#include "data/records/saved/GameData.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperItem.h"
 #include "data/accessors/DataWrapperQuest.h"
-#include "data/records/MapState.h"
-#include "data/records/ToolData.h"
+#include "data/records/saved/MapState.h"
+#include "data/records/sheets/ToolData.h"
 #include "data/tables/ConfigWrapperItem.h"
 #include "engine/base/Log.h"
 

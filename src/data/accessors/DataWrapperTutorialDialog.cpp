@@ -2,7 +2,7 @@
 #include "data/accessors/DataWrapperTutorialDialog.h"
 
 #include "core/container/Message.h"
-#include "data/records/GameData.h"
+#include "data/records/saved/GameData.h"
 
 #include <algorithm>
 

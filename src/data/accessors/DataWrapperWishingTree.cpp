@@ -1,7 +1,7 @@
 // The wishing-tree accessor.
 #include "data/accessors/DataWrapperWishingTree.h"
 
-#include "data/records/GameData.h"
+#include "data/records/saved/GameData.h"
 
 namespace game {
 

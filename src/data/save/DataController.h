@@ -4,7 +4,7 @@
 
 #include "core/container/GameManager.h"
 #include "data/accessors/BaseDataWrapper.h"
-#include "data/records/GameData.h"
+#include "data/records/saved/GameData.h"
 #include "data/save/MapSaveQueue.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/WeakRef.h"

@@ -1,7 +1,7 @@
 // Base of every design table: loads its sheets once, may take an island's remote override block.
 #pragma once
 
-#include "data/records/MapRemoteConfig.h"
+#include "data/records/sheets/MapRemoteConfig.h"
 
 #include <functional>
 #include <type_traits>

@@ -2,7 +2,7 @@
 #include "data/tables/ConfigController.h"
 
 #include "core/clock/JsonHelper.h"
-#include "data/records/MapData.h"
+#include "data/records/sheets/MapData.h"
 #include "data/tables/ConfigWrapperAnimal.h"
 #include "data/tables/ConfigWrapperBridge.h"
 #include "data/tables/ConfigWrapperBuilding.h"

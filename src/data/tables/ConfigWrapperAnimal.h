@@ -1,7 +1,7 @@
 // The animal table, by id.
 #pragma once
 
-#include "data/records/AnimalData.h"
+#include "data/records/sheets/AnimalData.h"
 #include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 

@@ -1,7 +1,7 @@
 // The bridge table, by bridge id; remote blocks may replace rows.
 #pragma once
 
-#include "data/records/BridgeData.h"
+#include "data/records/sheets/BridgeData.h"
 #include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 

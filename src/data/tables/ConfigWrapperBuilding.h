@@ -1,7 +1,7 @@
 // The building table: one row per building id and level, keyed "<id>_<clamped level>".
 #pragma once
 
-#include "data/records/BuildingData.h"
+#include "data/records/sheets/BuildingData.h"
 #include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 

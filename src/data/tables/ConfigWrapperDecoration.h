@@ -1,7 +1,7 @@
 // The decoration table, by id.
 #pragma once
 
-#include "data/records/DecorationData.h"
+#include "data/records/sheets/DecorationData.h"
 #include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 

@@ -1,7 +1,7 @@
 // The dialogs: one shipped text per dialog, each a list of lines, found by the dialog's name.
 #pragma once
 
-#include "data/records/DialogData.h"
+#include "data/records/sheets/DialogData.h"
 #include "data/tables/BaseConfigWrapper.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The energy packs bought with gems (also the blast ranges of bombs); rows only, searched in sheet order.
 #pragma once
 
-#include "data/records/GemToEnergy.h"
+#include "data/records/sheets/GemToEnergy.h"
 #include "data/tables/BaseConfigWrapper.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The item table and its look-ups.
 #include "data/tables/ConfigWrapperItem.h"
 
-#include "data/records/BuildingData.h"
+#include "data/records/sheets/BuildingData.h"
 #include "platform/FirebaseServiceController.h"
 
 namespace game {

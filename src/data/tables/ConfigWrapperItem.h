@@ -1,10 +1,10 @@
 // The item table: materials, tools and foods, special items and boosters, with the crafting-building map.
 #pragma once
 
-#include "data/records/BoosterTimeData.h"
-#include "data/records/MaterialData.h"
-#include "data/records/SpecialItemData.h"
-#include "data/records/ToolData.h"
+#include "data/records/sheets/BoosterTimeData.h"
+#include "data/records/sheets/MaterialData.h"
+#include "data/records/sheets/SpecialItemData.h"
+#include "data/records/sheets/ToolData.h"
 #include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 

@@ -1,8 +1,8 @@
 // The player levels and cave levels, read through clamps to the levels that exist.
 #pragma once
 
-#include "data/records/LevelCaveData.h"
-#include "data/records/LevelData.h"
+#include "data/records/sheets/LevelCaveData.h"
+#include "data/records/sheets/LevelData.h"
 #include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 

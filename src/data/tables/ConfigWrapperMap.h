@@ -1,8 +1,8 @@
 // The islands and the timed event islands, by island id.
 #pragma once
 
-#include "data/records/MapData.h"
-#include "data/records/MapEventData.h"
+#include "data/records/sheets/MapData.h"
+#include "data/records/sheets/MapEventData.h"
 #include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 

@@ -1,8 +1,8 @@
 // The orders and the reward boxes of the order boards, by id.
 #pragma once
 
-#include "data/records/OrderData.h"
-#include "data/records/OrderRewardData.h"
+#include "data/records/sheets/OrderData.h"
+#include "data/records/sheets/OrderRewardData.h"
 #include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 

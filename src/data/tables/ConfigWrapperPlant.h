@@ -1,7 +1,7 @@
 // The crop table, by id.
 #pragma once
 
-#include "data/records/PlantData.h"
+#include "data/records/sheets/PlantData.h"
 #include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 

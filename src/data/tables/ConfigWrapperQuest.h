@@ -1,10 +1,10 @@
 // The quests: main quests of the islands (with remote replacement rows), daily, cave and side quests.
 #pragma once
 
-#include "data/records/CaveQuestData.h"
-#include "data/records/DailyQuestData.h"
-#include "data/records/QuestData.h"
-#include "data/records/SideQuestMapData.h"
+#include "data/records/sheets/CaveQuestData.h"
+#include "data/records/sheets/DailyQuestData.h"
+#include "data/records/sheets/QuestData.h"
+#include "data/records/sheets/SideQuestMapData.h"
 #include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 

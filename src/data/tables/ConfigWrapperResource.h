@@ -1,7 +1,7 @@
 // The resource (mineral) table, by id; remote blocks may replace rows.
 #pragma once
 
-#include "data/records/ResourceData.h"
+#include "data/records/sheets/ResourceData.h"
 #include "data/tables/BaseConfigWrapper.h"
 #include "data/tables/SheetTable.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/animation/SkeletonPlayer.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/canvas/Graphic.h"
 
 namespace engine {
 

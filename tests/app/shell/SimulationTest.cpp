@@ -1,6 +1,6 @@
 // The headless runner: frames, the game clock and the new day it reports.
 #include "app/shell/Simulation.h"
-#include "data/records/GameData.h"
+#include "data/records/saved/GameData.h"
 #include "data/save/SaveFile.h"
 #include "engine/serial/JsonRecord.h"
 

@@ -4,7 +4,7 @@
 #include "core/bundles/SpriteLoader.h"
 #include "engine/io/Resources.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/canvas/Image.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "engine/world2d/SpriteRenderer.h"
 #include "support/EngineFixture.h"

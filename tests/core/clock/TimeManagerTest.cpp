@@ -9,7 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/CloudRemoteConfig.h"
 #include "engine/services/UrlOpener.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/canvas/Text.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
 #include "support/EngineFixture.h"

@@ -5,7 +5,7 @@
 #include "core/container/MessageManager.h"
 #include "data/accessors/DataWrapperIAP.h"
 #include "data/accessors/DataWrapperInfo.h"
-#include "data/records/GameData.h"
+#include "data/records/saved/GameData.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"

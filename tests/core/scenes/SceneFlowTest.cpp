@@ -21,8 +21,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/RemoteContent.h"
 #include "engine/services/UrlOpener.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/canvas/RectTransform.h"
+#include "engine/ui/canvas/Text.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
 

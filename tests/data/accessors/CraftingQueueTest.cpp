@@ -3,7 +3,7 @@
 #include "AccessorFixture.h"
 
 #include "data/accessors/DataWrapperTool.h"
-#include "data/records/ToolState.h"
+#include "data/records/saved/ToolState.h"
 
 using namespace game;
 

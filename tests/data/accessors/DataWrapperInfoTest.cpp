@@ -1,7 +1,7 @@
 // The player-information accessor: reads and writes go to the registered record; the process values.
 #include "data/accessors/DataWrapperInfo.h"
-#include "data/records/GameData.h"
-#include "data/records/MapState.h"
+#include "data/records/saved/GameData.h"
+#include "data/records/saved/MapState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The inventory, food places, decoration storage, player level and capacity limits, with the messages in
 // order.
 #include "SaveFixture.h"
-#include "data/records/BuildingState.h"
+#include "data/records/saved/BuildingState.h"
 #include "data/tables/ConfigWrapperBuilding.h"
 #include "data/tables/ConfigWrapperLevel.h"
 

@@ -2,7 +2,7 @@
 // tree, tutorials and dialogs; each change saved and read back from the files.
 #include "AccessorFixture.h"
 
-#include "data/records/EventState.h"
+#include "data/records/saved/EventState.h"
 
 using namespace game;
 

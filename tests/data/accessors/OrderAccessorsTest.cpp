@@ -3,7 +3,7 @@
 #include "AccessorFixture.h"
 
 #include "data/accessors/DataWrapperOrder.h"
-#include "data/records/OrderSourceState.h"
+#include "data/records/saved/OrderSourceState.h"
 #include "data/save/PlayerPrefController.h"
 
 using namespace game;

@@ -2,7 +2,7 @@
 // the calls queued before the quest accessor is registered; each change saved and read back from the files.
 #include "AccessorFixture.h"
 
-#include "data/records/QuestState.h"
+#include "data/records/saved/QuestState.h"
 #include "data/tables/ConfigWrapperQuest.h"
 
 using namespace game;

@@ -1,11 +1,11 @@
 // The saved records: exact JSON of new records, lenient reading, the saved count's forms and the cell
 // indexes.
 #include "core/clock/Utils.h"
-#include "data/records/CountObject.h"
-#include "data/records/GameData.h"
-#include "data/records/MapState.h"
-#include "data/records/QuestState.h"
-#include "data/records/Vector3Serializable.h"
+#include "data/records/saved/CountObject.h"
+#include "data/records/saved/GameData.h"
+#include "data/records/saved/MapState.h"
+#include "data/records/saved/QuestState.h"
+#include "data/records/saved/Vector3Serializable.h"
 #include "engine/base/Log.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/serial/JsonRecord.h"

@@ -4,17 +4,17 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasUpdateService.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/EventTrigger.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
-#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/canvas/CanvasUpdateService.h"
+#include "engine/ui/canvas/RectMask2D.h"
+#include "engine/ui/canvas/Text.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/EventTrigger.h"
+#include "engine/ui/widgets/InputField.h"
+#include "engine/ui/widgets/ScrollRect.h"
+#include "engine/ui/widgets/Slider.h"
+#include "engine/ui/widgets/Toggle.h"
+#include "engine/ui/widgets/ToggleGroup.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // Scroll views: normalised positions, inertia, elasticity, clamping, value events and dragging switched off.
 #include "UiFixture.h"
 
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/ScrollRect.h"
+#include "engine/ui/canvas/RectMask2D.h"
+#include "engine/ui/widgets/ScrollRect.h"
 
 #include <cmath>
 #include <vector>

@@ -3,9 +3,9 @@
 
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RichText.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/canvas/RichText.h"
+#include "engine/ui/canvas/Text.h"
 
 #include <cmath>
 #include <string>
