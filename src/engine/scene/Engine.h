@@ -63,13 +63,10 @@ public:
     // The engine's service of type T, created on first use; destroyed with the engine at T::kTeardownStage.
     template <class T> T& Service() {
         static_assert(std::is_base_of_v<EngineService, T>);
-        const std::type_index key(typeid(T));
-        for (auto& slot : services_) {
-            if (slot.type == key) return static_cast<T&>(*slot.service);
-        }
+        if (T* found = FindService<T>()) return *found;
         auto created = std::make_unique<T>();
         T& ref = *created;
-        services_.push_back({key, T::kTeardownStage, std::move(created)});
+        services_.push_back({std::type_index(typeid(T)), T::kTeardownStage, std::move(created)});
         return ref;
     }
     template <class T> T* FindService() {
