@@ -1,5 +1,6 @@
 // The headless runner: frames, the game clock and the new day it reports.
 #include "app/shell/Simulation.h"
+#include "data/ShippedContentFixture.h"
 #include "data/records/saved/GameData.h"
 #include "data/save/SaveFile.h"
 #include "engine/serial/JsonRecord.h"
@@ -11,7 +12,10 @@
 #include <filesystem>
 #include <fstream>
 
-TEST(Simulation, TenSecondsAreSixHundredFramesAndEndOnIslandOne) {
+// Every run plays the shipped content.
+class Simulation : public testsupport::NeedsShippedContent, public ::testing::Test {};
+
+TEST_F(Simulation, TenSecondsAreSixHundredFramesAndEndOnIslandOne) {
     game::SimulationOptions options;
     options.seconds = 10;
     options.utcStart = 1767225600;
@@ -27,7 +31,7 @@ TEST(Simulation, TenSecondsAreSixHundredFramesAndEndOnIslandOne) {
                      std::round(islandFrame / 60.0 * 1000) / 1000);
 }
 
-TEST(Simulation, ARunTooShortForTheIslandSaysSo) {
+TEST_F(Simulation, ARunTooShortForTheIslandSaysSo) {
     game::SimulationOptions options;
     options.seconds = 0.5;
     game::Simulation simulation(options);
@@ -35,7 +39,7 @@ TEST(Simulation, ARunTooShortForTheIslandSaysSo) {
     EXPECT_TRUE(simulation.summary()["map1Frame"].is_null());
 }
 
-TEST(Simulation, ReportsTheNewDayAcrossUtcMidnight) {
+TEST_F(Simulation, ReportsTheNewDayAcrossUtcMidnight) {
     game::SimulationOptions options;
     options.seconds = 20;
     options.utcStart = 1798329590; // 2026-12-26T23:59:50Z
@@ -47,7 +51,7 @@ TEST(Simulation, ReportsTheNewDayAcrossUtcMidnight) {
     EXPECT_LE(utc, 1798329590 + 21);
 }
 
-TEST(Simulation, BadScriptIsReported) {
+TEST_F(Simulation, BadScriptIsReported) {
     game::SimulationOptions options;
     options.scriptFile = "/nonexistent/script.txt";
     game::Simulation simulation(options);
@@ -98,7 +102,7 @@ game::GameData PreparedSave(bool finishedFirstTutorial) {
 
 } // namespace
 
-TEST(Simulation, ASecondRunOnTheSameFolderLoadsWhatTheFirstWrote) {
+TEST_F(Simulation, ASecondRunOnTheSameFolderLoadsWhatTheFirstWrote) {
     PreparedFolder folder;
     folder.WriteSave(PreparedSave(true));
     const auto first = RunOn(folder.path, 130);
@@ -118,7 +122,7 @@ TEST(Simulation, ASecondRunOnTheSameFolderLoadsWhatTheFirstWrote) {
     EXPECT_GE(second["energy"].get<int>(), energy);
 }
 
-TEST(Simulation, ASaveFromBeforeTheFirstTutorialStartsANewGame) {
+TEST_F(Simulation, ASaveFromBeforeTheFirstTutorialStartsANewGame) {
     PreparedFolder folder;
     folder.WriteSave(PreparedSave(false));
     const auto summary = RunOn(folder.path, 1);
