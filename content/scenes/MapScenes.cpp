@@ -1,9 +1,10 @@
-// The island scenes "MAP_1" to "MAP_10": a camera, an empty island, and the opening curtain. Until the map
-// loader fills the island, the shell announces the loaded island as a loader with nothing to create does:
-// `OnDoneLoadMap` 0.5 s of real time after its start.
+// The island scenes "MAP_1" to "MAP_10": a camera, an empty island, the interface (HUD and popup layer)
+// and the opening curtain. Until the map loader fills the island, the shell announces the loaded island as
+// a loader with nothing to create does: `OnDoneLoadMap` 0.5 s of real time after its start.
 #include "content/scenes/MapScenes.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/InterfaceTemplates.h"
 #include "core/clock/Constants.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
@@ -42,6 +43,7 @@ void BuildIsland(int mapId) {
     cameraObject->AddComponent<engine::Camera>()->backgroundColor = engine::Color(0.16f, 0.52f, 0.74f, 1.0f);
 
     engine::GameObject::Create("Map_" + std::to_string(mapId))->AddComponent<IslandShell>();
+    BuildIslandInterface();
 
     auto* canvas = OverlayCanvas("CurtainCanvas", nullptr, CURTAIN_ORDER);
     canvas->AddComponent<SafeAreaExcludePanel>();
