@@ -60,8 +60,8 @@ GameObject* Box(const char* name, GameObject* parent, Vector2 position, Vector2 
     return go;
 }
 
-engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size, const std::string& text,
-                      Vector2 box = {440, 60}, Color colour = kInk) {
+engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size,
+                      const std::string& text, Vector2 box = {440, 60}, Color colour = kInk) {
     auto* label = Label(name, parent, position, size, box);
     label->text = text;
     label->color = colour;
@@ -93,8 +93,9 @@ GameObject* PopupRoot(const char* name, GameObject* parent) {
 
 GameObject* Frame(GameObject* root, Vector2 size, const std::string& title) {
     auto* edge = Box("Popup", root, {0, 0}, size, kFrameEdge);
-    Box("Face", edge, {0, 0}, {size.x - 12, size.y - 12}, kFrame)->GetComponent<engine::Image>()->raycastTarget =
-        false;
+    Box("Face", edge, {0, 0}, {size.x - 12, size.y - 12}, kFrame)
+        ->GetComponent<engine::Image>()
+        ->raycastTarget = false;
     Caption("Title", edge, {0, size.y / 2 - 44}, 32, title, {size.x - 40, 56});
     return edge;
 }
@@ -155,10 +156,10 @@ GameObject* BuildInventory(GameObject* parent) {
                   InventoryTab<TabSpecialInventory>("TabSpecial", frame),
                   InventoryTab<TabToolInventory>("TabTool", frame)};
     for (int i = 0; i < 3; ++i) {
-        popup->icon.emplace_back(Button<InventoryUI>(names[static_cast<std::size_t>(i)],
-                                                     names[static_cast<std::size_t>(i)], frame,
-                                                     {-150.0f + 150.0f * static_cast<float>(i), 250}, {140, 50},
-                                                     kGreen, popup, [i](InventoryUI& p) { p.Tab(i); }));
+        popup->icon.emplace_back(
+            Button<InventoryUI>(names[static_cast<std::size_t>(i)], names[static_cast<std::size_t>(i)], frame,
+                                {-150.0f + 150.0f * static_cast<float>(i), 250}, {140, 50}, kGreen, popup,
+                                [i](InventoryUI& p) { p.Tab(i); }));
     }
     auto* bar = Box("SliderQuantity", frame, {-40, -300}, {300, 28}, Color(0.4f, 0.3f, 0.2f, 1));
     auto* fill = Box("Fill", bar, {0, 0}, {300, 28}, kGreen);
@@ -206,11 +207,13 @@ GameObject* BuildBuildingMenu(GameObject* parent) {
         group.noti = dot;
         menu->uiGroups.push_back(group);
     }
-    Button<BuildingUI>("ButtonClose", "X", all, {240, 170}, {48, 48}, kRed, menu, [](BuildingUI& m) { m.Close(); });
+    Button<BuildingUI>("ButtonClose", "X", all, {240, 170}, {48, 48}, kRed, menu,
+                       [](BuildingUI& m) { m.Close(); });
     return root;
 }
 
-template <class Panel> GameObject* BuildProductionPanel(const char* name, const char* title, GameObject* parent) {
+template <class Panel>
+GameObject* BuildProductionPanel(const char* name, const char* title, GameObject* parent) {
     auto* root = PopupRoot(name, parent);
     auto* panel = root->AddComponent<Panel>();
     auto* frame = Frame(root, {500, 560}, title);
@@ -249,9 +252,9 @@ GameObject* BuildResourceMissingMultiple(GameObject* parent) {
         auto* row = rowObject->AddComponent<ResourceMissingElement>();
         row->icon = Box("Icon", rowObject, {0, 30}, {64, 64}, Color::white())->GetComponent<engine::Image>();
         row->textAmount = Caption("TextAmount", rowObject, {0, -20}, 22, "", {90, 30});
-        row->btnFind = Button<ResourceMissingElement>("ButtonFind", "Find", rowObject, {0, -55}, {84, 32},
-                                                      kFrameEdge, row,
-                                                      [](ResourceMissingElement& r) { r.OnClickFind(); });
+        row->btnFind =
+            Button<ResourceMissingElement>("ButtonFind", "Find", rowObject, {0, -55}, {84, 32}, kFrameEdge,
+                                           row, [](ResourceMissingElement& r) { r.OnClickFind(); });
         popup->elements.emplace_back(row);
     }
     auto* buy = Button<ResourceMissingMultiple>("ButtonBuy", "", frame, {0, -150}, {200, 64}, kGreen, popup,
@@ -292,12 +295,13 @@ void BuildHud() {
     bottomRect.SetSizeDelta({0, 110});
     bottomRect.SetAnchoredPosition({0, 0});
     hud->panelBot = bottom->AddComponent<engine::CanvasGroup>();
-    hud->btnMap = Button<UIPlay>("BtnMap", "Map", bottom, {-190, 55}, {88, 88}, Color(0.2f, 0.55f, 0.7f, 1), hud,
-                                 [](UIPlay&) {});
+    hud->btnMap = Button<UIPlay>("BtnMap", "Map", bottom, {-190, 55}, {88, 88}, Color(0.2f, 0.55f, 0.7f, 1),
+                                 hud, [](UIPlay&) {});
     hud->bag = Button<UIPlay>("Bag", "Bag", bottom, {80, 55}, {88, 88}, Color(0.6f, 0.4f, 0.2f, 1), hud,
                               [](UIPlay& h) { h.OnClickStorageIcon(); });
-    hud->buildIcon = Button<UIPlay>("BuildIcon", "Build", bottom, {190, 55}, {88, 88},
-                                    Color(0.3f, 0.6f, 0.3f, 1), hud, [](UIPlay& h) { h.OnClickBuildingIcon(); });
+    hud->buildIcon =
+        Button<UIPlay>("BuildIcon", "Build", bottom, {190, 55}, {88, 88}, Color(0.3f, 0.6f, 0.3f, 1), hud,
+                       [](UIPlay& h) { h.OnClickBuildingIcon(); });
     auto* dot = Box("NotiEnergy", hud->energyIcon.Get(), {28, 28}, {16, 16}, kRed);
     dot->SetActive(false);
     hud->notiEnergy = dot;

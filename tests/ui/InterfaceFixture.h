@@ -17,7 +17,8 @@ namespace testsupport {
 
 class InterfaceFixture : public AccessorFixture {
 protected:
-    static engine::GameObject* UiNode(const char* name, engine::GameObject* parent, engine::Vector2 position = {}) {
+    static engine::GameObject* UiNode(const char* name, engine::GameObject* parent,
+                                      engine::Vector2 position = {}) {
         auto* go = engine::GameObject::Create(name, parent);
         auto& rt = engine::RectTransform::Of(go);
         rt.SetSizeDelta({64, 64});

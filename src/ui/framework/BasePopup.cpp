@@ -15,7 +15,8 @@ engine::Tween PopupBehaviour::ScaleIn(engine::GameObject* frame, bool fromCurren
     return engine::Tweens::Scale(t, 1.0f, seconds).SetEase(engine::Ease::OutBack);
 }
 
-engine::Tween PopupBehaviour::ScaleOut(engine::GameObject* frame, std::function<void()> done, double seconds) {
+engine::Tween PopupBehaviour::ScaleOut(engine::GameObject* frame, std::function<void()> done,
+                                       double seconds) {
     if (frame == nullptr) {
         if (done) done();
         return {};

@@ -97,7 +97,8 @@ private:
         if (root == nullptr) return nullptr; // the engine names the unknown template
         T* popup = root->GetComponent<T>();
         if (popup == nullptr) {
-            engine::Log::Error("template '" + template_.name + "' has no popup of the class that asked for it");
+            engine::Log::Error("template '" + template_.name +
+                               "' has no popup of the class that asked for it");
             engine::Object::Destroy(root);
             return nullptr;
         }

@@ -27,7 +27,8 @@ void HarvestTool::Hide() {
 std::int64_t HarvestTool::TimeComplete() const {
     if (toolState_ == nullptr || data == nullptr) return TimeManager::UnixTimeNow();
     // In 64 bits: a broken sheet's craft time must not wrap the stamp around.
-    return static_cast<std::int64_t>(toolState_->timeStampCreate) + static_cast<std::int64_t>(data->craftTime) * 60;
+    return static_cast<std::int64_t>(toolState_->timeStampCreate) +
+           static_cast<std::int64_t>(data->craftTime) * 60;
 }
 
 int HarvestTool::GetTimeRemain() const {
@@ -47,7 +48,8 @@ void HarvestTool::UpdateStatus() {
     if (auto* panel = panelActive.Get()) panel->SetActive(running);
     if (auto* panel = panelComplete.Get()) panel->SetActive(!running);
     if (auto* label = textTime.Get()) {
-        const std::int64_t left = std::clamp<std::int64_t>(TimeComplete() - now, -MAX_TIME_REMAIN, MAX_TIME_REMAIN);
+        const std::int64_t left =
+            std::clamp<std::int64_t>(TimeComplete() - now, -MAX_TIME_REMAIN, MAX_TIME_REMAIN);
         label->text = Utils::FormatTimeSecond(static_cast<int>(left));
     }
 }

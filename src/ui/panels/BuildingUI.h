@@ -22,8 +22,8 @@ public:
     static constexpr int TAB_DECOR_STORAGE = 4;
     static constexpr int TAB_COUNT = 5;
     // The tab names of the red-dot preferences, by tab number.
-    static constexpr std::array<const char*, TAB_COUNT> TAB_NAMES = {"Building", "Animal", "Energy", "BuyDecor",
-                                                                     "DecorStorage"};
+    static constexpr std::array<const char*, TAB_COUNT> TAB_NAMES = {"Building", "Animal", "Energy",
+                                                                     "BuyDecor", "DecorStorage"};
     static constexpr const char* NOTI_ACTIVE_PREF = "buildingUI_noti_active";
     static constexpr double CONTENT_SLIDE_SECONDS = 0.1;
     static constexpr float UNSELECTED_ICON_SCALE = 0.74f;

@@ -76,9 +76,9 @@ void ResourceMissingMultiple::OnClickBuy() {
     }
     DataWrapperItem::SetGem(DataWrapperItem::Gem() - static_cast<int>(std::ceil(sum)));
     for (const CountObject& item : missingItems) {
-        GameUtils::LogCurrencySpend(
-            DataWrapperItem::GEM, "buy_item_" + item.id,
-            static_cast<int>(std::ceil(ConfigWrapperItem::GetItemCost(item.id) * static_cast<float>(item.count))));
+        GameUtils::LogCurrencySpend(DataWrapperItem::GEM, "buy_item_" + item.id,
+                                    static_cast<int>(std::ceil(ConfigWrapperItem::GetItemCost(item.id) *
+                                                               static_cast<float>(item.count))));
         AddBoughtItem(item.id, item.count);
     }
     if (onClick) onClick();

@@ -16,7 +16,8 @@
 namespace game {
 
 std::optional<int> ResourceMissingSingle::PriceOf(const std::string& itemId, int count) {
-    const bool priced = itemId.rfind("s_", 0) == 0 || itemId.rfind("m_", 0) == 0 || itemId.rfind("t_", 0) == 0;
+    const bool priced =
+        itemId.rfind("s_", 0) == 0 || itemId.rfind("m_", 0) == 0 || itemId.rfind("t_", 0) == 0;
     if (!priced) return std::nullopt;
     return static_cast<int>(std::ceil(ConfigWrapperItem::GetItemCost(itemId) * static_cast<float>(count)));
 }

@@ -9,7 +9,8 @@
 namespace game {
 
 std::vector<std::string> TabInventory::SortedByUnlockLevel(std::vector<std::pair<std::string, int>> rows) {
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
     std::vector<std::string> ids;
     ids.reserve(rows.size());
     for (auto& row : rows)

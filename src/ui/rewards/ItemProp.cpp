@@ -124,7 +124,8 @@ void ItemProp::Spawn(const std::vector<CountObject>& items, engine::Vector2 spaw
     }
 }
 
-void ItemProp::Spawn(const std::vector<CountObject>& items, engine::GameObject* spawnTransform, bool isOverlay) {
+void ItemProp::Spawn(const std::vector<CountObject>& items, engine::GameObject* spawnTransform,
+                     bool isOverlay) {
     std::map<engine::GameObject*, int> perTarget;
     for (const CountObject& item : items) {
         engine::GameObject* target = GetTarget(item.id);
@@ -142,16 +143,16 @@ void ItemProp::Spawn(const std::string& itemId, int amount, engine::GameObject* 
     Spawn(std::vector<CountObject>{CountObject(itemId, amount)}, spawn, isOverlay);
 }
 
-void ItemProp::Spawn(const std::string& itemId, int amount, engine::Vector2 spawnPos, engine::GameObject* target,
-                     bool isOverlay, float duration) {
+void ItemProp::Spawn(const std::string& itemId, int amount, engine::Vector2 spawnPos,
+                     engine::GameObject* target, bool isOverlay, float duration) {
     for (int k = 0; k < IconCount(amount); ++k)
         Spawn(itemId, spawnPos, target, static_cast<float>(k * STAGGER), isOverlay, duration);
 }
 
 // Single-icon forms.
 
-void ItemProp::Spawn(const std::string& itemId, engine::Vector2 spawnPos, engine::GameObject* target, float delay,
-                     bool isOverlay, float duration) {
+void ItemProp::Spawn(const std::string& itemId, engine::Vector2 spawnPos, engine::GameObject* target,
+                     float delay, bool isOverlay, float duration) {
     if (!LayerOn() || target == nullptr) return;
     ItemProp* prop = Take();
     if (prop == nullptr) return;
@@ -159,8 +160,8 @@ void ItemProp::Spawn(const std::string& itemId, engine::Vector2 spawnPos, engine
     prop->Init(itemId, target, delay, isOverlay, duration);
 }
 
-void ItemProp::Spawn(const std::string& itemId, engine::GameObject* spawn, engine::GameObject* target, float delay,
-                     bool isOverlay) {
+void ItemProp::Spawn(const std::string& itemId, engine::GameObject* spawn, engine::GameObject* target,
+                     float delay, bool isOverlay) {
     if (!LayerOn() || target == nullptr || spawn == nullptr) return;
     ItemProp* prop = Take();
     if (prop == nullptr) return;
@@ -207,8 +208,8 @@ void ItemProp::Init(const std::string& itemId, engine::GameObject* target, float
     Fly(ControlPoint(start, end, CurveSide::Right), end, duration, delay, target);
 }
 
-void ItemProp::Init(const std::string& itemId, engine::GameObject* spawn, engine::GameObject* target, float delay,
-                    bool isOverlay) {
+void ItemProp::Init(const std::string& itemId, engine::GameObject* spawn, engine::GameObject* target,
+                    float delay, bool isOverlay) {
     Prepare(itemId, isOverlay);
     StartCoroutine(FlyFromObject(spawn, target, delay));
 }

@@ -42,11 +42,12 @@ public:
     // nothing, more than MAX_ICONS launches MAX_ICONS. Icon k bound for a target leaves k x STAGGER after
     // the first; the list forms count per target over the whole list.
     static void Spawn(const std::vector<CountObject>& items, engine::Vector2 spawnPos, bool isOverlay);
-    static void Spawn(const std::vector<CountObject>& items, engine::GameObject* spawnTransform, bool isOverlay);
+    static void Spawn(const std::vector<CountObject>& items, engine::GameObject* spawnTransform,
+                      bool isOverlay);
     static void Spawn(const std::string& itemId, int amount, engine::Vector2 spawnPos, bool isOverlay);
     static void Spawn(const std::string& itemId, int amount, engine::GameObject* spawn, bool isOverlay);
-    static void Spawn(const std::string& itemId, int amount, engine::Vector2 spawnPos, engine::GameObject* target,
-                      bool isOverlay, float duration);
+    static void Spawn(const std::string& itemId, int amount, engine::Vector2 spawnPos,
+                      engine::GameObject* target, bool isOverlay, float duration);
     static void Spawn(const std::string& itemId, engine::Vector2 spawnPos, engine::GameObject* target,
                       float delay, bool isOverlay, float duration);
     static void Spawn(const std::string& itemId, engine::GameObject* spawn, engine::GameObject* target,

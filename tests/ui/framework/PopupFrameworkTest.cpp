@@ -43,7 +43,8 @@ class PopupFrameworkTest : public testsupport::InterfaceFixture {
 protected:
     PopupFrameworkTest() {
         engine.RegisterTemplate("First", [](engine::GameObject* p) { return BuildProbe<First>("First", p); });
-        engine.RegisterTemplate("Second", [](engine::GameObject* p) { return BuildProbe<Second>("Second", p); });
+        engine.RegisterTemplate("Second",
+                                [](engine::GameObject* p) { return BuildProbe<Second>("Second", p); });
         engine.RegisterTemplate("Notify", [](engine::GameObject* p) {
             auto* root = engine::GameObject::Create("Notify", p);
             auto* toast = root->AddComponent<Notify>();

@@ -1,9 +1,9 @@
 // Flying reward icons: how many, when each leaves and lands, where each flies, the curve, the pulse, the
 // pool, and nothing while the popup layer is off.
+#include "ui/rewards/ItemProp.h"
 #include "InterfaceFixture.h"
 #include "core/pool/ObjectPool.h"
 #include "engine/scene/Engine.h"
-#include "ui/rewards/ItemProp.h"
 
 #include <algorithm>
 #include <map>
@@ -107,9 +107,10 @@ TEST_F(ItemPropTest, EachItemFliesToItsCounter) {
         engine::GameObject* target;
     };
     const Case cases[] = {
-        {"ss_001", Hud().gemIcon.Get()},  {"ss_000", Hud().energyIcon.Get()}, {"ss_999", Hud().expIcon.Get()},
-        {"ss_003", Hud().buildIcon.Get()}, {"d_01", Hud().buildIcon.Get()},    {"bomb_01", Hud().buildIcon.Get()},
-        {"m_01", Hud().bag.Get()},         {"t_01", Hud().bag.Get()},
+        {"ss_001", Hud().gemIcon.Get()}, {"ss_000", Hud().energyIcon.Get()},
+        {"ss_999", Hud().expIcon.Get()}, {"ss_003", Hud().buildIcon.Get()},
+        {"d_01", Hud().buildIcon.Get()}, {"bomb_01", Hud().buildIcon.Get()},
+        {"m_01", Hud().bag.Get()},       {"t_01", Hud().bag.Get()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ItemProp::GetTarget(c.id), c.target) << c.id;
