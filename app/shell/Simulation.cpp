@@ -25,6 +25,7 @@
 #include "ui/panels/InventoryUI.h"
 #include "ui/panels/SalvageUI.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -223,7 +224,10 @@ bool Simulation::RunScript() {
                 error_ = "script line " + std::to_string(number) + ": popup needs a name";
                 return false;
             }
-            words >> argument;
+            // The rest of the line: translation keys have spaces.
+            std::getline(words >> std::ws, argument);
+            while (!argument.empty() && std::isspace(static_cast<unsigned char>(argument.back())))
+                argument.pop_back();
             if (!OpenPopup(name, argument, why)) {
                 error_ = "script line " + std::to_string(number) + ": " + why;
                 return false;

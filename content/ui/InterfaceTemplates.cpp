@@ -112,7 +112,7 @@ GameObject* BuildItemProp(GameObject* parent) {
 }
 
 GameObject* BuildNotify(GameObject* parent) {
-    auto* go = Box("Notify", parent, {0, 330}, {460, 72}, Color(0.15f, 0.12f, 0.1f, 0.9f));
+    auto* go = Box("Notify", parent, {0, 340}, {460, 64}, Color(0.15f, 0.12f, 0.1f, 0.9f));
     go->GetComponent<engine::Image>()->raycastTarget = false;
     auto* toast = go->AddComponent<Notify>();
     toast->conten = Caption("Content", go, {0, 0}, 26, "", {440, 64}, Color::white());
@@ -122,7 +122,7 @@ GameObject* BuildNotify(GameObject* parent) {
 GameObject* BuildInventoryCell(GameObject* parent) {
     auto* go = Box("EleInventoryUI", parent, {0, 0}, {96, 96}, Color(0.87f, 0.8f, 0.64f, 1));
     auto* cell = go->AddComponent<EleInventoryUI>();
-    auto* icon = Box("Icon", go, {0, 8}, {64, 64}, Color::white());
+    auto* icon = Box("Icon", go, {0, 8}, {64, 64}, Color(0.97f, 0.94f, 0.86f, 1));
     cell->icon = icon->GetComponent<engine::Image>();
     cell->text = Caption("Count", go, {0, -34}, 20, "0", {90, 26});
     return go;
@@ -131,11 +131,11 @@ GameObject* BuildInventoryCell(GameObject* parent) {
 template <class Tab> GameObject* InventoryTab(const char* name, GameObject* frame) {
     auto* page = UiObject(name, frame);
     auto& rt = engine::RectTransform::Of(page);
-    rt.SetSizeDelta({440, 420});
-    rt.SetAnchoredPosition({0, -20});
+    rt.SetSizeDelta({440, 330});
+    rt.SetAnchoredPosition({0, -10});
     auto* tab = page->AddComponent<Tab>();
     auto* holder = UiObject("Content", page);
-    engine::RectTransform::Of(holder).SetSizeDelta({440, 420});
+    engine::RectTransform::Of(holder).SetSizeDelta({440, 330});
     auto* grid = holder->AddComponent<engine::GridLayoutGroup>();
     grid->cellSize = {96, 96};
     grid->spacing = {12, 12};
@@ -143,13 +143,14 @@ template <class Tab> GameObject* InventoryTab(const char* name, GameObject* fram
     grid->constraintCount = 4;
     tab->elementHolder = holder;
     tab->eleStorageTemplate = ObjectTemplate{"EleInventoryUI"};
+    page->SetActive(false); // the storage shows one tab at a time
     return page;
 }
 
 GameObject* BuildInventory(GameObject* parent) {
     auto* root = PopupRoot("InventoryUI", parent);
     auto* popup = root->AddComponent<InventoryUI>();
-    auto* frame = Frame(root, {500, 700}, "Storage");
+    auto* frame = Frame(root, {480, 580}, "Storage");
     popup->popup = frame;
     const std::array<const char*, 3> names = {"Materials", "Special", "Tools"};
     popup->tab = {InventoryTab<TabResourceInventory>("TabResource", frame),
@@ -158,20 +159,21 @@ GameObject* BuildInventory(GameObject* parent) {
     for (int i = 0; i < 3; ++i) {
         popup->icon.emplace_back(
             Button<InventoryUI>(names[static_cast<std::size_t>(i)], names[static_cast<std::size_t>(i)], frame,
-                                {-150.0f + 150.0f * static_cast<float>(i), 250}, {140, 50}, kGreen, popup,
+                                {-150.0f + 150.0f * static_cast<float>(i), 200}, {140, 50}, kGreen, popup,
                                 [i](InventoryUI& p) { p.Tab(i); }));
     }
-    auto* bar = Box("SliderQuantity", frame, {-40, -300}, {300, 28}, Color(0.4f, 0.3f, 0.2f, 1));
-    auto* fill = Box("Fill", bar, {0, 0}, {300, 28}, kGreen);
+    auto* bar = Box("SliderQuantity", frame, {-40, -240}, {300, 28}, Color(0.4f, 0.3f, 0.2f, 1));
+    auto* fill = Box("Fill", bar, {0, 0}, {0, 0}, kGreen);
     auto& fillRect = engine::RectTransform::Of(fill);
     fillRect.SetAnchors({0, 0}, {0, 1});
     fillRect.SetPivot({0, 0.5f});
+    fillRect.SetSizeDelta({0, 0});
     auto* slider = bar->AddComponent<engine::Slider>();
     slider->fillRect = &fillRect;
     slider->SetInteractable(false);
     popup->sliderQuantity = slider;
-    popup->textQuantity = Caption("TextQuantity", frame, {160, -300}, 24, "0/0", {120, 36});
-    Button<InventoryUI>("ButtonClose", "X", frame, {220, 320}, {56, 56}, kRed, popup,
+    popup->textQuantity = Caption("TextQuantity", frame, {160, -240}, 24, "0/0", {120, 36});
+    Button<InventoryUI>("ButtonClose", "X", frame, {210, 260}, {56, 56}, kRed, popup,
                         [](InventoryUI& p) { p.Close(); });
     return root;
 }
@@ -179,7 +181,13 @@ GameObject* BuildInventory(GameObject* parent) {
 GameObject* BuildBuildingMenu(GameObject* parent) {
     auto* root = FullScreen("BuildingUI", parent);
     auto* menu = root->AddComponent<BuildingUI>();
-    auto* all = Box("All", root, {0, -330}, {540, 300}, kFrameEdge);
+    // The menu slides up from below the screen to its place above the HUD's bottom bar.
+    auto* dock = UiObject("Dock", root);
+    auto& dockRect = engine::RectTransform::Of(dock);
+    dockRect.SetAnchors({0.5f, 0}, {0.5f, 0});
+    dockRect.SetSizeDelta({540, 300});
+    dockRect.SetAnchoredPosition({0, 260});
+    auto* all = Box("All", dock, {0, -300}, {540, 300}, kFrameEdge);
     menu->all = all;
     for (int i = 0; i < BuildingUI::TAB_COUNT; ++i) {
         const std::size_t index = static_cast<std::size_t>(i);

@@ -28,7 +28,7 @@ void Usage() {
                  "                                       BuildingUI [tab], CraftingUI [building],\n"
                  "                                       SalvageUI [building], CookingUI,\n"
                  "                                       EatingUI [building], Notify KEY (the toast of\n"
-                 "                                       a translation key)\n"
+                 "                                       a translation key; ARG is the rest of the line)\n"
                  "  --summary       print one JSON object describing the end state\n"
                  "  --screenshot F  draw the screen into the PNG file F at the end (the script can take\n"
                  "                  more with 'screenshot FILE'); needs no display\n";
