@@ -6,6 +6,7 @@
 #include "content/scenes/MapScenes.h"
 #include "content/scenes/ResetSceneBuilder.h"
 #include "content/scenes/SplashScene.h"
+#include "content/ui/InterfaceTemplates.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void RegisterContent() {
     RegisterSplashScene();
     RegisterLoadingScene();
     RegisterResetScene();
+    RegisterInterfaceTemplates();
     RegisterMapScenes();
 }
 

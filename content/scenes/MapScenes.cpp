@@ -1,10 +1,11 @@
 // The island scenes "MAP_1" to "MAP_10": the island's ground from its layout (grid, tile layers and the
-// parents of its objects and clouds), a camera over its start, and the opening curtain. Until the map
-// loader fills the island, the shell announces the loaded island as a loader with nothing to create does:
-// `OnDoneLoadMap` 0.5 s of real time after its start.
+// parents of its objects and clouds), a camera over its start, the interface (HUD and popup layer) and the
+// opening curtain. Until the map loader fills the island, the shell announces the loaded island as a
+// loader with nothing to create does: `OnDoneLoadMap` 0.5 s of real time after its start.
 #include "content/scenes/MapScenes.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/InterfaceTemplates.h"
 #include "core/clock/Constants.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
@@ -114,6 +115,7 @@ void BuildIsland(int mapId) {
     camera->orthographicSize = layout.camera.size;
 
     engine::GameObject::Create("Map_" + std::to_string(mapId))->AddComponent<IslandShell>();
+    BuildIslandInterface();
 
     auto* canvas = OverlayCanvas("CurtainCanvas", nullptr, CURTAIN_ORDER);
     canvas->AddComponent<SafeAreaExcludePanel>();

@@ -1,9 +1,12 @@
-// The headless runner: frames, the game clock and the new day it reports.
+// The headless runner: frames, the game clock and the new day it reports, and the script commands.
 #include "app/shell/Simulation.h"
+#include "core/clock/GameUtils.h"
 #include "data/ShippedContentFixture.h"
 #include "data/records/saved/GameData.h"
 #include "data/save/SaveFile.h"
 #include "engine/serial/JsonRecord.h"
+#include "ui/framework/Notify.h"
+#include "ui/panels/InventoryUI.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 // Every run plays the shipped content.
 class Simulation : public testsupport::NeedsShippedContent, public ::testing::Test {};
@@ -132,4 +136,63 @@ TEST_F(Simulation, ASaveFromBeforeTheFirstTutorialStartsANewGame) {
     // cap.
     EXPECT_EQ(summary["energy"], 100);
     EXPECT_FALSE(summary["items"].contains("m_01"));
+}
+
+namespace {
+
+// A script in a temporary file, removed afterwards.
+class ScriptFile {
+public:
+    explicit ScriptFile(const std::string& text) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "island-script-XXXXXX").string();
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0) throw std::runtime_error("mkstemp failed");
+        ::close(fd);
+        path = pattern;
+        std::ofstream(path) << text;
+    }
+    ~ScriptFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+} // namespace
+
+TEST_F(Simulation, ThePopupCommandOpensAPopupOfTheIsland) {
+    ScriptFile script("wait 5\npopup InventoryUI\npopup Notify Max storage\nwait 1\n");
+    game::SimulationOptions options;
+    options.scriptFile = script.path.string();
+    options.utcStart = 1767225600;
+    bool open = false;
+    std::string toast;
+    options.drive = [&](engine::Engine&, std::string&) {
+        auto* storage = game::InventoryUI::ExistingInstance();
+        open = storage && storage->gameObject()->activeSelf();
+        if (auto* notice = game::Notify::ExistingInstance()) toast = notice->conten.Get()->text;
+        return true;
+    };
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    EXPECT_TRUE(open);
+    EXPECT_EQ(toast, game::GameUtils::GetTranslateText("Max storage")) << "the rest of the line is the key";
+}
+
+TEST_F(Simulation, APopupThatCannotOpenStopsTheScriptWithItsLine) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    for (const Case& c : {Case{"popup InventoryUI\n", "script line 1: the current scene has no popup layer"},
+                          Case{"wait 5\n\npopup Nothing\n", "script line 3: no popup named 'Nothing'"},
+                          Case{"wait 5\npopup\n", "script line 2: popup needs a name"}}) {
+        ScriptFile script(c.script);
+        game::SimulationOptions options;
+        options.scriptFile = script.path.string();
+        options.utcStart = 1767225600;
+        game::Simulation simulation(options);
+        EXPECT_FALSE(simulation.Run()) << c.script;
+        EXPECT_NE(simulation.error().find(c.error), std::string::npos) << simulation.error();
+    }
 }
