@@ -6,6 +6,7 @@
 #include "content/scenes/MapScenes.h"
 #include "content/scenes/ResetSceneBuilder.h"
 #include "content/scenes/SplashScene.h"
+#include "content/templates/MapTemplates.h"
 #include "content/ui/InterfaceTemplates.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void RegisterContent() {
     RegisterLoadingScene();
     RegisterResetScene();
     RegisterInterfaceTemplates();
+    RegisterMapTemplates();
     RegisterMapScenes();
 }
 

@@ -7,15 +7,23 @@
 #include "core/container/ManagerContainer.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperQuest.h"
+#include "data/records/saved/BridgeState.h"
 #include "data/save/DataController.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/OrderedFileWriter.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/WallClock.h"
 #include "engine/services/CloudAnalytics.h"
+#include "objects/animals/Animal.h"
+#include "objects/buildings/BuildingObject.h"
+#include "objects/decorations/Decoration.h"
+#include "objects/farms/Farm.h"
+#include "objects/loot/Loot.h"
+#include "objects/minerals/Mineral.h"
 #include "ui/framework/Notify.h"
 #include "ui/framework/UIHolder.h"
 #include "ui/panels/BuildingUI.h"
@@ -24,6 +32,7 @@
 #include "ui/panels/EatingUI.h"
 #include "ui/panels/InventoryUI.h"
 #include "ui/panels/SalvageUI.h"
+#include "world/map/MapManager.h"
 
 #include <cctype>
 #include <cmath>
@@ -59,6 +68,26 @@ void AddProgress(nlohmann::ordered_json& summary) {
     }
     summary["energy"] = items.value("ss_000", 0);
     summary["items"] = std::move(items);
+}
+
+// The island being played: its id, how many of its zones are open, and its map objects by kind.
+void AddIsland(nlohmann::ordered_json& summary) {
+    const MapState* island = DataWrapperInfo::CurrentMap();
+    if (island == nullptr || MapManager::Instance() == nullptr) return;
+    summary["island"] = island->id;
+    int unlocked = 0;
+    for (const BridgeState& bridge : island->bridgeStates)
+        if (bridge.isUnlocked) ++unlocked;
+    summary["zonesUnlocked"] = unlocked;
+    const engine::Engine& engine = engine::Engine::Current();
+    auto objects = nlohmann::ordered_json::object();
+    objects["buildings"] = engine.FindObjectsOfType<BuildingObject>().size();
+    objects["minerals"] = engine.FindObjectsOfType<Mineral>().size();
+    objects["animals"] = engine.FindObjectsOfType<Animal>().size();
+    objects["farms"] = engine.FindObjectsOfType<Farm>().size();
+    objects["decorations"] = engine.FindObjectsOfType<Decoration>().size();
+    objects["loot"] = engine.FindObjectsOfType<Loot>().size();
+    summary["objects"] = std::move(objects);
 }
 // The script's "popup NAME [ARG]": opens a popup of the current island the way the game does. False with
 // `error` set when the name is unknown or the popup cannot be made here.
@@ -183,6 +212,7 @@ bool Simulation::Run() {
         if (!temporary) summary_["dataDir"] = options_.dataDir;
         if (!screenshots_.empty()) summary_["screenshots"] = screenshots_;
         AddProgress(summary_);
+        AddIsland(summary_);
     }
     // Island files are written in the background; the run is over once they are on the disk.
     engine::OrderedFileWriter::Instance().WaitUntilIdle();

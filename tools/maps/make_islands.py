@@ -104,7 +104,7 @@ class Island:
             "zoneAdjancents": [{"zoneId": z, "adjancentZones": self.adjacent.get(z, [])} for z, _, _ in sorted(self.zones)],
             "unbuildableZones": [],
             "music": self.music,
-            "camera": {"size": 5.0, "minSize": 3.0, "maxSize": 9.0, "start": start,
+            "camera": {"size": 7.0, "minSize": 3.0, "maxSize": 10.0, "start": start,
                        "bounds": {"xMin": min(xs) - 2, "yMin": min(ys) - 1, "xMax": max(xs) + 2, "yMax": max(ys) + 1}},
             "characters": self.characters,
             "objects": self.objects,
@@ -149,7 +149,7 @@ def island_one():
     # Mineral chains of every early resource: trees and stones in the start zone, the rest beyond.
     for template, count in (("r_101", 10), ("r_102", 6), ("r_103", 3), ("r_111", 8), ("r_112", 4), ("r_121", 5)):
         island.scatter(rng, template, 0, count)
-    island.scatter(rng, "r_012", 0, 5, {"adsName": "energy"})
+    island.scatter(rng, "r_006", 0, 5, {"adsName": "pearl_gem"})
     for template, zone, count in (("r_131", 1, 8), ("r_113", 1, 3), ("r_171", 1, 5), ("r_141", 2, 8),
                                   ("r_103", 2, 4), ("r_161", 2, 5), ("r_151", 3, 6), ("r_121", 3, 4)):
         island.scatter(rng, template, zone, count)

@@ -73,7 +73,7 @@ protected:
     }
 };
 
-TEST_F(PathSearchEquivalenceTest, RandomGridsGiveThePartsRoutes) {
+TEST_F(PathSearchEquivalenceTest, RandomGridsGiveTheReferenceRoutes) {
     std::mt19937 rng(20250101);
     std::uniform_int_distribution<int32_t> side(1, 24), offset(-6, 6);
     std::uniform_real_distribution<double> density(0, 0.45);
