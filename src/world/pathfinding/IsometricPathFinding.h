@@ -91,8 +91,6 @@ public:
     // Every cell of GridBound(position, size) placeable on the build grid; true for a block of no cells.
     bool IsPositionEmpty(engine::Vector2Int position, engine::Vector2Int size) const;
 
-    const WalkableGrid& walkableGrid() const { return grid_; }
-
 private:
     const std::vector<engine::Vector2Int>& Answer(PathSearchReport report);
 

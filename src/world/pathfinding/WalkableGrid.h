@@ -29,7 +29,6 @@ public:
     bool MakeWalkable(engine::Vector2Int cell);
     // The cell's set, or none when it is not walkable (outside the extent included).
     const SceneObjectSet* ObjectsAt(engine::Vector2Int cell) const;
-    bool IsWalkable(engine::Vector2Int cell) const { return CountAt(cell) != kNotWalkable; }
     // Walkable with an empty set.
     bool IsMoveable(engine::Vector2Int cell) const { return CountAt(cell) == 0; }
     // Walkable and every object on it a resource (a name beginning with "r"); an empty set qualifies.
