@@ -126,6 +126,19 @@ TEST_F(Simulation, ASecondRunOnTheSameFolderLoadsWhatTheFirstWrote) {
     EXPECT_GE(second["energy"].get<int>(), energy);
 }
 
+TEST_F(Simulation, IslandOneStandsWithItsObjectsAndASecondRunRestoresTheSame) {
+    PreparedFolder folder;
+    const auto first = RunOn(folder.path, 3);
+    ASSERT_TRUE(first.contains("objects")) << first.dump();
+    EXPECT_EQ(first["island"], 1);
+    EXPECT_EQ(first["zonesUnlocked"], 1) << "the start zone only";
+    EXPECT_EQ(first["objects"]["buildings"], 5);
+    EXPECT_GT(first["objects"]["minerals"].get<int>(), 40);
+    const auto second = RunOn(folder.path, 3);
+    EXPECT_EQ(second["island"], 1);
+    EXPECT_EQ(second["objects"], first["objects"]);
+}
+
 TEST_F(Simulation, ASaveFromBeforeTheFirstTutorialStartsANewGame) {
     PreparedFolder folder;
     folder.WriteSave(PreparedSave(false));
