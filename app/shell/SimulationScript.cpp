@@ -239,7 +239,7 @@ const char* SimulationScript::Help() {
            "    tapobject ID       tap the middle of the touch shape of the first map object of\n"
            "                       that id (\"r_101\", \"b_02\")\n"
            "    tapui NAME         tap the centre of the active interface element whose object\n"
-           "                       path ends with NAME (\"ButtonBuild\", \"HUD/ButtonBuild\")\n"
+           "                       path ends with NAME (\"Bag\", \"PanelBot/BuildIcon\")\n"
            "    drag X1 Y1 X2 Y2 S press at the first point, move to the second over S seconds,\n"
            "                       release there (one finger: the camera pans)\n"
            "    hold X Y S         press, keep the finger still S seconds, release\n"
@@ -321,7 +321,8 @@ bool SimulationScript::Run(engine::Engine& engine, const Actions& actions, std::
     for (const Command& command : commands_) {
         std::string why;
         if (!Execute(engine, command, actions, why)) {
-            error = LinePrefix(command.line) + why;
+            // A picture that cannot be made says so as it did before scripts named their lines.
+            error = command.name == "screenshot" ? why : LinePrefix(command.line) + why;
             return false;
         }
     }
