@@ -5,6 +5,7 @@
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
+#include "core/input/TouchInputHelper.h"
 #include "core/scenes/CloudOpenScene.h"
 #include "data/accessors/DataWrapperTutorialDialog.h"
 #include "data/tables/ConfigWrapperDialog.h"
@@ -74,6 +75,8 @@ void DialogController::Show(const std::string& dialogId) {
     }
     if (engine::GameObject* shown = popup.Get()) shown->SetActive(true);
     if (UIHolder* layer = UIHolder::Instance()) layer->SetUIActive(false);
+    // The map takes no touches while a dialog shows.
+    if (TouchInputHelper* touch = TouchInputHelper::Instance()) touch->SubscribeTouchBlocker(gameObject());
 }
 
 void DialogController::OnClickSkip() {
@@ -83,10 +86,13 @@ void DialogController::OnClickSkip() {
 void DialogController::CompleteDialog() {
     if (UIHolder* layer = UIHolder::Instance()) layer->SetUIActive(true);
     engine::WeakRef<engine::GameObject> shown = popup;
+    engine::WeakRef<engine::GameObject> blocker(gameObject());
     ManagerExtension::DelayInvoke(
         this,
-        [shown] {
+        [shown, blocker] {
             if (engine::GameObject* object = shown.Get()) object->SetActive(false);
+            if (TouchInputHelper* touch = TouchInputHelper::Instance())
+                touch->UnsubscribeTouchBlocker(blocker.Get());
         },
         HIDE_DELAY);
     // A skip with no dialog open records nothing: an empty id in the played list would only grow the save.

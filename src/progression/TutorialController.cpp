@@ -1,6 +1,7 @@
 // Tutorial requests and abandoning the running tutorial.
 #include "progression/TutorialController.h"
 
+#include "core/input/TouchInputHelper.h"
 #include "data/accessors/DataWrapperTutorialDialog.h"
 #include "data/save/PlayerPrefController.h"
 
@@ -15,6 +16,7 @@ void TutorialController::Show(const std::string& id) {
 
 void TutorialController::SkipTutorial() {
     activeTutorial_.clear();
+    if (TouchInputHelper* touch = TouchInputHelper::Instance()) touch->UnsubscribeTouchBlocker(gameObject());
 }
 
 } // namespace game

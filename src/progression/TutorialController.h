@@ -23,7 +23,7 @@ public:
 
     // Queues the tutorial unless the id is empty, it has been played, or tutorials are skipped.
     void Show(const std::string& id);
-    // Abandons the running tutorial without recording it as played.
+    // Abandons the running tutorial without recording it as played; the map takes touches again.
     void SkipTutorial();
 
 protected:

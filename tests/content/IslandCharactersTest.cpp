@@ -9,11 +9,15 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/ParticleSystem.h"
 #include "engine/base/Random.h"
+#include "engine/input/InputSimulator.h"
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
+#include "engine/world2d/BoxCollider2D.h"
+#include "engine/world2d/Camera.h"
 #include "progression/DialogController.h"
 #include "progression/TutorialController.h"
 #include "ui/framework/Notify.h"
+#include "world/camera/CameraController.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
 #include "world/pathfinding/IsometricPathFinding.h"
@@ -249,6 +253,36 @@ TEST_F(IslandCharactersTest, AGroundTapWalksTheNearestFreeWorkerAlongItsRoute) {
     Controller().OnTapGround(WorldOf({10, 11}));
     EXPECT_EQ(karl.TargetPos, (engine::Vector2Int{10, 11}));
     EXPECT_EQ(lara.TargetPos, (engine::Vector2Int{14, 10}));
+}
+
+TEST_F(IslandCharactersTest, ATouchReleasedOverATriggerShapeIsAGroundTapAndOverASolidOneIsNot) {
+    RunToIsland();
+    engine.RunSeconds(2.5); // the curtain has opened
+    Character& karl = Worker(CharacterName::Karl);
+    karl.SetPositionOnLoadMap({10, 10});
+    const engine::Vector2Int cell{7, 9};
+    auto shapeOver = [&](bool trigger) {
+        auto* object = engine::GameObject::Create(trigger ? "Zone" : "Solid");
+        object->transform().SetPosition(WorldOf(cell));
+        object->AddComponent<engine::BoxCollider2D>()->isTrigger = trigger;
+        return object;
+    };
+    auto tap = [&] {
+        const engine::Vector3 screen =
+            CameraController::Instance()->MainCamera()->WorldToScreenPoint(WorldOf(cell));
+        engine::InputSimulator::TouchDown(screen.XY());
+        Frames(1);
+        engine::InputSimulator::TouchUp(screen.XY());
+        Frames(1);
+    };
+    engine::GameObject* solid = shapeOver(false);
+    tap();
+    EXPECT_NE(karl.TargetPos, cell) << "a shape that can be tapped takes the tap";
+    engine::Object::Destroy(solid);
+    Frames(1);
+    shapeOver(true);
+    tap();
+    EXPECT_EQ(karl.TargetPos, cell);
 }
 
 TEST_F(IslandCharactersTest, AGroundTapWithEveryWorkerBusyDoesNothing) {

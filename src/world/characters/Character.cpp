@@ -22,6 +22,7 @@
 #include "progression/DialogController.h"
 #include "progression/TutorialController.h"
 #include "ui/framework/Notify.h"
+#include "world/camera/CameraController.h"
 #include "world/grid/GridBound.h"
 #include "world/grid/GridBuildSystem.h"
 #include "world/grid/GridObject.h"
@@ -44,10 +45,7 @@ MessageManager* Bus() {
 
 // The map camera over the point, its depth kept.
 void CameraOver(engine::Vector3 point) {
-    if (engine::Camera* camera = engine::Camera::main()) {
-        engine::Transform& node = camera->gameObject()->transform();
-        node.SetPosition({point.x, point.y, node.position().z});
-    }
+    if (CameraController* camera = CameraController::Instance()) camera->MoveTo(point, 0);
 }
 } // namespace
 

@@ -5,13 +5,19 @@
 #include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
+#include "core/input/TouchInputHelper.h"
 #include "data/accessors/DataWrapperCharacter.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/records/saved/MapState.h"
 #include "engine/animation/ParticleSystem.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/world2d/Camera.h"
+#include "engine/world2d/Physics2D.h"
 #include "ui/framework/Notify.h"
+#include "world/camera/CameraController.h"
 #include "world/characters/Character.h"
+#include "world/grid/BuildingManager.h"
 #include "world/grid/GridBuildSystem.h"
 #include "world/map/MapManager.h"
 #include "world/pathfinding/IsometricPathFinding.h"
@@ -89,6 +95,22 @@ std::vector<Character*> CharacterController::GetUnlockCharacters() const {
             character != nullptr && DataWrapperCharacter::IsCharacterUnlocked(character->characterName))
             unlocked.push_back(character);
     return unlocked;
+}
+
+void CharacterController::Update() {
+    if (!engine::Input::GetMouseButtonUp(0) || !TouchInputHelper::IsClick()) return;
+    if (const BuildingManager* building = BuildingManager::Instance(); building && building->IsMovingState())
+        return;
+    const CameraController* cameras = CameraController::Instance();
+    const engine::Camera* camera = cameras != nullptr ? cameras->MainCamera() : nullptr;
+    if (camera == nullptr) return;
+    const engine::Vector3 world = camera->ScreenToWorldPoint(engine::Input::mousePosition());
+    // Trigger shapes (zone and music areas) lie over open ground; only what can be tapped takes the tap.
+    engine::Physics2D::OverlapPointAll(world.XY(), hits, engine::QueryTriggers::Ignore);
+    if (!hits.empty()) return;
+    if (TouchInputHelper* touch = TouchInputHelper::Instance(); touch && !touch->GetRaycastUIHit().empty())
+        return;
+    OnTapGround(world);
 }
 
 void CharacterController::OnTapGround(engine::Vector3 worldPoint) {

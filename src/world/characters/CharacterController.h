@@ -49,6 +49,10 @@ public:
     // shape and interface tests are the caller's.
     void OnTapGround(engine::Vector3 worldPoint);
 
+    // Each frame: a clean release of the pointer over nothing touchable (trigger shapes do not count) and
+    // outside the interface is a ground tap.
+    void Update() override;
+
     // After the map manager woke: the story characters ask it for its teardown chain.
     int ExecutionOrder() const override { return 110; }
 

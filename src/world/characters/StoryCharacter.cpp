@@ -3,7 +3,9 @@
 
 #include "core/clock/Utils.h"
 #include "core/container/ManagerContainer.h"
+#include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
+#include "core/input/TouchInputHelper.h"
 #include "data/accessors/DataWrapperCharacter.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperQuest.h"
@@ -11,9 +13,9 @@
 #include "data/save/DataController.h"
 #include "engine/base/Random.h"
 #include "engine/scene/GameObject.h"
-#include "engine/tween/Tweens.h"
 #include "engine/world2d/Camera.h"
 #include "progression/DialogController.h"
+#include "world/camera/CameraController.h"
 #include "world/characters/CharacterController.h"
 #include "world/grid/GridBound.h"
 #include "world/grid/GridBuildSystem.h"
@@ -35,15 +37,23 @@ MessageManager* Bus() {
     return ManagerContainer::FindManager<MessageManager>();
 }
 
-void CloseUpOn(engine::Vector3 point) {
-    engine::Camera* camera = engine::Camera::main();
-    if (camera == nullptr) return;
-    engine::Tweens::To<float>(
-        camera, "orthographicSize", [camera] { return camera->orthographicSize; },
-        [camera](const float& size) { camera->orthographicSize = size; }, StoryCharacter::APPEARANCE_ZOOM,
+// The camera closes in on the character, and the map ignores touches meanwhile.
+void CloseUpOn(engine::GameObject* character) {
+    if (CameraController* camera = CameraController::Instance()) {
+        camera->Zoom(StoryCharacter::APPEARANCE_ZOOM, StoryCharacter::APPEARANCE_TIME);
+        camera->MoveTo(character, {0, 1, 0}, StoryCharacter::APPEARANCE_TIME);
+    }
+    TouchInputHelper* touch = TouchInputHelper::Instance();
+    if (touch == nullptr) return;
+    touch->SubscribeTouchBlocker(character);
+    engine::WeakRef<engine::GameObject> blocker(character);
+    ManagerExtension::DelayInvoke(
+        character,
+        [blocker] {
+            if (TouchInputHelper* helper = TouchInputHelper::Instance())
+                helper->UnsubscribeTouchBlocker(blocker.Get());
+        },
         StoryCharacter::APPEARANCE_TIME);
-    engine::Transform& node = camera->gameObject()->transform();
-    engine::Tweens::Move(node, {point.x, point.y + 1, node.position().z}, StoryCharacter::APPEARANCE_TIME);
 }
 } // namespace
 
@@ -113,7 +123,7 @@ engine::Routine StoryCharacter::SpawnGrayson() {
         });
     }
     if (auto* data = ManagerContainer::FindManager<DataController>()) data->SaveData(true);
-    CloseUpOn(gameObject()->transform().position());
+    CloseUpOn(gameObject());
 }
 
 void StoryCharacter::SetPositionOnLoadMap(engine::Vector2Int) {}
