@@ -1,6 +1,9 @@
 // The streaming half of the plain-record mapper: RapidJSON SAX events routed into typed targets.
 #include "engine/serial/JsonSaxReader.h"
 
+#include "engine/serial/JsonRecord.h"
+
+#include <charconv>
 #include <cstring>
 
 #include <rapidjson/error/en.h>
@@ -95,6 +98,29 @@ private:
 
 } // namespace
 
+namespace json_detail {
+
+std::string NumberText(const JsonScalar& value) {
+    char buffer[32];
+    std::to_chars_result result{};
+    switch (value.kind) {
+    case JsonScalar::Kind::Int:
+        result = std::to_chars(buffer, buffer + sizeof buffer, value.integer);
+        break;
+    case JsonScalar::Kind::Uint:
+        result = std::to_chars(buffer, buffer + sizeof buffer, value.unsignedInteger);
+        break;
+    case JsonScalar::Kind::Double:
+        result = std::to_chars(buffer, buffer + sizeof buffer, value.number);
+        break;
+    default:
+        return {};
+    }
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace json_detail
+
 const char* JsonScalar::KindName() const {
     switch (kind) {
     case Kind::Null:
@@ -112,12 +138,13 @@ const char* JsonScalar::KindName() const {
     return "a value";
 }
 
-bool JsonSaxReader::Read(std::string_view text, void* target, const JsonValueOps* ops, std::string* error) {
+bool JsonSaxReader::Read(std::string_view text, void* target, const JsonValueOps* ops, std::string* error,
+                         JsonReadOptions options) {
     static thread_local JsonSaxReader shared;
     static thread_local bool busy = false;
     if (busy) {
         JsonSaxReader reader;
-        if (reader.Parse(text, target, ops)) return true;
+        if (reader.Parse(text, target, ops, options)) return true;
         if (error) *error = reader.Error();
         return false;
     }
@@ -125,14 +152,16 @@ bool JsonSaxReader::Read(std::string_view text, void* target, const JsonValueOps
         Busy() { busy = true; }
         ~Busy() { busy = false; }
     } guard;
-    if (shared.Parse(text, target, ops)) return true;
+    if (shared.Parse(text, target, ops, options)) return true;
     if (error) *error = shared.Error();
     return false;
 }
 
-bool JsonSaxReader::Parse(std::string_view text, void* target, const JsonValueOps* ops) {
+bool JsonSaxReader::Parse(std::string_view text, void* target, const JsonValueOps* ops,
+                          JsonReadOptions options) {
     frames_.clear();
     error_.clear();
+    options_ = options;
     rootOps_ = ops;
     rootTarget_ = target;
     // In-situ parsing decodes strings inside our own copy, so no string is copied twice. The copy ends at
@@ -173,6 +202,10 @@ const JsonValueOps* JsonSaxReader::NextValue(void*& target) {
 }
 
 bool JsonSaxReader::OnScalar(const JsonScalar& value) {
+    // A text that is nothing but null holds no value: no record, list or text is read from it (a reply of
+    // "null" is not a record of defaults). Inside a record a null member still keeps the member's value.
+    if (frames_.empty() && rootOps_ != nullptr && value.kind == JsonScalar::Kind::Null)
+        return TypeError(rootOps_->expected, value.KindName());
     void* target = nullptr;
     const JsonValueOps* ops = NextValue(target);
     if (ops == nullptr) return true;

@@ -25,6 +25,14 @@ struct JsonScalar {
     const char* KindName() const;
 };
 
+// What a read accepts beyond the strict forms.
+struct JsonReadOptions {
+    // A number where a text is declared reads as its decimal text (as general JSON libraries read a
+    // number into a string member), instead of failing the read. Replies of outside services use it;
+    // the game's own files keep the strict form.
+    bool numbersAsText = false;
+};
+
 // How one value type reacts to the events that can begin a value. A null entry means "not this type".
 struct JsonValueOps {
     const char* expected;
@@ -63,11 +71,13 @@ public:
 
     // Parse on this thread's reader, which keeps its buffers between reads; a read started inside another
     // (a converter reading JSON itself) gets a reader of its own.
-    static bool Read(std::string_view text, void* target, const JsonValueOps* ops, std::string* error);
+    static bool Read(std::string_view text, void* target, const JsonValueOps* ops, std::string* error,
+                     JsonReadOptions options = {});
 
     // Reads one JSON value into `target`. On failure Error() says what and where ("inventory[2].count: ...").
-    bool Parse(std::string_view text, void* target, const JsonValueOps* ops);
+    bool Parse(std::string_view text, void* target, const JsonValueOps* ops, JsonReadOptions options = {});
     const std::string& Error() const { return error_; }
+    const JsonReadOptions& Options() const { return options_; }
 
     // Opens an object or array for `target`; false (with the error set) when the input nests too deep.
     bool PushContainer(const JsonContainerOps* ops, void* target);
@@ -90,6 +100,7 @@ private:
     std::string error_;
     const JsonValueOps* rootOps_ = nullptr;
     void* rootTarget_ = nullptr;
+    JsonReadOptions options_;
 };
 
 } // namespace engine

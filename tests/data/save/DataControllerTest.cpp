@@ -127,6 +127,17 @@ TEST_F(DataControllerTest, AnUnreadableSaveStartsANewGameAndIsKeptAside) {
     EXPECT_EQ(copies, 2);
     EXPECT_TRUE(log.Contains("does not hold the player's record"));
 
+    // JSON null is no record either (not a record of defaults that would replace the player's).
+    log.Clear();
+    WriteSave("data.dat", "null");
+    DataController third;
+    third.LoadData();
+    copies = 0;
+    for (const auto& file : Files())
+        copies += file.starts_with("data.dat.corrupt-") ? 1 : 0;
+    EXPECT_EQ(copies, 3);
+    EXPECT_TRUE(log.Contains("data.dat does not hold the player's record: expected an object, got null"));
+
     // Saving the new game and cleaning the saves leave the copies alone.
     controller->SaveData(true);
     PastInterval();
@@ -135,7 +146,7 @@ TEST_F(DataControllerTest, AnUnreadableSaveStartsANewGameAndIsKeptAside) {
     copies = 0;
     for (const auto& file : Files())
         copies += file.starts_with("data.dat.corrupt-") ? 1 : 0;
-    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(copies, 3);
 }
 
 TEST_F(DataControllerTest, AnUnreadableIslandIsRebuiltAndKeptAside) {

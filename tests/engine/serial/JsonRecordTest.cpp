@@ -177,6 +177,8 @@ TEST(JsonRecord, RefusesTextThatIsNotJsonOfTheRecord) {
         {"", "empty"},
         {"[1,2]", "expected an object, got an array"},
         {"\"text\"", "expected an object, got a string"},
+        {"null", "expected an object, got null"},
+        {" null\n", "expected an object, got null"},
         {R"({"id":"x"})", "id: expected an integer, got a string"},
         {R"({"id":2147483648})", "id: integer 2147483648 out of range"},
         {R"({"id":1.5})", "not an integer"},
@@ -223,12 +225,45 @@ TEST(JsonRecord, ArraysTravelInsideTheItemsWrapper) {
     std::string error;
     EXPECT_FALSE(JsonRecord::ArrayFromJson<Cell>(R"({"x":1})", &error));
     EXPECT_NE(error.find("Items: expected an array"), std::string::npos) << error;
+    // As the wrapper's member, null would keep the list empty; as the whole text it is no list.
+    for (const char* null : {"null", " null ", "\tnull\r\n"}) {
+        EXPECT_FALSE(JsonRecord::ArrayFromJson<Cell>(null, &error)) << null;
+        EXPECT_EQ(error, "expected an array, got null");
+    }
+    EXPECT_FALSE(JsonRecord::FromJson<std::vector<int>>("null"));
+    EXPECT_FALSE(JsonRecord::FromJson<std::string>("null"));
+    EXPECT_TRUE(JsonRecord::ArrayFromJson<Cell>(R"([null,{"x":1}])")) << "null elements are still elements";
+    EXPECT_FALSE(JsonRecord::ArrayFromJson<Cell>("nullx"));
 
     std::string written = JsonRecord::ArrayToJson(std::vector<Cell>{{1, 2}});
     EXPECT_EQ(written, R"({"Items":[{"x":1,"y":2}]})");
     auto again = JsonRecord::ItemsFromJson<Cell>(written);
     ASSERT_TRUE(again);
     EXPECT_EQ((*again)[0].y, 2);
+}
+
+TEST(JsonRecord, NumbersReadAsTextOnlyWhereTheReadAllowsIt) {
+    struct Profile {
+        std::string id;
+        std::optional<std::string> name;
+        std::vector<std::string> tags;
+        ENGINE_FIELDS(Profile, id, name, tags)
+    };
+    const std::string text = R"({"id":1234,"name":-7,"tags":["a",18446744073709551615,1.5,2e21,true]})";
+    std::string error;
+    EXPECT_FALSE(JsonRecord::FromJson<Profile>(text, &error)) << "strict by default";
+    EXPECT_NE(error.find("id: expected a string, got an integer"), std::string::npos) << error;
+
+    const engine::JsonReadOptions lenient{.numbersAsText = true};
+    EXPECT_FALSE(JsonRecord::FromJson<Profile>(text, &error, lenient)) << "a boolean is no text";
+    EXPECT_NE(error.find("tags[4]: expected a string, got a boolean"), std::string::npos) << error;
+
+    const auto profile = JsonRecord::FromJson<Profile>(
+        R"({"id":1234,"name":-7,"tags":["a",18446744073709551615,1.5,2e21]})", &error, lenient);
+    ASSERT_TRUE(profile) << error;
+    EXPECT_EQ(profile->id, "1234");
+    EXPECT_EQ(profile->name, "-7");
+    EXPECT_EQ(profile->tags, (std::vector<std::string>{"a", "18446744073709551615", "1.5", "2e+21"}));
 }
 
 TEST(JsonRecord, NonFiniteNumbersAreWrittenAsZero) {
