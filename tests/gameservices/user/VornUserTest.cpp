@@ -138,6 +138,17 @@ TEST_F(VornUserTest, TheRecordReadReportsEmptyAndUnreadableReplies) {
     EXPECT_DOUBLE_EQ(read->avgIAP, 0);
     EXPECT_EQ(backend.RequestsTo("/services/api/user/properties")[0].query, "fields=");
 
+    // A back end that numbers its users: the numbers read as their decimal text.
+    read.reset();
+    services.SetPropertiesReply(
+        LoopbackReply::Json(R"({"id":1234,"userType":3,"vornid":18446744073709551615})"));
+    VornUser::GetProperties(onSuccess, onError);
+    ASSERT_TRUE(StepUntil([&] { return read.has_value(); }));
+    EXPECT_EQ(read->id, "1234");
+    EXPECT_EQ(read->userType, "3");
+    EXPECT_EQ(read->vornid, "18446744073709551615");
+    EXPECT_TRUE(errors.empty());
+
     services.SetPropertiesReply(LoopbackReply::Json(""));
     VornUser::GetProperties(onSuccess, onError);
     ASSERT_TRUE(StepUntil([&] { return errors.size() == 1; }));
@@ -149,10 +160,15 @@ TEST_F(VornUserTest, TheRecordReadReportsEmptyAndUnreadableReplies) {
     EXPECT_EQ(errors[1].first, 200);
     EXPECT_NE(errors[1].second.find("iapCount"), std::string::npos);
 
+    services.SetPropertiesReply(LoopbackReply::Json("null"));
+    VornUser::GetProperties(onSuccess, onError);
+    ASSERT_TRUE(StepUntil([&] { return errors.size() == 3; }));
+    EXPECT_EQ(errors[2].first, 200) << "null is no record of properties";
+
     client->SharedState()->ClearToken();
     VornUser::GetProperties(onSuccess, onError);
-    ASSERT_EQ(errors.size(), 3u);
-    EXPECT_EQ(errors[2], (std::pair<std::int64_t, std::string>{403, "Vorn is not Init"}));
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_EQ(errors[3], (std::pair<std::int64_t, std::string>{403, "Vorn is not Init"}));
 }
 
 TEST_F(VornUserTest, Invites) {
