@@ -235,9 +235,10 @@ std::string VornUser::GetReferrer(const std::string& link) {
 
 void VornUser::LogInstallReferrer(const std::string& referrer) {
     if (referrer.empty()) return;
-    // Percent-encoded: a referrer with "&" or "#" must not add or cut query parameters.
+    // As given: an install referrer is itself a query ("utm_source=...&utm_medium=...") whose parameters the
+    // back end reads, so "&" and "=" stay; only what a URL cannot carry (spaces, "#", non-ASCII) is encoded.
     GetText(ServicesUrl(engine::DotNetFormat::Format(INSTALL_REFERRER_PATH,
-                                                     engine::UrlEncoding::EscapeData(referrer))),
+                                                     engine::UrlEncoding::EscapeUnsafe(referrer))),
             {}, {});
 }
 
