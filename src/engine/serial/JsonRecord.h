@@ -19,6 +19,7 @@
 // those operations, objects and lists too), and optionally ToMsgPack / FromMsgPack (see MsgPackRecord.h).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -49,32 +50,20 @@ template <class Converter> constexpr const char* ConverterExpected() {
     }
 }
 
+// A long number text in a message is cut short: the message says which member, not the whole input.
+inline std::string NumberForMessage(std::string_view text) {
+    return text.size() <= 40 ? std::string(text) : std::string(text.substr(0, 40)) + "...";
+}
+
 template <class Integer> bool ReadInteger(JsonSaxReader& reader, Integer& out, const JsonScalar& value) {
-    using Limits = std::numeric_limits<Integer>;
     switch (value.kind) {
-    case JsonScalar::Kind::Int:
-        if constexpr (std::is_signed_v<Integer>) {
-            if (value.integer < static_cast<std::int64_t>(Limits::min()) ||
-                value.integer > static_cast<std::int64_t>(Limits::max()))
-                return reader.Fail("integer " + std::to_string(value.integer) + " out of range");
-        } else {
-            if (value.integer < 0 || static_cast<std::uint64_t>(value.integer) > Limits::max())
-                return reader.Fail("integer " + std::to_string(value.integer) + " out of range");
-        }
-        out = static_cast<Integer>(value.integer);
-        return true;
-    case JsonScalar::Kind::Uint:
-        if (value.unsignedInteger > static_cast<std::uint64_t>(Limits::max()))
-            return reader.Fail("integer " + std::to_string(value.unsignedInteger) + " out of range");
-        out = static_cast<Integer>(value.unsignedInteger);
-        return true;
-    case JsonScalar::Kind::Double:
+    case JsonScalar::Kind::Number:
         // A whole number written with a fraction or exponent ("3.0", "1e3") is still that number.
-        if (std::trunc(value.number) != value.number || value.number < static_cast<double>(Limits::min()) ||
-            value.number >= static_cast<double>(Limits::max()) + 1.0)
-            return reader.Fail("number " + std::to_string(value.number) + " is not an integer in range");
-        out = static_cast<Integer>(value.number);
-        return true;
+        if (const std::optional<Integer> whole = value.AsInteger<Integer>()) {
+            out = *whole;
+            return true;
+        }
+        return reader.Fail("number " + NumberForMessage(value.text) + " is not an integer in range");
     case JsonScalar::Kind::Null:
         return true;
     default:
@@ -84,15 +73,13 @@ template <class Integer> bool ReadInteger(JsonSaxReader& reader, Integer& out, c
 
 template <class Real> bool ReadReal(JsonSaxReader& reader, Real& out, const JsonScalar& value) {
     switch (value.kind) {
-    case JsonScalar::Kind::Int:
-        out = static_cast<Real>(value.integer);
-        return true;
-    case JsonScalar::Kind::Uint:
-        out = static_cast<Real>(value.unsignedInteger);
-        return true;
-    case JsonScalar::Kind::Double:
-        out = static_cast<Real>(value.number);
-        return true;
+    case JsonScalar::Kind::Number:
+        // Rounded once, from the text to Real: a float member is never rounded through a double first.
+        if (const std::optional<Real> real = value.AsReal<Real>()) {
+            out = *real;
+            return true;
+        }
+        return reader.Fail("number " + NumberForMessage(value.text) + " is out of range");
     case JsonScalar::Kind::Null:
         return true;
     default:
@@ -226,11 +213,6 @@ template <> struct JsonCodec<double> {
     static constexpr JsonValueOps ops{"a number", &Scalar, nullptr, nullptr};
 };
 
-namespace json_detail {
-// The decimal text of a number scalar (integers exactly, others in their shortest round-trip form).
-std::string NumberText(const JsonScalar& value);
-} // namespace json_detail
-
 template <> struct JsonCodec<std::string> {
     static void Write(JsonWriter& w, const std::string& v) { w.String(v); }
     static void WriteZero(JsonWriter& w) { w.String({}); }
@@ -241,11 +223,10 @@ template <> struct JsonCodec<std::string> {
             return true;
         case JsonScalar::Kind::Null:
             return true;
-        case JsonScalar::Kind::Int:
-        case JsonScalar::Kind::Uint:
-        case JsonScalar::Kind::Double:
+        case JsonScalar::Kind::Number:
+            // The number's own text, as written: a general JSON library takes it the same way.
             if (!reader.Options().numbersAsText) break;
-            *static_cast<std::string*>(target) = json_detail::NumberText(value);
+            static_cast<std::string*>(target)->assign(value.text);
             return true;
         case JsonScalar::Kind::Bool:
             break;
@@ -253,6 +234,15 @@ template <> struct JsonCodec<std::string> {
         return reader.TypeError("a string", value.KindName());
     }
     static constexpr JsonValueOps ops{"a string", &Scalar, nullptr, nullptr};
+};
+
+// The most elements a list of T read from JSON may hold. A text spends as little as two bytes ("{}") on an
+// element that costs a whole T in memory, so without a cap a reply of a few megabytes could allocate
+// gigabytes. By default a list may take 16 MiB of elements (at least 1024 of them), far beyond what any
+// saved record, sheet or reply of the game holds; a list kind with a known bound specialises it. A longer
+// list fails the read, which the caller logs.
+template <class T> struct JsonListLimit {
+    static constexpr std::size_t value = std::max<std::size_t>(1024, (std::size_t{16} << 20) / sizeof(T));
 };
 
 template <class T, class A> struct JsonCodec<std::vector<T, A>> {
@@ -276,7 +266,7 @@ template <class T, class A> struct JsonCodec<std::vector<T, A>> {
         target = &v.back();
         return &JsonCodec<T>::ops;
     }
-    static constexpr JsonContainerOps container{false, nullptr, 0, &Element};
+    static constexpr JsonContainerOps container{false, nullptr, 0, &Element, JsonListLimit<T>::value};
     static bool Scalar(JsonSaxReader& reader, void*, const JsonScalar& value) {
         if (value.kind == JsonScalar::Kind::Null) return true;
         return reader.TypeError("an array", value.KindName());
@@ -338,7 +328,7 @@ template <Record T> struct JsonCodec<T> {
         w.EndObject();
     }
     static constexpr JsonContainerOps container{true, json_detail::fieldTable<T>.data(),
-                                                json_detail::fieldTable<T>.size(), nullptr};
+                                                json_detail::fieldTable<T>.size(), nullptr, 0};
     static bool Scalar(JsonSaxReader& reader, void*, const JsonScalar& value) {
         if (value.kind == JsonScalar::Kind::Null) return true;
         return reader.TypeError("an object", value.KindName());
