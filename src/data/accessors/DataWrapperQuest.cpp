@@ -83,8 +83,9 @@ void DataWrapperQuest::UpdateAvailableQuestGroupsId() {
     const int islands = ConfigWrapperMap::IslandSlots();
     const int maxLevel = ConfigWrapperLevel::GetMaxLevel();
     if (islands <= 0 || maxLevel <= 0) return;
-    groups.assign(static_cast<std::size_t>(islands),
-                  QuestGroupByMap{std::vector<QuestGroupByLevel>(static_cast<std::size_t>(maxLevel))});
+    // Sized by the rows that exist: an island's levels reach only as high as its own quests do (the
+    // sheets keep island ids and levels within their bounds).
+    groups.assign(static_cast<std::size_t>(islands), QuestGroupByMap{});
     for (const QuestData& row : ConfigWrapperQuest::GetAllQuest()) {
         if (row.unlockLevel > maxLevel || IsQuestCompleted(row.id)) continue;
         if (row.mapId < 1 || row.mapId > islands) {
@@ -94,8 +95,9 @@ void DataWrapperQuest::UpdateAvailableQuestGroupsId() {
         }
         // A level below 1 sets no level bar: the quest waits only for its previous quests.
         const int level = std::max(1, row.unlockLevel);
-        auto& slot = groups[static_cast<std::size_t>(row.mapId - 1)]
-                         .questsByLevel[static_cast<std::size_t>(level - 1)];
+        auto& levels = groups[static_cast<std::size_t>(row.mapId - 1)].questsByLevel;
+        if (levels.size() < static_cast<std::size_t>(level)) levels.resize(static_cast<std::size_t>(level));
+        auto& slot = levels[static_cast<std::size_t>(level - 1)];
         if (std::find(slot.quests.begin(), slot.quests.end(), row.id) == slot.quests.end())
             slot.quests.push_back(row.id);
     }

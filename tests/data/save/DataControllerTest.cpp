@@ -3,11 +3,13 @@
 #include "SaveFixture.h"
 #include "data/save/DataControllerDelaySaver.h"
 #include "data/save/PlayerPrefController.h"
+#include "data/tables/ConfigWrapperMap.h"
 #include "data/tables/ConfigWrapperQuest.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Time.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace game;
 
@@ -425,6 +427,16 @@ TEST_F(DataControllerTest, CloudCopySupportReadsIslandsWithoutRegisteringFreshOn
     controller->LoadAllMap();
     ASSERT_EQ(Data().maps.size(), 1u);
     EXPECT_NE(Data().maps[0], before) << "island 1 was read again";
+}
+
+TEST_F(DataControllerTest, AnIslandCountBeyondTheIslandSheetLoadsOnlyTheSheetsIslands) {
+    // The count comes from data.dat: 2147483647 once never ended (and 10,000 took seconds).
+    WriteGameData(KeptSave());
+    Boot();
+    Data().mapDataCount = std::numeric_limits<int>::max();
+    controller->LoadAllMap();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "The saved island count 2147483647 is beyond"), 1);
+    EXPECT_EQ(static_cast<int>(Data().maps.size()), ConfigWrapperMap::IslandSlots());
 }
 
 TEST_F(DataControllerTest, ReplacingTheRecordMovesEveryAccessorToIt) {
