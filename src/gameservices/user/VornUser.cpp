@@ -153,7 +153,8 @@ std::string VornUser::BuildPropertyBody(const PropertyMap& properties, bool chec
                 continue;
             }
         }
-        std::visit([&body, &key](const auto& v) { body[key] = v; }, value);
+        // A name of its own: clang before 16 cannot capture a structured binding.
+        std::visit([&body, &name = key](const auto& v) { body[name] = v; }, value);
     }
     // Ill-formed UTF-8 in a value is mended rather than thrown on.
     return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
