@@ -34,6 +34,7 @@
 
 #include "engine/serial/JsonSaxReader.h"
 #include "engine/serial/JsonWriter.h"
+#include "engine/serial/ListLimit.h"
 #include "engine/serial/RecordFields.h"
 
 namespace engine {
@@ -236,15 +237,6 @@ template <> struct JsonCodec<std::string> {
     static constexpr JsonValueOps ops{"a string", &Scalar, nullptr, nullptr};
 };
 
-// The most elements a list of T read from JSON may hold. A text spends as little as two bytes ("{}") on an
-// element that costs a whole T in memory, so without a cap a reply of a few megabytes could allocate
-// gigabytes. By default a list may take 16 MiB of elements (at least 1024 of them), far beyond what any
-// saved record, sheet or reply of the game holds; a list kind with a known bound specialises it. A longer
-// list fails the read, which the caller logs.
-template <class T> struct JsonListLimit {
-    static constexpr std::size_t value = std::max<std::size_t>(1024, (std::size_t{16} << 20) / sizeof(T));
-};
-
 template <class T, class A> struct JsonCodec<std::vector<T, A>> {
     static_assert(!std::is_same_v<T, bool>,
                   "std::vector<bool> has no addressable elements; use a vector of int");
@@ -266,7 +258,7 @@ template <class T, class A> struct JsonCodec<std::vector<T, A>> {
         target = &v.back();
         return &JsonCodec<T>::ops;
     }
-    static constexpr JsonContainerOps container{false, nullptr, 0, &Element, JsonListLimit<T>::value};
+    static constexpr JsonContainerOps container{false, nullptr, 0, &Element, ListLimit<T>::value, sizeof(T)};
     static bool Scalar(JsonSaxReader& reader, void*, const JsonScalar& value) {
         if (value.kind == JsonScalar::Kind::Null) return true;
         return reader.TypeError("an array", value.KindName());
@@ -327,8 +319,8 @@ template <Record T> struct JsonCodec<T> {
                    recordFields<T>);
         w.EndObject();
     }
-    static constexpr JsonContainerOps container{true, json_detail::fieldTable<T>.data(),
-                                                json_detail::fieldTable<T>.size(), nullptr, 0};
+    static constexpr JsonContainerOps container{
+        true, json_detail::fieldTable<T>.data(), json_detail::fieldTable<T>.size(), nullptr, 0, 0};
     static bool Scalar(JsonSaxReader& reader, void*, const JsonScalar& value) {
         if (value.kind == JsonScalar::Kind::Null) return true;
         return reader.TypeError("an object", value.KindName());

@@ -1,6 +1,8 @@
 // The streaming half of the plain-record mapper: RapidJSON SAX events routed into typed targets.
 #include "engine/serial/JsonSaxReader.h"
 
+#include "engine/serial/ListLimit.h"
+
 #include <cstring>
 
 #include <rapidjson/error/en.h>
@@ -34,7 +36,7 @@ bool SameName(const char* a, const char* b, std::size_t length) {
 }
 
 // Members of an unknown name, and everything inside them, are read and dropped.
-constexpr JsonContainerOps kSkip{false, nullptr, 0, nullptr, 0};
+constexpr JsonContainerOps kSkip{false, nullptr, 0, nullptr, 0, 0};
 
 // An escaped lone low surrogate ("\udd7a") decodes to the three bytes ED A0..BF xx, which are not UTF-8:
 // written out again they would change the text, and a reader that checks the encoding would refuse it.
@@ -145,6 +147,7 @@ bool JsonSaxReader::Parse(std::string_view text, void* target, const JsonValueOp
     options_ = options;
     rootOps_ = ops;
     rootTarget_ = target;
+    elementBudget_ = ElementBudget::For(text.size());
     // In-situ parsing decodes strings inside our own copy, so no string is copied twice. The copy ends at
     // its terminating zero, so a zero byte inside the text (never valid JSON) would cut it short: refuse it.
     if (std::memchr(text.data(), 0, text.size()) != nullptr) return Fail("the text holds a zero byte");
@@ -186,6 +189,9 @@ bool JsonSaxReader::NextValue(void*& target, const JsonValueOps*& ops) {
     if (frame.index > frame.ops->maxElements)
         return Fail("more than " + std::to_string(frame.ops->maxElements) +
                     " elements, the most this list holds");
+    if (frame.ops->elementSize > elementBudget_)
+        return Fail("the lists hold more elements than a text of this size can need");
+    elementBudget_ -= frame.ops->elementSize;
     ops = frame.ops->element(frame, target);
     return true;
 }

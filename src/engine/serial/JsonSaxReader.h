@@ -88,6 +88,7 @@ struct JsonContainerOps {
     std::size_t fieldCount;
     const JsonValueOps* (*element)(JsonFrame& frame, void*& target);
     std::size_t maxElements; // arrays: a longer list fails the read
+    std::size_t elementSize; // arrays: what one element costs, counted against the read's budget
 };
 
 struct JsonFrame {
@@ -136,6 +137,7 @@ private:
     const JsonValueOps* rootOps_ = nullptr;
     void* rootTarget_ = nullptr;
     JsonReadOptions options_;
+    std::size_t elementBudget_ = 0; // bytes the lists of this read may still spend on elements
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // One mailbox message: its JSON record and its shorter MessagePack form.
 #pragma once
 
+#include "engine/serial/ListLimit.h"
 #include "engine/serial/MsgPackCodec.h"
 #include "engine/serial/RecordFields.h"
 #include "gameservices/mail/MailContentType.h"
@@ -71,4 +72,4 @@ template <> struct engine::MsgPackCodec<Vorn::MailBoxItem> {
 
 // A mailbox is read whole on every visit; a player's messages stay far below this. Each message costs about
 // 300 bytes, so without the cap a 32 MiB reply of "{}" could ask for gigabytes.
-template <> struct engine::JsonListLimit<Vorn::MailBoxItem> { static constexpr std::size_t value = 1000; };
+template <> struct engine::ListLimit<Vorn::MailBoxItem> { static constexpr std::size_t value = 1000; };

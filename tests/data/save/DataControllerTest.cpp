@@ -151,6 +151,23 @@ TEST_F(DataControllerTest, AnUnreadableSaveStartsANewGameAndIsKeptAside) {
     EXPECT_EQ(copies, 3);
 }
 
+TEST_F(DataControllerTest, ASaveWithZerosWrittenAtLengthLoadsAsZero) {
+    // Such a number once crashed the reader at every start, so the game could never start on the folder.
+    GameData save = KeptSave();
+    save.level = 9;
+    save.exp = 12;
+    std::string json = engine::JsonRecord::ToJson(save);
+    const std::string exp = "\"exp\":12";
+    ASSERT_NE(json.find(exp), std::string::npos);
+    json.replace(json.find(exp), exp.size(), "\"exp\":0." + std::string(350, '0'));
+    WriteSave("data.dat", json);
+    DataController manager;
+    manager.LoadData();
+    ASSERT_NE(manager.gameData(), nullptr);
+    EXPECT_EQ(manager.gameData()->level, 9) << "the player's record, not a new game";
+    EXPECT_EQ(manager.gameData()->exp, 0);
+}
+
 TEST_F(DataControllerTest, AnUnreadableIslandIsRebuiltAndKeptAside) {
     WriteGameData(KeptSave());
     ASSERT_TRUE(engine::DataFolder::Write("MAP_1.dat", "broken island"));

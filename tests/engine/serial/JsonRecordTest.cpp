@@ -350,7 +350,7 @@ struct Tiny {
 
 } // namespace
 
-template <> struct engine::JsonListLimit<Tiny> { static constexpr std::size_t value = 3; };
+template <> struct engine::ListLimit<Tiny> { static constexpr std::size_t value = 3; };
 
 namespace {
 
@@ -360,8 +360,34 @@ TEST(JsonRecord, AListLongerThanItsKindHoldsFailsTheRead) {
     EXPECT_FALSE(JsonRecord::ArrayFromJson<Tiny>("[{},{},{},{}]", &error));
     EXPECT_EQ(error, "Items[3]: more than 3 elements, the most this list holds");
     // By default a list may take 16 MiB of its elements, and at least 1024.
-    static_assert(engine::JsonListLimit<Cell>::value == (std::size_t{16} << 20) / sizeof(Cell));
-    static_assert(engine::JsonListLimit<std::array<char, 1 << 20>>::value == 1024);
+    static_assert(engine::ListLimit<Cell>::value == (std::size_t{16} << 20) / sizeof(Cell));
+    static_assert(engine::ListLimit<std::array<char, 1 << 20>>::value == 1024);
+}
+
+// 64 KiB in memory for the two bytes "{}": its list's own cap (1024) would allow 64 MiB.
+struct Wide {
+    std::array<char, 65536> bytes{};
+    int x = 0;
+    ENGINE_FIELDS(Wide, x)
+};
+
+std::string EmptyRecords(std::size_t count) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < count; ++i)
+        text += i == 0 ? "{}" : ",{}";
+    return text + "]";
+}
+
+TEST(JsonRecord, TheListsOfOneReadSpendOnlyABudgetSetByTheTextsSize) {
+    static_assert(engine::ListLimit<Wide>::value == 1024);
+    // 16 MiB whatever the size of the text: 200 elements of 64 KiB read, 300 do not.
+    EXPECT_TRUE(JsonRecord::ArrayFromJson<Wide>(EmptyRecords(200)));
+    std::string error;
+    EXPECT_FALSE(JsonRecord::ArrayFromJson<Wide>(EmptyRecords(300), &error));
+    EXPECT_NE(error.find("more elements than a text of this size can need"), std::string::npos) << error;
+    // Past 16 MiB, 32 bytes per byte of text: a list of small records is never near it.
+    EXPECT_EQ(engine::ElementBudget::For(1 << 20), std::size_t{32} << 20);
+    EXPECT_EQ(JsonRecord::ArrayFromJson<Tiny>("[" + std::string(500000, ' ') + "{},{}]")->size(), 2u);
 }
 
 TEST(JsonRecord, NonFiniteNumbersAreWrittenAsZero) {
