@@ -19,6 +19,7 @@
 #include "data/tables/ConfigWrapperResource.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/MainThreadDispatcher.h"
 #include "engine/serial/JsonRecord.h"
 #include "engine/services/CloudRemoteConfig.h"
 #include "platform/FirebaseServiceController.h"
@@ -98,6 +99,9 @@ void Remote(const std::string& key, std::string_view value) {
     config.SetServerValue(key, std::string(value));
     config.FetchAsync(0, {});
     config.ActivateAsync({});
+    // Their completions wait for the main loop, which a fuzz run never steps: run them here, or every input
+    // would leave two behind.
+    engine::MainThreadDispatcher::Instance().Drain();
 }
 
 } // namespace
