@@ -51,10 +51,9 @@ template <class Converter> constexpr const char* ConverterExpected() {
     }
 }
 
-// A long number text in a message is cut short: the message says which member, not the whole input.
-inline std::string NumberForMessage(std::string_view text) {
-    return text.size() <= 40 ? std::string(text) : std::string(text.substr(0, 40)) + "...";
-}
+// Fails the read with "number <text> <what>", a long text cut short: the message says which member, not
+// the whole input. Out of line, as the message is built only when a read fails.
+bool FailNumber(JsonSaxReader& reader, std::string_view text, std::string_view what);
 
 template <class Integer> bool ReadInteger(JsonSaxReader& reader, Integer& out, const JsonScalar& value) {
     switch (value.kind) {
@@ -64,7 +63,7 @@ template <class Integer> bool ReadInteger(JsonSaxReader& reader, Integer& out, c
             out = *whole;
             return true;
         }
-        return reader.Fail("number " + NumberForMessage(value.text) + " is not an integer in range");
+        return FailNumber(reader, value.text, "is not an integer in range");
     case JsonScalar::Kind::Null:
         return true;
     default:
@@ -80,7 +79,7 @@ template <class Real> bool ReadReal(JsonSaxReader& reader, Real& out, const Json
             out = *real;
             return true;
         }
-        return reader.Fail("number " + NumberForMessage(value.text) + " is out of range");
+        return FailNumber(reader, value.text, "is out of range");
     case JsonScalar::Kind::Null:
         return true;
     default:

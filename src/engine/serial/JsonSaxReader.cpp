@@ -1,6 +1,7 @@
 // The streaming half of the plain-record mapper: RapidJSON SAX events routed into typed targets.
 #include "engine/serial/JsonSaxReader.h"
 
+#include "engine/serial/JsonRecord.h"
 #include "engine/serial/ListLimit.h"
 
 #include <cstring>
@@ -106,6 +107,18 @@ private:
 };
 
 } // namespace
+
+namespace json_detail {
+
+bool FailNumber(JsonSaxReader& reader, std::string_view text, std::string_view what) {
+    std::string message = "number ";
+    message.append(text.substr(0, 40));
+    if (text.size() > 40) message.append("...");
+    message.append(" ").append(what);
+    return reader.Fail(message);
+}
+
+} // namespace json_detail
 
 const char* JsonScalar::KindName() const {
     switch (kind) {
