@@ -22,6 +22,7 @@
 #include "ui/panels/SalvageUI.h"
 #include "world/camera/CameraController.h"
 #include "world/grid/GridBuildSystem.h"
+#include "world/zones/Bridge.h"
 
 #include <algorithm>
 #include <cctype>
@@ -237,7 +238,7 @@ const char* SimulationScript::Help() {
            "    tap X Y            press and release at the screen point (two frames)\n"
            "    tapcell X Y        tap the screen point over the centre of grid cell X,Y\n"
            "    tapobject ID       tap the middle of the touch shape of the first map object of\n"
-           "                       that id (\"r_101\", \"b_02\")\n"
+           "                       that id (\"r_101\", \"b_02\", a bridge \"br_1_1\")\n"
            "    tapui NAME         tap the centre of the active interface element whose object\n"
            "                       path ends with NAME (\"Bag\", \"PanelBot/BuildIcon\")\n"
            "    drag X1 Y1 X2 Y2 S press at the first point, move to the second over S seconds,\n"
@@ -404,6 +405,12 @@ std::optional<Vector2> SimulationScript::ObjectScreenPoint(const std::string& id
         if (auto* shape = object->gameObject()->GetComponentInChildren<engine::Collider2D>())
             return ScreenPointOf(shape->bounds().center);
         return ScreenPointOf(object->GetRenderPosition());
+    }
+    for (Bridge* bridge : engine::Engine::Current().FindObjectsOfType<Bridge>()) {
+        if (bridge->id != id) continue;
+        if (auto* shape = bridge->gameObject()->GetComponent<engine::Collider2D>())
+            return ScreenPointOf(shape->bounds().center);
+        return ScreenPointOf(bridge->gameObject()->transform().position());
     }
     return std::nullopt;
 }

@@ -19,6 +19,7 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/world2d/BoxCollider2D.h"
 #include "engine/world2d/Grid.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "engine/world2d/SpriteRenderer.h"
@@ -142,6 +143,10 @@ void BuildBridges(const MapLayout& layout, engine::GameObject* grid) {
         root->transform().SetPosition(cells->CellToWorld(entry.cell));
         auto* bridge = root->AddComponent<Bridge>();
         bridge->id = entry.id;
+        // Where a finger finds it: over its picture.
+        auto* shape = root->AddComponent<engine::BoxCollider2D>();
+        shape->SetSize({2, 2});
+        shape->SetOffset({0, 0.5f});
         for (const char* look : {"Unlocked", "Locked"}) {
             auto* picture = engine::GameObject::Create(look, root);
             picture->transform().localPosition = {0, 0.5f, 0};

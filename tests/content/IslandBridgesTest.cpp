@@ -10,10 +10,14 @@
 #include "data/records/sheets/MapRemoteConfig.h"
 #include "data/save/PlayerPrefController.h"
 #include "data/tables/ConfigWrapperItem.h"
+#include "engine/input/InputSimulator.h"
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
+#include "engine/world2d/Camera.h"
+#include "engine/world2d/Collider2D.h"
 #include "ui/framework/Notify.h"
 #include "ui/panels/UpgradeBridgeUI.h"
+#include "world/camera/CameraController.h"
 #include "world/grid/GridBuildSystem.h"
 #include "world/pathfinding/IsometricPathFinding.h"
 #include "world/zones/Bridge.h"
@@ -35,6 +39,19 @@ protected:
     }
     static UpgradeBridgeElement& Row(int index) {
         return *UpgradeBridgeUI::Instance()->elements.at(static_cast<std::size_t>(index)).Get();
+    }
+    // A finger on the bridge: the camera over it, a press in one frame and the release in the next.
+    void TapOn(Bridge* bridge) {
+        engine::Camera* camera = CameraController::Instance()->MainCamera();
+        const engine::Vector3 at = bridge->gameObject()->GetComponent<engine::Collider2D>()->bounds().center;
+        engine::Vector3 eye = camera->transform().position();
+        camera->transform().SetPosition({at.x, at.y, eye.z});
+        const engine::Vector2 screen = camera->WorldToScreenPoint(at).XY();
+        engine::InputSimulator::TouchDown(screen);
+        Frames(1);
+
+        engine::InputSimulator::TouchUp(screen);
+        Frames(2);
     }
     static bool Open(const std::string& id) {
         const BridgeState* state = DataWrapperBridge::GetBridgeState(id);
@@ -64,6 +81,7 @@ TEST_F(IslandBridgesTest, ZonesOfCellsAnchorsAndOneSidedAdjacency) {
 
 TEST_F(IslandBridgesTest, ATapOnALockedBridgeSaysWhyOrOpensItsPanel) {
     RunToIsland();
+    engine.RunSeconds(5);                  // the curtain opens
     Bridge* bridge = FindBridge("br_1_2"); // level 3, quest q1_05
     ASSERT_NE(bridge, nullptr);
     ASSERT_FALSE(bridge->IsUnlocked());
@@ -73,19 +91,19 @@ TEST_F(IslandBridgesTest, ATapOnALockedBridgeSaysWhyOrOpensItsPanel) {
     DataWrapperInfo::SetLevel(2);
     bridge->OnClick();
     Frames(1);
+    EXPECT_EQ(NoticeText(), "") << "a call outside a clean release is no tap";
+    TapOn(bridge);
     EXPECT_EQ(NoticeText(), GameUtils::GetTranslateText("unlock_at_level", {"3"}));
     EXPECT_FALSE(UpgradeBridgeUI::ExistingInstance() &&
                  UpgradeBridgeUI::ExistingInstance()->gameObject()->activeSelf());
 
     DataWrapperInfo::SetLevel(3);
     DataWrapperQuest::GetAllCompleteQuest().erase("q1_05");
-    bridge->OnClick();
-    Frames(1);
+    TapOn(bridge);
     EXPECT_EQ(NoticeText(), GameUtils::GetTranslateText("Not unlocked"));
 
     DataWrapperQuest::GetAllCompleteQuest().insert("q1_05");
-    bridge->OnClick();
-    Frames(1);
+    TapOn(bridge);
     ASSERT_NE(UpgradeBridgeUI::ExistingInstance(), nullptr);
     EXPECT_TRUE(UpgradeBridgeUI::ExistingInstance()->gameObject()->activeSelf());
     EXPECT_TRUE(Row(0).gameObject()->activeSelf());

@@ -5,6 +5,7 @@
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
+#include "core/input/TouchInputHelper.h"
 #include "core/pool/AnimatorSkeletonController.h"
 #include "data/accessors/DataWrapperBridge.h"
 #include "data/accessors/DataWrapperInfo.h"
@@ -156,7 +157,7 @@ void Bridge::Pulse() {
 }
 
 void Bridge::OnClick() {
-    if (!zone_ || IsUnlocked()) return;
+    if (!TouchInputHelper::IsClick() || !zone_ || IsUnlocked()) return;
     Pulse();
     const int unlockLevel = data_ != nullptr ? data_->unlockLevel : 1;
     if (DataWrapperInfo::Level() < unlockLevel) {
