@@ -34,6 +34,7 @@
 #include "world/zones/Bridge.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace game {
@@ -98,6 +99,22 @@ engine::GameObject* BuildGround(const MapLayout& layout) {
     build->roadTileBase = GroundTile("road", engine::Color(0.86f, 0.76f, 0.52f, 1));
     build->greenTileBase = GroundTile("placeable", engine::Color(0.3f, 0.9f, 0.3f, 0.6f), true);
     build->redTileBase = GroundTile("unplaceable", engine::Color(0.95f, 0.25f, 0.2f, 0.6f), true);
+    // The beach: a ring of shore tiles around the island's ground, drawn only where the shore has art.
+    if (engine::TilePtr shore = GroundTile("shore", engine::Color(0.95f, 0.85f, 0.6f, 1)); shore->sprite) {
+        std::set<std::pair<int, int>> ground;
+        for (const CellArea* area : {&layout.buildable, &layout.roads}) {
+            for (const engine::Vector2Int cell : area->Cells())
+                ground.emplace(cell.x, cell.y);
+        }
+        auto* beach = Layer(gridObject, "Shore", -1, {}, nullptr);
+        for (const auto& [x, y] : ground) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    if (!ground.contains({x + dx, y + dy})) beach->SetTile({x + dx, y + dy}, shore);
+                }
+            }
+        }
+    }
     build->buildableTileMap = Layer(gridObject, "Buildable", 0, layout.buildable, build->buildableTileBase);
     build->roadTileMap = Layer(gridObject, "Road", 1, layout.roads, build->roadTileBase);
     build->secondaryMineralTileMap =

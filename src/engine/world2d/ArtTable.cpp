@@ -80,9 +80,9 @@ std::optional<ArtTable> ArtTable::Parse(std::string_view text, std::string& erro
                 picture.pivot = {Number(value, "pivotX", 0.5f), Number(value, "pivotY", 0.5f)};
                 picture.pixelsPerUnit = Number(value, "pixelsPerUnit", 100);
                 if (auto b = value.find("border"); b != value.end()) {
-                    if (!b->is_array() || b->size() != 4 || !std::all_of(b->begin(), b->end(), [](const json& n) {
-                            return n.is_number() && n.get<double>() >= 0;
-                        })) {
+                    if (!b->is_array() || b->size() != 4 ||
+                        !std::all_of(b->begin(), b->end(),
+                                     [](const json& n) { return n.is_number() && n.get<double>() >= 0; })) {
                         error = "picture " + address + ": border is not four lengths";
                         return std::nullopt;
                     }
@@ -119,7 +119,8 @@ std::optional<ArtTable> ArtTable::Parse(std::string_view text, std::string& erro
     for (const auto& [address, target] : table.aliases_) {
         std::set<std::string_view> seen{address};
         std::string_view at = target;
-        for (auto next = table.aliases_.find(at); next != table.aliases_.end(); next = table.aliases_.find(at)) {
+        for (auto next = table.aliases_.find(at); next != table.aliases_.end();
+             next = table.aliases_.find(at)) {
             if (!seen.insert(at).second || seen.size() > kMaxAliasSteps) {
                 error = "alias " + address + " goes round in a circle";
                 return std::nullopt;
