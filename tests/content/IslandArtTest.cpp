@@ -27,12 +27,29 @@ json Sheet(const std::string& name) {
 
 // What the interface builds its styles and overlays from.
 const char* const kInterface[] = {
-    "UI/popup_frame.png", "UI/tab_page.png",    "UI/button_green.png", "UI/button_red.png",
-    "UI/button_brown.png", "UI/button_blue.png", "UI/tab.png",          "UI/cell.png",
-    "UI/toast.png",        "UI/bar_back.png",    "UI/bar_fill.png",     "UI/hand.png",
-    "UI/dot_red.png",      "UI/tick.png",        "UI/hud_exp.png",      "UI/hud_energy.png",
-    "UI/hud_gem.png",      "UI/hud_map.png",     "UI/hud_bag.png",      "UI/hud_build.png",
-    "Gameplay/bubble_blue.png", "Gameplay/bubble_red.png", "Gameplay/arrow_find.png",
+    "UI/popup_frame.png",
+    "UI/tab_page.png",
+    "UI/button_green.png",
+    "UI/button_red.png",
+    "UI/button_brown.png",
+    "UI/button_blue.png",
+    "UI/tab.png",
+    "UI/cell.png",
+    "UI/toast.png",
+    "UI/bar_back.png",
+    "UI/bar_fill.png",
+    "UI/hand.png",
+    "UI/dot_red.png",
+    "UI/tick.png",
+    "UI/hud_exp.png",
+    "UI/hud_energy.png",
+    "UI/hud_gem.png",
+    "UI/hud_map.png",
+    "UI/hud_bag.png",
+    "UI/hud_build.png",
+    "Gameplay/bubble_blue.png",
+    "Gameplay/bubble_red.png",
+    "Gameplay/arrow_find.png",
 };
 
 class IslandArtTest : public testsupport::NeedsShippedContent, public ::testing::Test {
@@ -73,7 +90,8 @@ protected:
             std::string id = object.value("template", "");
             std::set<std::string> stages;
             while (!id.empty() && stages.insert(id).second) {
-                if (const std::string picture = game::MapTemplatePicture(id); !picture.empty()) out.insert(picture);
+                if (const std::string picture = game::MapTemplatePicture(id); !picture.empty())
+                    out.insert(picture);
                 auto row = minerals.find(id);
                 if (row == minerals.end()) break;
                 Items(json::array({row->second["cost"]}), items);
@@ -89,7 +107,8 @@ protected:
         if (!layout.value("clouds", json::array()).empty()) out.insert("Clouds/fog.png");
         out.insert({"Tiles/buildable.png", "Tiles/placeable.png", "Tiles/unplaceable.png"});
         if (!layout.value("roads", json::array()).empty()) out.insert("Tiles/road.png");
-        if (!layout.value("secondaryMinerals", json::array()).empty()) out.insert("Tiles/secondary_mineral.png");
+        if (!layout.value("secondaryMinerals", json::array()).empty())
+            out.insert("Tiles/secondary_mineral.png");
         for (const auto& quest : Sheet("Config/ConfigQuests_" + n + ".json")) {
             Items(quest.value("requirement", json::array()), items);
             Items(quest.value("rewards", json::array()), items);
@@ -182,8 +201,10 @@ TEST_F(IslandArtTest, EveryPictureIsThereWithASizeInThePaletteAndStrokeWidths) {
             continue;
         }
         EXPECT_TRUE(ArtTable::SvgSize(*text)) << picture.file << " has no size";
-        for (auto it = std::sregex_iterator(text->begin(), text->end(), hex); it != std::sregex_iterator(); ++it)
-            EXPECT_TRUE(colours.contains(it->str())) << picture.file << ": " << it->str() << " is not in the palette";
+        for (auto it = std::sregex_iterator(text->begin(), text->end(), hex); it != std::sregex_iterator();
+             ++it)
+            EXPECT_TRUE(colours.contains(it->str()))
+                << picture.file << ": " << it->str() << " is not in the palette";
         for (auto it = std::sregex_iterator(text->begin(), text->end(), width); it != std::sregex_iterator();
              ++it)
             EXPECT_TRUE(widths.contains(std::stod((*it)[1].str())))

@@ -16,7 +16,8 @@ namespace {
 int OpaqueShare(const SDL_Surface* s) {
     int opaque = 0;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x)
             opaque += (row[x] >> 24) > 0 ? 1 : 0;
     }
@@ -32,7 +33,8 @@ protected:
         if (!target_) {
             target_ = std::make_unique<game::OffscreenTarget>(kSize, kSize);
             EXPECT_TRUE(target_->ok()) << target_->error();
-            cache_ = std::make_unique<game::TextureCache>(target_->renderer(), nullptr, contentDir_.string(), true);
+            cache_ = std::make_unique<game::TextureCache>(target_->renderer(), nullptr, contentDir_.string(),
+                                                          true);
         }
         return *cache_;
     }
@@ -67,7 +69,8 @@ TEST_F(DrawnArtTest, EveryShippedPictureDrawsAtItsOwnSize) {
 }
 
 TEST_F(DrawnArtTest, PicturesAreDrawnAtTheShownSizeAndKeptPerSize) {
-    WriteSvg("disc.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20">
+    WriteSvg("disc.svg",
+             R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20">
 <circle cx="10" cy="10" r="10" fill="#ff0000"/></svg>)");
     auto sprite = MakeSprite("Test/disc.png", 20, "disc.svg");
     game::TextureCache& cache = Cache();
