@@ -1,9 +1,10 @@
 // The island scenes "MAP_1" to "MAP_10", built from the island's layout: the grid with its tile layers and
 // its build and walkable grids, the objects laid out in the scene, the map manager (which restores the
-// saved objects and announces the loaded island), a camera over the start, the interface (HUD and popup
-// layer) and the opening curtain.
+// saved objects and announces the loaded island), the camera with the touch services, the interface (HUD and
+// popup layer) and the opening curtain.
 #include "content/scenes/MapScenes.h"
 
+#include "content/scenes/IslandCamera.h"
 #include "content/scenes/SceneParts.h"
 #include "content/templates/MapTemplates.h"
 #include "content/ui/InterfaceTemplates.h"
@@ -17,7 +18,6 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
-#include "engine/world2d/Camera.h"
 #include "engine/world2d/Grid.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "engine/world2d/SpriteRenderer.h"
@@ -243,14 +243,7 @@ void BuildIslandWorld(const MapLayout& layout) {
     BuildCharacters(layout, grid);
     BuildMapManager(layout, grid);
 
-    auto* cameraObject = engine::GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    const engine::Vector3 start = grid->GetComponent<engine::Grid>()->GetCellCenterWorld(layout.camera.start);
-    cameraObject->transform().localPosition = {start.x, start.y, -10};
-    // The sea around the island.
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->backgroundColor = engine::Color(0.16f, 0.52f, 0.74f, 1.0f);
-    camera->orthographicSize = layout.camera.size;
+    BuildIslandCamera(layout, grid);
 }
 
 namespace {
