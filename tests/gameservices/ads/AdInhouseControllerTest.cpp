@@ -1,7 +1,7 @@
 // The house-ad controller over real loopback HTTP: the configuration step after each login, campaign
 // downloads into the house-ad folder, the stored slot table, the folder clean-up, refused names and
 // addresses, and shows with their reports.
-#include "ads/HouseAdFixture.h"
+#include "HouseAdFixture.h"
 
 #include "engine/net/Network.h"
 #include "engine/scene/FindObjectsOfType.h"

@@ -1,6 +1,6 @@
 // The ad router over real loopback HTTP: the back end's ad source picks house ads or the mediation
 // providers, with the fall-back to the other side, the kinds by orientation and the single instance.
-#include "ads/HouseAdFixture.h"
+#include "HouseAdFixture.h"
 
 #include "engine/scene/FindObjectsOfType.h"
 #include "gameservices/ads/CustomAdsController.h"

@@ -1,6 +1,6 @@
 // The house-ad views on the engine's clock: the interstitial's and the video's countdowns in real time,
 // their clicks and closes, the icon's fill, the links they may open and the event logger's lines.
-#include "ads/HouseAdFixture.h"
+#include "HouseAdFixture.h"
 
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/serial/JsonRecord.h"

@@ -1,6 +1,6 @@
 // The client's sample scenes against the fake back end: the hub's configuration, update check and
 // login, the ad router sample falling through to the house ads, and the notification sample.
-#include "ads/HouseAdFixture.h"
+#include "HouseAdFixture.h"
 
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/Scene.h"
