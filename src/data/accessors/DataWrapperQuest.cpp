@@ -270,6 +270,29 @@ std::vector<QuestState> DataWrapperQuest::CompleteQuest(const std::string& id) {
     return UnlockNewQuests();
 }
 
+void DataWrapperQuest::DropActiveQuests() {
+    if (MapState* map = CurrentIsland("DataWrapperQuest", "no active quest is dropped"))
+        map->questStates.clear();
+}
+
+void DataWrapperQuest::ReplaceCompletedQuests(std::vector<std::string> ids) {
+    GetAllCompleteQuest() = {ids.begin(), ids.end()};
+    Data().questsCompleted = std::move(ids);
+    ForgetQuestIndex();
+}
+
+void DataWrapperQuest::ForgetCompletedQuest(const std::string& id) {
+    auto& completed = Data().questsCompleted;
+    if (auto it = std::find(completed.begin(), completed.end(), id); it != completed.end())
+        completed.erase(it);
+    GetAllCompleteQuest().erase(id);
+    ForgetQuestIndex();
+}
+
+void DataWrapperQuest::ForgetQuestIndex() {
+    if (Instance() != nullptr) Instance()->questsGroup_.clear();
+}
+
 // ---- Cave quests ----
 
 bool DataWrapperQuest::CanCaveQuestUnlock(const CaveQuestData& data) {
@@ -430,6 +453,10 @@ SideQuestState* DataWrapperQuest::GetSideQuestByMap(int mapId) {
     auto it = std::find_if(lines.begin(), lines.end(),
                            [mapId](const SideQuestState& s) { return s.mapId == mapId; });
     return it != lines.end() ? &*it : nullptr;
+}
+
+void DataWrapperQuest::DropSideQuests(int mapId) {
+    std::erase_if(Data().sideQuestStates, [mapId](const SideQuestState& s) { return s.mapId == mapId; });
 }
 
 // ---- Achievement counters ----
