@@ -22,6 +22,7 @@
 #include "gameservices/samples/scenes/SampleMediationAdapters.h"
 #include "gameservices/samples/scenes/SendNotificationController.h"
 #include "gameservices/samples/scenes/TestAdsController.h"
+#include "gameservices/samples/scenes/VornSample.h"
 
 #include <functional>
 
@@ -140,6 +141,11 @@ void BuildLeaderboard() {
     auto* canvas = Canvas("LeaderBoardCanvas");
     Back(canvas);
     TextRow("Title", canvas, 1, "Leaderboard");
+    // Every client call from one button; ranking events and a stopwatch from the keyboard.
+    auto* sample = canvas->AddComponent<VornSample>();
+    auto* run = ButtonRow("Sample", canvas, 2, "Sample");
+    run->onClick.AddListener([sample] { sample->Sample(); }, sample->Lifetime());
+    TextRow("Keys", canvas, 3, "Esc: score  Backspace: events  Return: claims  S/E: stopwatch");
 }
 
 void BuildNotification() {
