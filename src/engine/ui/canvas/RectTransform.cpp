@@ -77,8 +77,7 @@ void RectTransform::ResolveWith(const Rect& parent) const {
     } else {
         local = ref + (local - lastReference_);
     }
-    t.localPosition.x = local.x;
-    t.localPosition.y = local.y;
+    t.localPosition = {local.x, local.y, t.localPosition.z};
     lastLocal_ = local;
     lastReference_ = ref;
     lastParent_ = parentGo;
@@ -118,8 +117,8 @@ Vector2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 value) {
     Resolve();
     const Vector2 local = lastReference_ + value;
-    transform().localPosition.x = local.x;
-    transform().localPosition.y = local.y;
+    Transform& t = transform();
+    t.localPosition = {local.x, local.y, t.localPosition.z};
     lastLocal_ = local;
 }
 

@@ -231,11 +231,12 @@ void ScrollRect::SetNormalizedPosition(float value, int axis) {
     UpdateBounds();
     const float hidden = ui::Get(content_.size(), axis) - ui::Get(view_.size(), axis);
     const float targetMin = ui::Get(view_.min, axis) - value * hidden;
-    Vector3& local = c->transform().localPosition;
+    Vector3 local = c->transform().localPosition;
     const float current = axis == 0 ? local.x : local.y;
     const float next = current + targetMin - ui::Get(content_.min, axis);
     if (std::fabs(current - next) > 0.01f) {
         (axis == 0 ? local.x : local.y) = next;
+        c->transform().localPosition = local; // the whole value, so the change is seen
         ui::Set(velocity_, axis, 0);
         UpdateBounds();
     }
