@@ -2,8 +2,10 @@
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/UiComponents.h"
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasUpdateService.h"
 #include "engine/ui/canvas/UiMath.h"
 
 #include <algorithm>
@@ -59,9 +61,18 @@ void RectTransform::Resolve() const {
     ResolveWith(ParentRectResolved());
 }
 
+void RectTransform::RectChanged() const {
+    if (!Engine::HasCurrent()) return;
+    if (auto* service = Engine::Current().FindService<CanvasUpdateService>()) service->OnRectChanged(*this);
+}
+
 void RectTransform::ResolveWith(const Rect& parent) const {
     const Vector2 size = ui::Mul(parent.size(), anchorMax_ - anchorMin_) + sizeDelta_;
-    rect_ = Rect({-pivot_.x * size.x, -pivot_.y * size.y}, size);
+    const Rect resolved({-pivot_.x * size.x, -pivot_.y * size.y}, size);
+    if (!(resolved == rect_) || !placed_) {
+        rect_ = resolved;
+        RectChanged();
+    }
 
     Transform& t = transform();
     const Vector2 ref = Reference(parent);

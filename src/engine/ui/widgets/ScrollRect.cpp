@@ -51,9 +51,10 @@ bool ScrollRect::HandlesEvent(EventTriggerType type) const {
     }
 }
 
-// Positions must be measured against this frame's layout (content filled in the same frame).
+// Positions must be measured against this frame's layout (content filled in the same frame); only what
+// changed there is laid out.
 void ScrollRect::EnsureLayout() const {
-    if (RectTransform* c = content.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(*c);
+    if (RectTransform* c = content.Get()) LayoutRebuilder::UpdateLayout(*c);
 }
 
 ScrollRect::Box ScrollRect::ContentBox() const {
