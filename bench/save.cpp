@@ -1,5 +1,6 @@
-// One save of a well-played island: the main-thread part of CheckSaveData (both texts taken, "data.dat"
-// scrambled, wrapped and written) against the island's background write it leaves behind.
+// One forced save of a well-played island: the main-thread share of CheckSaveData (both texts taken; goal:
+// under 1 ms) beside the background share it leaves to the ordered file worker (both files scrambled,
+// wrapped and written atomically), and the parts on their own.
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/records/saved/GameData.h"
 #include "data/records/saved/MapState.h"
@@ -64,13 +65,13 @@ private:
     std::filesystem::path folder_;
 };
 
-// What the frame pays: both dirty, one CheckSaveData.
+// What the frame pays: both dirty, one forced CheckSaveData (as at a pause, a purchase or a journey).
 void BM_CheckSaveDataMainThread(benchmark::State& state) {
     SaveSetup setup(static_cast<int>(state.range(0)));
     std::size_t islandBytes = engine::JsonRecord::ToJson(*game::DataWrapperInfo::CurrentMap()).size();
     for (auto _ : state) {
         setup.controller.SaveData(true);
-        const bool wrote = setup.controller.CheckSaveData(false);
+        const bool wrote = setup.controller.CheckSaveData(true);
         benchmark::DoNotOptimize(wrote);
         state.PauseTiming();
         setup.Settle();
@@ -79,6 +80,21 @@ void BM_CheckSaveDataMainThread(benchmark::State& state) {
     state.counters["island_json_bytes"] = static_cast<double>(islandBytes);
 }
 BENCHMARK(BM_CheckSaveDataMainThread)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the same save leaves to the worker: from CheckSaveData's return until both files are on the disk.
+void BM_CheckSaveDataBackground(benchmark::State& state) {
+    SaveSetup setup(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        setup.controller.SaveData(true);
+        setup.controller.CheckSaveData(true);
+        const auto start = std::chrono::steady_clock::now();
+        setup.controller.WaitForPendingWrites();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        setup.engine.Step(1.0 / 60);
+    }
+}
+BENCHMARK(BM_CheckSaveDataBackground)->Arg(5000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The island's share, done by the worker: scrambling, wrapping and the atomic write.
 void BM_IslandBackgroundWrite(benchmark::State& state) {

@@ -235,7 +235,7 @@ std::shared_ptr<MapState> DataController::LoadMapData(int mapId, bool forceNewDa
     std::shared_ptr<MapState> map;
     if (!forceNewData) {
         const std::string fileName = MapFileName(mapId);
-        mapWriter_.WaitFor(MapPath(mapId));
+        writer_.WaitFor(MapPath(mapId));
         LoadedText text;
         if (std::optional<MapState> read = ReadRecord<MapState>(fileName, "an island", text)) {
             map = std::make_shared<MapState>(std::move(*read));
@@ -303,19 +303,45 @@ bool DataController::CheckSaveData(bool onApplicationPauseOrForce) {
     if (!gameDataBackUp.empty() && !onApplicationPauseOrForce) return false;
 
     const bool useSnapshot = onApplicationPauseOrForce && !gameDataBackUp.empty();
-    const std::string text = useSnapshot ? gameDataBackUp : RecordText(*gameData_);
+    std::string text = useSnapshot ? gameDataBackUp : RecordText(*gameData_);
+    DataControllerDelaySaver* saver = dataSaver.Get();
+    RecordWrite write;
+    write.sequence = recordWrites_ + 1;
+    write.snapshot = useSnapshot ? gameDataBackUp : std::string();
+    write.withMap = shouldSaveMap;
+    write.stamp = saver != nullptr ? saver->LocalDataTimeStamp : 0;
+    std::weak_ptr<const void> alive = alive_;
     std::string error;
-    if (!engine::DataFolder::Write(DATA_FILE, SaveFile::Encode(text), &error)) {
+    const bool started = writer_.WriteNow(
+        DATA_FILE, std::move(text),
+        [this, alive, write](bool ok, const std::string& failure) mutable {
+            if (!alive.expired()) OnRecordWritten(ok, failure, std::move(write));
+        },
+        error);
+    if (!started) {
         // Both flags, the snapshot and the stamp stay as they are: the next frame tries again.
         engine::Log::Error(std::string("Saving ") + DATA_FILE + " failed: " + error);
         return false;
     }
+    recordWrites_ = write.sequence;
     if (useSnapshot) gameDataBackUp.clear();
     if (shouldSaveMap) SaveMap(PlayerPrefController::CurrentMap());
     shouldSave = false;
     shouldSaveMap = false;
-    if (auto* saver = dataSaver.Get()) saver->LocalDataTimeStamp = engine::Time::time();
+    if (saver != nullptr) saver->LocalDataTimeStamp = engine::Time::time();
     return true;
+}
+
+void DataController::OnRecordWritten(bool ok, const std::string& error, RecordWrite write) {
+    if (ok) return;
+    engine::Log::Error(std::string("Saving ") + DATA_FILE + " failed: " + error);
+    // A later write carries newer state and answers for itself; only the newest puts things back.
+    if (write.sequence != recordWrites_) return;
+    shouldSave = true;
+    shouldSaveMap = shouldSaveMap || write.withMap;
+    if (!write.snapshot.empty() && gameDataBackUp.empty()) gameDataBackUp = std::move(write.snapshot);
+    // The stamp goes back, so the delayed saver tries again at once, as after a failure found at the start.
+    if (auto* saver = dataSaver.Get()) saver->LocalDataTimeStamp = write.stamp;
 }
 
 void DataController::SaveMap(int mapId) {
@@ -332,7 +358,7 @@ void DataController::SaveMap(int mapId) {
         text = engine::JsonRecord::ToJson(*map);
     }
     std::weak_ptr<const void> alive = alive_;
-    mapWriter_.Write(
+    writer_.Write(
         MapPath(mapId), std::move(text),
         [this, alive, mapId, snapshot = std::move(snapshot)](bool ok, const std::string& error) mutable {
             if (!alive.expired()) OnMapWritten(mapId, ok, error, std::move(snapshot));
@@ -368,7 +394,7 @@ bool DataController::IsSaveFileName(const std::string& fileName) const {
 void DataController::SaveAllData() {
     for (const std::string& file : engine::DataFolder::ListFiles()) {
         if (!IsSaveFileName(file)) continue;
-        mapWriter_.WaitFor(engine::DataFolder::Root() / file);
+        writer_.WaitFor(engine::DataFolder::Root() / file);
         std::string error;
         if (!engine::DataFolder::Delete(file, &error))
             engine::Log::Error("Deleting " + file + " failed: " + error);
@@ -398,7 +424,7 @@ void DataController::ResetDataMap(int mapId) {
     gameData_->maps.Drop(mapId);
     std::erase_if(gameData_->sideQuestStates, [mapId](const SideQuestState& s) { return s.mapId == mapId; });
     const std::string fileName = MapFileName(mapId);
-    mapWriter_.WaitFor(MapPath(mapId));
+    writer_.WaitFor(MapPath(mapId));
     if (engine::DataFolder::Exists(fileName)) {
         std::string error;
         if (!engine::DataFolder::Delete(fileName, &error))
@@ -422,7 +448,7 @@ void DataController::LoadAllMap() {
 
 std::string DataController::GetMapDataJSON(int mapId) {
     const std::string fileName = MapFileName(mapId);
-    mapWriter_.WaitFor(MapPath(mapId));
+    writer_.WaitFor(MapPath(mapId));
     LoadedText text;
     // Only an island goes to the cloud copy: text that unwraps but does not read as one counts as unreadable.
     if (ReadRecord<MapState>(fileName, "an island", text)) return std::move(*text.json);
@@ -431,7 +457,7 @@ std::string DataController::GetMapDataJSON(int mapId) {
 }
 
 void DataController::WaitForPendingWrites() {
-    mapWriter_.WaitUntilIdle();
+    writer_.WaitUntilIdle();
 }
 
 // ---- Energy regeneration ----

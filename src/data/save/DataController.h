@@ -5,7 +5,7 @@
 #include "core/container/GameManager.h"
 #include "data/accessors/BaseDataWrapper.h"
 #include "data/records/saved/GameData.h"
-#include "data/save/MapSaveQueue.h"
+#include "data/save/SaveWriter.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/WeakRef.h"
 
@@ -42,7 +42,10 @@ public:
     // Marks the record (and with `includeMap` the current island) as changed; writes nothing.
     void SaveData(bool includeMap);
     // Writes what is dirty; `onApplicationPauseOrForce` also writes within the saver's interval and writes a
-    // pending tutorial snapshot. True when "data.dat" was written.
+    // pending tutorial snapshot. The texts are taken here; scrambling, wrapping and the writes themselves run
+    // on the ordered file worker. True when the write of "data.dat" started: the dirty flags are cleared and
+    // the saver's stamp moves; a write that then fails is reported on a later frame and puts them back (the
+    // tutorial snapshot it carried pending again). False when the folder took no file: nothing changes.
     bool CheckSaveData(bool onApplicationPauseOrForce);
     // Starts the background write of a loaded island.
     void SaveMap(int mapId);
@@ -65,7 +68,7 @@ public:
     std::string GetMapDataJSON(int mapId);
     void InitializeWrappers();
 
-    // Blocks until every island write asked for so far is on the disk (tools, tests, the end of a run).
+    // Blocks until every save write asked for so far is on the disk (tools, tests, the end of a run).
     void WaitForPendingWrites();
 
     // The save lock every island write holds.
@@ -104,6 +107,14 @@ private:
     bool IsSaveFileName(const std::string& fileName) const;
 
     void OnMapWritten(int mapId, bool ok, const std::string& error, std::string snapshot);
+    // What a write of "data.dat" puts back when it fails.
+    struct RecordWrite {
+        uint64_t sequence = 0;
+        std::string snapshot; // the tutorial snapshot it carried, if any
+        bool withMap = false;
+        double stamp = 0; // the saver's stamp before it
+    };
+    void OnRecordWritten(bool ok, const std::string& error, RecordWrite write);
 
     void EnergyCatchUp();
     void EnergyTick();
@@ -114,7 +125,8 @@ private:
     engine::Routine DailyLevelReport(std::weak_ptr<const void> alive);
 
     std::unique_ptr<GameData> gameData_;
-    MapSaveQueue mapWriter_;
+    SaveWriter writer_;
+    uint64_t recordWrites_ = 0; // writes of "data.dat" started
     // Routines and completions reach this manager through it; they end once it is gone.
     std::shared_ptr<const void> alive_;
 };

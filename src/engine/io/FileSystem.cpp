@@ -51,12 +51,32 @@ bool FileSystem::IsTemporaryName(const std::string& fileName) {
 }
 
 bool FileSystem::WriteAtomically(const Path& path, std::string_view bytes, std::string& error) {
+    const auto write = BeginAtomicWrite(path, error);
+    return write && FinishAtomicWrite(*write, bytes, error);
+}
+
+std::optional<FileSystem::AtomicWrite> FileSystem::BeginAtomicWrite(const Path& path, std::string& error) {
     const Path folder = path.parent_path().empty() ? Path(".") : path.parent_path();
-    if (!CreateFolders(folder, error)) return false;
-    const Path temporary =
-        folder / (std::string(kTemporaryPrefix) + Crypto::HexLower(Crypto::RandomBytes(8)));
-    int handle = CreateExclusive(temporary, error);
-    if (handle < 0) return false;
+    if (!CreateFolders(folder, error)) return std::nullopt;
+    AtomicWrite write;
+    write.path = path;
+    write.temporary = folder / (std::string(kTemporaryPrefix) + Crypto::HexLower(Crypto::RandomBytes(8)));
+    write.handle = CreateExclusive(write.temporary, error);
+    if (write.handle < 0) return std::nullopt;
+    return write;
+}
+
+void FileSystem::AbandonAtomicWrite(const AtomicWrite& write) {
+    std::string ignored;
+    Close(write.handle, ignored);
+    Remove(write.temporary, ignored);
+}
+
+bool FileSystem::FinishAtomicWrite(const AtomicWrite& write, std::string_view bytes, std::string& error) {
+    const Path& path = write.path;
+    const Path& temporary = write.temporary;
+    const Path folder = path.parent_path().empty() ? Path(".") : path.parent_path();
+    const int handle = write.handle;
     std::string ignored;
     if (!Write(handle, bytes, error) || !Flush(handle, error)) {
         Close(handle, ignored);

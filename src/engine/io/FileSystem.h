@@ -28,6 +28,18 @@ public:
     // the new one, never a torn one. The temporary file is removed when a step fails.
     bool WriteAtomically(const Path& path, std::string_view bytes, std::string& error);
 
+    // The same write in two halves, so they can run on different threads: Begin makes the temporary file
+    // (a folder that takes no new file is known at once, before any bytes exist), Finish writes, flushes,
+    // closes and renames it, and Abandon closes and removes it unwritten.
+    struct AtomicWrite {
+        Path path;
+        Path temporary;
+        int handle = -1;
+    };
+    std::optional<AtomicWrite> BeginAtomicWrite(const Path& path, std::string& error);
+    bool FinishAtomicWrite(const AtomicWrite& write, std::string_view bytes, std::string& error);
+    void AbandonAtomicWrite(const AtomicWrite& write);
+
     // `relative` made normal, when it names a place beneath the folder it is taken from; none when it is
     // empty, absolute or climbs out ("../x", "a/../../x").
     static std::optional<Path> NormalRelative(const Path& relative);

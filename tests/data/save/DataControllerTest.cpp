@@ -268,6 +268,37 @@ TEST_F(DataControllerTest, AFailedForcedSaveKeepsTheTutorialSnapshotPending) {
     EXPECT_EQ(ReadSave<GameData>("data.dat")->level, 4);
 }
 
+TEST_F(DataControllerTest, TheMainThreadOnlyTakesTheTextsAndAFailureOnTheWorkerPutsTheStateBack) {
+    Boot();
+    PastInterval();
+    DataWrapperInfo::SetLevel(4);
+    controller->SaveBackUp();
+    DataWrapperInfo::SetLevel(6);
+    controller->SaveData(true);
+    const double stamp = controller->dataSaver.Get()->LocalDataTimeStamp;
+    // The file's bytes are made and written on the worker, after the call returned; its flush fails there.
+    files.FailNth(testsupport::SaveFileSystem::Step::Flush, 1);
+    EXPECT_TRUE(controller->CheckSaveData(true)) << "the write started";
+    EXPECT_TRUE(controller->gameDataBackUp.empty());
+    EXPECT_FALSE(controller->shouldSave);
+    controller->WaitForPendingWrites();
+    EXPECT_FALSE(controller->shouldSave) << "the failure is told on the main thread, on a later frame";
+    Frames(1);
+    EXPECT_TRUE(log.Contains("Saving data.dat failed: injected flush failure"));
+    EXPECT_TRUE(controller->shouldSave);
+    EXPECT_TRUE(controller->shouldSaveMap);
+    EXPECT_FALSE(controller->gameDataBackUp.empty()) << "the snapshot it carried is pending again";
+    EXPECT_EQ(controller->dataSaver.Get()->LocalDataTimeStamp, stamp);
+    EXPECT_FALSE(engine::DataFolder::Exists("data.dat")) << "the old file (none) is left as it was";
+    for (const auto& file : Files())
+        EXPECT_FALSE(file.find(".tmp-") != std::string::npos) << file;
+
+    files.FailNth(testsupport::SaveFileSystem::Step::Flush, 0);
+    EXPECT_TRUE(controller->CheckSaveData(true));
+    Written();
+    EXPECT_EQ(ReadSave<GameData>("data.dat")->level, 4) << "the snapshot, written at the next forced save";
+}
+
 TEST_F(DataControllerTest, AFailedIslandWriteIsWrittenAgainWithTheNextSave) {
     Boot();
     PastInterval();
