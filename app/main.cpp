@@ -6,10 +6,12 @@
 #include "app/render/TtfTextMetrics.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/Simulation.h"
+#include "data/tables/ShippedContent.h"
 #include "engine/io/DataFolder.h"
 #include "engine/ui/canvas/TextMetrics.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -22,8 +24,10 @@ constexpr int kNoWindow = 3;
 
 void Usage() {
     std::cerr
-        << "usage: island [--data-dir DIR] [--size WxH] [--close-after S] [--screenshot FILE.png]\n"
-           "              [--report FILE] [--summary]\n"
+        << "usage: island [--content-dir DIR] [--data-dir DIR] [--size WxH] [--close-after S]\n"
+           "              [--screenshot FILE.png] [--report FILE] [--summary]\n"
+           "  --content-dir DIR the game's content folder (default: $ISLAND_CONTENT_DIR, else\n"
+           "                    <prefix>/share/island/content beside <prefix>/bin, else the source tree's)\n"
            "  --data-dir DIR    persistent data folder (default: "
         << engine::DataFolder::DefaultRoot().string()
         << ")\n"
@@ -41,10 +45,13 @@ int main(int argc, char** argv) {
     options.dataDir = engine::DataFolder::DefaultRoot().string();
     game::WindowOptions window;
     bool summary = false;
+    std::optional<std::filesystem::path> contentDir;
     game::CommandLine args("island", argc, argv);
     while (args.Next()) {
         const std::string& arg = args.option();
-        if (arg == "--data-dir") {
+        if (arg == "--content-dir") {
+            contentDir = args.Value();
+        } else if (arg == "--data-dir") {
             options.dataDir = args.Value();
         } else if (arg == "--size") {
             const std::string size = args.Value();
@@ -70,6 +77,11 @@ int main(int argc, char** argv) {
         } else {
             return args.NotOwn(Usage);
         }
+    }
+    // Without its content the game would play on empty tables: it does not start at all.
+    if (const auto missing = game::ShippedContent::Prepare(contentDir)) {
+        args.Error(*missing);
+        return 2;
     }
 
     game::SdlLibraries sdl;

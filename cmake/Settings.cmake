@@ -36,4 +36,9 @@ set(ISLAND_VORN_HOST_ADS "https://ads.vorn.example" CACHE STRING "Game-services 
 set(ISLAND_VORN_HOST_ANALYTICS "https://analytics.vorn.example" CACHE STRING "Game-services analytics host")
 set(ISLAND_VORN_HOST_SESSION_TIME "https://session.vorn.example" CACHE STRING "Game-services session-time host")
 set(ISLAND_VORN_HOST_CONFIG "https://config.vorn.example" CACHE STRING "Game-services configuration host")
+# Where the programs find their content when no folder is named: the installed location (relative to the
+# install prefix, as `cmake --install` lays it out) and this source tree's content folder.
+include(GNUInstallDirs)
+set(ISLAND_INSTALL_CONTENT_DIR "${CMAKE_INSTALL_DATADIR}/island/content")
+set(ISLAND_SOURCE_CONTENT_DIR "${PROJECT_SOURCE_DIR}/content")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in ${CMAKE_CURRENT_BINARY_DIR}/generated/BuildSettings.h @ONLY)

@@ -6,6 +6,8 @@
 #include "content/scenes/MapScenes.h"
 #include "content/scenes/ResetSceneBuilder.h"
 #include "content/scenes/SplashScene.h"
+#include "content/templates/MapTemplates.h"
+#include "content/ui/InterfaceTemplates.h"
 
 namespace game {
 
@@ -14,6 +16,8 @@ void RegisterContent() {
     RegisterSplashScene();
     RegisterLoadingScene();
     RegisterResetScene();
+    RegisterInterfaceTemplates();
+    RegisterMapTemplates();
     RegisterMapScenes();
 }
 

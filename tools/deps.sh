@@ -6,6 +6,8 @@ ISLAND_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   xvfb xauth xdotool
   libgtest-dev libgmock-dev libbenchmark-dev
+  # bench/pathfinding compares the path finder with Boost.Graph's astar_search (header-only use)
+  libboost-graph-dev
 )
 
 island_install_deps() {

@@ -8,6 +8,7 @@
 #include "app/render/Placeholder.h"
 #include "engine/animation/ParticleSystem.h"
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/io/Resources.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
@@ -666,7 +667,8 @@ void SceneRenderer::Frame::DrawText(const engine::Text& text) {
 // ---- SceneRenderer ----------------------------------------------------------------------------
 
 std::string SceneRenderer::DefaultContentDir() {
-    return ISLAND_CONTENT_DIR;
+    const auto root = engine::Resources::ContentRoot();
+    return root ? root->string() : std::string();
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontLibrary* fonts, std::string contentDir,

@@ -15,7 +15,7 @@ class FontLibrary;
 
 class SceneRenderer {
 public:
-    // The folder under which sprite addresses name PNG files (the build's content folder by default).
+    // The folder under which sprite addresses name PNG files (the run's content folder by default).
     static std::string DefaultContentDir();
 
     // `renderer` and `fonts` (may be none: no texts, unlabelled placeholders) must outlive this. With the

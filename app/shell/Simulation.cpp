@@ -2,20 +2,39 @@
 #include "app/shell/Simulation.h"
 
 #include "content/Content.h"
+#include "core/clock/GameUtils.h"
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperQuest.h"
+#include "data/records/saved/BridgeState.h"
 #include "data/save/DataController.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/OrderedFileWriter.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/WallClock.h"
 #include "engine/services/CloudAnalytics.h"
+#include "objects/animals/Animal.h"
+#include "objects/buildings/BuildingObject.h"
+#include "objects/decorations/Decoration.h"
+#include "objects/farms/Farm.h"
+#include "objects/loot/Loot.h"
+#include "objects/minerals/Mineral.h"
+#include "ui/framework/Notify.h"
+#include "ui/framework/UIHolder.h"
+#include "ui/panels/BuildingUI.h"
+#include "ui/panels/CookingUI.h"
+#include "ui/panels/CraftingUI.h"
+#include "ui/panels/EatingUI.h"
+#include "ui/panels/InventoryUI.h"
+#include "ui/panels/SalvageUI.h"
+#include "world/map/MapManager.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +68,80 @@ void AddProgress(nlohmann::ordered_json& summary) {
     }
     summary["energy"] = items.value("ss_000", 0);
     summary["items"] = std::move(items);
+}
+
+// The island being played: its id, how many of its zones are open, and its map objects by kind.
+void AddIsland(nlohmann::ordered_json& summary) {
+    const MapState* island = DataWrapperInfo::CurrentMap();
+    if (island == nullptr || MapManager::Instance() == nullptr) return;
+    summary["island"] = island->id;
+    int unlocked = 0;
+    for (const BridgeState& bridge : island->bridgeStates)
+        if (bridge.isUnlocked) ++unlocked;
+    summary["zonesUnlocked"] = unlocked;
+    const engine::Engine& engine = engine::Engine::Current();
+    auto objects = nlohmann::ordered_json::object();
+    objects["buildings"] = engine.FindObjectsOfType<BuildingObject>().size();
+    objects["minerals"] = engine.FindObjectsOfType<Mineral>().size();
+    objects["animals"] = engine.FindObjectsOfType<Animal>().size();
+    objects["farms"] = engine.FindObjectsOfType<Farm>().size();
+    objects["decorations"] = engine.FindObjectsOfType<Decoration>().size();
+    objects["loot"] = engine.FindObjectsOfType<Loot>().size();
+    summary["objects"] = std::move(objects);
+}
+// The script's "popup NAME [ARG]": opens a popup of the current island the way the game does. False with
+// `error` set when the name is unknown or the popup cannot be made here.
+bool OpenPopup(const std::string& name, const std::string& argument, std::string& error) {
+    using Opener = std::function<bool(const std::string&)>;
+    auto with = [](auto* popup, auto open) {
+        if (popup == nullptr) return false;
+        open(*popup);
+        return true;
+    };
+    const std::vector<std::pair<std::string, Opener>> openers = {
+        {"InventoryUI",
+         [&](const std::string&) { return with(InventoryUI::Instance(), [](auto& p) { p.Show(); }); }},
+        {"BuildingUI",
+         [&](const std::string& tab) {
+             const int index = tab.empty() ? BuildingUI::TAB_BUILDING : std::atoi(tab.c_str());
+             return with(BuildingUI::Instance(), [index](auto& p) { p.Show(index); });
+         }},
+        {"CraftingUI",
+         [&](const std::string& id) {
+             return with(CraftingUI::Instance(), [&](auto& p) { p.Init(id.empty() ? "b_11" : id); });
+         }},
+        {"SalvageUI",
+         [&](const std::string& id) {
+             return with(SalvageUI::Instance(), [&](auto& p) { p.Init(id.empty() ? "b_12" : id); });
+         }},
+        {"CookingUI",
+         [&](const std::string&) { return with(CookingUI::Instance(), [](auto& p) { p.Init(); }); }},
+        {"EatingUI",
+         [&](const std::string& id) {
+             return with(EatingUI::Instance(), [&](auto& p) { p.Init(id.empty() ? "b_10" : id); });
+         }},
+        {"Notify",
+         [&](const std::string& key) {
+             return with(Notify::Instance(), [&](auto& p) { p.Show(GameUtils::GetTranslateText(key)); });
+         }},
+    };
+    for (const auto& [popupName, open] : openers) {
+        if (popupName != name) continue;
+        if (UIHolder::Instance() == nullptr) {
+            error = "the current scene has no popup layer";
+            return false;
+        }
+        if (!open(argument)) {
+            error = "popup " + name + " could not be made";
+            return false;
+        }
+        return true;
+    }
+    error = "no popup named '" + name + "' (";
+    for (std::size_t i = 0; i < openers.size(); ++i)
+        error += (i ? ", " : "") + openers[i].first;
+    error += ")";
+    return false;
 }
 } // namespace
 
@@ -119,6 +212,7 @@ bool Simulation::Run() {
         if (!temporary) summary_["dataDir"] = options_.dataDir;
         if (!screenshots_.empty()) summary_["screenshots"] = screenshots_;
         AddProgress(summary_);
+        AddIsland(summary_);
     }
     // Island files are written in the background; the run is over once they are on the disk.
     engine::OrderedFileWriter::Instance().WaitUntilIdle();
@@ -154,6 +248,20 @@ bool Simulation::RunScript() {
                 return false;
             }
             if (!TakeScreenshot(file)) return false;
+        } else if (command == "popup") {
+            std::string name, argument, why;
+            if (!(words >> name)) {
+                error_ = "script line " + std::to_string(number) + ": popup needs a name";
+                return false;
+            }
+            // The rest of the line: translation keys have spaces.
+            std::getline(words >> std::ws, argument);
+            while (!argument.empty() && std::isspace(static_cast<unsigned char>(argument.back())))
+                argument.pop_back();
+            if (!OpenPopup(name, argument, why)) {
+                error_ = "script line " + std::to_string(number) + ": " + why;
+                return false;
+            }
         } else {
             error_ = "script line " + std::to_string(number) + ": unknown command '" + command + "'";
             return false;

@@ -1,9 +1,12 @@
-// The island scenes "MAP_1" to "MAP_10": a camera, an empty island, and the opening curtain. Until the map
-// loader fills the island, the shell announces the loaded island as a loader with nothing to create does:
-// `OnDoneLoadMap` 0.5 s of real time after its start.
+// The island scenes "MAP_1" to "MAP_10", built from the island's layout: the grid with its tile layers and
+// its build and walkable grids, the objects laid out in the scene, the map manager (which restores the
+// saved objects and announces the loaded island), a camera over the start, the interface (HUD and popup
+// layer) and the opening curtain.
 #include "content/scenes/MapScenes.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/templates/MapTemplates.h"
+#include "content/ui/InterfaceTemplates.h"
 #include "core/clock/Constants.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
@@ -11,8 +14,21 @@
 #include "core/scenes/CloudOpenScene.h"
 #include "core/scenes/SafeAreaExcludePanel.h"
 #include "engine/animation/SkeletonGraphic.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/world2d/Camera.h"
+#include "engine/world2d/Grid.h"
+#include "engine/world2d/TileLayer.h"
+#include "objects/minerals/MineralAds.h"
+#include "world/grid/GridBuildSystem.h"
+#include "world/map/MapLayout.h"
+#include "world/map/MapManager.h"
+#include "world/pathfinding/IsometricPathFinding.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace game {
 
@@ -20,28 +36,135 @@ namespace {
 using namespace sceneparts;
 
 constexpr int kIslandCount = 10;
-constexpr double kEmptyIslandWait = 0.5;
 
-class IslandShell final : public engine::Component {
-public:
-    void Start() override { StartCoroutine(Announce()); }
+// The ground tiles, one kind per layer.
+const engine::TilePtr& GroundTile(const char* name, engine::Color color) {
+    static std::unordered_map<std::string, engine::TilePtr> tiles;
+    engine::TilePtr& tile = tiles[name];
+    if (!tile) tile = std::make_shared<const engine::Tile>(engine::Tile{name, nullptr, color});
+    return tile;
+}
 
-private:
-    engine::Routine Announce() {
-        co_await engine::WaitSecondsRealtime{kEmptyIslandWait};
-        if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-            bus->SendMessage(Message(ZelMessageType::OnDoneLoadMap));
+engine::TileLayer* Layer(engine::GameObject* grid, const char* name, int order, const CellArea& area,
+                         const engine::TilePtr& tile) {
+    auto* layer = engine::GameObject::Create(name, grid)->AddComponent<engine::TileLayer>();
+    layer->sortingLayerName = "Background";
+    layer->sortingOrder = order;
+    if (tile)
+        for (const engine::Vector2Int cell : area.Cells())
+            layer->SetTile(cell, tile);
+    return layer;
+}
+
+// The island a broken layout falls back on: one open square around the origin.
+MapLayout SafeLayout(int mapId) {
+    MapLayout layout;
+    layout.mapId = mapId;
+    layout.buildable.rects = {{0, 0, 10, 10}};
+    layout.anchors = {{5, 5}};
+    layout.camera.start = {5, 5};
+    return layout;
+}
+
+MapLayout IslandLayout(int mapId) {
+    std::string error;
+    auto layout = MapLayout::Load(mapId, error);
+    if (!layout) {
+        engine::Log::Error("island " + std::to_string(mapId) + " has no usable layout (" + error +
+                           "): a bare island stands in");
+        return SafeLayout(mapId);
     }
-};
+    return std::move(*layout);
+}
 
-void BuildIsland(int mapId) {
+// The grid with its tile layers, the build and walkable grids, and the parents of the laid-out objects and
+// of the cloud tiles.
+engine::GameObject* BuildGround(const MapLayout& layout) {
+    auto* gridObject = engine::GameObject::Create("Grid");
+    gridObject->transform().localPosition = {layout.grid.origin.x, layout.grid.origin.y, 0};
+    auto* grid = gridObject->AddComponent<engine::Grid>();
+    grid->cellSize = {layout.grid.cellWidth, layout.grid.cellHeight, 1};
+    auto* build = gridObject->AddComponent<GridBuildSystem>();
+    build->gridLayout = grid;
+    build->buildableTileBase = GroundTile("buildable", engine::Color(0.55f, 0.74f, 0.36f, 1));
+    build->roadTileBase = GroundTile("road", engine::Color(0.86f, 0.76f, 0.52f, 1));
+    build->greenTileBase = GroundTile("placeable", engine::Color(0.3f, 0.9f, 0.3f, 0.6f));
+    build->redTileBase = GroundTile("unplaceable", engine::Color(0.95f, 0.25f, 0.2f, 0.6f));
+    build->buildableTileMap = Layer(gridObject, "Buildable", 0, layout.buildable, build->buildableTileBase);
+    build->roadTileMap = Layer(gridObject, "Road", 1, layout.roads, build->roadTileBase);
+    build->secondaryMineralTileMap =
+        Layer(gridObject, "SecondaryMineral", 2, layout.secondaryMinerals,
+              GroundTile("secondary_mineral", engine::Color(0.62f, 0.6f, 0.55f, 1)));
+    build->tempTileMap = Layer(gridObject, "Temp", 3, {}, nullptr);
+    build->templateTileMap = engine::GameObject::Create("Templates", gridObject);
+    build->cloudTileMap = engine::GameObject::Create("Clouds", gridObject);
+    gridObject->AddComponent<IsometricPathFinding>();
+    return gridObject;
+}
+
+// The objects laid out in the scene, from the catalogue, at their cells.
+void BuildLaidOutObjects(const MapLayout& layout, engine::GameObject* grid) {
+    engine::GameObject* templates = grid->GetComponent<GridBuildSystem>()->templateTileMap.Get();
+    const auto* cells = grid->GetComponent<engine::Grid>();
+    for (const MapObjectLayout& entry : layout.objects) {
+        if (!FindMapTemplate(entry.templateId)) {
+            engine::Log::Error("island " + std::to_string(layout.mapId) +
+                               ": no template for the laid-out object \"" + entry.templateId + "\"");
+            continue;
+        }
+        engine::GameObject* object = engine::Engine::Current().Instantiate(entry.templateId, templates);
+        if (object == nullptr) continue;
+        object->transform().SetPosition(cells->CellToWorld(entry.cell));
+        if (auto* placed = object->GetComponent<GridObject>()) placed->area.position = entry.cell;
+        if (auto* ads = object->GetComponent<MineralAds>())
+            ads->adsName = entry.FieldValue("adsName").value_or("");
+    }
+}
+
+// The map manager with what the layout sets on it, and the parents the saved objects are created under.
+void BuildMapManager(const MapLayout& layout, engine::GameObject* grid) {
+    auto* managerObject = engine::GameObject::Create("MapManager");
+    auto* manager = managerObject->AddComponent<MapManager>();
+    auto* anchors = engine::GameObject::Create("PathFinderAnchors", managerObject);
+    const auto* cells = grid->GetComponent<engine::Grid>();
+    for (std::size_t zone = 0; zone < layout.anchors.size(); ++zone) {
+        auto* anchor = engine::GameObject::Create("Anchor_" + std::to_string(zone), anchors);
+        anchor->transform().SetPosition(cells->GetCellCenterWorld(layout.anchors[zone]));
+        manager->pathFinderAnchors.emplace_back(anchor);
+    }
+    manager->zoneAdjancents = layout.zoneAdjancents;
+    manager->unbuildableZones = layout.unbuildableZones;
+    if (!layout.music.empty())
+        manager->musicClip = engine::AudioClipLibrary::Current().Load("Audio/" + layout.music + ".wav");
+    manager->buildingParent = engine::GameObject::Create("Buildings", grid);
+    manager->animalParent = engine::GameObject::Create("Animals", grid);
+    manager->farmParent = engine::GameObject::Create("Farms", grid);
+    manager->lootParent = engine::GameObject::Create("Loots", grid);
+    manager->decorationParent = engine::GameObject::Create("Decorations", grid);
+}
+
+} // namespace
+
+void BuildIslandWorld(const MapLayout& layout) {
+    engine::GameObject* grid = BuildGround(layout);
+    BuildLaidOutObjects(layout, grid);
+    BuildMapManager(layout, grid);
+
     auto* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
-    cameraObject->transform().localPosition = {0, 0, -10};
+    const engine::Vector3 start = grid->GetComponent<engine::Grid>()->GetCellCenterWorld(layout.camera.start);
+    cameraObject->transform().localPosition = {start.x, start.y, -10};
     // The sea around the island.
-    cameraObject->AddComponent<engine::Camera>()->backgroundColor = engine::Color(0.16f, 0.52f, 0.74f, 1.0f);
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->backgroundColor = engine::Color(0.16f, 0.52f, 0.74f, 1.0f);
+    camera->orthographicSize = layout.camera.size;
+}
 
-    engine::GameObject::Create("Map_" + std::to_string(mapId))->AddComponent<IslandShell>();
+namespace {
+
+void BuildIsland(int mapId) {
+    BuildIslandWorld(IslandLayout(mapId));
+    BuildIslandInterface();
 
     auto* canvas = OverlayCanvas("CurtainCanvas", nullptr, CURTAIN_ORDER);
     canvas->AddComponent<SafeAreaExcludePanel>();

@@ -46,6 +46,7 @@
 #include "liveops/IAPPackController.h"
 #include "liveops/LeaderboardController.h"
 #include "progression/DailyQuestController.h"
+#include "ui/rewards/ItemProp.h"
 
 #include <memory>
 
@@ -194,8 +195,10 @@ void RegisterSplashScene() {
         engine::GameObject::DontDestroyOnLoad(ads);
         ads->AddComponent<AdsController>();
 
-        engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>()->startupPoolMode =
-            StartupPoolMode::OnWake;
+        auto* pool = engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
+        pool->startupPoolMode = StartupPoolMode::OnWake;
+        // The flying reward icons: one reward's worth ready, more made as needed.
+        pool->startupPools = {{ItemProp::MAX_ICONS, ObjectTemplate{ItemProp::TEMPLATE_NAME}}};
 
         auto* canvas = OverlayCanvas("SplashCanvas", nullptr, 0);
         canvas->AddComponent<SplashPopup>();

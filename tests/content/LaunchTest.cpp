@@ -10,6 +10,7 @@
 #include "core/player/PlayerClassifyController.h"
 #include "core/scenes/CloudOpenScene.h"
 #include "core/scenes/SceneController.h"
+#include "data/ShippedContentFixture.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperQuest.h"
 #include "data/records/saved/MapState.h"
@@ -47,7 +48,7 @@ public:
     std::vector<double> times;
 };
 
-class LaunchTest : public testsupport::EngineFixture {
+class LaunchTest : public testsupport::NeedsShippedContent, public testsupport::EngineFixture {
 protected:
     LaunchTest() {
         TimeManager::ResetForNewRun();

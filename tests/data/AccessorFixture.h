@@ -4,6 +4,7 @@
 // second saved-data manager.
 #pragma once
 
+#include "ShippedContentFixture.h"
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
@@ -129,7 +130,7 @@ inline std::map<std::string, std::string> DefaultSheets() {
     };
 }
 
-class AccessorFixture : public EngineFixture {
+class AccessorFixture : public NeedsShippedContent, public EngineFixture {
 protected:
     AccessorFixture() {
         Forget();

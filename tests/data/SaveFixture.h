@@ -2,6 +2,7 @@
 // test, and a file interface that records, delays or refuses what the manager writes.
 #pragma once
 
+#include "ShippedContentFixture.h"
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
@@ -73,7 +74,7 @@ private:
 
 constexpr int32_t kNow = 1767225600; // 2026-01-01T00:00:00Z
 
-class SaveFixture : public EngineFixture {
+class SaveFixture : public NeedsShippedContent, public EngineFixture {
 protected:
     SaveFixture() {
         Forget();

@@ -1,6 +1,7 @@
 // The pack manager: the shipped packs and tiers, the first-wins look-ups and the error logs of missing
 // prices.
 #include "liveops/IAPPackController.h"
+#include "data/ShippedContentFixture.h"
 #include "engine/io/Resources.h"
 #include "support/EngineFixture.h"
 
@@ -13,7 +14,7 @@ using namespace game;
 
 namespace {
 
-class IAPPacks : public testsupport::EngineFixture {};
+class IAPPacks : public testsupport::NeedsShippedContent, public testsupport::EngineFixture {};
 
 TEST_F(IAPPacks, TheShippedPacksHoldEveryPackTheGameNamesEachWithAPrice) {
     IAPPackController packs;

@@ -5,9 +5,11 @@
 #include "app/render/TtfTextMetrics.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/Simulation.h"
+#include "data/tables/ShippedContent.h"
 
 #include "engine/ui/canvas/TextMetrics.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -16,15 +18,25 @@
 namespace {
 
 void Usage() {
-    std::cerr << "usage: island-sim [--data-dir DIR] [--seconds S] [--utc T] [--script FILE] [--summary]\n"
-                 "                 [--screenshot FILE.png]\n"
-                 "  --data-dir DIR  persistent data folder (default: a fresh temporary folder)\n"
-                 "  --seconds S     simulated seconds at 60 frames per second (default 0)\n"
-                 "  --utc T         wall clock start, Unix seconds (default: the real clock)\n"
-                 "  --script FILE   commands to run before the remaining seconds\n"
-                 "  --summary       print one JSON object describing the end state\n"
-                 "  --screenshot F  draw the screen into the PNG file F at the end (the script can take\n"
-                 "                  more with 'screenshot FILE'); needs no display\n";
+    std::cerr
+        << "usage: island-sim [--content-dir DIR] [--data-dir DIR] [--seconds S] [--utc T] [--script FILE]\n"
+           "                 [--summary] [--screenshot FILE.png]\n"
+           "  --content-dir D the game's content folder (default: $ISLAND_CONTENT_DIR, else\n"
+           "                  <prefix>/share/island/content beside <prefix>/bin, else the source tree's)\n"
+           "  --data-dir DIR  persistent data folder (default: a fresh temporary folder)\n"
+           "  --seconds S     simulated seconds at 60 frames per second (default 0)\n"
+           "  --utc T         wall clock start, Unix seconds (default: the real clock)\n"
+           "  --script FILE   commands to run before the remaining seconds, one a line:\n"
+           "                    wait S             run S simulated seconds\n"
+           "                    screenshot FILE    draw the screen into FILE (PNG)\n"
+           "                    popup NAME [ARG]   open a popup of the island: InventoryUI,\n"
+           "                                       BuildingUI [tab], CraftingUI [building],\n"
+           "                                       SalvageUI [building], CookingUI,\n"
+           "                                       EatingUI [building], Notify KEY (the toast of\n"
+           "                                       a translation key; ARG is the rest of the line)\n"
+           "  --summary       print one JSON object describing the end state\n"
+           "  --screenshot F  draw the screen into the PNG file F at the end (the script can take\n"
+           "                  more with 'screenshot FILE'); needs no display\n";
 }
 
 } // namespace
@@ -32,10 +44,13 @@ void Usage() {
 int main(int argc, char** argv) {
     game::SimulationOptions options;
     bool summary = false;
+    std::optional<std::filesystem::path> contentDir;
     game::CommandLine args("island-sim", argc, argv);
     while (args.Next()) {
         const std::string& arg = args.option();
-        if (arg == "--data-dir") {
+        if (arg == "--content-dir") {
+            contentDir = args.Value();
+        } else if (arg == "--data-dir") {
             options.dataDir = args.Value();
         } else if (arg == "--seconds") {
             const std::optional<double> seconds = args.Number();
@@ -54,6 +69,11 @@ int main(int argc, char** argv) {
         } else {
             return args.NotOwn(Usage);
         }
+    }
+    // Without its content the game would play on empty tables: it does not start at all.
+    if (const auto missing = game::ShippedContent::Prepare(contentDir)) {
+        args.Error(*missing);
+        return 2;
     }
     // Pictures: texts are laid out with the real font's measures, as in the window.
     options.screenshot = [](const std::string& file, std::string& error) {

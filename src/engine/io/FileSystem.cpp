@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/base/Crypto.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -46,6 +48,19 @@ std::optional<FileSystem::Path> FileSystem::NormalRelative(const Path& relative)
     return normal;
 }
 
+namespace {
+// Temporary names must be unique, not secret: the exclusive create refuses a clash. They come from the
+// system's random device rather than the crypto library, whose random source keeps state per thread for
+// as long as the writer's thread lives.
+std::string TemporarySuffix() {
+    std::random_device device;
+    const auto value = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+} // namespace
+
 bool FileSystem::IsTemporaryName(const std::string& fileName) {
     return fileName.rfind(kTemporaryPrefix, 0) == 0;
 }
@@ -60,7 +75,7 @@ std::optional<FileSystem::AtomicWrite> FileSystem::BeginAtomicWrite(const Path& 
     if (!CreateFolders(folder, error)) return std::nullopt;
     AtomicWrite write;
     write.path = path;
-    write.temporary = folder / (std::string(kTemporaryPrefix) + Crypto::HexLower(Crypto::RandomBytes(8)));
+    write.temporary = folder / (std::string(kTemporaryPrefix) + TemporarySuffix());
     write.handle = CreateExclusive(write.temporary, error);
     if (write.handle < 0) return std::nullopt;
     return write;

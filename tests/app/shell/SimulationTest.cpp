@@ -1,8 +1,12 @@
-// The headless runner: frames, the game clock and the new day it reports.
+// The headless runner: frames, the game clock and the new day it reports, and the script commands.
 #include "app/shell/Simulation.h"
+#include "core/clock/GameUtils.h"
+#include "data/ShippedContentFixture.h"
 #include "data/records/saved/GameData.h"
 #include "data/save/SaveFile.h"
 #include "engine/serial/JsonRecord.h"
+#include "ui/framework/Notify.h"
+#include "ui/panels/InventoryUI.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
-TEST(Simulation, TenSecondsAreSixHundredFramesAndEndOnIslandOne) {
+// Every run plays the shipped content.
+class Simulation : public testsupport::NeedsShippedContent, public ::testing::Test {};
+
+TEST_F(Simulation, TenSecondsAreSixHundredFramesAndEndOnIslandOne) {
     game::SimulationOptions options;
     options.seconds = 10;
     options.utcStart = 1767225600;
@@ -27,7 +35,7 @@ TEST(Simulation, TenSecondsAreSixHundredFramesAndEndOnIslandOne) {
                      std::round(islandFrame / 60.0 * 1000) / 1000);
 }
 
-TEST(Simulation, ARunTooShortForTheIslandSaysSo) {
+TEST_F(Simulation, ARunTooShortForTheIslandSaysSo) {
     game::SimulationOptions options;
     options.seconds = 0.5;
     game::Simulation simulation(options);
@@ -35,7 +43,7 @@ TEST(Simulation, ARunTooShortForTheIslandSaysSo) {
     EXPECT_TRUE(simulation.summary()["map1Frame"].is_null());
 }
 
-TEST(Simulation, ReportsTheNewDayAcrossUtcMidnight) {
+TEST_F(Simulation, ReportsTheNewDayAcrossUtcMidnight) {
     game::SimulationOptions options;
     options.seconds = 20;
     options.utcStart = 1798329590; // 2026-12-26T23:59:50Z
@@ -47,7 +55,7 @@ TEST(Simulation, ReportsTheNewDayAcrossUtcMidnight) {
     EXPECT_LE(utc, 1798329590 + 21);
 }
 
-TEST(Simulation, BadScriptIsReported) {
+TEST_F(Simulation, BadScriptIsReported) {
     game::SimulationOptions options;
     options.scriptFile = "/nonexistent/script.txt";
     game::Simulation simulation(options);
@@ -98,7 +106,7 @@ game::GameData PreparedSave(bool finishedFirstTutorial) {
 
 } // namespace
 
-TEST(Simulation, ASecondRunOnTheSameFolderLoadsWhatTheFirstWrote) {
+TEST_F(Simulation, ASecondRunOnTheSameFolderLoadsWhatTheFirstWrote) {
     PreparedFolder folder;
     folder.WriteSave(PreparedSave(true));
     const auto first = RunOn(folder.path, 130);
@@ -118,7 +126,20 @@ TEST(Simulation, ASecondRunOnTheSameFolderLoadsWhatTheFirstWrote) {
     EXPECT_GE(second["energy"].get<int>(), energy);
 }
 
-TEST(Simulation, ASaveFromBeforeTheFirstTutorialStartsANewGame) {
+TEST_F(Simulation, IslandOneStandsWithItsObjectsAndASecondRunRestoresTheSame) {
+    PreparedFolder folder;
+    const auto first = RunOn(folder.path, 3);
+    ASSERT_TRUE(first.contains("objects")) << first.dump();
+    EXPECT_EQ(first["island"], 1);
+    EXPECT_EQ(first["zonesUnlocked"], 1) << "the start zone only";
+    EXPECT_EQ(first["objects"]["buildings"], 5);
+    EXPECT_GT(first["objects"]["minerals"].get<int>(), 40);
+    const auto second = RunOn(folder.path, 3);
+    EXPECT_EQ(second["island"], 1);
+    EXPECT_EQ(second["objects"], first["objects"]);
+}
+
+TEST_F(Simulation, ASaveFromBeforeTheFirstTutorialStartsANewGame) {
     PreparedFolder folder;
     folder.WriteSave(PreparedSave(false));
     const auto summary = RunOn(folder.path, 1);
@@ -128,4 +149,63 @@ TEST(Simulation, ASaveFromBeforeTheFirstTutorialStartsANewGame) {
     // cap.
     EXPECT_EQ(summary["energy"], 100);
     EXPECT_FALSE(summary["items"].contains("m_01"));
+}
+
+namespace {
+
+// A script in a temporary file, removed afterwards.
+class ScriptFile {
+public:
+    explicit ScriptFile(const std::string& text) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "island-script-XXXXXX").string();
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0) throw std::runtime_error("mkstemp failed");
+        ::close(fd);
+        path = pattern;
+        std::ofstream(path) << text;
+    }
+    ~ScriptFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+} // namespace
+
+TEST_F(Simulation, ThePopupCommandOpensAPopupOfTheIsland) {
+    ScriptFile script("wait 5\npopup InventoryUI\npopup Notify Max storage\nwait 1\n");
+    game::SimulationOptions options;
+    options.scriptFile = script.path.string();
+    options.utcStart = 1767225600;
+    bool open = false;
+    std::string toast;
+    options.drive = [&](engine::Engine&, std::string&) {
+        auto* storage = game::InventoryUI::ExistingInstance();
+        open = storage && storage->gameObject()->activeSelf();
+        if (auto* notice = game::Notify::ExistingInstance()) toast = notice->conten.Get()->text;
+        return true;
+    };
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    EXPECT_TRUE(open);
+    EXPECT_EQ(toast, game::GameUtils::GetTranslateText("Max storage")) << "the rest of the line is the key";
+}
+
+TEST_F(Simulation, APopupThatCannotOpenStopsTheScriptWithItsLine) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    for (const Case& c : {Case{"popup InventoryUI\n", "script line 1: the current scene has no popup layer"},
+                          Case{"wait 5\n\npopup Nothing\n", "script line 3: no popup named 'Nothing'"},
+                          Case{"wait 5\npopup\n", "script line 2: popup needs a name"}}) {
+        ScriptFile script(c.script);
+        game::SimulationOptions options;
+        options.scriptFile = script.path.string();
+        options.utcStart = 1767225600;
+        game::Simulation simulation(options);
+        EXPECT_FALSE(simulation.Run()) << c.script;
+        EXPECT_NE(simulation.error().find(c.error), std::string::npos) << simulation.error();
+    }
 }

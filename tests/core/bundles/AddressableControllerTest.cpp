@@ -3,6 +3,7 @@
 #include "core/bundles/AddressableController.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
+#include "data/ShippedContentFixture.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/records/saved/GameData.h"
 #include "engine/io/DataFolder.h"
@@ -18,7 +19,7 @@ using namespace game;
 
 namespace {
 
-class BundlesTest : public testsupport::EngineFixture {
+class BundlesTest : public testsupport::NeedsShippedContent, public testsupport::EngineFixture {
 protected:
     BundlesTest() {
         engine::PlayerPrefs::Reload();

@@ -2,6 +2,7 @@
 // loader components.
 #include "core/bundles/SpriteController.h"
 #include "core/bundles/SpriteLoader.h"
+#include "data/ShippedContentFixture.h"
 #include "engine/io/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Image.h"
@@ -23,7 +24,7 @@ engine::SpritePtr Picture(const std::string& address) {
     return sprite;
 }
 
-class SpriteControllerTest : public testsupport::EngineFixture {
+class SpriteControllerTest : public testsupport::NeedsShippedContent, public testsupport::EngineFixture {
 protected:
     SpriteControllerTest() {
         for (const char* address :

@@ -1,6 +1,7 @@
 // The game clock: synchronisation, the second counter, the new day, the away reset and the prompts.
 #include "core/clock/TimeManager.h"
 #include "core/scenes/SceneController.h"
+#include "data/ShippedContentFixture.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "engine/base/TimeUtil.h"
 #include "engine/net/HttpSettings.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int32_t kNewYear = 1767225600; // 2026-01-01T00:00:00Z
 
-class ClockTest : public testsupport::EngineFixture {
+class ClockTest : public testsupport::NeedsShippedContent, public testsupport::EngineFixture {
 protected:
     ClockTest() {
         TimeManager::ResetForNewRun();

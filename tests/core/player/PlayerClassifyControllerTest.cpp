@@ -3,6 +3,7 @@
 #include "core/player/PlayerClassifyController.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
+#include "data/ShippedContentFixture.h"
 #include "data/accessors/DataWrapperIAP.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/records/saved/GameData.h"
@@ -51,7 +52,7 @@ TEST(PlayerClassify, MissingLimitsKeepTheirDefaults) {
 }
 
 // The container with the pack manager, the purchases on a record of their own, and the ad counters.
-class ClassifyManagerTest : public testsupport::EngineFixture {
+class ClassifyManagerTest : public testsupport::NeedsShippedContent, public testsupport::EngineFixture {
 protected:
     ClassifyManagerTest() {
         engine::PlayerPrefs::Reload();

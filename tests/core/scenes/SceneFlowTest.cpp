@@ -12,6 +12,7 @@
 #include "core/scenes/SceneController.h"
 #include "core/scenes/SplashUIController.h"
 #include "core/scenes/VersionText.h"
+#include "data/ShippedContentFixture.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/SkeletonGraphic.h"
@@ -56,7 +57,7 @@ void BuildOverlay() {
     overlay->images = {engine::GameObject::Create("Back", root)->AddComponent<engine::Image>()};
 }
 
-class SceneFlowTest : public testsupport::EngineFixture {
+class SceneFlowTest : public testsupport::NeedsShippedContent, public testsupport::EngineFixture {
 protected:
     SceneFlowTest() {
         engine::PlayerPrefs::Reload();

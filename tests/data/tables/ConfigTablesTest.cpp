@@ -1,5 +1,6 @@
 // The design tables over sheets given as remote values: look-ups, clamps, derived values and the override
 // rules.
+#include "ShippedContentFixture.h"
 #include "data/tables/ConfigController.h"
 #include "data/tables/ConfigWrapperBuilding.h"
 #include "data/tables/ConfigWrapperDialog.h"
@@ -25,7 +26,7 @@ using namespace game;
 
 namespace {
 
-class ConfigTables : public testsupport::EngineFixture {
+class ConfigTables : public testsupport::NeedsShippedContent, public testsupport::EngineFixture {
 protected:
     ConfigTables() {
         firebase = engine::GameObject::Create("FirebaseServiceController")

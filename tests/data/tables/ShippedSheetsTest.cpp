@@ -1,4 +1,5 @@
 // Every shipped design sheet loads without an error, and every id a row names exists.
+#include "ShippedContentFixture.h"
 #include "data/tables/ConfigController.h"
 #include "data/tables/ConfigWrapperAnimal.h"
 #include "data/tables/ConfigWrapperBridge.h"
@@ -25,7 +26,7 @@ using namespace game;
 
 namespace {
 
-class ShippedSheets : public testsupport::EngineFixture {
+class ShippedSheets : public testsupport::NeedsShippedContent, public testsupport::EngineFixture {
 protected:
     ShippedSheets() {
         controller.configHolders = ConfigController::AllConfigHolders();

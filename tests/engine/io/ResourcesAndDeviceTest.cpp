@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -49,13 +52,75 @@ TEST_F(ResourcesTest, FindsTextWithOrWithoutItsEnding) {
     }
 }
 
-TEST(ResourcesSearch, FindsAContentFolderAboveTheProgram) {
+// The environment variable for one test, put back as it was.
+class ContentVariable {
+public:
+    explicit ContentVariable(const char* value) {
+        if (const char* before = std::getenv(kName)) before_ = before;
+        if (value) {
+            ::setenv(kName, value, 1);
+        } else {
+            ::unsetenv(kName);
+        }
+    }
+    ~ContentVariable() {
+        if (before_) {
+            ::setenv(kName, before_->c_str(), 1);
+        } else {
+            ::unsetenv(kName);
+        }
+    }
+
+private:
+    static constexpr const char* kName = "ISLAND_CONTENT_DIR";
+    std::optional<std::string> before_;
+};
+
+TEST(ResourcesSearch, AFolderNamedByTheOptionOrTheVariableIsTheOnlyPlaceLooked) {
+    testsupport::TempDataFolder folder;
+    const std::filesystem::path named = folder.path() / "named";
+    const std::filesystem::path other = folder.path() / "other";
+    std::filesystem::create_directories(named);
+    std::filesystem::create_directories(other);
+    const std::filesystem::path absent = folder.path() / "absent";
+
+    struct Case {
+        const char* what;
+        std::optional<std::filesystem::path> option;
+        std::optional<std::filesystem::path> variable;
+        std::optional<std::filesystem::path> found;
+        const char* how;
+    } cases[] = {
+        {"the option", named, std::nullopt, named, "--content-dir"},
+        {"the option before the variable", named, other, named, "--content-dir"},
+        {"a missing option's folder", absent, other, std::nullopt, "--content-dir"},
+        {"the variable", std::nullopt, named, named, "ISLAND_CONTENT_DIR"},
+        {"a missing variable's folder", std::nullopt, absent, std::nullopt, "ISLAND_CONTENT_DIR"},
+    };
+    for (const Case& c : cases) {
+        const std::string variable = c.variable ? c.variable->string() : std::string();
+        ContentVariable set(c.variable ? variable.c_str() : nullptr);
+        const Resources::Search search = Resources::FindContentRoot(c.option);
+        EXPECT_EQ(search.root, c.found) << c.what;
+        ASSERT_EQ(search.looked.size(), 1u) << c.what;
+        EXPECT_EQ(search.looked[0].how, c.how) << c.what;
+        const std::string described = search.Describe();
+        EXPECT_NE(described.find(c.option ? c.option->string() : variable), std::string::npos) << described;
+        EXPECT_EQ(described.find("(not there)") != std::string::npos, !c.found) << described;
+    }
+}
+
+TEST(ResourcesSearch, WithoutANameTheSourceTreesContentIsFoundFromAnyBuildFolder) {
+    ContentVariable unset(nullptr);
     Resources::SetContentRoot({});
-    auto found = Resources::ContentRoot();
-    // The tests run from the build tree, inside the source tree that holds content/.
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->filename(), "content");
-    EXPECT_TRUE(std::filesystem::is_directory(*found));
+    const Resources::Search search = Resources::FindContentRoot();
+    // The test program is no installed one, so the source tree's folder recorded by the build answers,
+    // wherever the build folder is.
+    ASSERT_TRUE(search.root);
+    EXPECT_EQ(search.root->filename(), "content");
+    EXPECT_TRUE(std::filesystem::is_directory(*search.root / "Config"));
+    EXPECT_EQ(search.looked.back().how, "source tree");
+    EXPECT_EQ(Resources::ContentRoot(), search.root);
 }
 
 class DeviceInfoTest : public ::testing::Test {

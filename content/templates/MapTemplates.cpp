@@ -1,0 +1,109 @@
+// The map objects' templates: the component of their kind, the footprint and a picture by address.
+#include "content/templates/MapTemplates.h"
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/world2d/SpriteLibrary.h"
+#include "engine/world2d/SpriteRenderer.h"
+#include "objects/animals/Animal.h"
+#include "objects/buildings/BuildingObject.h"
+#include "objects/decorations/Decoration.h"
+#include "objects/farms/Farm.h"
+#include "objects/loot/Loot.h"
+#include "objects/minerals/MineralAds.h"
+
+#include <map>
+
+namespace game {
+
+namespace {
+
+const std::map<std::string, MapTemplate>& Catalogue() {
+    using enum MapObjectKind;
+    static const std::map<std::string, MapTemplate> catalogue = {
+        {"b_01", {Farm, {2, 2}}},       {"b_02", {Building, {3, 3}}},   {"b_03", {Building, {2, 2}}},
+        {"b_05", {Building, {2, 2}}},   {"b_07", {Building, {2, 2}}},   {"b_09", {Building, {2, 2}}},
+        {"b_10", {Building, {2, 2}}},   {"b_121", {Building, {2, 2}}},  {"b_20", {Building, {2, 2}}},
+        {"b_40", {Building, {2, 2}}},   {"r_101", {Mineral, {1, 1}}},   {"r_102", {Mineral, {1, 1}}},
+        {"r_103", {Mineral, {1, 1}}},   {"r_111", {Mineral, {1, 1}}},   {"r_112", {Mineral, {1, 1}}},
+        {"r_113", {Mineral, {1, 1}}},   {"r_121", {Mineral, {1, 1}}},   {"r_131", {Mineral, {1, 1}}},
+        {"r_141", {Mineral, {1, 1}}},   {"r_151", {Mineral, {1, 1}}},   {"r_161", {Mineral, {1, 1}}},
+        {"r_171", {Mineral, {1, 1}}},   {"r_006", {AdMineral, {1, 1}}}, {"r_012", {Mineral, {1, 1}}},
+        {"r_010", {Loot, {1, 1}}},      {"r_011", {Loot, {1, 1}}},      {"a_01", {Animal, {1, 1}}},
+        {"a_02", {Animal, {1, 1}}},     {"d_01", {Decoration, {1, 1}}}, {"d_02", {Decoration, {1, 1}}},
+        {"d_03", {Decoration, {1, 1}}},
+    };
+    return catalogue;
+}
+
+const char* PictureFolder(MapObjectKind kind) {
+    switch (kind) {
+    case MapObjectKind::Building:
+    case MapObjectKind::Farm:
+        return "Buildings/";
+    case MapObjectKind::Mineral:
+    case MapObjectKind::AdMineral:
+        return "Minerals/";
+    case MapObjectKind::Loot:
+        return "Loot/";
+    case MapObjectKind::Animal:
+        return "Animals/";
+    case MapObjectKind::Decoration:
+        return "Decorations/";
+    }
+    return "";
+}
+
+MapGridObject* AddKind(engine::GameObject* object, MapObjectKind kind) {
+    switch (kind) {
+    case MapObjectKind::Building:
+        return object->AddComponent<BuildingObject>();
+    case MapObjectKind::Farm:
+        return object->AddComponent<Farm>();
+    case MapObjectKind::Mineral:
+        return object->AddComponent<Mineral>();
+    case MapObjectKind::AdMineral:
+        return object->AddComponent<MineralAds>();
+    case MapObjectKind::Loot:
+        return object->AddComponent<Loot>();
+    case MapObjectKind::Animal:
+        return object->AddComponent<Animal>();
+    case MapObjectKind::Decoration:
+        return object->AddComponent<Decoration>();
+    }
+    return nullptr;
+}
+
+engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engine::GameObject* parent) {
+    auto* root = engine::GameObject::Create(id, parent);
+    MapGridObject* object = AddKind(root, entry.kind);
+    object->id = id;
+    object->area.size = entry.size;
+    // The picture stands over the footprint's diamond, as wide as it.
+    auto* picture = engine::GameObject::Create("Sprite", root);
+    const float width = static_cast<float>(entry.size.x + entry.size.y) / 2.0f;
+    picture->transform().localPosition = {0, width / 2.0f, 0};
+    picture->transform().localScale = {width, width, 1};
+    auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
+    renderer->sprite = engine::SpriteLibrary::Current().Load(PictureFolder(entry.kind) + id + ".png");
+    renderer->sortingLayerName = "Midground";
+    return root;
+}
+
+} // namespace
+
+std::optional<MapTemplate> FindMapTemplate(const std::string& id) {
+    const auto& catalogue = Catalogue();
+    auto it = catalogue.find(id);
+    if (it == catalogue.end()) return std::nullopt;
+    return it->second;
+}
+
+void RegisterMapTemplates() {
+    for (const auto& [id, entry] : Catalogue()) {
+        engine::Engine::Current().RegisterTemplate(
+            id, [id = id, entry = entry](engine::GameObject* parent) { return Build(id, entry, parent); });
+    }
+}
+
+} // namespace game

@@ -1,0 +1,25 @@
+// The catalogue of the island's map objects: one template per design id, found by that id. Saved ids are
+// looked up here, never turned into a file path.
+#pragma once
+
+#include "engine/math/Vector2Int.h"
+
+#include <optional>
+#include <string>
+
+namespace game {
+
+enum class MapObjectKind { Building, Farm, Mineral, AdMineral, Loot, Animal, Decoration };
+
+struct MapTemplate {
+    MapObjectKind kind;
+    engine::Vector2Int size; // the footprint in cells
+};
+
+// The catalogue's entry of an id; none for an id it does not hold.
+std::optional<MapTemplate> FindMapTemplate(const std::string& id);
+
+// Registers every template of the catalogue with the engine, under its id.
+void RegisterMapTemplates();
+
+} // namespace game

@@ -1,0 +1,366 @@
+// The interface of the island scenes, as scene data: the HUD and its icon targets, the popup layer with its
+// templates, and the two layers flying icons use. Art is plain shapes and labels until pictures exist.
+#include "content/ui/InterfaceTemplates.h"
+
+#include "content/scenes/SceneParts.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/layout/GridLayoutGroup.h"
+#include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/Slider.h"
+#include "ui/framework/Notify.h"
+#include "ui/framework/UIHolder.h"
+#include "ui/hud/UIPlay.h"
+#include "ui/panels/BuildingUI.h"
+#include "ui/panels/CookingUI.h"
+#include "ui/panels/CraftingUI.h"
+#include "ui/panels/EatingUI.h"
+#include "ui/panels/InventoryUI.h"
+#include "ui/panels/ResourceMissingMultiple.h"
+#include "ui/panels/ResourceMissingSingle.h"
+#include "ui/panels/SalvageUI.h"
+#include "ui/panels/TabBuilding.h"
+#include "ui/panels/TabInventory.h"
+#include "ui/rewards/ItemProp.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace game {
+
+namespace {
+using namespace sceneparts;
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+// Draw order of the island's canvases, below the curtain: icons bound for map objects, the HUD, the popup
+// layer, icons on the overlay.
+constexpr int ICONS_MAIN_ORDER = 50;
+constexpr int HUD_ORDER = 100;
+constexpr int POPUP_ORDER = 200;
+constexpr int ICONS_OVERLAY_ORDER = 300;
+constexpr int RESOURCE_MISSING_ROWS = 4;
+
+const Color kFrame(0.96f, 0.91f, 0.78f, 1);
+const Color kFrameEdge(0.55f, 0.36f, 0.2f, 1);
+const Color kDim(0, 0, 0, 0.45f);
+const Color kInk(0.25f, 0.16f, 0.08f, 1);
+const Color kGreen(0.3f, 0.65f, 0.3f, 1);
+const Color kRed(0.85f, 0.3f, 0.25f, 1);
+
+GameObject* Box(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color colour) {
+    auto* go = UiObject(name, parent);
+    auto& rt = engine::RectTransform::Of(go);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(position);
+    go->AddComponent<engine::Image>()->color = colour;
+    return go;
+}
+
+engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size,
+                      const std::string& text, Vector2 box = {440, 60}, Color colour = kInk) {
+    auto* label = Label(name, parent, position, size, box);
+    label->text = text;
+    label->color = colour;
+    label->raycastTarget = false;
+    return label;
+}
+
+// A button that reaches its component through a weak reference, so a tap after the popup went does nothing.
+template <class T>
+GameObject* Button(const char* name, const char* caption, GameObject* parent, Vector2 position, Vector2 size,
+                   Color colour, T* owner, std::function<void(T&)> onClick) {
+    auto* go = Box(name, parent, position, size, colour);
+    engine::WeakRef<T> weak(owner);
+    go->AddComponent<engine::Button>()->onClick.AddListener(
+        [weak, onClick = std::move(onClick)] {
+            if (T* target = weak.Get()) onClick(*target);
+        },
+        owner->Lifetime());
+    Caption("Caption", go, {0, 0}, 24, caption, size, Color::white());
+    return go;
+}
+
+// A popup's root: full screen, a dimmed backdrop, and the frame that scales in and out.
+GameObject* PopupRoot(const char* name, GameObject* parent) {
+    auto* root = FullScreen(name, parent);
+    Panel("Dim", root, kDim);
+    return root;
+}
+
+GameObject* Frame(GameObject* root, Vector2 size, const std::string& title) {
+    auto* edge = Box("Popup", root, {0, 0}, size, kFrameEdge);
+    Box("Face", edge, {0, 0}, {size.x - 12, size.y - 12}, kFrame)
+        ->GetComponent<engine::Image>()
+        ->raycastTarget = false;
+    Caption("Title", edge, {0, size.y / 2 - 44}, 32, title, {size.x - 40, 56});
+    return edge;
+}
+
+// Templates.
+
+GameObject* BuildItemProp(GameObject* parent) {
+    auto* go = UiObject(ItemProp::TEMPLATE_NAME, parent);
+    engine::RectTransform::Of(go).SetSizeDelta({64, 64});
+    auto* image = go->AddComponent<engine::Image>();
+    image->raycastTarget = false;
+    go->AddComponent<ItemProp>()->icon = image;
+    return go;
+}
+
+GameObject* BuildNotify(GameObject* parent) {
+    auto* go = Box("Notify", parent, {0, 340}, {460, 64}, Color(0.15f, 0.12f, 0.1f, 0.9f));
+    go->GetComponent<engine::Image>()->raycastTarget = false;
+    auto* toast = go->AddComponent<Notify>();
+    toast->conten = Caption("Content", go, {0, 0}, 26, "", {440, 64}, Color::white());
+    return go;
+}
+
+GameObject* BuildInventoryCell(GameObject* parent) {
+    auto* go = Box("EleInventoryUI", parent, {0, 0}, {96, 96}, Color(0.87f, 0.8f, 0.64f, 1));
+    auto* cell = go->AddComponent<EleInventoryUI>();
+    auto* icon = Box("Icon", go, {0, 8}, {64, 64}, Color(0.97f, 0.94f, 0.86f, 1));
+    cell->icon = icon->GetComponent<engine::Image>();
+    cell->text = Caption("Count", go, {0, -34}, 20, "0", {90, 26});
+    return go;
+}
+
+template <class Tab> GameObject* InventoryTab(const char* name, GameObject* frame) {
+    auto* page = UiObject(name, frame);
+    auto& rt = engine::RectTransform::Of(page);
+    rt.SetSizeDelta({440, 330});
+    rt.SetAnchoredPosition({0, -10});
+    auto* tab = page->AddComponent<Tab>();
+    auto* holder = UiObject("Content", page);
+    engine::RectTransform::Of(holder).SetSizeDelta({440, 330});
+    auto* grid = holder->AddComponent<engine::GridLayoutGroup>();
+    grid->cellSize = {96, 96};
+    grid->spacing = {12, 12};
+    grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 4;
+    tab->elementHolder = holder;
+    tab->eleStorageTemplate = ObjectTemplate{"EleInventoryUI"};
+    page->SetActive(false); // the storage shows one tab at a time
+    return page;
+}
+
+GameObject* BuildInventory(GameObject* parent) {
+    auto* root = PopupRoot("InventoryUI", parent);
+    auto* popup = root->AddComponent<InventoryUI>();
+    auto* frame = Frame(root, {480, 580}, "Storage");
+    popup->popup = frame;
+    const std::array<const char*, 3> names = {"Materials", "Special", "Tools"};
+    popup->tab = {InventoryTab<TabResourceInventory>("TabResource", frame),
+                  InventoryTab<TabSpecialInventory>("TabSpecial", frame),
+                  InventoryTab<TabToolInventory>("TabTool", frame)};
+    for (int i = 0; i < 3; ++i) {
+        popup->icon.emplace_back(
+            Button<InventoryUI>(names[static_cast<std::size_t>(i)], names[static_cast<std::size_t>(i)], frame,
+                                {-150.0f + 150.0f * static_cast<float>(i), 200}, {140, 50}, kGreen, popup,
+                                [i](InventoryUI& p) { p.Tab(i); }));
+    }
+    auto* bar = Box("SliderQuantity", frame, {-40, -240}, {300, 28}, Color(0.4f, 0.3f, 0.2f, 1));
+    auto* fill = Box("Fill", bar, {0, 0}, {0, 0}, kGreen);
+    auto& fillRect = engine::RectTransform::Of(fill);
+    fillRect.SetAnchors({0, 0}, {0, 1});
+    fillRect.SetPivot({0, 0.5f});
+    fillRect.SetSizeDelta({0, 0});
+    auto* slider = bar->AddComponent<engine::Slider>();
+    slider->fillRect = &fillRect;
+    slider->SetInteractable(false);
+    popup->sliderQuantity = slider;
+    popup->textQuantity = Caption("TextQuantity", frame, {160, -240}, 24, "0/0", {120, 36});
+    Button<InventoryUI>("ButtonClose", "X", frame, {210, 260}, {56, 56}, kRed, popup,
+                        [](InventoryUI& p) { p.Close(); });
+    return root;
+}
+
+GameObject* BuildBuildingMenu(GameObject* parent) {
+    auto* root = FullScreen("BuildingUI", parent);
+    auto* menu = root->AddComponent<BuildingUI>();
+    // The menu slides up from below the screen to its place above the HUD's bottom bar.
+    auto* dock = UiObject("Dock", root);
+    auto& dockRect = engine::RectTransform::Of(dock);
+    dockRect.SetAnchors({0.5f, 0}, {0.5f, 0});
+    dockRect.SetSizeDelta({540, 300});
+    dockRect.SetAnchoredPosition({0, 260});
+    auto* all = Box("All", dock, {0, -300}, {540, 300}, kFrameEdge);
+    menu->all = all;
+    for (int i = 0; i < BuildingUI::TAB_COUNT; ++i) {
+        const std::size_t index = static_cast<std::size_t>(i);
+        const char* name = BuildingUI::TAB_NAMES[index];
+        BuildingUI::BuildingUIGroup group;
+        auto* page = Box(name, all, {0, -30}, {520, 220}, kFrame);
+        if (i == BuildingUI::TAB_BUILDING) {
+            auto* tab = page->AddComponent<TabBuilding>();
+            tab->elementHolder = UiObject("Content", page);
+            auto* hand = Box("HandTut", page, {0, 0}, {48, 48}, Color(1, 0.85f, 0.2f, 1));
+            hand->SetActive(false);
+            tab->handTut = hand;
+        }
+        Caption("Empty", page, {0, 0}, 22, "Nothing to build here yet", {500, 40});
+        group.tab = page;
+        auto* button = Button<BuildingUI>(name, name, all, {-212.0f + 106.0f * static_cast<float>(i), 115},
+                                          {100, 44}, kGreen, menu, [i](BuildingUI& m) { m.Tab(i); });
+        group.button = button;
+        group.layoutTab = button;
+        group.icon = button->FindChild("Caption");
+        auto* header = Caption("Header", page, {0, 85}, 26, name, {500, 40});
+        group.header = header->gameObject();
+        auto* dot = Box("Noti", button, {44, 16}, {14, 14}, kRed);
+        dot->SetActive(false);
+        group.noti = dot;
+        menu->uiGroups.push_back(group);
+    }
+    Button<BuildingUI>("ButtonClose", "X", all, {240, 170}, {48, 48}, kRed, menu,
+                       [](BuildingUI& m) { m.Close(); });
+    return root;
+}
+
+template <class Panel>
+GameObject* BuildProductionPanel(const char* name, const char* title, GameObject* parent) {
+    auto* root = PopupRoot(name, parent);
+    auto* panel = root->AddComponent<Panel>();
+    auto* frame = Frame(root, {500, 560}, title);
+    panel->popup = frame;
+    Button<Panel>("ButtonClose", "X", frame, {220, 250}, {56, 56}, kRed, panel, [](Panel& p) { p.Close(); });
+    return root;
+}
+
+GameObject* BuildResourceMissingSingle(GameObject* parent) {
+    auto* root = PopupRoot("ResourceMissingSingle", parent);
+    auto* popup = root->AddComponent<ResourceMissingSingle>();
+    auto* frame = Frame(root, {460, 460}, "");
+    popup->popup = frame;
+    popup->textTitle = frame->FindChild("Title")->GetComponent<engine::Text>();
+    popup->icon = Box("Icon", frame, {0, 70}, {96, 96}, Color::white())->GetComponent<engine::Image>();
+    popup->textAmount = Caption("TextAmount", frame, {0, 0}, 26, "", {200, 40});
+    popup->textDescription = Caption("TextDescription", frame, {0, -50}, 20, "", {420, 50});
+    auto* buy = Button<ResourceMissingSingle>("ButtonBuy", "", frame, {0, -140}, {200, 64}, kGreen, popup,
+                                              [](ResourceMissingSingle& p) { p.OnClickBuy(); });
+    popup->textPrice = buy->FindChild("Caption")->GetComponent<engine::Text>();
+    Button<ResourceMissingSingle>("ButtonFind", "Find", frame, {0, -210}, {140, 44}, kFrameEdge, popup,
+                                  [](ResourceMissingSingle& p) { p.OnClickFind(); });
+    Button<ResourceMissingSingle>("ButtonClose", "X", frame, {200, 200}, {56, 56}, kRed, popup,
+                                  [](ResourceMissingSingle& p) { p.OnClickClose(); });
+    return root;
+}
+
+GameObject* BuildResourceMissingMultiple(GameObject* parent) {
+    auto* root = PopupRoot("ResourceMissingMultiple", parent);
+    auto* popup = root->AddComponent<ResourceMissingMultiple>();
+    auto* frame = Frame(root, {500, 520}, "Missing items");
+    popup->popup = frame;
+    for (int i = 0; i < RESOURCE_MISSING_ROWS; ++i) {
+        auto* rowObject = Box("Row", frame, {-165.0f + 110.0f * static_cast<float>(i), 60}, {100, 150},
+                              Color(0.87f, 0.8f, 0.64f, 1));
+        auto* row = rowObject->AddComponent<ResourceMissingElement>();
+        row->icon = Box("Icon", rowObject, {0, 30}, {64, 64}, Color::white())->GetComponent<engine::Image>();
+        row->textAmount = Caption("TextAmount", rowObject, {0, -20}, 22, "", {90, 30});
+        row->btnFind =
+            Button<ResourceMissingElement>("ButtonFind", "Find", rowObject, {0, -55}, {84, 32}, kFrameEdge,
+                                           row, [](ResourceMissingElement& r) { r.OnClickFind(); });
+        popup->elements.emplace_back(row);
+    }
+    auto* buy = Button<ResourceMissingMultiple>("ButtonBuy", "", frame, {0, -150}, {200, 64}, kGreen, popup,
+                                                [](ResourceMissingMultiple& p) { p.OnClickBuy(); });
+    popup->textGem = buy->FindChild("Caption")->GetComponent<engine::Text>();
+    Button<ResourceMissingMultiple>("ButtonClose", "X", frame, {220, 230}, {56, 56}, kRed, popup,
+                                    [](ResourceMissingMultiple& p) { p.OnClickClose(); });
+    return root;
+}
+
+// The HUD: counters on the top bar, buttons on the bottom bar; every icon is a target of flying icons.
+GameObject* Counter(const char* name, GameObject* bar, Vector2 position, Color colour, const char* mark) {
+    auto* go = Box(name, bar, position, {64, 64}, colour);
+    Caption("Mark", go, {0, 0}, 24, mark, {64, 64}, Color::white());
+    return go;
+}
+
+void BuildHud() {
+    auto* canvas = OverlayCanvas("UIPlay", nullptr, HUD_ORDER);
+    auto* hud = canvas->AddComponent<UIPlay>();
+    hud->canvasGroup = canvas->AddComponent<engine::CanvasGroup>();
+
+    auto* top = UiObject("PanelTop", canvas);
+    auto& topRect = engine::RectTransform::Of(top);
+    topRect.SetAnchors({0, 1}, {1, 1});
+    topRect.SetPivot({0.5f, 1});
+    topRect.SetSizeDelta({0, 96});
+    topRect.SetAnchoredPosition({0, 0});
+    hud->panelTop = top->AddComponent<engine::CanvasGroup>();
+    hud->expIcon = Counter("ExpIcon", top, {-200, -48}, Color(0.35f, 0.55f, 0.9f, 1), "Lv");
+    hud->energyIcon = Counter("EnergyIcon", top, {-40, -48}, Color(0.95f, 0.75f, 0.2f, 1), "En");
+    hud->gemIcon = Counter("GemIcon", top, {120, -48}, Color(0.6f, 0.35f, 0.85f, 1), "Gem");
+
+    auto* bottom = UiObject("PanelBot", canvas);
+    auto& bottomRect = engine::RectTransform::Of(bottom);
+    bottomRect.SetAnchors({0, 0}, {1, 0});
+    bottomRect.SetPivot({0.5f, 0});
+    bottomRect.SetSizeDelta({0, 110});
+    bottomRect.SetAnchoredPosition({0, 0});
+    hud->panelBot = bottom->AddComponent<engine::CanvasGroup>();
+    hud->btnMap = Button<UIPlay>("BtnMap", "Map", bottom, {-190, 55}, {88, 88}, Color(0.2f, 0.55f, 0.7f, 1),
+                                 hud, [](UIPlay&) {});
+    hud->bag = Button<UIPlay>("Bag", "Bag", bottom, {80, 55}, {88, 88}, Color(0.6f, 0.4f, 0.2f, 1), hud,
+                              [](UIPlay& h) { h.OnClickStorageIcon(); });
+    hud->buildIcon =
+        Button<UIPlay>("BuildIcon", "Build", bottom, {190, 55}, {88, 88}, Color(0.3f, 0.6f, 0.3f, 1), hud,
+                       [](UIPlay& h) { h.OnClickBuildingIcon(); });
+    auto* dot = Box("NotiEnergy", hud->energyIcon.Get(), {28, 28}, {16, 16}, kRed);
+    dot->SetActive(false);
+    hud->notiEnergy = dot;
+}
+
+} // namespace
+
+void RegisterInterfaceTemplates() {
+    engine::Engine& engine = engine::Engine::Current();
+    engine.RegisterTemplate(ItemProp::TEMPLATE_NAME, BuildItemProp);
+    engine.RegisterTemplate("EleInventoryUI", BuildInventoryCell);
+    engine.RegisterTemplate("Notify", BuildNotify);
+    engine.RegisterTemplate("InventoryUI", BuildInventory);
+    engine.RegisterTemplate("BuildingUI", BuildBuildingMenu);
+    engine.RegisterTemplate("CraftingUI", [](GameObject* parent) {
+        return BuildProductionPanel<CraftingUI>("CraftingUI", "Crafting", parent);
+    });
+    engine.RegisterTemplate("SalvageUI", [](GameObject* parent) {
+        return BuildProductionPanel<SalvageUI>("SalvageUI", "Salvage", parent);
+    });
+    engine.RegisterTemplate("CookingUI", [](GameObject* parent) {
+        return BuildProductionPanel<CookingUI>("CookingUI", "Cooking", parent);
+    });
+    engine.RegisterTemplate("EatingUI", [](GameObject* parent) {
+        return BuildProductionPanel<EatingUI>("EatingUI", "Dining table", parent);
+    });
+    engine.RegisterTemplate("ResourceMissingSingle", BuildResourceMissingSingle);
+    engine.RegisterTemplate("ResourceMissingMultiple", BuildResourceMissingMultiple);
+}
+
+void BuildIslandInterface() {
+    BuildHud();
+    auto* main = OverlayCanvas("ItemPropCanvasMain", nullptr, ICONS_MAIN_ORDER);
+    main->GetComponent<engine::GraphicRaycaster>()->SetEnabled(false);
+    auto* overlay = OverlayCanvas("ItemPropCanvasOverlay", nullptr, ICONS_OVERLAY_ORDER);
+    overlay->GetComponent<engine::GraphicRaycaster>()->SetEnabled(false);
+
+    auto* layer = OverlayCanvas("UIHolder", nullptr, POPUP_ORDER);
+    auto* holder = layer->AddComponent<UIHolder>();
+    holder->itemPropCanvasMain = main;
+    holder->itemPropCanvasOverlay = overlay;
+    holder->canvasGroup = layer->AddComponent<engine::CanvasGroup>();
+    holder->popups = {Notify::TemplateOf("Notify"),
+                      InventoryUI::TemplateOf("InventoryUI"),
+                      BuildingUI::TemplateOf("BuildingUI"),
+                      CraftingUI::TemplateOf("CraftingUI"),
+                      SalvageUI::TemplateOf("SalvageUI"),
+                      CookingUI::TemplateOf("CookingUI"),
+                      EatingUI::TemplateOf("EatingUI"),
+                      ResourceMissingSingle::TemplateOf("ResourceMissingSingle"),
+                      ResourceMissingMultiple::TemplateOf("ResourceMissingMultiple")};
+}
+
+} // namespace game

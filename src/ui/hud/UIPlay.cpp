@@ -1,0 +1,56 @@
+// The HUD's group alphas and the paths it opens.
+#include "ui/hud/UIPlay.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/tween/Tweens.h"
+#include "ui/panels/BuildingUI.h"
+#include "ui/panels/InventoryUI.h"
+
+namespace game {
+
+namespace {
+void FadeBar(engine::CanvasGroup* bar, float to) {
+    if (bar == nullptr) return;
+    engine::Tweens::Kill(bar);
+    bar->Fade(to, UIPlay::BOTTOM_FADE_SECONDS);
+}
+} // namespace
+
+void UIPlay::Show() {
+    if (auto* group = canvasGroup.Get()) group->alpha = 1;
+}
+
+void UIPlay::Hide() {
+    if (auto* group = canvasGroup.Get()) group->alpha = 0;
+}
+
+void UIPlay::ShowBottomUI() {
+    FadeBar(panelBot.Get(), 1);
+}
+
+void UIPlay::HideBottomUI() {
+    FadeBar(panelBot.Get(), 0);
+}
+
+void UIPlay::OnClickAddGem() {
+    // The gem sales and the gem shop are where this path leads; a scene without them has nowhere to send
+    // the player, which the log says instead of failing silently.
+    engine::Log::Info("gem shortfall: no gem shop in this scene");
+}
+
+void UIPlay::OnClickAddEnergy() {
+    if (auto* dot = notiEnergy.Get()) dot->SetActive(false);
+    engine::PlayerPrefs::SetString(NOTI_ENERGY_PREF, "false");
+    if (auto* menu = BuildingUI::Instance()) menu->Show(BuildingUI::TAB_ENERGY);
+}
+
+void UIPlay::OnClickBuildingIcon() {
+    if (auto* menu = BuildingUI::Instance()) menu->Show(BuildingUI::TAB_BUILDING);
+}
+
+void UIPlay::OnClickStorageIcon() {
+    if (auto* storage = InventoryUI::Instance()) storage->Show();
+}
+
+} // namespace game

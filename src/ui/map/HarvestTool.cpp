@@ -1,0 +1,65 @@
+// A queue bubble's binding, status and time left.
+#include "ui/map/HarvestTool.h"
+
+#include "core/clock/TimeManager.h"
+#include "core/clock/Utils.h"
+#include "data/tables/ConfigWrapperItem.h"
+#include "ui/panels/ResourceMissingElement.h"
+
+#include <algorithm>
+
+namespace game {
+
+void HarvestTool::Init(ToolState* entry) {
+    toolState_ = entry;
+    data = entry ? ConfigWrapperItem::GetToolData(entry->id) : nullptr;
+    if (entry == nullptr) return;
+    LoadIcon(iconActive.Get(), entry->id, this);
+    LoadIcon(iconComplete.Get(), CompleteIconId(entry->id), this);
+}
+
+void HarvestTool::Hide() {
+    toolState_ = nullptr;
+    data = nullptr;
+    gameObject()->SetActive(false);
+}
+
+std::int64_t HarvestTool::TimeComplete() const {
+    if (toolState_ == nullptr || data == nullptr) return TimeManager::UnixTimeNow();
+    // In 64 bits: a broken sheet's craft time must not wrap the stamp around.
+    return static_cast<std::int64_t>(toolState_->timeStampCreate) +
+           static_cast<std::int64_t>(data->craftTime) * 60;
+}
+
+int HarvestTool::GetTimeRemain() const {
+    if (toolState_ == nullptr) return 0;
+    const std::int64_t left = TimeComplete() - TimeManager::UnixTimeNow();
+    return static_cast<int>(std::clamp<std::int64_t>(left, 0, MAX_TIME_REMAIN));
+}
+
+void HarvestTool::UpdateStatus() {
+    if (toolState_ == nullptr) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    const std::int64_t now = TimeManager::UnixTimeNow();
+    gameObject()->SetActive(now >= toolState_->timeStampCreate);
+    const bool running = GetTimeRemain() > 0;
+    if (auto* panel = panelActive.Get()) panel->SetActive(running);
+    if (auto* panel = panelComplete.Get()) panel->SetActive(!running);
+    if (auto* label = textTime.Get()) {
+        const std::int64_t left =
+            std::clamp<std::int64_t>(TimeComplete() - now, -MAX_TIME_REMAIN, MAX_TIME_REMAIN);
+        label->text = Utils::FormatTimeSecond(static_cast<int>(left));
+    }
+}
+
+void HarvestTool::SetPos(engine::Vector2 position) {
+    transform().localPosition = {position.x, position.y, -1};
+}
+
+std::string SalvageHarvestTool::CompleteIconId(const std::string& toolId) const {
+    return toolId == "t_69" ? "r_102" : toolId;
+}
+
+} // namespace game

@@ -1,0 +1,61 @@
+// The build menu: five tabs (buildings, animals, energy, decorations to buy, stored decorations); on
+// islands other than 1 only the energy tab exists.
+#pragma once
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/WeakRef.h"
+#include "ui/framework/BasePopup.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class BuildingUI : public BasePopup<BuildingUI> {
+public:
+    // The tab numbering every caller of Show uses.
+    static constexpr int TAB_BUILDING = 0;
+    static constexpr int TAB_ANIMAL = 1;
+    static constexpr int TAB_ENERGY = 2;
+    static constexpr int TAB_BUY_DECOR = 3;
+    static constexpr int TAB_DECOR_STORAGE = 4;
+    static constexpr int TAB_COUNT = 5;
+    // The tab names of the red-dot preferences, by tab number.
+    static constexpr std::array<const char*, TAB_COUNT> TAB_NAMES = {"Building", "Animal", "Energy",
+                                                                     "BuyDecor", "DecorStorage"};
+    static constexpr const char* NOTI_ACTIVE_PREF = "buildingUI_noti_active";
+    static constexpr double CONTENT_SLIDE_SECONDS = 0.1;
+    static constexpr float UNSELECTED_ICON_SCALE = 0.74f;
+
+    // The scene objects of one tab, set on the template.
+    struct BuildingUIGroup {
+        engine::WeakRef<engine::GameObject> tab; // the page
+        engine::WeakRef<engine::GameObject> icon;
+        engine::WeakRef<engine::GameObject> layoutTab;
+        engine::WeakRef<engine::GameObject> header;
+        engine::WeakRef<engine::GameObject> button;
+        engine::WeakRef<engine::GameObject> noti;
+    };
+
+    // Scene data.
+    engine::WeakRef<engine::GameObject> all; // the content panel
+    std::vector<BuildingUIGroup> uiGroups;   // indexed by tab number
+
+    // Away from island 1 only the energy tab's button is offered.
+    void Initialize() override;
+    // Opens the menu on `tab` (on islands other than 1 always on the energy tab).
+    void Show(int tab);
+    // Closes it one frame later; there is no closing animation.
+    void Close();
+    // Selects a tab and announces it (OnShowTab [index]).
+    void Tab(int index);
+
+    // The tab currently shown, -1 before the first Show.
+    int currentTab() const { return currentTab_; }
+
+private:
+    int currentTab_ = -1;
+};
+
+} // namespace game

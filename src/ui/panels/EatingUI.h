@@ -1,0 +1,21 @@
+// The eating panel of a dining table: the foods the player can serve.
+#pragma once
+
+#include "ui/panels/ProductionPanel.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+class EatingUI : public ProductionPanel<EatingUI> {
+public:
+    // The food ids of the tool sheet, in sheet order; made once per instance.
+    std::vector<std::string> foodIds;
+
+    void Initialize() override;
+    // Opens the panel on that table.
+    void Init(const std::string& building) { Open(building); }
+};
+
+} // namespace game

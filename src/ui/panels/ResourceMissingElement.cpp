@@ -1,0 +1,48 @@
+// A row of the missing-items popup, and the grant of a bought item.
+#include "ui/panels/ResourceMissingElement.h"
+
+#include "core/bundles/SpriteController.h"
+#include "core/container/ManagerContainer.h"
+#include "core/container/MessageManager.h"
+#include "data/accessors/DataWrapperItem.h"
+#include "data/accessors/DataWrapperQuest.h"
+#include "data/records/saved/AchievementState.h"
+#include "ui/panels/CraftingUI.h"
+
+namespace game {
+
+void AddBoughtItem(const std::string& id, int amount) {
+    DataWrapperItem::AddItem(id, amount, false);
+    if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, id))
+        counter->count += amount;
+    if (auto* bus = ManagerContainer::FindManager<MessageManager>())
+        bus->SendMessage(Message(ZelMessageType::OnStartCrafting, id, amount));
+}
+
+void LoadIcon(engine::Image* image, const std::string& id, const engine::Object* owner) {
+    auto* sprites = ManagerContainer::FindManager<SpriteController>();
+    if (image == nullptr || sprites == nullptr) return;
+    engine::WeakRef<engine::Image> weak(image);
+    sprites->GetIconSprite(
+        id,
+        [weak](engine::SpritePtr sprite) {
+            if (auto* picture = weak.Get(); picture && sprite) picture->sprite = std::move(sprite);
+        },
+        owner);
+}
+
+void ResourceMissingElement::Setup(const std::string& itemId, int amount, std::function<void()> onFind) {
+    id = itemId;
+    onClickFind = std::move(onFind);
+    LoadIcon(icon.Get(), itemId, this);
+    if (auto* label = textAmount.Get()) label->text = "x" + std::to_string(amount);
+}
+
+void ResourceMissingElement::OnClickFind() {
+    // The where-to-get-it navigator takes the camera to a source once the map can answer it; the row
+    // still does its part: its callback, then the crafting panel goes.
+    if (onClickFind) onClickFind();
+    if (auto* crafting = CraftingUI::ExistingInstance()) crafting->Close();
+}
+
+} // namespace game

@@ -1,0 +1,51 @@
+// The popup that offers to buy the missing amount of one item with gems, then lets the interrupted action
+// go on.
+#pragma once
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/WeakRef.h"
+#include "engine/ui/canvas/Image.h"
+#include "engine/ui/canvas/Text.h"
+#include "ui/framework/BasePopup.h"
+
+#include <functional>
+#include <string>
+
+namespace game {
+
+class ResourceMissingSingle : public BasePopup<ResourceMissingSingle> {
+public:
+    // After a refused purchase the buy button rests this long.
+    static constexpr float RETRY_DELAY = 0.5f;
+
+    // Scene data.
+    engine::WeakRef<engine::GameObject> popup; // the frame
+    engine::WeakRef<engine::Text> textTitle;
+    engine::WeakRef<engine::Text> textDescription;
+    engine::WeakRef<engine::Text> textAmount;
+    engine::WeakRef<engine::Text> textPrice;
+    engine::WeakRef<engine::Image> icon;
+    // Set by Show.
+    std::string id;
+    int amount = 0;
+    bool hasClick = false;
+    std::function<void()> onClick;
+
+    // The price of `amount` units in gems: ceil(gems per unit x amount) for special items, materials and
+    // tools; none for other kinds.
+    static std::optional<int> PriceOf(const std::string& itemId, int amount);
+
+    // Hides the popup when `amount` is 0 or less.
+    void Show(const std::string& itemId, int amount, std::function<void()> onClick);
+    void OnClickBuy();
+    void OnClickClose();
+    void OnClickFind();
+
+    // The price shown (and charged).
+    int price() const { return price_; }
+
+private:
+    int price_ = 0;
+};
+
+} // namespace game

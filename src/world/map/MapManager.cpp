@@ -1,0 +1,516 @@
+// The island scene's service object: the island's start-up, its objects restored from the save, the
+// loaded-island announcement and the registries.
+#include "world/map/MapManager.h"
+
+#include "core/audio/AudioManager.h"
+#include "core/clock/TimeManager.h"
+#include "core/clock/Utils.h"
+#include "core/container/ManagerContainer.h"
+#include "core/container/ManagerExtension.h"
+#include "core/container/MessageManager.h"
+#include "core/player/PlayerClassifyController.h"
+#include "data/accessors/DataWrapperBuilding.h"
+#include "data/accessors/DataWrapperCharacter.h"
+#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/DataWrapperMap.h"
+#include "data/accessors/DataWrapperQuest.h"
+#include "data/accessors/DataWrapperResource.h"
+#include "data/save/DataController.h"
+#include "data/save/PlayerPrefController.h"
+#include "data/tables/ConfigWrapperMap.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/FindObjectsOfType.h"
+#include "engine/scene/GameObject.h"
+#include "engine/services/CloudAnalytics.h"
+#include "engine/services/RemoteContent.h"
+#include "engine/world2d/TileLayer.h"
+#include "liveops/AdsController.h"
+#include "objects/animals/Animal.h"
+#include "objects/buildings/BuildingObject.h"
+#include "objects/decorations/Decoration.h"
+#include "objects/farms/Farm.h"
+#include "objects/loot/Loot.h"
+#include "objects/minerals/MineralAds.h"
+#include "platform/AdjustController.h"
+#include "platform/FirebaseServiceController.h"
+#include "world/CharacterName.h"
+#include "world/grid/GridBuildSystem.h"
+#include "world/pathfinding/IsometricPathFinding.h"
+#include "world/zones/Bridge.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+namespace game {
+
+namespace {
+
+constexpr int kEventIsland = 10;
+
+template <class T> std::vector<T*> Live(const std::vector<engine::WeakRef<T>>& list) {
+    std::vector<T*> result;
+    for (const auto& entry : list)
+        if (T* object = entry.Get()) result.push_back(object);
+    return result;
+}
+
+template <class T> bool Contains(const std::vector<engine::WeakRef<T>>& list, const T* object) {
+    return std::any_of(list.begin(), list.end(),
+                       [object](const auto& entry) { return entry.Get() == object; });
+}
+
+std::string CellLabel(engine::Vector2Int cell) {
+    return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
+}
+
+// The UTC calendar date of Unix seconds.
+std::tm UtcDate(int64_t seconds) {
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm date{};
+    gmtime_r(&time, &date);
+    return date;
+}
+
+DataController* Data() {
+    return ManagerContainer::FindManager<DataController>();
+}
+
+} // namespace
+
+void MapManager::Awake() {
+    SceneService<MapManager>::Awake();
+    HasLoadMap = false;
+    BuildZoneTable(PlayerPrefController::CurrentMap());
+    if (GridBuildSystem* grid = GridBuildSystem::Instance()) {
+        grid->InitMap();
+    } else {
+        engine::Log::Error("MapManager: the island has no build grid");
+    }
+    if (IsometricPathFinding* paths = IsometricPathFinding::Instance()) {
+        paths->InitMap();
+    } else {
+        engine::Log::Error("MapManager: the island has no walkable grid");
+    }
+    ResetEventIsland();
+    SetUserProperties();
+    CountDayPlayed();
+    UnlockProgress();
+    RespawnAdsMinerals();
+    LogFirstEntry();
+    if (DataController* data = Data()) data->SaveData(true);
+}
+
+void MapManager::BuildZoneTable(int mapId) {
+    zones.clear();
+    zoneData.clear();
+    std::string error;
+    if (auto config = LoadZoneConfig(mapId, error)) {
+        zoneData = std::move(config->zones);
+    } else {
+        // The island cannot run without zones: every buildable cell becomes the open zone 0.
+        engine::Log::Error("MapManager: " + error + "; the whole island is zone 0");
+        ZoneData whole;
+        if (GridBuildSystem* grid = GridBuildSystem::Instance(); grid && grid->buildableTileMap)
+            for (const engine::Vector2Int cell : grid->buildableTileMap->TileCells())
+                whole.positionsWithin.emplace_back(cell);
+        zoneData.push_back(std::move(whole));
+    }
+    for (const ZoneData& zone : zoneData)
+        for (const auto& cell : zone.positionsWithin)
+            zones.emplace(cell, zone.zoneId);
+}
+
+void MapManager::ResetEventIsland() {
+    const int now = TimeManager::UnixTimeNow();
+    const int savedEnd = DataWrapperMap::GetMapEventTimeEnd(kEventIsland);
+    if (savedEnd == 0 || savedEnd >= now) return;
+    const MapEventData* row = ConfigWrapperMap::GetMapEventDataById(kEventIsland);
+    if (row == nullptr) return;
+    const double designEnd = Utils::ConvertToUnixTime(Utils::ToDateTime(row->timeEnd, '/', ':', ','));
+    if (designEnd >= now) return;
+    if (DataController* data = Data()) data->ResetDataMap(kEventIsland);
+}
+
+void MapManager::SetUserProperties() {
+    auto& analytics = engine::CloudAnalytics::Current();
+    analytics.SetUserProperty("Map", std::to_string(PlayerPrefController::CurrentMap()));
+    analytics.SetUserProperty("Level", std::to_string(DataWrapperInfo::Level()));
+    int classify = 0;
+    if (auto* players = ManagerContainer::FindManager<PlayerClassifyController>())
+        classify = players->GetPlayerClassifyLevel();
+    analytics.SetUserProperty("paying_type", "t" + std::to_string(classify));
+}
+
+void MapManager::CountDayPlayed() {
+    auto& analytics = engine::CloudAnalytics::Current();
+    const int now = TimeManager::UnixTimeNow();
+    if (DataWrapperInfo::FirstDayTimeStamp() == 0) DataWrapperInfo::SetFirstDayTimeStamp(now);
+    // Whole days in single precision, as the figure has always been counted.
+    const float days = static_cast<float>(now - DataWrapperInfo::FirstDayTimeStamp()) / 86400.0f;
+    analytics.SetUserProperty("retent_type", std::to_string(static_cast<int>(std::floor(days))));
+
+    const std::tm today = UtcDate(now);
+    const int dayKey = (today.tm_year + 1900) * 10000 + (today.tm_mon + 1) * 100 + today.tm_mday;
+    std::vector<int>& played = DataWrapperInfo::GetAllDayPlayed();
+    if (std::find(played.begin(), played.end(), dayKey) == played.end()) {
+        played.push_back(dayKey);
+        analytics.SetUserProperty("days_played", std::to_string(played.size()));
+        AdjustController::LogRetention();
+    }
+    analytics.SetUserProperty("time_played", std::to_string(DataWrapperInfo::TotalPlayTime() / 60));
+}
+
+void MapManager::UnlockProgress() {
+    DataWrapperQuest::UnlockNewQuests();
+    const MapState* record = DataWrapperInfo::CurrentMap();
+    if (record != nullptr && record->id == 0) DataWrapperQuest::UnlockNewCaveQuests();
+    if (PlayerPrefController::CurrentMap() == kEventIsland &&
+        !DataWrapperCharacter::IsCharacterUnlocked(CharacterName::Cupid))
+        DataWrapperCharacter::UnlockCharacter(static_cast<int>(CharacterName::Cupid));
+}
+
+void MapManager::LogFirstEntry() {
+    const MapState* record = DataWrapperInfo::CurrentMap();
+    if (record == nullptr || DataWrapperMap::GetMapInitTimeStamp(record->id) != 0) return;
+    DataWrapperMap::SetMapInitTimeStamp(record->id, TimeManager::UnixTimeNow());
+    engine::CloudAnalytics::Current().LogEvent("join_map_" + std::to_string(record->id),
+                                               {{"level_name", int64_t{DataWrapperInfo::Level()}}});
+}
+
+void MapManager::Start() {
+    if (auto* audio = ManagerContainer::FindManager<AudioManager>()) audio->PlayMusic(musicClip, true);
+    LoadMap();
+    if (onLoadMap) onLoadMap();
+}
+
+void MapManager::OnDestroy() {
+    // Callbacks may subscribe more; each runs once, in the order added.
+    for (std::size_t i = 0; i < onDestroy_.size(); ++i) {
+        auto callback = onDestroy_[i];
+        if (callback) callback();
+    }
+    onDestroy_.clear();
+    SceneService<MapManager>::OnDestroy();
+}
+
+void MapManager::SubscribeOnDestroy(std::function<void()> callback) {
+    onDestroy_.push_back(std::move(callback));
+}
+
+// ---- Registries ---------------------------------------------------------------------------------
+
+BuildingObject* MapManager::GetBuildingById(const std::string& id) const {
+    for (BuildingObject* building : Live(buildings_))
+        if (building->id == id) return building;
+    return nullptr;
+}
+
+std::vector<BuildingObject*> MapManager::GetAllBuildingOnMap() const {
+    return Live(buildings_);
+}
+
+void MapManager::SubscribeBuilding(BuildingObject* building) {
+    if (building != nullptr && !Contains(buildings_, building)) buildings_.emplace_back(building);
+}
+
+void MapManager::SubscribeFarm(Farm* farm) {
+    if (farm != nullptr) farms_.emplace_back(farm);
+}
+
+Farm* MapManager::GetEmptyFarm() const {
+    const std::vector<Farm*> plots = Live(farms_);
+    if (plots.empty()) {
+        engine::Log::Error("No Farm");
+        return nullptr;
+    }
+    for (Farm* plot : plots)
+        if (!plot->HasPlant) return plot;
+    return plots.front();
+}
+
+void MapManager::SubscribeAnimal(Animal* animal) {
+    if (animal != nullptr && !Contains(animals_, animal)) animals_.emplace_back(animal);
+}
+
+std::vector<Animal*> MapManager::GetAllAnimalById(const std::string& id) const {
+    std::vector<Animal*> result;
+    for (Animal* animal : Live(animals_))
+        if (animal->id == id) result.push_back(animal);
+    return result;
+}
+
+void MapManager::SubscribeDecoration(Decoration* decoration) {
+    if (decoration != nullptr && !Contains(decorations_, decoration)) decorations_.emplace_back(decoration);
+}
+
+void MapManager::UnsubscribeDecoration(Decoration* decoration) {
+    std::erase_if(decorations_, [decoration](const auto& entry) { return entry.Get() == decoration; });
+}
+
+std::vector<Decoration*> MapManager::GetAllDecorOnMapById(const std::string& id) const {
+    std::vector<Decoration*> result;
+    for (Decoration* decoration : Live(decorations_))
+        if (decoration->id == id) result.push_back(decoration);
+    return result;
+}
+
+void MapManager::SubscribeMineral(engine::Vector2Int cell, Mineral* mineral) {
+    if (mineral == nullptr) return;
+    minerals_[cell] = mineral;
+    mineralsById_[mineral->id].emplace_back(mineral);
+}
+
+void MapManager::UnsubscribeMineral(engine::Vector2Int cell) {
+    auto it = minerals_.find(cell);
+    if (it == minerals_.end()) return;
+    if (Mineral* mineral = it->second.Get()) {
+        if (auto list = mineralsById_.find(mineral->id); list != mineralsById_.end()) {
+            auto& entries = list->second;
+            auto found = std::find_if(entries.begin(), entries.end(),
+                                      [mineral](const auto& entry) { return entry.Get() == mineral; });
+            if (found != entries.end()) entries.erase(found);
+        }
+    }
+    minerals_.erase(it);
+}
+
+Mineral* MapManager::GetMineral(engine::Vector2Int cell) const {
+    auto it = minerals_.find(cell);
+    return it == minerals_.end() ? nullptr : it->second.Get();
+}
+
+void MapManager::SubscribeBridge(Bridge* bridge) {
+    if (bridge != nullptr && !Contains(bridges_, bridge)) bridges_.emplace_back(bridge);
+}
+
+Bridge* MapManager::GetBridge(const std::string& id) const {
+    for (Bridge* bridge : Live(bridges_))
+        if (bridge->id == id) return bridge;
+    return nullptr;
+}
+
+bool MapManager::HasMapCompleted(int mapId) {
+    const MapData* row = ConfigWrapperMap::GetMapDataById(mapId);
+    if (row == nullptr) return false;
+    return row->finalQuest.empty() || DataWrapperQuest::IsQuestCompleted(row->finalQuest);
+}
+
+CountObject* MapManager::GetMineralAdsCooldown(const std::string& adsName) {
+    MapState* record = DataWrapperInfo::CurrentMap();
+    if (record == nullptr) return nullptr;
+    for (CountObject& stamp : record->mineralAdsInitTimeStamp)
+        if (stamp.id == adsName) return &stamp;
+    return nullptr;
+}
+
+// ---- The daily ad minerals ----------------------------------------------------------------------
+
+void MapManager::RespawnAdsMinerals() {
+    std::map<std::string, std::vector<MineralAds*>> groups;
+    GridBuildSystem* grid = GridBuildSystem::Instance();
+    if (grid != nullptr && grid->templateTileMap) {
+        for (MineralAds* mineral : grid->templateTileMap->GetComponentsInChildren<MineralAds>())
+            groups[mineral->adsName].push_back(mineral);
+    }
+    auto* players = ManagerContainer::FindManager<PlayerClassifyController>();
+    AdsController* ads = AdsController::Instance();
+    const int now = TimeManager::UnixTimeNow();
+    const std::tm today = UtcDate(now);
+    if (players != nullptr) {
+        for (const AdsSetting& setting : players->GetAdsSettings().adsSettings) {
+            auto group = groups.find(setting.adsName);
+            const int watched = ads != nullptr ? ads->GetAdsCount(setting.adsName) : 0;
+            if (watched >= setting.adsQuota && group != groups.end()) {
+                for (MineralAds* mineral : group->second)
+                    mineral->DeactivateMineral();
+                continue;
+            }
+            CountObject* stamp = GetMineralAdsCooldown(setting.adsName);
+            if (stamp != nullptr) {
+                const std::tm day = UtcDate(stamp->count);
+                if (day.tm_year == today.tm_year && day.tm_yday == today.tm_yday) continue;
+            }
+            if (group == groups.end()) continue;
+            std::vector<MineralAds*>& remaining = group->second;
+            const int ready = std::min(std::max(setting.adsQuota, 0), static_cast<int>(remaining.size()));
+            for (int i = 0; i < ready; ++i) {
+                const auto pick = static_cast<std::size_t>(
+                    engine::Random::Instance().Range(0, static_cast<int32_t>(remaining.size())));
+                if (ResourceState* state = DataWrapperResource::GetResourceState(remaining[pick]->Cell()))
+                    state->timeStampHarvest = 0;
+                remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(pick));
+            }
+            for (MineralAds* mineral : remaining)
+                DataWrapperResource::SetResourceHarvestTimestamp(mineral->Cell());
+            if (stamp != nullptr) {
+                stamp->count = now;
+            } else if (MapState* record = DataWrapperInfo::CurrentMap()) {
+                record->mineralAdsInitTimeStamp.push_back(CountObject(setting.adsName, now));
+            }
+        }
+    }
+    if (DataController* data = Data()) data->SaveData(true);
+}
+
+// ---- Loading the saved objects ------------------------------------------------------------------
+
+void MapManager::Spawn(const std::string& templateId, const engine::WeakRef<engine::GameObject>& parent,
+                       std::string label, std::function<void(engine::GameObject*)> done) {
+    if (recordSpawns_) objectsToSpawn_.insert(label);
+    if (templateId.empty() || !engine::Engine::Current().HasTemplate(templateId)) {
+        // Saved ids come from files and cloud copies: only the catalogue's own templates are made.
+        engine::Log::Error("MapManager: no template for the saved object \"" + templateId +
+                           "\"; not created");
+        engine::WeakRef<MapManager> self(this);
+        ManagerExtension::DelayInvoke(
+            this,
+            [self, label, done] {
+                if (MapManager* map = self.Get()) map->Completed(label);
+                done(nullptr);
+            },
+            0);
+        return;
+    }
+    auto request = engine::RemoteContent::Current().Instantiate(templateId, parent.Get());
+    engine::WeakRef<MapManager> self(this);
+    request->OnCompleted(
+        [self, label, done](const engine::ContentRequest<engine::WeakRef<engine::GameObject>>& r) {
+            if (self.Get() == nullptr) return; // the island went first
+            self->Completed(label);
+            done(r.succeeded() ? r.result().Get() : nullptr);
+        });
+}
+
+void MapManager::Completed(const std::string& label) {
+    --gridObjectLoaded;
+    objectsToSpawn_.erase(label);
+}
+
+void MapManager::LoadMap() {
+    gridObjectLoaded = 0;
+    recordSpawns_ = FirebaseServiceController::isTester;
+    objectsToSpawn_.clear();
+    std::set<std::string> seen;
+    engine::WeakRef<MapManager> self(this);
+
+    // The buildings laid out in the scene: at this point the only ones.
+    for (BuildingObject* building : engine::Engine::Current().FindObjectsOfType<BuildingObject>()) {
+        BuildingState* state = DataWrapperBuilding::GetBuildingState(building->id);
+        const engine::Vector2Int own = building->CurrentCellPos();
+        engine::Vector2Int cell = own;
+        if (state != nullptr) {
+            if (state->level == -1) {
+                state->level = building->id == "b_02" || building->id == "b_03" ? 1 : 0;
+                state->position = own;
+            }
+            if (building->id == "b_121") state->position = own;
+            cell = state->position;
+        }
+        building->Init(cell);
+        seen.insert(building->id);
+        SubscribeBuilding(building);
+    }
+
+    MapState* record = DataWrapperInfo::CurrentMap();
+    if (record == nullptr) {
+        engine::Log::Error("MapManager: no island record to load");
+    } else {
+        for (const BuildingState& state : record->buildingStates) {
+            if (state.level < 0 || seen.contains(state.id)) continue;
+            seen.insert(state.id);
+            ++gridObjectLoaded;
+            const std::string id = state.id;
+            Spawn(id, buildingParent, id, [self, id](engine::GameObject* object) {
+                MapManager* map = self.Get();
+                auto* building = object != nullptr ? object->GetComponent<BuildingObject>() : nullptr;
+                if (map == nullptr || building == nullptr) return;
+                const BuildingState* saved = DataWrapperBuilding::GetBuildingState(id);
+                building->id = id;
+                building->Init(saved != nullptr ? saved->position.ToVector2Int()
+                                                : building->CurrentCellPos());
+                map->SubscribeBuilding(building);
+            });
+        }
+        for (const AnimalState& state : record->animalStates) {
+            Spawn(state.id, animalParent, state.id, [self, state](engine::GameObject* object) {
+                MapManager* map = self.Get();
+                auto* animal = object != nullptr ? object->GetComponent<Animal>() : nullptr;
+                if (map == nullptr || animal == nullptr) return;
+                animal->id = state.id;
+                animal->Init(state);
+                map->SubscribeAnimal(animal);
+            });
+        }
+        gridObjectLoaded += static_cast<int>(record->animalStates.size());
+        for (const FarmState& state : record->farmStates) {
+            Spawn("b_01", farmParent, "b_01_" + std::to_string(state.index),
+                  [self, state](engine::GameObject* object) {
+                      MapManager* map = self.Get();
+                      auto* plot = object != nullptr ? object->GetComponent<Farm>() : nullptr;
+                      if (map == nullptr || plot == nullptr) return;
+                      plot->id = "b_01";
+                      plot->InitFarm(state.index, state.position);
+                      map->SubscribeFarm(plot);
+                  });
+        }
+        gridObjectLoaded += static_cast<int>(record->farmStates.size());
+        for (const LootState& state : record->loots) {
+            Spawn(state.id, lootParent, "Loot_" + CellLabel(state.position),
+                  [state](engine::GameObject* object) {
+                      auto* loot = object != nullptr ? object->GetComponent<Loot>() : nullptr;
+                      if (loot == nullptr) return;
+                      loot->id = state.id;
+                      loot->Init(state.position, state.items);
+                  });
+        }
+        gridObjectLoaded += static_cast<int>(record->loots.size());
+        for (const DecorationState& state : record->decoration) {
+            Spawn(state.id, decorationParent, "Decor_" + CellLabel(state.position),
+                  [state](engine::GameObject* object) {
+                      auto* decoration = object != nullptr ? object->GetComponent<Decoration>() : nullptr;
+                      if (decoration == nullptr) return;
+                      decoration->id = state.id;
+                      decoration->Init(state.position);
+                  });
+        }
+        gridObjectLoaded += static_cast<int>(record->decoration.size());
+    }
+
+    StartCoroutine(ConfirmLoadmap());
+    ManagerExtension::DelayInvoke(
+        this,
+        [self] {
+            if (MapManager* map = self.Get()) map->Fallback();
+        },
+        kFallbackDelay);
+}
+
+engine::Routine MapManager::ConfirmLoadmap() {
+    if (gridObjectLoaded == 0) co_await engine::WaitSecondsRealtime{kEmptyLoadWait};
+    while (gridObjectLoaded > 0)
+        co_await engine::WaitFrames{1};
+    SendDoneLoadMap();
+}
+
+void MapManager::Fallback() {
+    if (!objectsToSpawn_.empty()) {
+        std::string labels;
+        for (const std::string& label : objectsToSpawn_)
+            labels += label + ", ";
+        engine::Log::Error("Some addressable async loading doesn't complete. List as below\n");
+        engine::Log::Error(labels);
+    }
+    if (!HasLoadMap) SendDoneLoadMap();
+}
+
+void MapManager::SendDoneLoadMap() {
+    HasLoadMap = true;
+    if (auto* bus = ManagerContainer::FindManager<MessageManager>())
+        bus->SendMessage(Message(ZelMessageType::OnDoneLoadMap));
+}
+
+} // namespace game

@@ -1,0 +1,129 @@
+// The service object of an island scene: builds the island when the scene comes up (zone table, grids,
+// the daily bookkeeping, the map objects of the island's saved record, created from their templates),
+// tells the game when the island is ready (`OnDoneLoadMap`, `HasLoadMap`), keeps the registries of the
+// island's map objects, and runs the teardown callbacks others register.
+#pragma once
+
+#include "core/container/SceneService.h"
+#include "data/records/saved/CountObject.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/math/Vector2Int.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/WeakRef.h"
+#include "world/map/MapLayout.h"
+#include "world/map/ZoneConfig.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class Animal;
+class Bridge;
+class BuildingObject;
+class Decoration;
+class Farm;
+class Mineral;
+
+class MapManager : public SceneService<MapManager> {
+public:
+    // Set by the island's builder.
+    std::vector<engine::WeakRef<engine::GameObject>> pathFinderAnchors; // one per zone, by zone id
+    std::string mineralMetaTexture;
+    std::vector<int> unbuildableZones;
+    engine::AudioClipPtr musicClip;
+    std::function<void()> onLoadMap;
+    std::vector<ZoneAdjancent> zoneAdjancents;
+    // The parents the saved objects are created under, by kind.
+    engine::WeakRef<engine::GameObject> buildingParent;
+    engine::WeakRef<engine::GameObject> animalParent;
+    engine::WeakRef<engine::GameObject> farmParent;
+    engine::WeakRef<engine::GameObject> lootParent;
+    engine::WeakRef<engine::GameObject> decorationParent;
+
+    // The zone table: the zone of every cell that lies in a zone, and the zones as the sheet lists them.
+    std::unordered_map<engine::Vector2Int, int> zones;
+    std::vector<ZoneData> zoneData;
+
+    bool HasLoadMap = false;
+    // Map objects whose creation has not completed yet.
+    int gridObjectLoaded = 0;
+
+    // After the grids, before the objects laid out in the scene wake.
+    int ExecutionOrder() const override { return 100; }
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void SubscribeOnDestroy(std::function<void()> callback);
+
+    BuildingObject* GetBuildingById(const std::string& id) const;
+    std::vector<BuildingObject*> GetAllBuildingOnMap() const;
+    void SubscribeBuilding(BuildingObject* building);
+    void SubscribeFarm(Farm* farm);
+    int GetFarmCount() const { return static_cast<int>(farms_.size()); }
+    Farm* GetEmptyFarm() const;
+    void SubscribeAnimal(Animal* animal);
+    std::vector<Animal*> GetAllAnimalById(const std::string& id) const;
+    void SubscribeDecoration(Decoration* decoration);
+    void UnsubscribeDecoration(Decoration* decoration);
+    std::vector<Decoration*> GetAllDecorOnMapById(const std::string& id) const;
+    void SubscribeMineral(engine::Vector2Int cell, Mineral* mineral);
+    void UnsubscribeMineral(engine::Vector2Int cell);
+    Mineral* GetMineral(engine::Vector2Int cell) const;
+    void SubscribeBridge(Bridge* bridge);
+    Bridge* GetBridge(const std::string& id) const;
+    const std::vector<engine::WeakRef<Bridge>>& bridges() const { return bridges_; }
+
+    static bool HasMapCompleted(int mapId);
+    // The first daily stamp of the island's ad placement; none when there is none.
+    static CountObject* GetMineralAdsCooldown(const std::string& adsName);
+    // Makes a daily quota of each ad placement's minerals ready and holds the rest back.
+    void RespawnAdsMinerals();
+    // Creates the island's saved objects from their templates, then announces the loaded island.
+    void LoadMap();
+
+    // The labels of the objects still being created, kept on play-test devices.
+    const std::set<std::string>& objectsToSpawn() const { return objectsToSpawn_; }
+
+    // The delay of the announcement when nothing is pending, and of the fallback.
+    static constexpr double kEmptyLoadWait = 0.5;
+    static constexpr float kFallbackDelay = 7.0f;
+
+private:
+    void BuildZoneTable(int mapId);
+    void ResetEventIsland();
+    void SetUserProperties();
+    void CountDayPlayed();
+    void UnlockProgress();
+    void LogFirstEntry();
+    // Asks for one object of `templateId` under `parent`; `done` gets the created root (none when it
+    // failed). Ids outside the template catalogue are refused.
+    void Spawn(const std::string& templateId, const engine::WeakRef<engine::GameObject>& parent,
+               std::string label, std::function<void(engine::GameObject*)> done);
+    void Completed(const std::string& label);
+    engine::Routine ConfirmLoadmap();
+    void Fallback();
+    void SendDoneLoadMap();
+
+    std::vector<std::function<void()>> onDestroy_;
+    std::vector<engine::WeakRef<Animal>> animals_;
+    std::vector<engine::WeakRef<Farm>> farms_;
+    std::vector<engine::WeakRef<BuildingObject>> buildings_; // insertion order: cycling depends on it
+    std::vector<engine::WeakRef<Decoration>> decorations_;
+    std::unordered_map<engine::Vector2Int, engine::WeakRef<Mineral>> minerals_;
+    std::map<std::string, std::vector<engine::WeakRef<Mineral>>> mineralsById_;
+    std::vector<engine::WeakRef<Bridge>> bridges_;
+    std::set<std::string> objectsToSpawn_;
+    bool recordSpawns_ = false;
+};
+
+} // namespace game

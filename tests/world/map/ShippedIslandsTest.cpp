@@ -1,0 +1,115 @@
+// Every shipped island is sound against its zone sheet and the design tables, and broken island files are
+// refused with an error that names the fault.
+#include "data/ShippedContentFixture.h"
+#include "data/tables/ConfigController.h"
+#include "engine/io/Resources.h"
+#include "support/EngineFixture.h"
+#include "support/TempDataFolder.h"
+#include "world/map/MapLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+using namespace game;
+
+namespace {
+
+class ShippedIslands : public testsupport::NeedsShippedContent, public testsupport::EngineFixture {
+protected:
+    ShippedIslands() {
+        controller.configHolders = ConfigController::AllConfigHolders();
+        controller.Initialize();
+    }
+    ConfigController controller;
+};
+
+TEST_F(ShippedIslands, EveryIslandIsSoundAgainstItsZonesAndTheTables) {
+    for (int mapId : {1, 2, 3, 4, 5, 10}) {
+        std::string error;
+        const auto layout = MapLayout::Load(mapId, error);
+        ASSERT_TRUE(layout) << error;
+        const auto zones = LoadZoneConfig(mapId, error);
+        ASSERT_TRUE(zones) << error;
+        for (const std::string& problem : CheckMapLayout(*layout, *zones))
+            ADD_FAILURE() << problem;
+    }
+}
+
+TEST_F(ShippedIslands, IslandOneHasLockedZonesBehindBridgesAndEveryEarlyResource) {
+    std::string error;
+    const auto layout = MapLayout::Load(1, error);
+    ASSERT_TRUE(layout) << error;
+    EXPECT_GE(layout->bridges.size(), 3u);
+    std::set<std::string> ids;
+    for (const auto& object : layout->objects)
+        ids.insert(object.templateId);
+    for (const char* id :
+         {"b_02", "b_03", "r_101", "r_102", "r_103", "r_111", "r_112", "r_113", "r_121", "r_131"})
+        EXPECT_TRUE(ids.contains(id)) << id;
+}
+
+class BrokenIslands : public testsupport::EngineFixture {
+protected:
+    BrokenIslands() {
+        root = folder.path() / "content";
+        std::filesystem::create_directories(root / "Maps");
+        engine::Resources::SetContentRoot(root);
+    }
+    ~BrokenIslands() override { engine::Resources::SetContentRoot({}); }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(root / name) << text; }
+
+    testsupport::TempDataFolder folder;
+    std::filesystem::path root;
+};
+
+TEST_F(BrokenIslands, MissingBrokenOrDoubledFilesAreRefusedWithTheirFault) {
+    std::string error;
+    EXPECT_FALSE(LoadZoneConfig(7, error));
+    EXPECT_NE(error.find("MAPCONFIG_7 is not in the content"), std::string::npos) << error;
+
+    Write("MAPCONFIG_7.json", "{\"zones\": [{\"zoneId\": 0, \"positionsWithin\": [{\"x\": 1,");
+    EXPECT_FALSE(LoadZoneConfig(7, error));
+    EXPECT_NE(error.find("MAPCONFIG_7 does not read"), std::string::npos) << error;
+
+    Write("MAPCONFIG_7.json", "{\"zones\": [{\"zoneId\": 0, \"positionsWithin\": [{\"x\": 1, \"y\": 2}]},"
+                              "{\"zoneId\": 1, \"positionsWithin\": [{\"x\": 1, \"y\": 2}]}]}");
+    EXPECT_FALSE(LoadZoneConfig(7, error));
+    EXPECT_NE(error.find("cell (1, 2) twice (again in zone 1)"), std::string::npos) << error;
+
+    Write("Maps/MAP_7.json", "{\"mapId\": 8}");
+    EXPECT_FALSE(MapLayout::Load(7, error));
+    EXPECT_NE(error.find("describes island 8"), std::string::npos) << error;
+}
+
+TEST(MapLayoutCheck, NamesEveryUnsoundPart) {
+    MapLayout layout;
+    layout.mapId = 7;
+    layout.buildable.rects = {{0, 0, 2, 1}};
+    layout.buildable.except = {{1, 0}};
+    layout.buildable.cells = {{5, 5}};
+    layout.camera.start = {4, 4};
+    layout.anchors = {{0, 0}, {0, 0}};
+    layout.bridges = {{"br_7_1", {3, 0}, {}, {{0, 0}}}};
+    layout.objects = {{"x_01", {0, 0}, {}}, {"x_01", {0, 0}, {}}};
+    ZoneConfig zones;
+    zones.zones = {{0, {}, {{0, 0}, {1, 0}}}, {1, {}, {{2, 0}}}};
+    EXPECT_EQ(layout.buildable.Cells(), (std::vector<engine::Vector2Int>{{0, 0}, {5, 5}}));
+
+    const std::vector<std::string> problems = CheckMapLayout(layout, zones);
+    const std::vector<std::string> expected = {
+        "island 7: buildable cell (5, 5) is in no zone",
+        "island 7: the start (4, 4) is not in zone 0",
+        "island 7: the anchor of zone 1 lies outside it",
+        "island 7: bridge br_7_1 has no design row",
+        "island 7: the corridor of br_7_1 carries a buildable tile at (0, 0)",
+        "island 7: object x_01 has no design row",
+        "island 7: object x_01 has no design row",
+        "island 7: two objects stand on (0, 0)",
+    };
+    EXPECT_EQ(problems, expected);
+}
+
+} // namespace
