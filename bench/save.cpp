@@ -1,6 +1,7 @@
 // One forced save of a well-played island: the main-thread share of CheckSaveData (both texts taken; goal:
 // under 1 ms) beside the background share it leaves to the ordered file worker (both files scrambled,
-// wrapped and written atomically), and the parts on their own.
+// wrapped, sealed with the integrity trailer and written atomically, keeping the previous generation), and
+// the parts on their own, the trailer's and the previous generation's included.
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/records/saved/GameData.h"
 #include "data/records/saved/MapState.h"
@@ -9,8 +10,10 @@
 #include "data/save/SaveFile.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/FileSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/serial/JsonRecord.h"
+#include "engine/serial/Nrbf.h"
 
 #include <benchmark/benchmark.h>
 
@@ -128,5 +131,45 @@ void BM_IslandText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IslandText)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The integrity trailer's share of an island write: the CRC-32 of its bytes (the worker's part).
+void BM_TrailerOfIslandFile(benchmark::State& state) {
+    SaveSetup setup(static_cast<int>(state.range(0)));
+    const std::string stream =
+        game::SaveFile::Encode(engine::JsonRecord::ToJson(*game::DataWrapperInfo::CurrentMap()));
+    for (auto _ : state) {
+        std::string sealed = game::SaveFile::Seal(stream);
+        benchmark::DoNotOptimize(sealed);
+    }
+    state.counters["bytes"] = static_cast<double>(stream.size());
+}
+BENCHMARK(BM_TrailerOfIslandFile)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The previous generation's share: reading the island file in place to see that it is whole, then the
+// rename that keeps it (the worker's part; the new file's own write and flushes are not counted).
+void BM_PreviousGenerationOfIslandFile(benchmark::State& state) {
+    SaveSetup setup(static_cast<int>(state.range(0)));
+    setup.controller.SaveMap(1);
+    setup.controller.WaitForPendingWrites();
+    const auto current = *engine::DataFolder::Resolve(game::DataController::MapFileName(1));
+    const auto previous = std::filesystem::path(current.string() + ".prev");
+    auto& fs = engine::FileSystem::Instance();
+    for (auto _ : state) {
+        std::string error;
+        const auto bytes = fs.ReadAll(current, error);
+        const auto stream = game::SaveFile::Unseal(*bytes);
+        const bool whole = stream && engine::Nrbf::ReadString(*stream).has_value();
+        benchmark::DoNotOptimize(whole);
+        fs.Rename(current, previous, error);
+        state.PauseTiming();
+        fs.Rename(previous, current, error);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PreviousGenerationOfIslandFile)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,9 +1,15 @@
-// The save files' writes: the JSON is taken on the main thread; scrambling, wrapping and the atomic write
-// run on the engine's ordered file writer, in request order, under the one save lock.
+// The save files' writes: the JSON is taken on the main thread; scrambling, wrapping, the integrity trailer
+// and the atomic write (keeping the previous generation) run on the engine's ordered file writer, in
+// request order, under the one save lock.
 #pragma once
 
+#include "engine/io/FileSystem.h"
+
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -12,10 +18,19 @@ namespace game {
 // same file reach it in the order asked and a read or delete that waits for a file (WaitFor, or the data
 // folder's own reads and deletes) sees the newest bytes. The JSON is taken on the main thread, so the worker
 // never reads live records. Completions run on the main thread through the dispatcher, a later frame.
+//
+// Each write keeps the file it replaces as "<name>.prev" when that file reads whole (a damaged one is not
+// allowed to take the place of a good previous generation).
 class SaveWriter {
 public:
     using Path = std::filesystem::path;
     using Completion = std::function<void(bool ok, const std::string& error)>;
+
+    // The writes of one save: its islands are asked first, the record last; the record is not written when
+    // an island of its round was not, so the two never describe different moments.
+    struct Round {
+        std::atomic<bool> islandFailed{false};
+    };
 
     SaveWriter() = default;
     // Finishes every queued write first.
@@ -23,12 +38,20 @@ public:
     SaveWriter(const SaveWriter&) = delete;
     SaveWriter& operator=(const SaveWriter&) = delete;
 
-    // Starts the write of a save file of the data folder whose answer the caller needs now: its temporary
-    // file is made here, so a folder that takes no new file (read-only, gone, out of handles) is known at
-    // once; false then, with the reason, and nothing is queued. The rest runs on the worker.
-    bool WriteNow(const std::string& fileName, std::string json, Completion done, std::string& error);
-    // Queues the whole write, the temporary file included (`path` is absolute).
-    void Write(const Path& path, std::string json, Completion done = {});
+    // "<name>.prev".
+    static std::string PreviousName(const std::string& fileName) { return fileName + ".prev"; }
+
+    // The first half of a write whose answer the caller needs now: the temporary file of a save file of the
+    // data folder, made here, so a folder that takes no new file (read-only, gone, out of handles) is known
+    // at once; none then, with the reason.
+    std::optional<engine::FileSystem::AtomicWrite> Prepare(const std::string& fileName, std::string& error);
+    // Queues the rest of that write; with `recordOf` it is that round's record.
+    void Write(engine::FileSystem::AtomicWrite prepared, std::string json, Completion done,
+               std::shared_ptr<Round> recordOf = {});
+    // Queues a whole write, the temporary file included (`path` is absolute); with `islandOf` it is an
+    // island of that round.
+    void Write(const Path& path, std::string json, Completion done = {},
+               std::shared_ptr<Round> islandOf = {});
 
     // Blocks until no write of `path` is queued or running: a read or delete after this sees the newest
     // bytes.

@@ -46,6 +46,22 @@ void OrderedFileWriter::Write(FileSystem::AtomicWrite started, MakeBytes make, C
                 done = std::move(done)]() mutable { PerformMade(path, started, make, std::move(done)); });
 }
 
+void OrderedFileWriter::Run(const Path& path, Job job, Completion done) {
+    jobs_.Push(path, [path, job = std::move(job), done = std::move(done)]() mutable {
+        std::string error;
+        bool ok = false;
+        try {
+            ok = job(error);
+        } catch (...) {
+            Log::Exception("work on " + path.string(), std::current_exception());
+            error = "the work on it failed";
+        }
+        if (done) {
+            MainThreadDispatcher::Instance().Post([done = std::move(done), ok, error] { done(ok, error); });
+        }
+    });
+}
+
 void OrderedFileWriter::Perform(const Path& path, const std::string& bytes, Completion done) {
     std::string error;
     bool ok;

@@ -41,6 +41,10 @@ public:
     // The same into a temporary file the caller has made already (FileSystem::BeginAtomicWrite), so that a
     // folder that takes no file was known before anything was queued.
     void Write(FileSystem::AtomicWrite started, MakeBytes make, Completion done = {});
+    // Any other work on `path` in the same order (a write made of several steps): `job` runs on the worker,
+    // takes WriteLock itself around what touches the disk, and answers with the outcome that `done` gets.
+    using Job = std::function<bool(std::string& error)>;
+    void Run(const Path& path, Job job, Completion done = {});
 
     // Blocks until no write of `path` is queued or running (at once when none is).
     void WaitFor(const Path& path);

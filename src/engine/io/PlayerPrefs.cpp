@@ -44,12 +44,10 @@ void LoadLocked(Store& store) {
         if (doc.is_discarded() || !doc.is_object()) error = "not a preferences file";
     }
     if (!text || !error.empty()) {
-        // Keep what could not be read: it may be the player's settings, worth a look by hand.
+        // Keep what could not be read: it may be the player's settings, worth a look by hand. A second
+        // unreadable file gets a name of its own instead of taking the first copy's place.
         Log::Error("Player preferences unreadable (" + error + "); starting empty, the file is kept aside");
-        std::string copyError;
-        if (text &&
-            !DataFolder::Write(std::string(PlayerPrefs::kFileName) + ".unreadable", *text, &copyError))
-            Log::Error("Could not keep the unreadable preferences: " + copyError);
+        if (text) DataFolder::KeepCopy(std::string(PlayerPrefs::kFileName) + ".unreadable", *text);
         return;
     }
     auto section = [&](const char* name) -> const nlohmann::json* {
