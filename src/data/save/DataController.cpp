@@ -88,7 +88,7 @@ void DataController::Initialize() {
         DataWrapperInfo::SetCurrentMap(LoadMapData(1, false));
     } else {
         // A save made before the first tutorial was finished starts over; the save it replaces is kept.
-        if (loadedFromFile_) KeepUnreadableFile(DATA_FILE, "replaced");
+        if (!loadedFrom_.empty()) KeepUnreadableFile(loadedFrom_, "replaced");
         ResetData();
     }
     gameData_->isPlayingTutorial = false;
@@ -251,12 +251,12 @@ void DataController::ReportLoadError(const std::string& message) {
 
 void DataController::LoadData() {
     LoadedText text;
-    loadedFromFile_ = false;
+    loadedFrom_.clear();
     std::optional<GameData> data = ReadRecord<GameData>(DATA_FILE, "the player's record", text);
     if (data) {
         if (text.fromPrevious) ReportLoadError(text.error);
         gameData_ = std::make_unique<GameData>(std::move(*data));
-        loadedFromFile_ = true;
+        loadedFrom_ = text.fromPrevious ? SaveWriter::PreviousName(DATA_FILE) : std::string(DATA_FILE);
         return;
     }
     if (text.absent) {

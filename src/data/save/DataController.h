@@ -154,7 +154,7 @@ private:
     engine::Routine DailyLevelReport(std::weak_ptr<const void> alive);
 
     std::unique_ptr<GameData> gameData_;
-    bool loadedFromFile_ = false; // the record came from "data.dat" (or its previous generation)
+    std::string loadedFrom_; // the file the record came from: "data.dat", its previous generation, or none
     SaveWriter writer_;
     uint64_t recordWrites_ = 0; // writes of "data.dat" started
     std::vector<std::string> heldFiles_;

@@ -159,6 +159,19 @@ TEST_F(SaveFaultTest, EachFaultLoadsWhatCanBeTrustedKeepsWhatCannotAndSavesWhatI
          "MAP_1.dat.corrupt-",
          {"MAP_1.dat", "data.dat"},
          8},
+        {"a damaged save whose previous generation lacks the first tutorial",
+         [] {
+             Flip("data.dat", "level");
+             GameData record;
+             record.level = 6;
+             record.tutorials = {"tt1_1_1"};
+             WriteSealed("data.dat.prev", engine::JsonRecord::ToJson(record));
+         },
+         1,
+         "",
+         "data.dat.prev.replaced-",
+         {"MAP_1.dat", "data.dat"},
+         2},
         {"a save written before trailers whose tutorials lost the first one",
          [] {
              GameData record;
@@ -235,6 +248,23 @@ TEST_F(SaveFaultTest, EveryWriteKeepsThePreviousGenerationAndAMissingFileIsReadF
     EXPECT_FALSE(engine::DataFolder::Exists("MAP_1.dat.prev"));
     controller->SaveAllData();
     EXPECT_FALSE(engine::DataFolder::Exists("data.dat.prev"));
+}
+
+TEST_F(SaveFaultTest, ASaveThatCouldNotBeReadIsWrittenAgainOnceTheCloudCopyReplacedIt) {
+    WriteKeptSaves();
+    files.FailReads("data.dat", -1);
+    Boot();
+    DataWrapperInfo::SetLevel(9);
+    controller->SaveData(true);
+    EXPECT_FALSE(controller->CheckSaveData(true)) << "held: the save that could not be read stays";
+    EXPECT_TRUE(log.Contains("is not written this run"));
+    files.FailReads("", 0);
+
+    controller->SaveAllData(); // the player took the cloud copy: every save file goes
+    Written();
+    EXPECT_TRUE(controller->CheckSaveData(true));
+    EXPECT_EQ(Written(), (std::vector<std::string>{"MAP_1.dat", "data.dat"}));
+    EXPECT_EQ(ReadSave<GameData>("data.dat")->level, 9);
 }
 
 TEST_F(SaveFaultTest, FailuresBackOffWithOneErrorAndOneNoticeAndASuccessEndsTheSpell) {
