@@ -8,7 +8,8 @@
 #   gameservices: engine
 #   the game (core data world objects progression ui platform liveops): engine, gameservices
 #   content: engine, gameservices, the game
-#   app/render: engine; app/shell: engine, gameservices, the game, content; the rest of app: everything
+#   app/render: engine; app/shell: engine, gameservices, the game, content; the rest of app, tools and
+#   their tests: everything
 #   tests/<layer>: what that layer may include, the layer itself and the test support; tests/support: engine
 #
 # "BuildSettings.h" (generated) is open to every layer; an include without a folder names a file beside
@@ -44,7 +45,7 @@ function(allowed_prefixes layer out)
   elseif(layer STREQUAL "app/shell")
     set(list engine gameservices ${GAME_FOLDERS} content app/shell)
   else()
-    set(list engine gameservices ${GAME_FOLDERS} content app)
+    set(list engine gameservices ${GAME_FOLDERS} content app tools)
   endif()
   set(${out} ${list} PARENT_SCOPE)
 endfunction()

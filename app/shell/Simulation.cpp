@@ -1,8 +1,8 @@
 // A headless run of the game: simulated time runs as fast as the machine allows; nothing sleeps.
 #include "app/shell/Simulation.h"
 
+#include "app/shell/SimulationScript.h"
 #include "content/Content.h"
-#include "core/clock/GameUtils.h"
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "data/accessors/DataWrapperInfo.h"
@@ -18,28 +18,21 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/WallClock.h"
 #include "engine/services/CloudAnalytics.h"
+#include "engine/world2d/Camera.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
 #include "objects/decorations/Decoration.h"
 #include "objects/farms/Farm.h"
 #include "objects/loot/Loot.h"
 #include "objects/minerals/Mineral.h"
-#include "ui/framework/Notify.h"
-#include "ui/framework/UIHolder.h"
-#include "ui/panels/BuildingUI.h"
-#include "ui/panels/CookingUI.h"
-#include "ui/panels/CraftingUI.h"
-#include "ui/panels/EatingUI.h"
-#include "ui/panels/InventoryUI.h"
-#include "ui/panels/SalvageUI.h"
+#include "world/camera/CameraController.h"
 #include "world/map/MapManager.h"
 
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
-#include <sstream>
 
 namespace game {
 
@@ -90,59 +83,15 @@ void AddIsland(nlohmann::ordered_json& summary) {
     objects["loot"] = engine.FindObjectsOfType<Loot>().size();
     summary["objects"] = std::move(objects);
 }
-// The script's "popup NAME [ARG]": opens a popup of the current island the way the game does. False with
-// `error` set when the name is unknown or the popup cannot be made here.
-bool OpenPopup(const std::string& name, const std::string& argument, std::string& error) {
-    using Opener = std::function<bool(const std::string&)>;
-    auto with = [](auto* popup, auto open) {
-        if (popup == nullptr) return false;
-        open(*popup);
-        return true;
-    };
-    const std::vector<std::pair<std::string, Opener>> openers = {
-        {"InventoryUI",
-         [&](const std::string&) { return with(InventoryUI::Instance(), [](auto& p) { p.Show(); }); }},
-        {"BuildingUI",
-         [&](const std::string& tab) {
-             const int index = tab.empty() ? BuildingUI::TAB_BUILDING : std::atoi(tab.c_str());
-             return with(BuildingUI::Instance(), [index](auto& p) { p.Show(index); });
-         }},
-        {"CraftingUI",
-         [&](const std::string& id) {
-             return with(CraftingUI::Instance(), [&](auto& p) { p.Init(id.empty() ? "b_11" : id); });
-         }},
-        {"SalvageUI",
-         [&](const std::string& id) {
-             return with(SalvageUI::Instance(), [&](auto& p) { p.Init(id.empty() ? "b_12" : id); });
-         }},
-        {"CookingUI",
-         [&](const std::string&) { return with(CookingUI::Instance(), [](auto& p) { p.Init(); }); }},
-        {"EatingUI",
-         [&](const std::string& id) {
-             return with(EatingUI::Instance(), [&](auto& p) { p.Init(id.empty() ? "b_10" : id); });
-         }},
-        {"Notify",
-         [&](const std::string& key) {
-             return with(Notify::Instance(), [&](auto& p) { p.Show(GameUtils::GetTranslateText(key)); });
-         }},
-    };
-    for (const auto& [popupName, open] : openers) {
-        if (popupName != name) continue;
-        if (UIHolder::Instance() == nullptr) {
-            error = "the current scene has no popup layer";
-            return false;
-        }
-        if (!open(argument)) {
-            error = "popup " + name + " could not be made";
-            return false;
-        }
-        return true;
-    }
-    error = "no popup named '" + name + "' (";
-    for (std::size_t i = 0; i < openers.size(); ++i)
-        error += (i ? ", " : "") + openers[i].first;
-    error += ")";
-    return false;
+
+// Where the map camera looks (world units) and how far it is zoomed (its orthographic size).
+void AddCamera(nlohmann::ordered_json& summary) {
+    CameraController* controller = CameraController::Instance();
+    const engine::Camera* camera = controller != nullptr ? controller->MainCamera() : nullptr;
+    if (camera == nullptr) return;
+    const engine::Vector3 p = camera->transform().position();
+    auto round = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
+    summary["camera"] = {{"x", round(p.x)}, {"y", round(p.y)}, {"size", round(camera->orthographicSize)}};
 }
 } // namespace
 
@@ -167,6 +116,16 @@ bool Simulation::Run() {
         return false;
     }
 
+    SimulationScript script;
+    if (!options_.scriptFile.empty()) {
+        std::ifstream in(options_.scriptFile);
+        if (!in) {
+            error_ = "cannot read script " + options_.scriptFile;
+            return false;
+        }
+        if (!script.Parse(in, error_)) return false;
+    }
+
     // One running copy per data folder: a second would remove the first one's writes in progress, and the
     // last to save would win outright. The lock is held until the program ends.
     if (!engine::DataFolder::Lock(options_.dataDir, &error_)) {
@@ -188,16 +147,30 @@ bool Simulation::Run() {
                                                      "analytics.jsonl");
         RegisterContent();
         // The first frame in which island 1 is the active scene: how long the launch took.
-        int64_t firstIslandFrame = -1;
-        double firstIslandSeconds = 0;
+        firstIslandFrame_ = -1;
+        firstIslandSeconds_ = 0;
         const auto firstIsland = engine.AddHook(engine::FramePhase::EndFrame, [&] {
-            if (firstIslandFrame >= 0 || !engine.activeScene() || engine.activeScene()->name() != "MAP_1")
+            if (firstIslandFrame_ >= 0 || !engine.activeScene() || engine.activeScene()->name() != "MAP_1")
                 return;
-            firstIslandFrame = engine.frameCount();
-            firstIslandSeconds = engine.unscaledTime();
+            firstIslandFrame_ = engine.frameCount();
+            firstIslandSeconds_ = engine.unscaledTime();
         });
+        if (options_.onEngineStart) options_.onEngineStart(engine);
         engine.LoadScene(FIRST_SCENE);
-        if (!options_.scriptFile.empty()) ok = RunScript();
+        SimulationScript::Actions actions;
+        actions.screenshot = [this](const std::string& file, std::string& why) {
+            if (TakeScreenshot(file)) return true;
+            why = error_;
+            return false;
+        };
+        actions.summary = [&] {
+            const nlohmann::ordered_json now = Summarize(engine, temporary);
+            if (options_.printSummary)
+                options_.printSummary(now);
+            else
+                std::cout << now.dump() << std::endl;
+        };
+        ok = script.Run(engine, actions, error_);
         if (ok) engine.RunSeconds(options_.seconds);
         if (ok && options_.drive) ok = options_.drive(engine, error_);
         if (ok && !options_.screenshotFile.empty()) ok = TakeScreenshot(options_.screenshotFile);
@@ -207,21 +180,8 @@ bool Simulation::Run() {
         if (!engine.isPaused()) engine.SetPaused(true);
         if (!engine.quitRequested()) engine.Quit();
 
-        summary_ = nlohmann::ordered_json::object();
-        summary_["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
-        summary_["frames"] = engine.frameCount();
-        summary_["seconds"] = std::round(engine.unscaledTime() * 1000.0) / 1000.0;
-        summary_["utc"] = TimeManager::UnixTimeNow();
-        summary_["newDays"] = TimeManager::newDaysRaised;
-        summary_["map1Frame"] = firstIslandFrame >= 0 ? nlohmann::ordered_json(firstIslandFrame) : nullptr;
-        summary_["map1Seconds"] =
-            firstIslandFrame >= 0 ? nlohmann::ordered_json(std::round(firstIslandSeconds * 1000.0) / 1000.0)
-                                  : nullptr;
+        summary_ = Summarize(engine, temporary);
         engine.RemoveHook(firstIsland);
-        if (!temporary) summary_["dataDir"] = options_.dataDir;
-        if (!screenshots_.empty()) summary_["screenshots"] = screenshots_;
-        AddProgress(summary_);
-        AddIsland(summary_);
     }
     // Island files are written in the background; the run is over once they are on the disk.
     engine::OrderedFileWriter::Instance().WaitUntilIdle();
@@ -230,53 +190,23 @@ bool Simulation::Run() {
     return ok;
 }
 
-bool Simulation::RunScript() {
-    std::ifstream in(options_.scriptFile);
-    if (!in) {
-        error_ = "cannot read script " + options_.scriptFile;
-        return false;
-    }
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        std::istringstream words(line);
-        std::string command;
-        if (!(words >> command) || command[0] == '#') continue;
-        if (command == "wait") {
-            double seconds = -1;
-            if (!(words >> seconds) || seconds < 0) {
-                error_ = "script line " + std::to_string(number) + ": wait needs seconds";
-                return false;
-            }
-            engine::Engine::Current().RunSeconds(seconds);
-        } else if (command == "screenshot") {
-            std::string file;
-            if (!(words >> file)) {
-                error_ = "script line " + std::to_string(number) + ": screenshot needs a file";
-                return false;
-            }
-            if (!TakeScreenshot(file)) return false;
-        } else if (command == "popup") {
-            std::string name, argument, why;
-            if (!(words >> name)) {
-                error_ = "script line " + std::to_string(number) + ": popup needs a name";
-                return false;
-            }
-            // The rest of the line: translation keys have spaces.
-            std::getline(words >> std::ws, argument);
-            while (!argument.empty() && std::isspace(static_cast<unsigned char>(argument.back())))
-                argument.pop_back();
-            if (!OpenPopup(name, argument, why)) {
-                error_ = "script line " + std::to_string(number) + ": " + why;
-                return false;
-            }
-        } else {
-            error_ = "script line " + std::to_string(number) + ": unknown command '" + command + "'";
-            return false;
-        }
-    }
-    return true;
+nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool temporaryDataDir) const {
+    auto summary = nlohmann::ordered_json::object();
+    summary["scene"] = engine.activeScene() ? engine.activeScene()->name() : "";
+    summary["frames"] = engine.frameCount();
+    summary["seconds"] = std::round(engine.unscaledTime() * 1000.0) / 1000.0;
+    summary["utc"] = TimeManager::UnixTimeNow();
+    summary["newDays"] = TimeManager::newDaysRaised;
+    summary["map1Frame"] = firstIslandFrame_ >= 0 ? nlohmann::ordered_json(firstIslandFrame_) : nullptr;
+    summary["map1Seconds"] = firstIslandFrame_ >= 0
+                                 ? nlohmann::ordered_json(std::round(firstIslandSeconds_ * 1000.0) / 1000.0)
+                                 : nullptr;
+    if (!temporaryDataDir) summary["dataDir"] = options_.dataDir;
+    if (!screenshots_.empty()) summary["screenshots"] = screenshots_;
+    AddProgress(summary);
+    AddIsland(summary);
+    AddCamera(summary);
+    return summary;
 }
 
 bool Simulation::TakeScreenshot(const std::string& file) {

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ struct SimulationOptions {
     // Runs further frames after the simulated seconds, until it returns (the window's real-time loop);
     // false with `error` set when it failed.
     std::function<bool(engine::Engine& engine, std::string& error)> drive;
+    // Called once the run's engine stands, before the first scene loads (tests watch the scenes it loads).
+    std::function<void(engine::Engine& engine)> onEngineStart;
+    // Where the script's "summary" goes; none: one line on the standard output.
+    std::function<void(const nlohmann::ordered_json& summary)> printSummary;
 };
 
 class Simulation {
@@ -44,13 +49,15 @@ public:
     const nlohmann::ordered_json& summary() const { return summary_; }
 
 private:
-    bool RunScript();
+    nlohmann::ordered_json Summarize(const engine::Engine& engine, bool temporaryDataDir) const;
     bool TakeScreenshot(const std::string& file);
     SimulationOptions options_;
     std::string error_;
     bool folderInUse_ = false;
     nlohmann::ordered_json summary_;
     nlohmann::ordered_json screenshots_ = nlohmann::ordered_json::array();
+    int64_t firstIslandFrame_ = -1;
+    double firstIslandSeconds_ = 0;
 };
 
 } // namespace game

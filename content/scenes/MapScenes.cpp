@@ -1,9 +1,10 @@
 // The island scenes "MAP_1" to "MAP_10", built from the island's layout: the grid with its tile layers and
 // its build and walkable grids, the objects laid out in the scene, the map manager (which restores the
-// saved objects and announces the loaded island), a camera over the start, the interface (HUD and popup
-// layer) and the opening curtain.
+// saved objects and announces the loaded island), the camera with the touch services, the interface (HUD and
+// popup layer) and the opening curtain.
 #include "content/scenes/MapScenes.h"
 
+#include "content/scenes/IslandCamera.h"
 #include "content/scenes/SceneParts.h"
 #include "content/templates/MapTemplates.h"
 #include "content/ui/InterfaceTemplates.h"
@@ -17,14 +18,21 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
-#include "engine/world2d/Camera.h"
+#include "engine/world2d/BoxCollider2D.h"
 #include "engine/world2d/Grid.h"
+#include "engine/world2d/SpriteLibrary.h"
+#include "engine/world2d/SpriteRenderer.h"
 #include "engine/world2d/TileLayer.h"
+#include "objects/clouds/Cloud.h"
 #include "objects/minerals/MineralAds.h"
+#include "world/characters/Character.h"
+#include "world/characters/CharacterController.h"
+#include "world/clouds/CloudManager.h"
 #include "world/grid/GridBuildSystem.h"
 #include "world/map/MapLayout.h"
 #include "world/map/MapManager.h"
 #include "world/pathfinding/IsometricPathFinding.h"
+#include "world/zones/Bridge.h"
 
 #include <memory>
 #include <string>
@@ -99,7 +107,76 @@ engine::GameObject* BuildGround(const MapLayout& layout) {
     build->templateTileMap = engine::GameObject::Create("Templates", gridObject);
     build->cloudTileMap = engine::GameObject::Create("Clouds", gridObject);
     gridObject->AddComponent<IsometricPathFinding>();
+    gridObject->AddComponent<CloudManager>()->cloudTileMap = build->cloudTileMap;
     return gridObject;
+}
+
+// The fog: one cloud tile per cell of the layout's cloud areas.
+void BuildClouds(const MapLayout& layout, engine::GameObject* grid) {
+    engine::GameObject* parent = grid->GetComponent<GridBuildSystem>()->cloudTileMap.Get();
+    const auto* cells = grid->GetComponent<engine::Grid>();
+    const engine::SpritePtr fog = engine::SpriteLibrary::Current().Load("Clouds/fog.png");
+    CellArea area;
+    area.rects = layout.clouds;
+    for (const engine::Vector2Int cell : area.Cells()) {
+        auto* tile = engine::GameObject::Create("Cloud", parent);
+        tile->transform().SetPosition(cells->GetCellCenterWorld(cell));
+        auto* cloud = tile->AddComponent<Cloud>();
+        cloud->id = "cloud_" + std::to_string(cell.x) + "_" + std::to_string(cell.y);
+        auto* picture = tile->AddComponent<engine::SpriteRenderer>();
+        picture->sprite = fog;
+        picture->color = engine::Color(1, 1, 1, 0.9f);
+        picture->sortingLayerName = "Foreground";
+    }
+}
+
+// The bridges with their two looks, the points the main character must reach them from, and the cells of
+// the way each opens.
+void BuildBridges(const MapLayout& layout, engine::GameObject* grid) {
+    const auto* cells = grid->GetComponent<engine::Grid>();
+    auto* parent = engine::GameObject::Create("Bridges", grid);
+    for (const MapBridgeLayout& entry : layout.bridges) {
+        auto* root = engine::GameObject::Create(entry.id, parent);
+        root->transform().SetPosition(cells->CellToWorld(entry.cell));
+        auto* bridge = root->AddComponent<Bridge>();
+        bridge->id = entry.id;
+        // Where a finger finds it: over its picture.
+        auto* shape = root->AddComponent<engine::BoxCollider2D>();
+        shape->SetSize({2, 2});
+        shape->SetOffset({0, 0.5f});
+        for (const char* look : {"Unlocked", "Locked"}) {
+            auto* picture = engine::GameObject::Create(look, root);
+            picture->transform().localPosition = {0, 0.5f, 0};
+            picture->transform().localScale = {2, 2, 1};
+            auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
+            renderer->sprite = engine::SpriteLibrary::Current().Load(
+                std::string("Bridges/") + entry.id + "_" + (look[0] == 'U' ? "open" : "closed") + ".png");
+            renderer->sortingLayerName = "Midground";
+            (look[0] == 'U' ? bridge->unlockedSprite : bridge->lockedSprite) = picture;
+        }
+        auto* anchors = engine::GameObject::Create("PathFinderAnchors", root);
+        for (const engine::Vector2Int cell : entry.anchorCells)
+            engine::GameObject::Create("Anchor", anchors)
+                ->transform()
+                .SetPosition(cells->GetCellCenterWorld(cell));
+        bridge->pathFinderAnchorHolder = anchors;
+        auto* way = engine::GameObject::Create("PathWay", root);
+        for (const engine::Vector2Int cell : entry.pathCells)
+            engine::GameObject::Create("Cell", way)->transform().SetPosition(cells->GetCellCenterWorld(cell));
+        bridge->pathWay = way;
+    }
+}
+
+// The workers, at their cells.
+void BuildCharacters(const MapLayout& layout, engine::GameObject* grid) {
+    const auto* cells = grid->GetComponent<engine::Grid>();
+    auto* parent = engine::GameObject::Create("Characters", grid);
+    parent->AddComponent<CharacterController>();
+    for (const MapCharacterLayout& entry : layout.characters) {
+        auto* object = engine::GameObject::Create("Character_" + std::to_string(entry.name), parent);
+        object->transform().SetPosition(cells->GetCellCenterWorld(entry.cell));
+        object->AddComponent<Character>()->characterName = static_cast<CharacterName>(entry.name);
+    }
 }
 
 // The objects laid out in the scene, from the catalogue, at their cells.
@@ -148,16 +225,12 @@ void BuildMapManager(const MapLayout& layout, engine::GameObject* grid) {
 void BuildIslandWorld(const MapLayout& layout) {
     engine::GameObject* grid = BuildGround(layout);
     BuildLaidOutObjects(layout, grid);
+    BuildClouds(layout, grid);
+    BuildBridges(layout, grid);
+    BuildCharacters(layout, grid);
     BuildMapManager(layout, grid);
 
-    auto* cameraObject = engine::GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    const engine::Vector3 start = grid->GetComponent<engine::Grid>()->GetCellCenterWorld(layout.camera.start);
-    cameraObject->transform().localPosition = {start.x, start.y, -10};
-    // The sea around the island.
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->backgroundColor = engine::Color(0.16f, 0.52f, 0.74f, 1.0f);
-    camera->orthographicSize = layout.camera.size;
+    BuildIslandCamera(layout, grid);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/world2d/BoxCollider2D.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "engine/world2d/SpriteRenderer.h"
 #include "objects/animals/Animal.h"
@@ -87,6 +88,8 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
     auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
     renderer->sprite = engine::SpriteLibrary::Current().Load(PictureFolder(entry.kind) + id + ".png");
     renderer->sortingLayerName = "Midground";
+    // The touch shape the tap router finds the object by: the picture's square.
+    picture->AddComponent<engine::BoxCollider2D>();
     return root;
 }
 

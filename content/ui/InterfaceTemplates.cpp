@@ -21,6 +21,7 @@
 #include "ui/panels/SalvageUI.h"
 #include "ui/panels/TabBuilding.h"
 #include "ui/panels/TabInventory.h"
+#include "ui/panels/UpgradeBridgeUI.h"
 #include "ui/rewards/ItemProp.h"
 
 #include <array>
@@ -273,6 +274,43 @@ GameObject* BuildResourceMissingMultiple(GameObject* parent) {
     return root;
 }
 
+GameObject* BuildUpgradeBridge(GameObject* parent) {
+    auto* root = PopupRoot("UpgradeBridgeUI", parent);
+    auto* panel = root->AddComponent<UpgradeBridgeUI>();
+    auto* frame = Frame(root, {620, 600}, "");
+    panel->popup = frame;
+    panel->textBridgeName = frame->FindChild("Title")->GetComponent<engine::Text>();
+    panel->icon = Box("Icon", frame, {-220, 200}, {80, 80}, Color::white())->GetComponent<engine::Image>();
+    panel->textDescription = Caption("TextDescription", frame, {0, 190}, 20, "", {400, 50});
+    for (int i = 0; i < static_cast<int>(UpgradeBridgeUI::FULL_ROWS); ++i) {
+        auto* rowObject = Box("Row", frame, {0, 90.0f - 120.0f * static_cast<float>(i)}, {560, 110},
+                              Color(0.87f, 0.8f, 0.64f, 1));
+        auto* row = rowObject->AddComponent<UpgradeBridgeElement>();
+        row->elementIndex = i;
+        row->icon =
+            Box("Icon", rowObject, {-225, 0}, {80, 80}, Color::white())->GetComponent<engine::Image>();
+        row->textName = Caption("TextName", rowObject, {-80, 22}, 22, "", {200, 30});
+        row->textQuantity = Caption("TextQuantity", rowObject, {-80, -22}, 22, "", {200, 30});
+        row->btnUse = Button<UpgradeBridgeElement>("ButtonUse", "Use", rowObject, {110, 0}, {110, 56}, kGreen,
+                                                   row, [](UpgradeBridgeElement& r) { r.OnClickUse(); });
+        auto* gem = Button<UpgradeBridgeElement>("ButtonUseGem", "", rowObject, {110, 0}, {110, 56},
+                                                 Color(0.6f, 0.35f, 0.85f, 1), row,
+                                                 [](UpgradeBridgeElement& r) { r.OnClickUseGem(); });
+        row->btnUseGem = gem;
+        row->textGem = gem->FindChild("Caption")->GetComponent<engine::Text>();
+        Button<UpgradeBridgeElement>("ButtonFind", "Find", rowObject, {225, 0}, {80, 44}, kFrameEdge, row,
+                                     [](UpgradeBridgeElement& r) { r.OnClickFindSource(); });
+        auto* tick = Box("TickComplete", rowObject, {110, 0}, {56, 56}, kGreen);
+        Caption("Mark", tick, {0, 0}, 28, "OK", {56, 56}, Color::white());
+        tick->SetActive(false);
+        row->tickComplete = tick;
+        panel->elements.emplace_back(row);
+    }
+    Button<UpgradeBridgeUI>("ButtonClose", "X", frame, {280, 270}, {56, 56}, kRed, panel,
+                            [](UpgradeBridgeUI& p) { p.OnClickClose(); });
+    return root;
+}
+
 // The HUD: counters on the top bar, buttons on the bottom bar; every icon is a target of flying icons.
 GameObject* Counter(const char* name, GameObject* bar, Vector2 position, Color colour, const char* mark) {
     auto* go = Box(name, bar, position, {64, 64}, colour);
@@ -338,6 +376,7 @@ void RegisterInterfaceTemplates() {
     });
     engine.RegisterTemplate("ResourceMissingSingle", BuildResourceMissingSingle);
     engine.RegisterTemplate("ResourceMissingMultiple", BuildResourceMissingMultiple);
+    engine.RegisterTemplate("UpgradeBridgeUI", BuildUpgradeBridge);
 }
 
 void BuildIslandInterface() {
@@ -360,7 +399,8 @@ void BuildIslandInterface() {
                       CookingUI::TemplateOf("CookingUI"),
                       EatingUI::TemplateOf("EatingUI"),
                       ResourceMissingSingle::TemplateOf("ResourceMissingSingle"),
-                      ResourceMissingMultiple::TemplateOf("ResourceMissingMultiple")};
+                      ResourceMissingMultiple::TemplateOf("ResourceMissingMultiple"),
+                      UpgradeBridgeUI::TemplateOf("UpgradeBridgeUI")};
 }
 
 } // namespace game

@@ -8,13 +8,42 @@
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
 #include "engine/serial/JsonRecord.h"
 #include "engine/serial/Nrbf.h"
+#include "liveops/IAdsInterface.h"
 
 namespace game {
 
 void AdsController::OnRegistration() {
     dataPath = (engine::DataFolder::Root() / DATA_FILE).string();
+    adsController.clear();
+    for (const auto& child : gameObject()->children()) {
+        if (auto* provider = child->GetComponent<IAdsInterface>())
+            adsController.emplace_back(dynamic_cast<engine::Component*>(provider));
+    }
+}
+
+std::vector<IAdsInterface*> AdsController::LiveProviders() const {
+    std::vector<IAdsInterface*> live;
+    for (const auto& provider : adsController) {
+        if (auto* p = dynamic_cast<IAdsInterface*>(provider.Get())) live.push_back(p);
+    }
+    return live;
+}
+
+bool AdsController::IsRewardVideoAdsReady() const {
+    for (IAdsInterface* provider : LiveProviders()) {
+        if (provider->IsVideoRewardAdsReady()) return true;
+    }
+    return false;
+}
+
+bool AdsController::IsInterstitialAdsReady() const {
+    for (IAdsInterface* provider : LiveProviders()) {
+        if (provider->IsInterstitialAdsReady()) return true;
+    }
+    return false;
 }
 
 const std::vector<AdsSetting>& AdsController::CurrentSettings() const {

@@ -5,12 +5,16 @@
 #include "core/container/SceneService.h"
 #include "data/records/saved/AdsDataCollection.h"
 #include "data/records/sheets/AdsSettings.h"
+#include "engine/scene/WeakRef.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game {
+
+class IAdsInterface;
 
 class AdsController : public SceneService<AdsController> {
 public:
@@ -47,6 +51,13 @@ public:
     // none: the segment lists no placement.
     std::function<const AdsSettings*()> segmentSettings;
 
+    // True as soon as one provider, asked in list order, has an ad of the kind ready.
+    bool IsRewardVideoAdsReady() const;
+    bool IsInterstitialAdsReady() const;
+
+    // The providers: the IAdsInterface component of each direct child, in child order, taken at
+    // registration; a provider destroyed since is skipped.
+    std::vector<engine::WeakRef<engine::Component>> adsController;
     std::string dataPath;
     AdsDataCollection adsDataCollection;
 
@@ -55,6 +66,7 @@ protected:
 
 private:
     const std::vector<AdsSetting>& CurrentSettings() const;
+    std::vector<IAdsInterface*> LiveProviders() const;
     // The stored counter, or a scratch "default" one that nothing keeps.
     AdsData& DataFor(const std::string& adsName);
 

@@ -142,6 +142,8 @@ AdsRewardValue FirebaseServiceController::GetAdsReward(const std::string& adsNam
         for (const auto& row : *rows) {
             if (row.adsName == adsName) return row;
         }
+        // Failing here would end the caller's offer; a reward of 1 keeps it working, and the log says why.
+        engine::Log::Warning("ads_reward has no row for " + adsName + ": its reward is 1");
     }
     return AdsRewardValue(adsName, "", 1);
 }

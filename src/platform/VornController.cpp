@@ -64,8 +64,13 @@ void VornController::GetServerTime(std::function<void(int32_t)> successCallback,
 
 void VornController::HandleTimeReply(const std::string& body, const std::function<void(int32_t)>& success,
                                      const std::function<void(const std::string&)>& error) {
-    std::optional<TimeData> reply;
-    if (!body.empty()) reply = engine::JsonRecord::FromJson<TimeData>(body);
+    // An empty reply is a server fault of its own; a reply without the success flag or the time,
+    // or one that is not a record at all, says there is no data.
+    if (body.empty()) {
+        if (error) error("Server error!");
+        return;
+    }
+    const std::optional<TimeData> reply = engine::JsonRecord::FromJson<TimeData>(body);
     if (!reply || !reply->success || !reply->data) {
         if (error) error("No data from server");
         return;

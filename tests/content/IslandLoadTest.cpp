@@ -1,5 +1,6 @@
 // Island 1 comes up from its layout and its save: the saved objects are created from the catalogue, the
 // loaded island is announced by the rules of its map manager, and the daily ad minerals follow their quota.
+#include "IslandFixture.h"
 #include "content/Content.h"
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
@@ -28,55 +29,7 @@ using namespace game;
 
 namespace {
 
-class DoneListener : public IMessageHandle {
-public:
-    void Handle(const Message& message) override {
-        if (message.type == ZelMessageType::OnDoneLoadMap)
-            times.push_back(engine::Engine::Current().unscaledTime());
-    }
-    std::vector<double> times;
-};
-
-class IslandLoadTest : public testsupport::NeedsShippedContent, public testsupport::EngineFixture {
-protected:
-    IslandLoadTest() {
-        TimeManager::ResetForNewRun();
-        DataWrapperInfo::ResetStatics();
-        DataWrapperQuest::ResetQueuedCalls();
-        engine::PlayerPrefs::Reload();
-        RegisterContent();
-    }
-    ~IslandLoadTest() override {
-        if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-            bus->RemoveSubscriber(ZelMessageType::OnDoneLoadMap, &done);
-        if (auto* data = ManagerContainer::FindManager<DataController>()) data->WaitForPendingWrites();
-        TimeManager::ResetForNewRun();
-        DataWrapperInfo::ResetStatics();
-    }
-
-    // Boots to island 1. `beforeIsland` runs once the island's record exists and before the island is built;
-    // the announcements of the island are heard from its first frame.
-    void RunToIsland(const std::function<void(MapState&)>& beforeIsland = {}) {
-        engine.LoadScene(FIRST_SCENE);
-        bool prepared = false;
-        for (int i = 0; i < 900 && !(engine.activeScene() && engine.activeScene()->name() == "MAP_1"); ++i) {
-            // The island starts in the frame its map manager appears.
-            if (MapManager::Instance() != nullptr && islandStart < 0) islandStart = engine.unscaledTime();
-            if (!prepared && DataWrapperInfo::CurrentMap() != nullptr && !engine.GetSceneByName("MAP_1")) {
-                prepared = true;
-                if (beforeIsland) beforeIsland(*DataWrapperInfo::CurrentMap());
-                ManagerContainer::FindManager<MessageManager>()->AddSubscriber(ZelMessageType::OnDoneLoadMap,
-                                                                               &done);
-            }
-            Frames(1);
-        }
-        ASSERT_NE(MapManager::Instance(), nullptr);
-    }
-
-    testsupport::TempDataFolder folder;
-    DoneListener done;
-    double islandStart = -1;
-};
+using IslandLoadTest = testsupport::IslandFixture;
 
 TEST_F(IslandLoadTest, AnIslandWithNothingSavedIsAnnouncedHalfASecondAfterItStartsAndOnlyOnce) {
     RunToIsland();

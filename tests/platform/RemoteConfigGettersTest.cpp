@@ -1,6 +1,9 @@
 // Remote-configuration getters: the rule of use and each getter's shipped default.
+#include "data/records/sheets/PiggyBankData.h"
+#include "data/records/sheets/RateConfig.h"
 #include "engine/io/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "engine/serial/JsonRecord.h"
 #include "engine/services/CloudRemoteConfig.h"
 #include "platform/FirebaseServiceController.h"
 #include "support/EngineFixture.h"
@@ -94,6 +97,7 @@ TEST_F(GettersTest, TestIdsAdsRewardsAndEnergyAds) {
     EXPECT_EQ(missing.adsName, "nowhere");
     EXPECT_EQ(missing.stringValue, "");
     EXPECT_EQ(missing.intValue, 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "ads_reward has no row for nowhere"), 1);
 
     EXPECT_TRUE(FirebaseServiceController::ShouldEnergyAdsAlwaysShow());
     firebase->hasCompleteInitFirebase = true;
@@ -102,6 +106,46 @@ TEST_F(GettersTest, TestIdsAdsRewardsAndEnergyAds) {
     Remote("should_energy_ads_always_show", "Yes");
     EXPECT_TRUE(FirebaseServiceController::ShouldEnergyAdsAlwaysShow());
     EXPECT_EQ(FirebaseServiceController::GetVersion().version, "1.0.0");
+}
+
+// The defaults the getters read from the content folder that ships with the game.
+class ShippedDefaults : public testsupport::EngineFixture {
+protected:
+    ShippedDefaults() {
+        engine::Resources::SetContentRoot({});
+        engine::GameObject::Create("Firebase")->AddComponent<FirebaseServiceController>();
+    }
+};
+
+TEST_F(ShippedDefaults, AdPlacementsGetTheirDesignedAmounts) {
+    struct Case {
+        const char* placement;
+        int amount;
+    };
+    // Energy for the HUD's and the energy tab's ad, seconds for the crafting skip, gems for the ad mineral.
+    for (const Case& c :
+         {Case{"energy", 10}, Case{"free_buy_energy", 20}, Case{"reduce_time", 600}, Case{"pearl_gem", 5}}) {
+        EXPECT_EQ(FirebaseServiceController::GetAdsReward(c.placement).intValue, c.amount) << c.placement;
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0) << "every placement above has its row";
+}
+
+TEST_F(ShippedDefaults, EveryRequiredDefaultShipsAndReads) {
+    for (const char* name : {"ads_reward", "rate_configs", "piggy_bank", "build_version",
+                             "player_classify_data", "level_bundle_data", "iap_packs"}) {
+        EXPECT_TRUE(FirebaseServiceController::ShippedText(name)) << name;
+    }
+    std::string error;
+    const auto rate =
+        engine::JsonRecord::FromJson<RateConfig>(FirebaseServiceController::GetRateConfig(), &error);
+    ASSERT_TRUE(rate) << error;
+    EXPECT_FALSE(rate->quest_id.empty());
+    const auto piggy = engine::JsonRecord::FromJson<PiggyBankData>(
+        FirebaseServiceController::GetPiggyBankData().value_or(""), &error);
+    ASSERT_TRUE(piggy) << error;
+    EXPECT_FALSE(piggy->questId.empty());
+    EXPECT_GT(piggy->gemRate, 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
 } // namespace

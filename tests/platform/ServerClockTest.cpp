@@ -50,7 +50,8 @@ TEST_F(ServerClockTest, ReplyShapes) {
          std::nullopt},
         {R"({"success":false,"data":"2026-01-01T00:00:05Z"})", 200, std::nullopt, "No data from server"},
         {R"({"success":true})", 200, std::nullopt, "No data from server"},
-        {"", 200, std::nullopt, "No data from server"},
+        {"", 200, std::nullopt, "Server error!"},
+        {"null", 200, std::nullopt, "No data from server"},
         {"not json", 200, std::nullopt, "No data from server"},
         {R"({"success":true,"data":"soon","msg":"clock broken"})", 200, std::nullopt, "clock broken"},
     };

@@ -133,16 +133,29 @@ FakeEventBatches::FakeEventBatches(FakeBackend& backend)
                             });
 }
 
+// The back end knows the application by its package: every batch names the one its latest login named.
+std::string FakeEventBatches::CheckPackageName(const RecordedRequest& request) const {
+    const std::vector<DecodedLogin> logins = backend_.Logins();
+    const std::string expected = logins.empty() ? std::string() : logins.back().pkName;
+    // A web build has no package: its empty header may not travel at all.
+    if (!request.HasHeader("PackageName") && !expected.empty()) return "the batch has no PackageName header";
+    if (request.Header("PackageName") != expected)
+        return "PackageName \"" + request.Header("PackageName") + "\", the login named \"" + expected + "\"";
+    return {};
+}
+
 LoopbackReply FakeEventBatches::Batch(const RecordedRequest& request, bool messagePack) {
-    std::string fault;
-    auto events = messagePack ? DecodeMessagePack(request.body, fault) : DecodeJson(request.body, fault);
+    std::string fault = CheckPackageName(request);
+    std::optional<std::vector<DecodedEvent>> events;
+    if (fault.empty())
+        events = messagePack ? DecodeMessagePack(request.body, fault) : DecodeJson(request.body, fault);
     if (events && fault.empty()) fault = CheckStamps(*events);
     std::lock_guard lock(mutex_);
     if (!fault.empty()) {
         faults_.push_back(fault);
         return FakeBackend::JsonError(400, fault);
     }
-    DecodedBatch batch{std::move(*events), 200, request.Header("Content-Type")};
+    DecodedBatch batch{std::move(*events), 200, request.Header("Content-Type"), messagePack};
     if (!failures_.empty()) {
         batch.answered = failures_.front();
         failures_.pop_front();

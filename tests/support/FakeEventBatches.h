@@ -29,6 +29,7 @@ struct DecodedBatch {
     std::vector<DecodedEvent> events;
     int answered = 200; // the status this server replied with
     std::string contentType;
+    bool messagePack = true; // the MessagePack route, or the JSON one
 };
 
 struct SessionReport {
@@ -39,7 +40,8 @@ struct SessionReport {
 // Registers its routes on the backend's server under the analytics and session-time roles. Batches need
 // a valid bearer (401 otherwise, as the real back end). Every accepted body is decoded; a body that is
 // not an array of [name, [[name, value]...]] or whose events do not start with "utcTime" (decimal ticks)
-// and "sdkVersion" is answered 400 and its fault kept.
+// and "sdkVersion", or a batch whose PackageName header is not the package of the latest login, is
+// answered 400 and its fault kept.
 class FakeEventBatches {
 public:
     static constexpr const char* BATCH_PATH_MESSAGE_PACK = "/api/analytic/log/event/batch";
@@ -69,6 +71,7 @@ public:
 
 private:
     LoopbackReply Batch(const RecordedRequest& request, bool messagePack);
+    std::string CheckPackageName(const RecordedRequest& request) const;
     LoopbackReply SessionTime(const RecordedRequest& request);
 
     FakeBackend& backend_;

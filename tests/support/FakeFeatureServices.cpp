@@ -298,9 +298,20 @@ void FakeFeatureServices::InstallAppServices() {
         std::lock_guard lock(mutex_);
         return updateReply_;
     });
-    On("POST", Services("/api/tester/check/appinfo"),
-       [](const RecordedRequest&) { return LoopbackReply::Text(""); });
+    On("POST", Services("/api/tester/check/appinfo"), [this](const RecordedRequest& r) {
+        // Read as a general JSON library reads it: an integration the game never set is null.
+        json report = json::parse(r.body, nullptr, false);
+        if (!report.is_object()) return FakeBackend::JsonError(400, "the tester report is not a JSON object");
+        std::lock_guard lock(mutex_);
+        testerReports_.push_back(std::move(report));
+        return LoopbackReply::Text("");
+    });
     AddSubscriber(SUBSCRIBER);
+}
+
+std::vector<nlohmann::json> FakeFeatureServices::TesterReports() const {
+    std::lock_guard lock(mutex_);
+    return testerReports_;
 }
 
 void FakeFeatureServices::AddSubscriber(const std::string& email) {

@@ -73,6 +73,8 @@ public:
     void SetStatusReply(std::string text);
     // What the update check answers (an update record by default).
     void SetUpdateReply(LoopbackReply reply);
+    // The tester reports received, each decoded as a JSON object (a body that is not one is answered 400).
+    std::vector<nlohmann::json> TesterReports() const;
 
     // ---- Ads (ads role) ----
     // One campaign "camp-1" with one creative of each of the seven kinds, "creative-<kind>.png".
@@ -104,6 +106,7 @@ private:
     std::string sendyReply_ = "1";
     std::string statusReply_ = "1";
     LoopbackReply updateReply_;
+    std::vector<nlohmann::json> testerReports_;
 
     nlohmann::json campaign_;
     LoopbackReply adSourceReply_ = LoopbackReply::Text("0");

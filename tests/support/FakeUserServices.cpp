@@ -2,6 +2,8 @@
 // the install referrer and gift codes.
 #include "support/FakeUserServices.h"
 
+#include "engine/net/UrlEncoding.h"
+
 #include <nlohmann/json.hpp>
 
 namespace testsupport {
@@ -55,7 +57,12 @@ FakeUserServices::FakeUserServices(FakeBackend& backend)
     server.On("GET", Services("/api/user/log/referrer"), [this](const RecordedRequest& r) {
         return backend_.Protected(r, [this, &r] {
             std::lock_guard lock(mutex_);
-            referrers_.push_back(r.Param("referrer"));
+            // The referrer carries its own parameters: everything after "referrer=", as the client gave it.
+            const std::string prefix = "referrer=";
+            referrers_.push_back(
+                r.query.starts_with(prefix)
+                    ? engine::UrlEncoding::Decode(std::string_view(r.query).substr(prefix.size()))
+                    : std::string("<no referrer>"));
             return LoopbackReply::Text("");
         });
     });

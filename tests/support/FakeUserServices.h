@@ -30,6 +30,7 @@ public:
     void SetCustomDataReply(LoopbackReply reply);
     void SetInviteReplies(std::string code, std::string count, std::string link);
     // The referrer values received (decoded once by the server).
+    // The install referrers as the client gave them: the whole query after "referrer=", decoded.
     std::vector<std::string> Referrers() const;
 
     // A gift code the server knows: its check answers this JSON body. Codes are matched after the server

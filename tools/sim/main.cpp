@@ -5,6 +5,7 @@
 #include "app/render/TtfTextMetrics.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/Simulation.h"
+#include "app/shell/SimulationScript.h"
 #include "data/tables/ShippedContent.h"
 
 #include "engine/ui/canvas/TextMetrics.h"
@@ -26,17 +27,11 @@ void Usage() {
            "  --data-dir DIR  persistent data folder (default: a fresh temporary folder)\n"
            "  --seconds S     simulated seconds at 60 frames per second (default 0)\n"
            "  --utc T         wall clock start, Unix seconds (default: the real clock)\n"
-           "  --script FILE   commands to run before the remaining seconds, one a line:\n"
-           "                    wait S             run S simulated seconds\n"
-           "                    screenshot FILE    draw the screen into FILE (PNG)\n"
-           "                    popup NAME [ARG]   open a popup of the island: InventoryUI,\n"
-           "                                       BuildingUI [tab], CraftingUI [building],\n"
-           "                                       SalvageUI [building], CookingUI,\n"
-           "                                       EatingUI [building], Notify KEY (the toast of\n"
-           "                                       a translation key; ARG is the rest of the line)\n"
+           "  --script FILE   commands to run before the remaining seconds (listed below)\n"
            "  --summary       print one JSON object describing the end state\n"
            "  --screenshot F  draw the screen into the PNG file F at the end (the script can take\n"
-           "                  more with 'screenshot FILE'); needs no display\n";
+           "                  more with 'screenshot FILE'); needs no display\n"
+        << game::SimulationScript::Help();
 }
 
 } // namespace

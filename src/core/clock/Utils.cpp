@@ -146,4 +146,12 @@ int64_t Utils::GetNextDayUnixTime(int64_t t) {
     return engine::TimeUtil::NextUtcMidnight(t);
 }
 
+void Utils::ThrowNotDefined(std::string_view text, std::string_view enumName) {
+    throw std::invalid_argument(std::string(text) + " is not defined in " + std::string(enumName));
+}
+
+void Utils::LogSizeLine(std::string_view name, std::size_t bytes) {
+    engine::Log::Info("Size of " + std::string(name) + " is " + std::to_string(bytes) + " bytes");
+}
+
 } // namespace game

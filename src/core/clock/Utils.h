@@ -2,12 +2,14 @@
 #pragma once
 
 #include "BuildSettings.h"
+#include "core/clock/EnumNames.h"
 #include "engine/base/Random.h"
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -67,6 +69,30 @@ public:
     static std::string ToRoman(int number);
     // The UTC midnight that follows the day of `t`.
     static int64_t GetNextDayUnixTime(int64_t t);
+
+    // The member of E named exactly `text` (case-sensitive, no trimming; numbers are not names), read
+    // through E's own name table (EnumNames.h); any other text throws std::invalid_argument with
+    // "{0} is not defined in {1}" (the text, the enumeration's name).
+    template <class E>
+    requires std::is_enum_v<E>
+    static E ConvertStringToEnum(std::string_view text) {
+        const EnumNameTable<E> table = EnumNames(E{});
+        for (const EnumMember<E>& member : table.members)
+            if (member.name == text) return member.value;
+        ThrowNotDefined(text, table.enumName);
+    }
+
+    // There is no GetCoroutinename or GetMethodName: they would read a routine's or a delegate's method
+    // name by reflection, which C++ does not have. Callers pass the name themselves
+    // (ManagerExtension::InvokeUnique takes it as text) or keep the routine's handle to stop it.
+
+    // Logs "Size of <name> is <bytes> bytes" at information level: the size of the object's type (what
+    // an instance of it occupies, not what it owns on the heap).
+    template <class T> static void LogSize(std::string_view name, const T&) { LogSizeLine(name, sizeof(T)); }
+
+private:
+    [[noreturn]] static void ThrowNotDefined(std::string_view text, std::string_view enumName);
+    static void LogSizeLine(std::string_view name, std::size_t bytes);
 };
 
 } // namespace game

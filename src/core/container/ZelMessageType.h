@@ -1,6 +1,8 @@
 // The message types of the game's bus; the values are part of the shared vocabulary.
 #pragma once
 
+#include "core/clock/EnumNames.h"
+
 #include <cstdint>
 
 namespace game {
@@ -67,5 +69,7 @@ enum class ZelMessageType : int32_t {
 
 // The enumerator's name ("OnReceiveItem"), or its number as text for a value outside the table.
 const char* ZelMessageTypeName(ZelMessageType type);
+// Every enumerator with its name, for Utils::ConvertStringToEnum and ZelMessageTypeName.
+EnumNameTable<ZelMessageType> EnumNames(ZelMessageType);
 
 } // namespace game

@@ -94,6 +94,9 @@ bool DataWrapperItem::CountsAsInventory(const std::string& id) {
 }
 
 void DataWrapperItem::AddItem(const std::string& id, int amount, bool isRemove) {
+    // No item has an empty id: a sheet row without its reward member reaches here with "", which must not
+    // become an inventory entry saved in data.dat, count an achievement or announce anything.
+    if (id.empty()) return;
     if (ConfigWrapperDecoration::IsStorageObject(id)) {
         DataWrapperStorage::AddObjectToStorage(id, amount);
         Send(Message(ZelMessageType::OnDecorToStorage, id));
@@ -117,6 +120,7 @@ void DataWrapperItem::AddItem(const std::string& id, int amount, bool isRemove) 
 }
 
 void DataWrapperItem::RemoveItem(const std::string& id, int amount) {
+    if (id.empty()) return; // as in AddItem
     if (ConfigWrapperDecoration::IsStorageObject(id)) {
         DataWrapperStorage::RemoveObjectFromStorage(id, amount);
         return;

@@ -31,7 +31,8 @@ public:
     // 0 for an empty id; an id not yet held gets an entry with count 0.
     static int GetItem(const std::string& id);
     static void AddItemToDictIfNeeded(const std::string& id);
-    // `isRemove` is only passed on in the message (a cancelled craft's refund).
+    // `isRemove` is only passed on in the message (a cancelled craft's refund). An empty id does nothing, in
+    // both AddItem and RemoveItem.
     static void AddItem(const std::string& id, int amount, bool isRemove = false);
     // The caller checks beforehand that the player holds `amount`.
     static void RemoveItem(const std::string& id, int amount);

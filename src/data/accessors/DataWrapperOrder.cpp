@@ -17,21 +17,12 @@ namespace game {
 
 namespace {
 
-// The level that unlocks an item an order asks for: the row of its kind; 0 for kinds without a level.
-// An item of a kind with rows but without its own row is never unlocked (it could not be delivered).
-std::optional<int> UnlockLevelOf(const std::string& itemId) {
-    if (itemId.starts_with("t_")) {
-        const ToolData* row = ConfigWrapperItem::GetToolData(itemId);
-        return row ? std::optional(row->unlockLevel) : std::nullopt;
-    }
-    if (itemId.starts_with("m_")) {
-        const MaterialData* row = ConfigWrapperItem::GetMaterialData(itemId);
-        return row ? std::optional(row->unlockLevel) : std::nullopt;
-    }
-    if (itemId.starts_with("s_")) {
-        const SpecialItemData* row = ConfigWrapperItem::GetSpecialItemData(itemId);
-        return row ? std::optional(row->unlockLevel) : std::nullopt;
-    }
+// The level that unlocks an item an order asks for: the item sheet's unlock level for tools, materials
+// and special items (0 for such an item without a row, as the sheet look-up answers), 0 for every other
+// kind. An order row must never leave every board for good because its item's row is missing.
+int UnlockLevelOf(const std::string& itemId) {
+    if (itemId.starts_with("t_") || itemId.starts_with("m_") || itemId.starts_with("s_"))
+        return ConfigWrapperItem::GetItemUnlockLevel(itemId);
     return 0;
 }
 
@@ -79,8 +70,7 @@ std::vector<const OrderData*> DataWrapperOrder::GetUnlockOrders() {
     const int level = DataWrapperInfo::Level();
     std::vector<const OrderData*> rows;
     for (const OrderData& row : ConfigWrapperOrder::GetAllOrderData()) {
-        const auto unlock = UnlockLevelOf(row.requirement.id);
-        if (unlock && level >= *unlock) rows.push_back(&row);
+        if (level >= UnlockLevelOf(row.requirement.id)) rows.push_back(&row);
     }
     return rows;
 }

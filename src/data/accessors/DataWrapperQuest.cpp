@@ -83,8 +83,8 @@ void DataWrapperQuest::UpdateAvailableQuestGroupsId() {
     const int islands = ConfigWrapperMap::IslandSlots();
     const int maxLevel = ConfigWrapperLevel::GetMaxLevel();
     if (islands <= 0 || maxLevel <= 0) return;
-    groups.assign(static_cast<std::size_t>(islands),
-                  QuestGroupByMap{std::vector<QuestGroupByLevel>(static_cast<std::size_t>(maxLevel))});
+    // Sized by the rows that exist: an island holds an entry per level its quests name, however high.
+    groups.assign(static_cast<std::size_t>(islands), QuestGroupByMap{});
     for (const QuestData& row : ConfigWrapperQuest::GetAllQuest()) {
         if (row.unlockLevel > maxLevel || IsQuestCompleted(row.id)) continue;
         if (row.mapId < 1 || row.mapId > islands) {
@@ -94,8 +94,7 @@ void DataWrapperQuest::UpdateAvailableQuestGroupsId() {
         }
         // A level below 1 sets no level bar: the quest waits only for its previous quests.
         const int level = std::max(1, row.unlockLevel);
-        auto& slot = groups[static_cast<std::size_t>(row.mapId - 1)]
-                         .questsByLevel[static_cast<std::size_t>(level - 1)];
+        auto& slot = groups[static_cast<std::size_t>(row.mapId - 1)].questsByLevel[level];
         if (std::find(slot.quests.begin(), slot.quests.end(), row.id) == slot.quests.end())
             slot.quests.push_back(row.id);
     }
@@ -131,11 +130,10 @@ std::vector<QuestState> DataWrapperQuest::UnlockNewQuests() {
     const auto island = static_cast<std::size_t>(map->id - 1);
     if (map->id >= 1 && island < groups.size()) {
         const auto& levels = groups[island].questsByLevel;
-        const auto reached = static_cast<std::size_t>(
-            std::clamp(DataWrapperInfo::Level(), 0, static_cast<int>(levels.size())));
+        const int reached = DataWrapperInfo::Level();
         const int32_t now = TimeManager::UnixTimeNow();
-        for (std::size_t level = 0; level < reached; ++level) {
-            for (const std::string& id : levels[level].quests) {
+        for (auto level = levels.begin(); level != levels.end() && level->first <= reached; ++level) {
+            for (const std::string& id : level->second.quests) {
                 const QuestData* row = ConfigWrapperQuest::GetQuestData(id);
                 if (row == nullptr || active.contains(id) || IsQuestCompleted(id) || !CanQuestUnlock(*row))
                     continue;
@@ -239,8 +237,7 @@ void DataWrapperQuest::RemoveFromIndex(const QuestData& row) {
     const int level = std::max(1, row.unlockLevel);
     if (row.mapId < 1 || static_cast<std::size_t>(row.mapId) > groups.size()) return;
     auto& levels = groups[static_cast<std::size_t>(row.mapId - 1)].questsByLevel;
-    if (static_cast<std::size_t>(level) > levels.size()) return;
-    std::erase(levels[static_cast<std::size_t>(level - 1)].quests, row.id);
+    if (const auto slot = levels.find(level); slot != levels.end()) std::erase(slot->second.quests, row.id);
 }
 
 std::vector<QuestState> DataWrapperQuest::CompleteQuest(const std::string& id) {
@@ -268,6 +265,29 @@ std::vector<QuestState> DataWrapperQuest::CompleteQuest(const std::string& id) {
         RemoveFromIndex(row);
     }
     return UnlockNewQuests();
+}
+
+void DataWrapperQuest::DropActiveQuests() {
+    if (MapState* map = CurrentIsland("DataWrapperQuest", "no active quest is dropped"))
+        map->questStates.clear();
+}
+
+void DataWrapperQuest::ReplaceCompletedQuests(std::vector<std::string> ids) {
+    GetAllCompleteQuest() = {ids.begin(), ids.end()};
+    Data().questsCompleted = std::move(ids);
+    ForgetQuestIndex();
+}
+
+void DataWrapperQuest::ForgetCompletedQuest(const std::string& id) {
+    auto& completed = Data().questsCompleted;
+    if (auto it = std::find(completed.begin(), completed.end(), id); it != completed.end())
+        completed.erase(it);
+    GetAllCompleteQuest().erase(id);
+    ForgetQuestIndex();
+}
+
+void DataWrapperQuest::ForgetQuestIndex() {
+    if (Instance() != nullptr) Instance()->questsGroup_.clear();
 }
 
 // ---- Cave quests ----
@@ -430,6 +450,10 @@ SideQuestState* DataWrapperQuest::GetSideQuestByMap(int mapId) {
     auto it = std::find_if(lines.begin(), lines.end(),
                            [mapId](const SideQuestState& s) { return s.mapId == mapId; });
     return it != lines.end() ? &*it : nullptr;
+}
+
+void DataWrapperQuest::DropSideQuests(int mapId) {
+    std::erase_if(Data().sideQuestStates, [mapId](const SideQuestState& s) { return s.mapId == mapId; });
 }
 
 // ---- Achievement counters ----

@@ -63,6 +63,18 @@ public:
     // Grants the rewards and experience and records the quest (the random quest is never recorded); the
     // quests it unlocked. An id without a row grants nothing.
     static std::vector<QuestState> CompleteQuest(const std::string& id);
+    // Drops every active quest of the current island.
+    static void DropActiveQuests();
+    // The completed main quests become exactly `ids` (the record's list and the set), and the quest index
+    // is forgotten.
+    static void ReplaceCompletedQuests(std::vector<std::string> ids);
+    // The quest is no longer completed (its first entry leaves the record's list, it leaves the set) and the
+    // quest index is forgotten.
+    static void ForgetCompletedQuest(const std::string& id);
+    // The quest index is rebuilt from the completed set at the next unlock. Whoever takes quests out of the
+    // completed set calls it: the index leaves out the quests that were completed when it was built, so
+    // those would otherwise never unlock again.
+    static void ForgetQuestIndex();
 
     // ---- Cave quests ----
 
@@ -93,6 +105,8 @@ public:
     static void LoadSideQuestsDict();
     static SideQuestElementState* GetSideQuestElementState(const std::string& id);
     static SideQuestState* GetSideQuestByMap(int mapId);
+    // Drops every side-quest line of the island; the task table is rebuilt by LoadSideQuestsDict.
+    static void DropSideQuests(int mapId);
 
     // ---- Achievement counters of the current island ----
 

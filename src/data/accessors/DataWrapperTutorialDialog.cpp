@@ -40,6 +40,14 @@ bool DataWrapperTutorialDialog::HasTutorialPlayed(const std::string& id) {
     return Contains(Data().tutorials, id);
 }
 
+std::vector<std::string>& DataWrapperTutorialDialog::GetAllTutorials() {
+    return Data().tutorials;
+}
+
+void DataWrapperTutorialDialog::SetPlayingTutorial(bool value) {
+    Data().isPlayingTutorial = value;
+}
+
 void DataWrapperTutorialDialog::CompletePassiveTutorial(int id) {
     GameData& data = Data();
     if (Contains(data.passiveTutorialCompleted, id)) return;

@@ -19,6 +19,9 @@ public:
     // Once per id; the tutorial is no longer being played.
     static void CompleteTutorial(const std::string& id);
     static bool HasTutorialPlayed(const std::string& id);
+    // The live list of played tutorials, in the order they were recorded.
+    static std::vector<std::string>& GetAllTutorials();
+    static void SetPlayingTutorial(bool value);
     // The first time only: recorded and announced (OnCompletePassiveTutorial [id]).
     static void CompletePassiveTutorial(int id);
     static bool IsPassiveTutorialCompleted(int id);

@@ -13,6 +13,7 @@
 #include "data/save/PlatformCalls.h"
 #include "data/save/PlayerPrefController.h"
 #include "data/save/SaveFile.h"
+#include "data/tables/ConfigWrapperMap.h"
 #include "data/tables/ConfigWrapperQuest.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
@@ -547,7 +548,16 @@ void DataController::LoadAllMap() {
     const int current = PlayerPrefController::CurrentMap();
     // Island ids start at 1; with no island loaded the count would name island 0.
     const int from = std::max(1, static_cast<int>(gameData_->maps.size()));
-    for (int id = from; id <= gameData_->mapDataCount; ++id) {
+    // The count comes from data.dat: only islands the island sheet has can be loaded (a count of
+    // 2147483647 would never end, and each load scans the islands already loaded).
+    const int islands = ConfigWrapperMap::IslandSlots();
+    if (gameData_->mapDataCount > islands) {
+        engine::Log::Error("The saved island count " + std::to_string(gameData_->mapDataCount) +
+                           " is beyond the island sheet's " + std::to_string(islands) +
+                           " islands; only those are loaded");
+    }
+    const int last = std::min(gameData_->mapDataCount, islands);
+    for (int id = from; id <= last; ++id) {
         if (id != current) LoadMapData(id, false);
     }
 }

@@ -13,8 +13,12 @@ ConfigWrapperLevel::ConfigWrapperLevel()
 
 void ConfigWrapperLevel::LoadConfig() {
     StoreInstance();
-    levels_.Load(FirebaseServiceController::GetConfigData<LevelData>("ConfigLevels"));
-    caveLevels_.Load(FirebaseServiceController::GetConfigData<LevelCaveData>("ConfigCaveLevels"));
+    levels_.Load(RowsNumberedUpTo(
+        FirebaseServiceController::GetConfigData<LevelData>("ConfigLevels"), MAX_LEVEL,
+        [](const LevelData& row) { return row.level; }, "ConfigLevels"));
+    caveLevels_.Load(RowsNumberedUpTo(
+        FirebaseServiceController::GetConfigData<LevelCaveData>("ConfigCaveLevels"), MAX_LEVEL,
+        [](const LevelCaveData& row) { return row.level; }, "ConfigCaveLevels"));
     maxLevel_ = 0;
     for (const LevelData& row : levels_.All())
         maxLevel_ = std::max(maxLevel_, row.level);

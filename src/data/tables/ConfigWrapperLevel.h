@@ -12,6 +12,10 @@ class ConfigWrapperLevel : public ConfigWrapperInstance<ConfigWrapperLevel> {
 public:
     ConfigWrapperLevel();
 
+    // The highest level a row may have: a row beyond it is logged and left out, since the quest index is
+    // kept per level.
+    static constexpr int MAX_LEVEL = 10000;
+
     void LoadConfig() override;
 
     // The level clamped to 1..maxLevel; none when that row is missing.

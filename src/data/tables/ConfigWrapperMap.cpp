@@ -17,7 +17,9 @@ ConfigWrapperMap::ConfigWrapperMap()
 
 void ConfigWrapperMap::LoadConfig() {
     StoreInstance();
-    maps_.Load(FirebaseServiceController::GetConfigData<MapData>("ConfigMapDatas"));
+    maps_.Load(RowsNumberedUpTo(
+        FirebaseServiceController::GetConfigData<MapData>("ConfigMapDatas"), MAX_ISLAND_ID,
+        [](const MapData& row) { return row.mapId; }, "ConfigMapDatas"));
     events_.Load(FirebaseServiceController::GetConfigData<MapEventData>("ConfigMapEventDatas"));
     maxMapId_ = 0;
     for (const MapData& row : maps_.All())

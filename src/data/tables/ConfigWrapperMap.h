@@ -15,6 +15,10 @@ class ConfigWrapperMap : public ConfigWrapperInstance<ConfigWrapperMap> {
 public:
     ConfigWrapperMap();
 
+    // The highest island id a row may have: a row beyond it is logged and left out, since lists are kept
+    // per island id.
+    static constexpr int MAX_ISLAND_ID = 1000;
+
     void LoadConfig() override;
 
     // The number of island rows, which is not the highest id when ids skip numbers.

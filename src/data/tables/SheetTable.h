@@ -1,14 +1,35 @@
 // The rows of one design sheet in sheet order, with a look-up by key and the override-by-key rule.
 #pragma once
 
+#include "engine/base/Log.h"
+
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace game {
+
+// The rows whose number (an island id, a level) is at most `limit`; each other row is logged and left out.
+// Lists kept per island or per level are as long as the highest number a row names, and sheets can come
+// from remote configuration: one row numbered in the millions would make each such list gigabytes long.
+template <class Row, class NumberOf>
+std::optional<std::vector<Row>> RowsNumberedUpTo(std::optional<std::vector<Row>> rows, int limit,
+                                                 NumberOf numberOf, std::string_view sheet) {
+    if (!rows) return rows;
+    std::erase_if(*rows, [&](const Row& row) {
+        if (numberOf(row) <= limit) return false;
+        engine::Log::Error(std::string(sheet) + ": the row numbered " + std::to_string(numberOf(row)) +
+                           " is beyond the highest the game can name (" + std::to_string(limit) +
+                           ") and is left out");
+        return true;
+    });
+    return rows;
+}
 
 template <class Row, class Key = std::string> class SheetTable {
 public:

@@ -53,6 +53,28 @@ std::string UrlEncoding::EscapePathSegment(std::string_view text) {
         false);
 }
 
+std::string UrlEncoding::EscapeUnsafe(std::string_view text) {
+    constexpr std::string_view kNeverInAUrl = "\"#<>[\\]^`{|}";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // An escape already in the text stays one: encoding its '%' would change what the text says.
+        const bool startsEscape =
+            c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0;
+        const bool unsafe = c <= 0x20 || c >= 0x7F || kNeverInAUrl.find(text[i]) != std::string_view::npos ||
+                            (c == '%' && !startsEscape);
+        if (!unsafe) {
+            out.push_back(text[i]);
+            continue;
+        }
+        out.push_back('%');
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 0xF]);
+    }
+    return out;
+}
+
 std::string UrlEncoding::FormEncode(std::string_view text) {
     return Escape(
         text,

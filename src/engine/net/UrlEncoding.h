@@ -17,6 +17,10 @@ public:
     // One path segment: also keeps ! $ & ' ( ) * + , ; = : @, which a segment allows; '/', '?', '#',
     // '%' and space are encoded, so the text can never become a second segment or a query.
     static std::string EscapePathSegment(std::string_view text);
+    // Text that goes into a URL as given, its own "&" and "=" included (a referrer that carries its own
+    // parameters): only what a URL cannot carry is encoded, that is space and control characters,
+    // non-ASCII bytes, " # < > [ \ ] ^ ` { | } and a '%' that starts no %XX escape.
+    static std::string EscapeUnsafe(std::string_view text);
     // application/x-www-form-urlencoded: space becomes '+', A-Z a-z 0-9 * - . _ are kept.
     static std::string FormEncode(std::string_view text);
     static std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields);

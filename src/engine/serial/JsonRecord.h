@@ -7,16 +7,19 @@
 // Supported member types: bool, integers (range-checked on reading), float (read as single precision),
 // double, std::string, enums (as their integer), std::vector<T>, std::optional<T> (absent: written as the
 // zero form of T, so a missing string is "", a missing list [], a missing record its zero values; JSON
-// null reads as absent) and nested records. A JSON null for a non-optional member keeps its value.
+// null reads as absent) and nested records. A JSON null for a non-optional member keeps its value; a text
+// that is JSON null as a whole is no value and fails to read, whatever is read from it.
 //
 // A converter gives one member its own form (engine::Field(name, &T::member, Converter{})):
 //     static void Write(engine::JsonWriter&, const M&);
 //     static bool Read(const engine::JsonScalar&, M&, std::string& error);  // false fails the whole read
 //     static void WriteZero(engine::JsonWriter&);                             // optional
 //     static constexpr const char* expected = "...";                          // optional, for messages
-// and optionally ToMsgPack / FromMsgPack (see MsgPackRecord.h).
+// or, in place of Read and expected, static constexpr const JsonValueOps* readOps (the member is read by
+// those operations, objects and lists too), and optionally ToMsgPack / FromMsgPack (see MsgPackRecord.h).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -31,6 +34,7 @@
 
 #include "engine/serial/JsonSaxReader.h"
 #include "engine/serial/JsonWriter.h"
+#include "engine/serial/ListLimit.h"
 #include "engine/serial/RecordFields.h"
 
 namespace engine {
@@ -47,32 +51,19 @@ template <class Converter> constexpr const char* ConverterExpected() {
     }
 }
 
+// Fails the read with "number <text> <what>", a long text cut short: the message says which member, not
+// the whole input. Out of line, as the message is built only when a read fails.
+bool FailNumber(JsonSaxReader& reader, std::string_view text, std::string_view what);
+
 template <class Integer> bool ReadInteger(JsonSaxReader& reader, Integer& out, const JsonScalar& value) {
-    using Limits = std::numeric_limits<Integer>;
     switch (value.kind) {
-    case JsonScalar::Kind::Int:
-        if constexpr (std::is_signed_v<Integer>) {
-            if (value.integer < static_cast<std::int64_t>(Limits::min()) ||
-                value.integer > static_cast<std::int64_t>(Limits::max()))
-                return reader.Fail("integer " + std::to_string(value.integer) + " out of range");
-        } else {
-            if (value.integer < 0 || static_cast<std::uint64_t>(value.integer) > Limits::max())
-                return reader.Fail("integer " + std::to_string(value.integer) + " out of range");
-        }
-        out = static_cast<Integer>(value.integer);
-        return true;
-    case JsonScalar::Kind::Uint:
-        if (value.unsignedInteger > static_cast<std::uint64_t>(Limits::max()))
-            return reader.Fail("integer " + std::to_string(value.unsignedInteger) + " out of range");
-        out = static_cast<Integer>(value.unsignedInteger);
-        return true;
-    case JsonScalar::Kind::Double:
+    case JsonScalar::Kind::Number:
         // A whole number written with a fraction or exponent ("3.0", "1e3") is still that number.
-        if (std::trunc(value.number) != value.number || value.number < static_cast<double>(Limits::min()) ||
-            value.number >= static_cast<double>(Limits::max()) + 1.0)
-            return reader.Fail("number " + std::to_string(value.number) + " is not an integer in range");
-        out = static_cast<Integer>(value.number);
-        return true;
+        if (const std::optional<Integer> whole = value.AsInteger<Integer>()) {
+            out = *whole;
+            return true;
+        }
+        return FailNumber(reader, value.text, "is not an integer in range");
     case JsonScalar::Kind::Null:
         return true;
     default:
@@ -82,15 +73,13 @@ template <class Integer> bool ReadInteger(JsonSaxReader& reader, Integer& out, c
 
 template <class Real> bool ReadReal(JsonSaxReader& reader, Real& out, const JsonScalar& value) {
     switch (value.kind) {
-    case JsonScalar::Kind::Int:
-        out = static_cast<Real>(value.integer);
-        return true;
-    case JsonScalar::Kind::Uint:
-        out = static_cast<Real>(value.unsignedInteger);
-        return true;
-    case JsonScalar::Kind::Double:
-        out = static_cast<Real>(value.number);
-        return true;
+    case JsonScalar::Kind::Number:
+        // Rounded once, from the text to Real: a float member is never rounded through a double first.
+        if (const std::optional<Real> real = value.AsReal<Real>()) {
+            out = *real;
+            return true;
+        }
+        return FailNumber(reader, value.text, "is out of range");
     case JsonScalar::Kind::Null:
         return true;
     default:
@@ -119,6 +108,8 @@ template <class Field> constexpr const JsonValueOps* FieldOps() {
     using Converter = typename Field::ConverterType;
     if constexpr (std::is_same_v<Converter, NoConverter>) {
         return &JsonCodec<Member>::ops;
+    } else if constexpr (requires { Converter::readOps; }) {
+        return Converter::readOps;
     } else {
         return &ConvertedCodec<Member, Converter>::ops;
     }
@@ -226,11 +217,20 @@ template <> struct JsonCodec<std::string> {
     static void Write(JsonWriter& w, const std::string& v) { w.String(v); }
     static void WriteZero(JsonWriter& w) { w.String({}); }
     static bool Scalar(JsonSaxReader& reader, void* target, const JsonScalar& value) {
-        if (value.kind == JsonScalar::Kind::String) {
+        switch (value.kind) {
+        case JsonScalar::Kind::String:
             static_cast<std::string*>(target)->assign(value.text);
             return true;
+        case JsonScalar::Kind::Null:
+            return true;
+        case JsonScalar::Kind::Number:
+            // The number's own text, as written: a general JSON library takes it the same way.
+            if (!reader.Options().numbersAsText) break;
+            static_cast<std::string*>(target)->assign(value.text);
+            return true;
+        case JsonScalar::Kind::Bool:
+            break;
         }
-        if (value.kind == JsonScalar::Kind::Null) return true;
         return reader.TypeError("a string", value.KindName());
     }
     static constexpr JsonValueOps ops{"a string", &Scalar, nullptr, nullptr};
@@ -257,7 +257,7 @@ template <class T, class A> struct JsonCodec<std::vector<T, A>> {
         target = &v.back();
         return &JsonCodec<T>::ops;
     }
-    static constexpr JsonContainerOps container{false, nullptr, 0, &Element};
+    static constexpr JsonContainerOps container{false, nullptr, 0, &Element, ListLimit<T>::value, sizeof(T)};
     static bool Scalar(JsonSaxReader& reader, void*, const JsonScalar& value) {
         if (value.kind == JsonScalar::Kind::Null) return true;
         return reader.TypeError("an array", value.KindName());
@@ -318,8 +318,8 @@ template <Record T> struct JsonCodec<T> {
                    recordFields<T>);
         w.EndObject();
     }
-    static constexpr JsonContainerOps container{true, json_detail::fieldTable<T>.data(),
-                                                json_detail::fieldTable<T>.size(), nullptr};
+    static constexpr JsonContainerOps container{
+        true, json_detail::fieldTable<T>.data(), json_detail::fieldTable<T>.size(), nullptr, 0, 0};
     static bool Scalar(JsonSaxReader& reader, void*, const JsonScalar& value) {
         if (value.kind == JsonScalar::Kind::Null) return true;
         return reader.TypeError("an object", value.KindName());
@@ -328,6 +328,21 @@ template <Record T> struct JsonCodec<T> {
         return reader.PushContainer(&container, target);
     }
     static constexpr JsonValueOps ops{"an object", &Scalar, &StartObject, nullptr};
+};
+
+// A converter for an optional member of a record that outside services read with a general JSON library:
+// unset is written as null, as such a library writes an empty reference (the mapper's own form is the zero
+// value of T). It reads as the optional does.
+template <class T> struct NullWhenUnset {
+    static void Write(JsonWriter& w, const std::optional<T>& value) {
+        if (value) {
+            JsonCodec<T>::Write(w, *value);
+        } else {
+            w.Null();
+        }
+    }
+    static void WriteZero(JsonWriter& w) { w.Null(); }
+    static constexpr const JsonValueOps* readOps = &JsonCodec<std::optional<T>>::ops;
 };
 
 // The one-member wrapper through which JSON arrays are read and written: {"Items": [...]}.
@@ -346,33 +361,52 @@ public:
 
     // Reads into an existing value: members absent from the text keep what `value` holds. On failure
     // `value` may be partly filled; FromJson leaves the caller's data alone instead.
-    template <class T> static bool Overwrite(std::string_view text, T& value, std::string* error = nullptr) {
-        return JsonSaxReader::Read(text, &value, &JsonCodec<T>::ops, error);
+    template <class T>
+    static bool Overwrite(std::string_view text, T& value, std::string* error = nullptr,
+                          JsonReadOptions options = {}) {
+        return JsonSaxReader::Read(text, &value, &JsonCodec<T>::ops, error, options);
     }
 
     // A new T (its constructor's values) filled from the text; none when the text is not JSON of T.
-    template <class T> static std::optional<T> FromJson(std::string_view text, std::string* error = nullptr) {
+    template <class T>
+    static std::optional<T> FromJson(std::string_view text, std::string* error = nullptr,
+                                     JsonReadOptions options = {}) {
         std::optional<T> value(std::in_place);
-        if (!Overwrite(text, *value, error)) value.reset();
+        if (!Overwrite(text, *value, error, options)) value.reset();
         return value;
     }
 
     // A bare JSON array, read by placing it as the member Items of an object, exactly as written:
-    // "{ \"Items\": " + json + "}". "[]" gives an empty list; text that is not an array fails.
+    // "{ \"Items\": " + json + "}". "[]" gives an empty list; text that is not an array fails, "null"
+    // too (as the member of the wrapper it would keep the list empty).
     template <class T>
-    static std::optional<std::vector<T>> ArrayFromJson(std::string_view json, std::string* error = nullptr) {
+    static std::optional<std::vector<T>> ArrayFromJson(std::string_view json, std::string* error = nullptr,
+                                                       JsonReadOptions options = {}) {
+        if (IsNullText(json)) {
+            if (error) *error = "expected an array, got null";
+            return std::nullopt;
+        }
         std::string wrapped;
         wrapped.reserve(json.size() + 12);
         wrapped.append("{ \"Items\": ").append(json).append("}");
-        return ItemsFromJson<T>(wrapped, error);
+        return ItemsFromJson<T>(wrapped, error, options);
     }
 
     // Text that already has the form {"Items": [...]}.
     template <class T>
-    static std::optional<std::vector<T>> ItemsFromJson(std::string_view json, std::string* error = nullptr) {
-        auto wrapper = FromJson<JsonItems<T>>(json, error);
+    static std::optional<std::vector<T>> ItemsFromJson(std::string_view json, std::string* error = nullptr,
+                                                       JsonReadOptions options = {}) {
+        auto wrapper = FromJson<JsonItems<T>>(json, error, options);
         if (!wrapper) return std::nullopt;
         return std::move(wrapper->Items);
+    }
+
+    // The text is the JSON literal null, with white space around it at most.
+    static bool IsNullText(std::string_view text) {
+        const auto first = text.find_first_not_of(" \t\r\n");
+        if (first == std::string_view::npos) return false;
+        const auto last = text.find_last_not_of(" \t\r\n");
+        return text.substr(first, last - first + 1) == "null";
     }
 
     // {"Items":[...]}.

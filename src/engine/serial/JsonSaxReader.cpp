@@ -1,6 +1,9 @@
 // The streaming half of the plain-record mapper: RapidJSON SAX events routed into typed targets.
 #include "engine/serial/JsonSaxReader.h"
 
+#include "engine/serial/JsonRecord.h"
+#include "engine/serial/ListLimit.h"
+
 #include <cstring>
 
 #include <rapidjson/error/en.h>
@@ -34,7 +37,25 @@ bool SameName(const char* a, const char* b, std::size_t length) {
 }
 
 // Members of an unknown name, and everything inside them, are read and dropped.
-constexpr JsonContainerOps kSkip{false, nullptr, 0, nullptr};
+constexpr JsonContainerOps kSkip{false, nullptr, 0, nullptr, 0, 0};
+
+// An escaped lone low surrogate ("\udd7a") decodes to the three bytes ED A0..BF xx, which are not UTF-8:
+// written out again they would change the text, and a reader that checks the encoding would refuse it.
+// The input was checked as UTF-8, so such bytes can only come from an escape; each becomes U+FFFD
+// (EF BF BD, as long), and read, write, read gives the same text. (A lone high surrogate is refused by the
+// parser itself.)
+void ReplaceLoneSurrogates(char* text, std::size_t length) {
+    for (std::size_t i = 0; i + 2 < length; ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        if (lead == 0xED && next >= 0xA0 && next <= 0xBF) {
+            text[i] = static_cast<char>(0xEF);
+            text[i + 1] = static_cast<char>(0xBF);
+            text[i + 2] = static_cast<char>(0xBD);
+            i += 2;
+        }
+    }
+}
 
 class Handler {
 public:
@@ -48,24 +69,22 @@ public:
         v.boolean = b;
         return reader_.OnScalar(v);
     }
-    bool Int(int i) { return Integer(i); }
-    bool Uint(unsigned u) { return Integer(u); }
-    bool Int64(std::int64_t i) { return Integer(i); }
-    bool Uint64(std::uint64_t u) {
-        if (u <= static_cast<std::uint64_t>(INT64_MAX)) return Integer(static_cast<std::int64_t>(u));
+    // Numbers arrive as their text (the reader's number-as-string mode): RapidJSON's own conversion reads
+    // some texts wrongly ("0." and two dozen zeros as 1e31) and crashes on others, so it is never used.
+    bool Int(int) { return false; }
+    bool Uint(unsigned) { return false; }
+    bool Int64(std::int64_t) { return false; }
+    bool Uint64(std::uint64_t) { return false; }
+    bool Double(double) { return false; }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
         JsonScalar v;
-        v.kind = JsonScalar::Kind::Uint;
-        v.unsignedInteger = u;
+        v.kind = JsonScalar::Kind::Number;
+        v.text = std::string_view(text, length);
         return reader_.OnScalar(v);
     }
-    bool Double(double d) {
-        JsonScalar v;
-        v.kind = JsonScalar::Kind::Double;
-        v.number = d;
-        return reader_.OnScalar(v);
-    }
-    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
     bool String(const char* text, rapidjson::SizeType length, bool) {
+        // The text lies decoded in the reader's own buffer (in-situ parsing), so it may be mended in place.
+        ReplaceLoneSurrogates(const_cast<char*>(text), length);
         JsonScalar v;
         v.kind = JsonScalar::Kind::String;
         v.text = std::string_view(text, length);
@@ -83,17 +102,23 @@ private:
         v.kind = kind;
         return reader_.OnScalar(v);
     }
-    bool Integer(std::int64_t i) {
-        JsonScalar v;
-        v.kind = JsonScalar::Kind::Int;
-        v.integer = i;
-        return reader_.OnScalar(v);
-    }
 
     JsonSaxReader& reader_;
 };
 
 } // namespace
+
+namespace json_detail {
+
+bool FailNumber(JsonSaxReader& reader, std::string_view text, std::string_view what) {
+    std::string message = "number ";
+    message.append(text.substr(0, 40));
+    if (text.size() > 40) message.append("...");
+    message.append(" ").append(what);
+    return reader.Fail(message);
+}
+
+} // namespace json_detail
 
 const char* JsonScalar::KindName() const {
     switch (kind) {
@@ -101,10 +126,7 @@ const char* JsonScalar::KindName() const {
         return "null";
     case Kind::Bool:
         return "a boolean";
-    case Kind::Int:
-    case Kind::Uint:
-        return "an integer";
-    case Kind::Double:
+    case Kind::Number:
         return "a number";
     case Kind::String:
         return "a string";
@@ -112,12 +134,13 @@ const char* JsonScalar::KindName() const {
     return "a value";
 }
 
-bool JsonSaxReader::Read(std::string_view text, void* target, const JsonValueOps* ops, std::string* error) {
+bool JsonSaxReader::Read(std::string_view text, void* target, const JsonValueOps* ops, std::string* error,
+                         JsonReadOptions options) {
     static thread_local JsonSaxReader shared;
     static thread_local bool busy = false;
     if (busy) {
         JsonSaxReader reader;
-        if (reader.Parse(text, target, ops)) return true;
+        if (reader.Parse(text, target, ops, options)) return true;
         if (error) *error = reader.Error();
         return false;
     }
@@ -125,16 +148,19 @@ bool JsonSaxReader::Read(std::string_view text, void* target, const JsonValueOps
         Busy() { busy = true; }
         ~Busy() { busy = false; }
     } guard;
-    if (shared.Parse(text, target, ops)) return true;
+    if (shared.Parse(text, target, ops, options)) return true;
     if (error) *error = shared.Error();
     return false;
 }
 
-bool JsonSaxReader::Parse(std::string_view text, void* target, const JsonValueOps* ops) {
+bool JsonSaxReader::Parse(std::string_view text, void* target, const JsonValueOps* ops,
+                          JsonReadOptions options) {
     frames_.clear();
     error_.clear();
+    options_ = options;
     rootOps_ = ops;
     rootTarget_ = target;
+    elementBudget_ = ElementBudget::For(text.size());
     // In-situ parsing decodes strings inside our own copy, so no string is copied twice. The copy ends at
     // its terminating zero, so a zero byte inside the text (never valid JSON) would cut it short: refuse it.
     if (std::memchr(text.data(), 0, text.size()) != nullptr) return Fail("the text holds a zero byte");
@@ -142,7 +168,7 @@ bool JsonSaxReader::Parse(std::string_view text, void* target, const JsonValueOp
     Handler handler(*this);
     rapidjson::Reader reader;
     rapidjson::InsituStringStream stream(buffer_.data());
-    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag |
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag |
                                 rapidjson::kParseValidateEncodingFlag;
     rapidjson::ParseResult result = reader.Parse<kFlags>(stream, handler);
     if (result) return true;
@@ -153,28 +179,44 @@ bool JsonSaxReader::Parse(std::string_view text, void* target, const JsonValueOp
     return false;
 }
 
-const JsonValueOps* JsonSaxReader::NextValue(void*& target) {
+bool JsonSaxReader::NextValue(void*& target, const JsonValueOps*& ops) {
+    ops = nullptr;
     if (frames_.empty()) {
-        const JsonValueOps* ops = rootOps_;
+        ops = rootOps_;
         target = rootTarget_;
         rootOps_ = nullptr;
-        return ops;
+        return true;
     }
     JsonFrame& frame = frames_.back();
     if (frame.ops->isRecord) {
-        if (frame.field < 0) return nullptr;
+        if (frame.field < 0) return true;
         const JsonFieldEntry& entry = frame.ops->fields[frame.field];
         target = entry.access(frame.target);
-        return entry.ops;
+        ops = entry.ops;
+        return true;
     }
-    if (frame.ops->element == nullptr) return nullptr;
-    ++frame.index;
-    return frame.ops->element(frame, target);
+    if (frame.ops->element == nullptr) return true;
+    // Each element costs a few bytes of text but a whole T in memory: the list's cap keeps a short text of
+    // many "{}" from allocating gigabytes.
+    ++frame.index; // from here the path names the element that begins
+    if (frame.index > frame.ops->maxElements)
+        return Fail("more than " + std::to_string(frame.ops->maxElements) +
+                    " elements, the most this list holds");
+    if (frame.ops->elementSize > elementBudget_)
+        return Fail("the lists hold more elements than a text of this size can need");
+    elementBudget_ -= frame.ops->elementSize;
+    ops = frame.ops->element(frame, target);
+    return true;
 }
 
 bool JsonSaxReader::OnScalar(const JsonScalar& value) {
+    // A text that is nothing but null holds no value: no record, list or text is read from it (a reply of
+    // "null" is not a record of defaults). Inside a record a null member still keeps the member's value.
+    if (frames_.empty() && rootOps_ != nullptr && value.kind == JsonScalar::Kind::Null)
+        return TypeError(rootOps_->expected, value.KindName());
     void* target = nullptr;
-    const JsonValueOps* ops = NextValue(target);
+    const JsonValueOps* ops = nullptr;
+    if (!NextValue(target, ops)) return false;
     if (ops == nullptr) return true;
     if (ops->scalar == nullptr) return TypeError(ops->expected, value.KindName());
     return ops->scalar(*this, target, value);
@@ -182,20 +224,18 @@ bool JsonSaxReader::OnScalar(const JsonScalar& value) {
 
 bool JsonSaxReader::OnStartObject() {
     void* target = nullptr;
-    const JsonValueOps* ops = NextValue(target);
-    if (ops == nullptr) {
-        return PushContainer(&kSkip, nullptr);
-    }
+    const JsonValueOps* ops = nullptr;
+    if (!NextValue(target, ops)) return false;
+    if (ops == nullptr) return PushContainer(&kSkip, nullptr);
     if (ops->startObject == nullptr) return TypeError(ops->expected, "an object");
     return ops->startObject(*this, target);
 }
 
 bool JsonSaxReader::OnStartArray() {
     void* target = nullptr;
-    const JsonValueOps* ops = NextValue(target);
-    if (ops == nullptr) {
-        return PushContainer(&kSkip, nullptr);
-    }
+    const JsonValueOps* ops = nullptr;
+    if (!NextValue(target, ops)) return false;
+    if (ops == nullptr) return PushContainer(&kSkip, nullptr);
     if (ops->startArray == nullptr) return TypeError(ops->expected, "an array");
     return ops->startArray(*this, target);
 }

@@ -1,8 +1,12 @@
 // The streaming half of the plain-record mapper: RapidJSON SAX events routed into typed targets.
 #pragma once
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,15 +18,52 @@ struct JsonFrame;
 
 // One JSON scalar as the reader met it; text points into the reader's buffer and lives only for the call.
 struct JsonScalar {
-    enum class Kind { Null, Bool, Int, Uint, Double, String };
+    enum class Kind { Null, Bool, Number, String };
     Kind kind = Kind::Null;
     bool boolean = false;
-    std::int64_t integer = 0;          // Kind::Int
-    std::uint64_t unsignedInteger = 0; // Kind::Uint: only values above INT64_MAX
-    double number = 0;                 // Kind::Double
-    std::string_view text;             // Kind::String
+    // Kind::String: the decoded text. Kind::Number: the number exactly as written; the reader converts no
+    // number itself, so each member converts the text to its own type with std::from_chars, which is
+    // exact for every form (a long run of zeros, a large exponent) and fails cleanly where it must.
+    std::string_view text;
 
     const char* KindName() const;
+
+    // The whole number the text writes, when it fits Integer: "12", also "12.0" or "1.2e1"; none for a
+    // fraction, a value out of range or a text that is not a number.
+    template <class Integer> std::optional<Integer> AsInteger() const {
+        if (kind != Kind::Number) return std::nullopt;
+        Integer value{};
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        if (ec == std::errc() && ptr == end) return value;
+        if (ec == std::errc::result_out_of_range && ptr == end) return std::nullopt;
+        // A fraction or an exponent: the value, when it is whole and in range.
+        const std::optional<double> real = AsReal<double>();
+        if (!real || std::trunc(*real) != *real) return std::nullopt;
+        if (*real < static_cast<double>(std::numeric_limits<Integer>::min()) ||
+            *real >= static_cast<double>(std::numeric_limits<Integer>::max()) + 1.0)
+            return std::nullopt;
+        return static_cast<Integer>(*real);
+    }
+
+    // The number rounded once to Real (float or double); none when it overflows Real or, not being zero,
+    // underflows it.
+    template <class Real> std::optional<Real> AsReal() const {
+        if (kind != Kind::Number) return std::nullopt;
+        Real value{};
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+        if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+        return value;
+    }
+};
+
+// What a read accepts beyond the strict forms.
+struct JsonReadOptions {
+    // A number where a text is declared reads as its decimal text (as general JSON libraries read a
+    // number into a string member), instead of failing the read. Replies of outside services use it;
+    // the game's own files keep the strict form.
+    bool numbersAsText = false;
 };
 
 // How one value type reacts to the events that can begin a value. A null entry means "not this type".
@@ -46,6 +87,8 @@ struct JsonContainerOps {
     const JsonFieldEntry* fields;
     std::size_t fieldCount;
     const JsonValueOps* (*element)(JsonFrame& frame, void*& target);
+    std::size_t maxElements; // arrays: a longer list fails the read
+    std::size_t elementSize; // arrays: what one element costs, counted against the read's budget
 };
 
 struct JsonFrame {
@@ -63,11 +106,13 @@ public:
 
     // Parse on this thread's reader, which keeps its buffers between reads; a read started inside another
     // (a converter reading JSON itself) gets a reader of its own.
-    static bool Read(std::string_view text, void* target, const JsonValueOps* ops, std::string* error);
+    static bool Read(std::string_view text, void* target, const JsonValueOps* ops, std::string* error,
+                     JsonReadOptions options = {});
 
     // Reads one JSON value into `target`. On failure Error() says what and where ("inventory[2].count: ...").
-    bool Parse(std::string_view text, void* target, const JsonValueOps* ops);
+    bool Parse(std::string_view text, void* target, const JsonValueOps* ops, JsonReadOptions options = {});
     const std::string& Error() const { return error_; }
+    const JsonReadOptions& Options() const { return options_; }
 
     // Opens an object or array for `target`; false (with the error set) when the input nests too deep.
     bool PushContainer(const JsonContainerOps* ops, void* target);
@@ -82,7 +127,8 @@ public:
     bool OnEnd();
 
 private:
-    const JsonValueOps* NextValue(void*& target);
+    // The target and operations of the value that begins now (none: skip it); false when the read fails.
+    bool NextValue(void*& target, const JsonValueOps*& ops);
     std::string Path() const;
 
     std::vector<JsonFrame> frames_;
@@ -90,6 +136,8 @@ private:
     std::string error_;
     const JsonValueOps* rootOps_ = nullptr;
     void* rootTarget_ = nullptr;
+    JsonReadOptions options_;
+    std::size_t elementBudget_ = 0; // bytes the lists of this read may still spend on elements
 };
 
 } // namespace engine

@@ -67,6 +67,16 @@ bool MsgPackReadContext::Fail(std::string message) {
     return false;
 }
 
+bool MsgPackReadContext::TakeElements(std::size_t count, std::size_t limit, std::size_t size) {
+    if (count > limit)
+        return Fail(std::to_string(count) + " elements, more than the " + std::to_string(limit) +
+                    " this list holds");
+    if (count > elementBudget_ / size)
+        return Fail("the lists hold more elements than bytes of this size can need");
+    elementBudget_ -= count * size;
+    return true;
+}
+
 bool MsgPackReadContext::TypeError(const char* expected, const nlohmann::json& got) {
     return Fail(std::string("expected ") + expected + ", got " + got.type_name());
 }

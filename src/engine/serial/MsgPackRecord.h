@@ -28,6 +28,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/serial/ListLimit.h"
 #include "engine/serial/MsgPackCodec.h"
 #include "engine/serial/RecordFields.h"
 
@@ -36,12 +37,20 @@ namespace engine {
 // The reading context: what failed and where ("parameters[1].value: expected a string, got an integer").
 class MsgPackReadContext {
 public:
+    // `elementBudget`: the bytes the lists of this read may spend on elements (see ListLimit.h).
+    explicit MsgPackReadContext(std::size_t elementBudget = ElementBudget::kFloor)
+        : elementBudget_(elementBudget) {}
+
     bool Fail(std::string message);
     bool TypeError(const char* expected, const nlohmann::json& got);
     void Enter(const char* name) { path_.push_back({name, 0}); }
     void EnterIndex(std::size_t index) { path_.push_back({nullptr, index}); }
     void Leave() { path_.pop_back(); }
     const std::string& Error() const { return error_; }
+
+    // Takes room for `count` elements of `size` bytes from the budget; false (with the error set) when
+    // the list is longer than its kind holds or the budget has no room left.
+    bool TakeElements(std::size_t count, std::size_t limit, std::size_t size);
 
 private:
     struct Step {
@@ -50,6 +59,7 @@ private:
     };
     std::vector<Step> path_;
     std::string error_;
+    std::size_t elementBudget_;
 };
 
 template <> struct MsgPackCodec<bool> {
@@ -135,6 +145,7 @@ template <class T, class A> struct MsgPackCodec<std::vector<T, A>> {
     static bool From(const nlohmann::json& j, std::vector<T, A>& out, MsgPackReadContext& context) {
         if (j.is_null()) return true;
         if (!j.is_array()) return context.TypeError("an array", j);
+        if (!context.TakeElements(j.size(), ListLimit<T>::value, sizeof(T))) return false;
         std::vector<T, A> items;
         items.reserve(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
@@ -236,12 +247,14 @@ public:
     static bool Read(std::span<const std::uint8_t> bytes, T& value, std::string* error = nullptr) {
         nlohmann::json decoded;
         if (!Decode(bytes, decoded, error)) return false;
-        return ReadValue(decoded, value, error);
+        return ReadValue(decoded, value, error, bytes.size());
     }
 
+    // `inputSize`: the bytes `decoded` came from, which set what its lists may cost.
     template <class T>
-    static bool ReadValue(const nlohmann::json& decoded, T& value, std::string* error = nullptr) {
-        MsgPackReadContext context;
+    static bool ReadValue(const nlohmann::json& decoded, T& value, std::string* error = nullptr,
+                          std::size_t inputSize = 0) {
+        MsgPackReadContext context(ElementBudget::For(inputSize));
         if (MsgPackCodec<T>::From(decoded, value, context)) return true;
         if (error) *error = context.Error();
         return false;
@@ -258,7 +271,7 @@ public:
             return std::nullopt;
         }
         std::optional<T> value(std::in_place);
-        if (!ReadValue(decoded, *value, error)) value.reset();
+        if (!ReadValue(decoded, *value, error, bytes.size())) value.reset();
         return value;
     }
 

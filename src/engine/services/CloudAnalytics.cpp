@@ -68,7 +68,8 @@ void CloudAnalytics::Record(AnalyticsEvent event) {
     line["name"] = event.name;
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const auto& [key, value] : event.parameters) {
-        std::visit([&](const auto& v) { params[key] = v; }, value);
+        // The key is captured through a name of its own: clang before 16 cannot capture a structured binding.
+        std::visit([&params, &name = key](const auto& v) { params[name] = v; }, value);
     }
     line["parameters"] = std::move(params);
     std::error_code ec;

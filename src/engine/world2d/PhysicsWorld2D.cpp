@@ -425,13 +425,15 @@ void PhysicsWorld2D::EvaluateContacts() {
         Collider2D* b = contact.b.Get();
         for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
             if (self == nullptr) continue;
+            // A name of its own: clang before 16 cannot capture a structured binding.
+            Collider2D* const touched = other;
             Notify<TriggerListener2D>(self->gameObject(), BodyObject(self),
                                       enter ? "OnTriggerEnter2D" : "OnTriggerExit2D",
                                       [&](TriggerListener2D& l) {
                                           if (enter)
-                                              l.OnTriggerEnter2D(other);
+                                              l.OnTriggerEnter2D(touched);
                                           else
-                                              l.OnTriggerExit2D(other);
+                                              l.OnTriggerExit2D(touched);
                                       });
         }
     };

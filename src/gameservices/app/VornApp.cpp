@@ -5,6 +5,7 @@
 #include "gameservices/app/GetUpdateAppRequest.h"
 #include "gameservices/core/DomainHelper.h"
 #include "gameservices/requests/FeatureRequest.h"
+#include "gameservices/requests/JsonFormatter.h"
 
 #include <stdexcept>
 #include <utility>
@@ -35,7 +36,8 @@ void VornApp::GetUpdate(const std::string& lang, std::function<void(const Update
                 return;
             }
             std::string error;
-            const std::optional<UpdateInfo> info = engine::JsonRecord::FromJson<UpdateInfo>(*reply, &error);
+            const std::optional<UpdateInfo> info =
+                engine::JsonRecord::FromJson<UpdateInfo>(*reply, &error, REPLY_JSON);
             if (!info) {
                 const std::string message = error.empty() ? std::string("unreadable update reply") : error;
                 if (VornCoreBase* live = VornCoreBase::GetInstance())

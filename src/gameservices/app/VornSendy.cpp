@@ -25,10 +25,8 @@ SendySubscribedStatus VornSendy::ParseStatus(std::string_view reply) {
     const std::optional<std::int32_t> number = engine::DotNetFormat::ParseInt(reply);
     if (!number)
         throw std::invalid_argument("newsletter status \"" + std::string(reply) + "\" is not a number");
-    if (*number < static_cast<std::int32_t>(SendySubscribedStatus::None) ||
-        *number > static_cast<std::int32_t>(SendySubscribedStatus::Complained))
-        throw std::invalid_argument("newsletter status " + std::to_string(*number) +
-                                    " is not a known status");
+    // A status the enumeration does not name (a newer one of the newsletter service) still reaches the
+    // caller as its number: only the caller knows what to make of it.
     return static_cast<SendySubscribedStatus>(*number);
 }
 

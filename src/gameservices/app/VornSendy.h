@@ -35,7 +35,8 @@ public:
                                      std::function<void(SendySubscribedStatus)> onComplete,
                                      ErrorCallback onFail);
 
-    // The status a reply names; throws std::invalid_argument for anything else.
+    // The status a reply's whole number gives, named or not; throws std::invalid_argument for a reply that is
+    // not a 32-bit whole number.
     static SendySubscribedStatus ParseStatus(std::string_view reply);
     // The custom fields as one JSON object, the texts escaped (ill-formed UTF-8 replaced).
     static std::string CustomFieldsJson(const CustomFields& fields);

@@ -1,6 +1,7 @@
 // The tester report: attribution, mediation and social-app settings the game fills at start-up.
 #pragma once
 
+#include "engine/serial/JsonRecord.h"
 #include "engine/serial/RecordFields.h"
 #include "gameservices/requests/ISerializableObject.h"
 
@@ -97,7 +98,9 @@ struct FacebookInfo {
     ENGINE_FIELDS(FacebookInfo, appId, clientToken)
 };
 
-// Its key and token members are credentials: the request log masks them.
+// Its key and token members are credentials: the request log masks them. An integration that was never set
+// is written as null: the back end reads the report with a general JSON library, for which an empty object
+// would be an integration with empty keys.
 struct AppInfo : SerializableObject<AppInfo> {
     std::optional<AdjustInfo> adjustInfo;
     std::optional<IronSourceInfo> ironSourceInfo;
@@ -112,7 +115,16 @@ struct AppInfo : SerializableObject<AppInfo> {
     void SetAdmobInfo(AdmobInfo info) { admobInfo = std::move(info); }
     void SetFacebookInfo(FacebookInfo info) { facebookInfo = std::move(info); }
 
-    ENGINE_FIELDS(AppInfo, adjustInfo, ironSourceInfo, maxInfo, admobInfo, facebookInfo, packageName)
+    static constexpr auto Fields() {
+        return std::make_tuple(
+            engine::Field("adjustInfo", &AppInfo::adjustInfo, engine::NullWhenUnset<AdjustInfo>{}),
+            engine::Field("ironSourceInfo", &AppInfo::ironSourceInfo,
+                          engine::NullWhenUnset<IronSourceInfo>{}),
+            engine::Field("maxInfo", &AppInfo::maxInfo, engine::NullWhenUnset<MAXInfo>{}),
+            engine::Field("admobInfo", &AppInfo::admobInfo, engine::NullWhenUnset<AdmobInfo>{}),
+            engine::Field("facebookInfo", &AppInfo::facebookInfo, engine::NullWhenUnset<FacebookInfo>{}),
+            engine::Field("packageName", &AppInfo::packageName));
+    }
 };
 
 } // namespace Vorn

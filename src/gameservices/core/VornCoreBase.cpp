@@ -357,12 +357,12 @@ void VornCoreBase::OnLoginError(std::int64_t status, const std::string& error) {
 }
 
 void VornCoreBase::ProcessLoginInfo(const std::optional<LoginResponse>& reply) {
-    std::string token;
-    if (reply) {
-        token = reply->accessToken;
-        std::erase(token, ' ');
-    }
-    // No reply, or a token of nothing but spaces, is a login without a token.
+    // A reply that could not be read is no login reply: thrown out of the success path, it reaches the
+    // login's error callback as 500, which ends this login cycle (retrying cannot make it readable).
+    if (!reply) throw std::runtime_error("the login reply could not be read");
+    std::string token = reply->accessToken;
+    std::erase(token, ' ');
+    // A token of nothing but spaces is a login without a token: it is tried again.
     if (token.empty()) {
         Invoke(LOGIN_METHOD, LOGIN_RETRY_DELAY);
         return;

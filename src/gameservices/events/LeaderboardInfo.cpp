@@ -3,6 +3,7 @@
 
 #include "engine/serial/JsonRecord.h"
 #include "gameservices/requests/IResponseFormatter.h"
+#include "gameservices/requests/JsonFormatter.h"
 
 namespace Vorn::Models {
 
@@ -20,13 +21,11 @@ LeaderboardInfo LeaderboardInfo::From(const LeaderboardInfoRaw& raw) {
 }
 
 LeaderboardInfo LeaderboardInfo::FromReply(std::string_view reply) {
-    // The record reader takes a bare null as an empty record; a board reply must be an object.
-    const std::size_t first = reply.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) throw DeserializeError("empty board reply");
-    if (reply[first] != '{') throw DeserializeError("board reply is not a JSON object");
+    if (reply.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        throw DeserializeError("empty board reply");
     std::string error;
     const std::optional<LeaderboardInfoRaw> raw =
-        engine::JsonRecord::FromJson<LeaderboardInfoRaw>(reply, &error);
+        engine::JsonRecord::FromJson<LeaderboardInfoRaw>(reply, &error, REPLY_JSON);
     if (!raw) throw DeserializeError(error.empty() ? std::string("unreadable board reply") : error);
     return From(*raw);
 }

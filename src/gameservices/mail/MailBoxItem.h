@@ -1,6 +1,7 @@
 // One mailbox message: its JSON record and its shorter MessagePack form.
 #pragma once
 
+#include "engine/serial/ListLimit.h"
 #include "engine/serial/MsgPackCodec.h"
 #include "engine/serial/RecordFields.h"
 #include "gameservices/mail/MailContentType.h"
@@ -68,3 +69,7 @@ template <> struct engine::MsgPackCodec<Vorn::MailBoxItem> {
     static nlohmann::json To(const Vorn::MailBoxItem& v);
     static bool From(const nlohmann::json& j, Vorn::MailBoxItem& out, MsgPackReadContext& context);
 };
+
+// A mailbox is read whole on every visit; a player's messages stay far below this. Each message costs about
+// 300 bytes, so without the cap a 32 MiB reply of "{}" could ask for gigabytes.
+template <> struct engine::ListLimit<Vorn::MailBoxItem> { static constexpr std::size_t value = 1000; };

@@ -7,9 +7,14 @@ namespace Vorn {
 
 namespace {
 
+// A number stands for its decimal text: a back end that numbers its users sends "id": 1234.
 void ReadText(const nlohmann::json& object, const char* key, std::string& out) {
     const auto it = object.find(key);
     if (it == object.end() || it->is_null()) return;
+    if (it->is_number()) {
+        out = it->dump();
+        return;
+    }
     if (!it->is_string()) throw std::invalid_argument(std::string("member \"") + key + "\" is not a text");
     out = it->get<std::string>();
 }

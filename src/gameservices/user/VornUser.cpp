@@ -153,7 +153,8 @@ std::string VornUser::BuildPropertyBody(const PropertyMap& properties, bool chec
                 continue;
             }
         }
-        std::visit([&body, &key](const auto& v) { body[key] = v; }, value);
+        // A name of its own: clang before 16 cannot capture a structured binding.
+        std::visit([&body, &name = key](const auto& v) { body[name] = v; }, value);
     }
     // Ill-formed UTF-8 in a value is mended rather than thrown on.
     return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -235,9 +236,10 @@ std::string VornUser::GetReferrer(const std::string& link) {
 
 void VornUser::LogInstallReferrer(const std::string& referrer) {
     if (referrer.empty()) return;
-    // Percent-encoded: a referrer with "&" or "#" must not add or cut query parameters.
+    // As given: an install referrer is itself a query ("utm_source=...&utm_medium=...") whose parameters the
+    // back end reads, so "&" and "=" stay; only what a URL cannot carry (spaces, "#", non-ASCII) is encoded.
     GetText(ServicesUrl(engine::DotNetFormat::Format(INSTALL_REFERRER_PATH,
-                                                     engine::UrlEncoding::EscapeData(referrer))),
+                                                     engine::UrlEncoding::EscapeUnsafe(referrer))),
             {}, {});
 }
 

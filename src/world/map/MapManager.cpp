@@ -9,12 +9,14 @@
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
 #include "core/player/PlayerClassifyController.h"
+#include "data/accessors/DataWrapperBridge.h"
 #include "data/accessors/DataWrapperBuilding.h"
 #include "data/accessors/DataWrapperCharacter.h"
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperMap.h"
 #include "data/accessors/DataWrapperQuest.h"
 #include "data/accessors/DataWrapperResource.h"
+#include "data/records/saved/BridgeState.h"
 #include "data/save/DataController.h"
 #include "data/save/PlayerPrefController.h"
 #include "data/tables/ConfigWrapperMap.h"
@@ -25,6 +27,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/services/CloudAnalytics.h"
 #include "engine/services/RemoteContent.h"
+#include "engine/world2d/Grid.h"
 #include "engine/world2d/TileLayer.h"
 #include "liveops/AdsController.h"
 #include "objects/animals/Animal.h"
@@ -291,6 +294,62 @@ Bridge* MapManager::GetBridge(const std::string& id) const {
     for (Bridge* bridge : Live(bridges_))
         if (bridge->id == id) return bridge;
     return nullptr;
+}
+
+// ---- Zones --------------------------------------------------------------------------------------
+
+int MapManager::GetZone(engine::Vector2Int cell) const {
+    auto it = zones.find(cell);
+    return it == zones.end() ? -1 : it->second;
+}
+
+bool MapManager::IsZoneUnlock(engine::Vector2Int cell) const {
+    const int zone = GetZone(cell);
+    if (zone < 0) return false;
+    const BridgeState* bridge = DataWrapperBridge::GetBridgeState(
+        "br_" + std::to_string(PlayerPrefController::CurrentMap()) + "_" + std::to_string(zone));
+    return bridge != nullptr && bridge->isUnlocked;
+}
+
+bool MapManager::IsZoneBuildable(engine::Vector2Int cell) const {
+    const int zone = GetZone(cell);
+    return std::find(unbuildableZones.begin(), unbuildableZones.end(), zone) == unbuildableZones.end();
+}
+
+void MapManager::AddPosToZone(engine::Vector2Int cell, int zone) {
+    zones.emplace(cell, zone);
+}
+
+bool MapManager::AreZonesAdjancent(int zone1, int zone2) const {
+    if (zone1 == zone2) return true;
+    for (const ZoneAdjancent& record : zoneAdjancents) {
+        if (record.zoneId != zone1) continue;
+        // Only the zone's first record counts.
+        const auto& listed = record.adjancentZones;
+        return std::find(listed.begin(), listed.end(), zone2) != listed.end();
+    }
+    return false;
+}
+
+engine::Vector2Int MapManager::GetNearestAnchorPos(engine::Vector2Int cell) {
+    const int zone = GetZone(cell);
+    if (zone < 0) return kNoAnchor;
+    const auto index = static_cast<std::size_t>(zone);
+    engine::GameObject* anchor = index < pathFinderAnchors.size() ? pathFinderAnchors[index].Get() : nullptr;
+    GridBuildSystem* grid = GridBuildSystem::Instance();
+    if (anchor == nullptr || grid == nullptr) {
+        engine::Log::Error("MapManager: zone " + std::to_string(zone) + " has no path-finder anchor");
+        return kNoAnchor;
+    }
+    const engine::Vector2Int at = grid->WorldToCell(anchor->transform().position());
+    IsometricPathFinding* paths = IsometricPathFinding::Instance();
+    if (paths == nullptr || paths->IsTileMoveable(at)) return at;
+    engine::Vector2Int free = at;
+    if (!paths->FindEmptyPosition(at, {1, 1}, 30, free)) free = at;
+    // The anchor stays on a free cell for later calls.
+    anchor->transform().SetPosition(grid->gridLayout ? grid->gridLayout->GetCellCenterWorld(free)
+                                                     : grid->CellToWorld(free));
+    return free;
 }
 
 bool MapManager::HasMapCompleted(int mapId) {

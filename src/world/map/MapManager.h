@@ -83,6 +83,19 @@ public:
     Bridge* GetBridge(const std::string& id) const;
     const std::vector<engine::WeakRef<Bridge>>& bridges() const { return bridges_; }
 
+    // Zones. A cell in no zone has zone -1.
+    int GetZone(engine::Vector2Int cell) const;
+    // Whether the bridge "br_<island>_<zone>" of the cell's zone is unlocked; false in no zone.
+    bool IsZoneUnlock(engine::Vector2Int cell) const;
+    bool IsZoneBuildable(engine::Vector2Int cell) const;
+    // Adds the cell to the zone unless it already has one.
+    void AddPosToZone(engine::Vector2Int cell, int zone);
+    bool AreZonesAdjancent(int zone1, int zone2) const;
+    // The anchor cell of the cell's zone, moved to the nearest free cell when it is taken;
+    // (-100000, -1000) in no zone.
+    engine::Vector2Int GetNearestAnchorPos(engine::Vector2Int cell);
+    static constexpr engine::Vector2Int kNoAnchor{-100000, -1000};
+
     static bool HasMapCompleted(int mapId);
     // The first daily stamp of the island's ad placement; none when there is none.
     static CountObject* GetMineralAdsCooldown(const std::string& adsName);

@@ -235,3 +235,23 @@ TEST_F(Simulation, SavesThatKeepFailingAreCountedInTheSummary) {
     ASSERT_TRUE(json) << "the save in place is untouched";
     EXPECT_EQ(engine::JsonRecord::FromJson<game::GameData>(*json)->level, 6);
 }
+
+TEST_F(Simulation, TappingTheFirstBridgeAndDeliveringItsRowOpensTheZoneBehindIt) {
+    PreparedFolder folder;
+    game::GameData data = PreparedSave(true);
+    data.level = 2;
+    data.questsCompleted = {"q1_01"};
+    folder.WriteSave(data);
+    // The bridge into zone 1 asks five of m_01; its row's use button delivers them and unlocks it.
+    ScriptFile script(
+        "wait 6\ndrag 400 500 100 500 0.5\nwait 1\ntapobject br_1_1\nwait 1\ntapui Row/ButtonUse\nwait 2\n");
+    game::SimulationOptions options;
+    options.dataDir = folder.path.string();
+    options.scriptFile = script.path.string();
+    options.utcStart = 1767225600;
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    const auto& summary = simulation.summary();
+    EXPECT_EQ(summary["zonesUnlocked"], 2) << summary.dump();
+    EXPECT_EQ(summary["items"].value("m_01", 0), 2) << "7 held, 5 delivered";
+}

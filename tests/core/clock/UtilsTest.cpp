@@ -1,6 +1,9 @@
 // Shared helpers: time formats, the save-text scramble, date reading, nonces.
 #include "core/clock/Utils.h"
 #include "core/clock/JsonHelper.h"
+#include "core/container/ZelMessageType.h"
+#include "data/records/saved/AchievementType.h"
+#include "engine/base/Log.h"
 #include "engine/base/TextEncoding.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +89,44 @@ TEST(Utils, SmallHelpers) {
     EXPECT_EQ(Utils::ToRoman(0), "");
     EXPECT_THROW(Utils::ToRoman(4000), std::out_of_range);
     EXPECT_EQ(Utils::GetNextDayUnixTime(1767225600 + 5), 1767225600 + 86400);
+}
+
+TEST(Utils, ConvertStringToEnumReadsAMembersExactName) {
+    using game::AchievementType;
+    using game::ZelMessageType;
+    EXPECT_EQ(Utils::ConvertStringToEnum<ZelMessageType>("OnReceiveItem"), ZelMessageType::OnReceiveItem);
+    EXPECT_EQ(Utils::ConvertStringToEnum<ZelMessageType>("None"), ZelMessageType::None);
+    EXPECT_EQ(Utils::ConvertStringToEnum<ZelMessageType>("OnReplaceData"), ZelMessageType::OnReplaceData);
+    EXPECT_EQ(Utils::ConvertStringToEnum<AchievementType>("CompleteDailyQuest"),
+              AchievementType::CompleteDailyQuest);
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    // Names only: a number, another case or surrounding blanks are not members.
+    for (const Case& c : {Case{"onreceiveitem", "onreceiveitem is not defined in ZelMessageType"},
+                          Case{"1", "1 is not defined in ZelMessageType"},
+                          Case{" OnLevelUp", " OnLevelUp is not defined in ZelMessageType"},
+                          Case{"", " is not defined in ZelMessageType"}}) {
+        try {
+            Utils::ConvertStringToEnum<ZelMessageType>(c.text);
+            ADD_FAILURE() << "no error for \"" << c.text << "\"";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    EXPECT_THROW(Utils::ConvertStringToEnum<AchievementType>("ReceiveItems"), std::invalid_argument);
+    EXPECT_STREQ(game::ZelMessageTypeName(ZelMessageType::OnLevelUp), "OnLevelUp");
+    EXPECT_STREQ(game::ZelMessageTypeName(static_cast<ZelMessageType>(77)), "77");
+}
+
+TEST(Utils, LogSizeLogsTheSizeOfTheObjectsType) {
+    engine::LogCapture log;
+    const std::int64_t stamp = 0;
+    Utils::LogSize("stamp", stamp);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Info);
+    EXPECT_EQ(log.Entries()[0].message, "Size of stamp is 8 bytes");
 }
 
 namespace {

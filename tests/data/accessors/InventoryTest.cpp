@@ -91,6 +91,20 @@ TEST_F(InventoryTest, ReadingAnIdCreatesItsEntryButAnEmptyIdCreatesNothing) {
     EXPECT_EQ(Data().inventory.back().count, 0);
 }
 
+TEST_F(InventoryTest, AddingOrRemovingAnEmptyIdDoesNothing) {
+    // A sheet row whose reward member is absent (an animal without "reward") hands over "".
+    const auto items = Data().inventory.size();
+    const auto counters = DataWrapperInfo::CurrentMap()->achievement.size();
+    DataWrapperItem::AddItem("", 5);
+    DataWrapperItem::RemoveItem("", 3);
+    EXPECT_EQ(Data().inventory.size(), items);
+    EXPECT_TRUE(std::none_of(Data().inventory.begin(), Data().inventory.end(),
+                             [](const CountObject& entry) { return entry.id.empty(); }));
+    EXPECT_EQ(DataWrapperInfo::CurrentMap()->achievement.size(), counters);
+    EXPECT_EQ(DataWrapperItem::InventoryCount(), 0);
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(InventoryTest, AddingAndRemovingSendTheirMessagesAndCountAchievements) {
     DataWrapperItem::AddItem("m_01", 4, false);
     DataWrapperItem::AddItem("t_01", 2, true);

@@ -96,6 +96,20 @@ TEST_F(OrderAccessors, TheFirstFillTakesEveryUnlockedLevel5RowAndLeavesThePrefer
     ExpectReloadGivesSameState();
 }
 
+TEST_F(OrderAccessors, AnItemWithoutASheetRowUnlocksAtLevelZero) {
+    // The unlock level of a "t_", "m_" or "s_" item without its row is 0, so such an order stays on the
+    // boards instead of leaving every board for good.
+    sheets["ConfigOrders"] = R"([
+        {"id":"a","level":5,"requirement":{"id":"m_99","count":"1"}},
+        {"id":"b","level":5,"requirement":{"id":"t_99","count":"1"}},
+        {"id":"c","level":5,"requirement":{"id":"s_99","count":"1"}},
+        {"id":"d","level":5,"requirement":{"id":"bs_99","count":"1"}},
+        {"id":"e","level":5,"requirement":{"id":"m_05","count":"1"}}])";
+    Boot();
+    DataWrapperOrder::RenewOrderSourceFirstTime("boat");
+    EXPECT_EQ(OrderIds("boat"), (Ids{"a", "b", "c", "d"})) << "m_05 unlocks at level 3";
+}
+
 TEST_F(OrderAccessors, ResettingAnOrderKeepsItsPlaceAndNeverRepeatsAnIdOnTheBoard) {
     Boot();
     DataWrapperOrder::RenewOrderSourceFirstTime("boat");

@@ -3,6 +3,8 @@
 #include "AccessorFixture.h"
 
 #include "data/records/saved/QuestState.h"
+#include "data/tables/ConfigWrapperLevel.h"
+#include "data/tables/ConfigWrapperMap.h"
 #include "data/tables/ConfigWrapperQuest.h"
 
 using namespace game;
@@ -57,6 +59,20 @@ TEST_F(QuestAccessors, StartUpActivatesTheQuestsOfTheFirstLevelOnly) {
         << "a row of an island beyond the sheet never unlocks";
     Save();
     ExpectReloadGivesSameState();
+}
+
+TEST_F(QuestAccessors, RowsNumberedFarBeyondTheSheetsAreLeftOutAndTheIndexStaysSmall) {
+    // Sheets can come from remote configuration: one row with level 50,000,000 or island 200,000,000 once
+    // sized the quest index at gigabytes.
+    sheets["ConfigLevels"] = R"([{"level":1,"expNeed":100},{"level":2,"expNeed":100},{"level":50000000}])";
+    sheets["ConfigMapDatas"] = R"([{"mapId":1},{"mapId":2},{"mapId":200000000},{"mapId":10}])";
+    Boot();
+    EXPECT_EQ(ConfigWrapperLevel::GetMaxLevel(), 2);
+    EXPECT_EQ(ConfigWrapperMap::IslandSlots(), 10);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "the row numbered 50000000"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "the row numbered 200000000"), 1);
+    EXPECT_EQ(ActiveIds(), Ids{"q1_01"}) << "the index still works";
+    EXPECT_EQ(Data().mapInitTimeStamps.size(), 10u);
 }
 
 TEST_F(QuestAccessors, CompletingGrantsRecordsAndUnlocksTheNextQuests) {

@@ -3,11 +3,13 @@
 #include "SaveFixture.h"
 #include "data/save/DataControllerDelaySaver.h"
 #include "data/save/PlayerPrefController.h"
+#include "data/tables/ConfigWrapperMap.h"
 #include "data/tables/ConfigWrapperQuest.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Time.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace game;
 
@@ -127,6 +129,17 @@ TEST_F(DataControllerTest, AnUnreadableSaveStartsANewGameAndIsKeptAside) {
     EXPECT_EQ(copies, 2);
     EXPECT_TRUE(log.Contains("does not hold the player's record"));
 
+    // JSON null is no record either (not a record of defaults that would replace the player's).
+    log.Clear();
+    WriteSave("data.dat", "null");
+    DataController third;
+    third.LoadData();
+    copies = 0;
+    for (const auto& file : Files())
+        copies += file.starts_with("data.dat.corrupt-") ? 1 : 0;
+    EXPECT_EQ(copies, 3);
+    EXPECT_TRUE(log.Contains("data.dat does not hold the player's record: expected an object, got null"));
+
     // Saving the new game and cleaning the saves leave the copies alone.
     controller->SaveData(true);
     PastInterval();
@@ -135,7 +148,24 @@ TEST_F(DataControllerTest, AnUnreadableSaveStartsANewGameAndIsKeptAside) {
     copies = 0;
     for (const auto& file : Files())
         copies += file.starts_with("data.dat.corrupt-") ? 1 : 0;
-    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(copies, 3);
+}
+
+TEST_F(DataControllerTest, ASaveWithZerosWrittenAtLengthLoadsAsZero) {
+    // Such a number once crashed the reader at every start, so the game could never start on the folder.
+    GameData save = KeptSave();
+    save.level = 9;
+    save.exp = 12;
+    std::string json = engine::JsonRecord::ToJson(save);
+    const std::string exp = "\"exp\":12";
+    ASSERT_NE(json.find(exp), std::string::npos);
+    json.replace(json.find(exp), exp.size(), "\"exp\":0." + std::string(350, '0'));
+    WriteSave("data.dat", json);
+    DataController manager;
+    manager.LoadData();
+    ASSERT_NE(manager.gameData(), nullptr);
+    EXPECT_EQ(manager.gameData()->level, 9) << "the player's record, not a new game";
+    EXPECT_EQ(manager.gameData()->exp, 0);
 }
 
 TEST_F(DataControllerTest, AnUnreadableIslandIsRebuiltAndKeptAside) {
@@ -449,6 +479,16 @@ TEST_F(DataControllerTest, CloudCopySupportReadsIslandsWithoutRegisteringFreshOn
     controller->LoadAllMap();
     ASSERT_EQ(Data().maps.size(), 1u);
     EXPECT_NE(Data().maps[0], before) << "island 1 was read again";
+}
+
+TEST_F(DataControllerTest, AnIslandCountBeyondTheIslandSheetLoadsOnlyTheSheetsIslands) {
+    // The count comes from data.dat: 2147483647 once never ended (and 10,000 took seconds).
+    WriteGameData(KeptSave());
+    Boot();
+    Data().mapDataCount = std::numeric_limits<int>::max();
+    controller->LoadAllMap();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "The saved island count 2147483647 is beyond"), 1);
+    EXPECT_EQ(static_cast<int>(Data().maps.size()), ConfigWrapperMap::IslandSlots());
 }
 
 TEST_F(DataControllerTest, ReplacingTheRecordMovesEveryAccessorToIt) {

@@ -47,6 +47,13 @@ TEST(UrlEncoding, EncodesEachPartWithItsOwnKeptSet) {
     EXPECT_EQ(UrlEncoding::EscapePathSegment(text), "a%20b&c=d%2Fe%3Ff%23g%25h+i~j.k_l-m!n'%C3%A9");
     EXPECT_EQ(UrlEncoding::FormEncode(text), "a+b%26c%3Dd%2Fe%3Ff%23g%25h%2Bi%7Ej.k_l-m%21n%27%C3%A9");
     EXPECT_EQ(UrlEncoding::FormEncode({{"name", "Ann Lee"}, {"q", "1&2"}}), "name=Ann+Lee&q=1%262");
+    // As given: its own parameters stay parameters; only what a URL cannot carry is encoded.
+    EXPECT_EQ(UrlEncoding::EscapeUnsafe(text), "a%20b&c=d/e?f%23g%25h+i~j.k_l-m!n'%C3%A9");
+    EXPECT_EQ(UrlEncoding::EscapeUnsafe("utm_source=ads&utm_term=a%20b"), "utm_source=ads&utm_term=a%20b")
+        << "an escape already there stays one";
+    EXPECT_EQ(UrlEncoding::EscapeUnsafe("%4%zz%"), "%254%25zz%25");
+    EXPECT_EQ(UrlEncoding::EscapeUnsafe(std::string("\t\n\x7f\0<>\"[\\]^`{|}", 15)),
+              "%09%0A%7F%00%3C%3E%22%5B%5C%5D%5E%60%7B%7C%7D");
 }
 
 TEST(UrlEncoding, DecodesAndParsesQueries) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 
 namespace {
@@ -177,8 +178,10 @@ TEST(JsonRecord, RefusesTextThatIsNotJsonOfTheRecord) {
         {"", "empty"},
         {"[1,2]", "expected an object, got an array"},
         {"\"text\"", "expected an object, got a string"},
+        {"null", "expected an object, got null"},
+        {" null\n", "expected an object, got null"},
         {R"({"id":"x"})", "id: expected an integer, got a string"},
-        {R"({"id":2147483648})", "id: integer 2147483648 out of range"},
+        {R"({"id":2147483648})", "id: number 2147483648 is not an integer in range"},
         {R"({"id":1.5})", "not an integer"},
         {R"({"buildingStates":[{"level":1},{"level":true}]})",
          "buildingStates[1].level: expected an integer"},
@@ -223,12 +226,168 @@ TEST(JsonRecord, ArraysTravelInsideTheItemsWrapper) {
     std::string error;
     EXPECT_FALSE(JsonRecord::ArrayFromJson<Cell>(R"({"x":1})", &error));
     EXPECT_NE(error.find("Items: expected an array"), std::string::npos) << error;
+    // As the wrapper's member, null would keep the list empty; as the whole text it is no list.
+    for (const char* null : {"null", " null ", "\tnull\r\n"}) {
+        EXPECT_FALSE(JsonRecord::ArrayFromJson<Cell>(null, &error)) << null;
+        EXPECT_EQ(error, "expected an array, got null");
+    }
+    EXPECT_FALSE(JsonRecord::FromJson<std::vector<int>>("null"));
+    EXPECT_FALSE(JsonRecord::FromJson<std::string>("null"));
+    EXPECT_TRUE(JsonRecord::ArrayFromJson<Cell>(R"([null,{"x":1}])")) << "null elements are still elements";
+    EXPECT_FALSE(JsonRecord::ArrayFromJson<Cell>("nullx"));
 
     std::string written = JsonRecord::ArrayToJson(std::vector<Cell>{{1, 2}});
     EXPECT_EQ(written, R"({"Items":[{"x":1,"y":2}]})");
     auto again = JsonRecord::ItemsFromJson<Cell>(written);
     ASSERT_TRUE(again);
     EXPECT_EQ((*again)[0].y, 2);
+}
+
+TEST(JsonRecord, NumbersReadAsTextOnlyWhereTheReadAllowsIt) {
+    struct Profile {
+        std::string id;
+        std::optional<std::string> name;
+        std::vector<std::string> tags;
+        ENGINE_FIELDS(Profile, id, name, tags)
+    };
+    const std::string text = R"({"id":1234,"name":-7,"tags":["a",18446744073709551615,1.5,2e21,true]})";
+    std::string error;
+    EXPECT_FALSE(JsonRecord::FromJson<Profile>(text, &error)) << "strict by default";
+    EXPECT_NE(error.find("id: expected a string, got a number"), std::string::npos) << error;
+
+    const engine::JsonReadOptions lenient{.numbersAsText = true};
+    EXPECT_FALSE(JsonRecord::FromJson<Profile>(text, &error, lenient)) << "a boolean is no text";
+    EXPECT_NE(error.find("tags[4]: expected a string, got a boolean"), std::string::npos) << error;
+
+    const auto profile = JsonRecord::FromJson<Profile>(
+        R"({"id":1234,"name":-7,"tags":["a",18446744073709551615,1.5,2e21]})", &error, lenient);
+    ASSERT_TRUE(profile) << error;
+    EXPECT_EQ(profile->id, "1234");
+    EXPECT_EQ(profile->name, "-7");
+    EXPECT_EQ(profile->tags, (std::vector<std::string>{"a", "18446744073709551615", "1.5", "2e21"}))
+        << "each number as written";
+}
+
+TEST(JsonRecord, EveryNumberTextReadsExactlyOrFailsCleanly) {
+    struct Numbers {
+        int i = 7;
+        std::uint64_t u = 7;
+        float f = 7;
+        double d = 7;
+        ENGINE_FIELDS(Numbers, i, u, f, d)
+    };
+    const std::string zeros23(23, '0'), zeros400(400, '0'), zeros100k(100000, '0');
+    struct Case {
+        std::string number;
+        bool reads; // into every member, as 0
+    };
+    // Zeros with a long fraction or a large exponent once crashed the reader or read as 1e31 and 1e-192.
+    const Case cases[] = {
+        {"0." + zeros23, true},
+        {"0." + zeros400, true},
+        {"0." + zeros100k, true},
+        {"-0." + zeros400, true},
+        {"0e300", true},
+        {"-0e307", true},
+        {"0." + zeros23 + "e-300", true},
+        {"0.0e400", false},
+        {"1e400", false},
+        {"1e-400", false},
+        {"1e99999", false},
+        {"-1e-99999", false},
+    };
+    for (const Case& c : cases) {
+        for (const char* member : {"i", "u", "f", "d"}) {
+            const std::string text = std::string("{\"") + member + "\":" + c.number + "}";
+            std::string error;
+            const auto read = JsonRecord::FromJson<Numbers>(text, &error);
+            EXPECT_EQ(read.has_value(), c.reads)
+                << member << " <- " << c.number.substr(0, 30) << ": " << error;
+            if (!read) continue;
+            const std::string m = member;
+            EXPECT_EQ(read->i, m == "i" ? 0 : 7) << c.number.substr(0, 30);
+            EXPECT_EQ(read->u, m == "u" ? 0u : 7u) << c.number.substr(0, 30);
+            EXPECT_EQ(read->f, m == "f" ? 0.0f : 7.0f) << c.number.substr(0, 30);
+            EXPECT_EQ(read->d, m == "d" ? 0.0 : 7.0) << c.number.substr(0, 30);
+        }
+    }
+    // Exact where the value has a form: integers to their last digit, a float rounded once from the text.
+    const auto exact = JsonRecord::FromJson<Numbers>(
+        R"({"i":-2147483648,"u":18446744073709551615,"f":0.30000001192092896,"d":1e-300})");
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact->i, INT32_MIN);
+    EXPECT_EQ(exact->u, UINT64_MAX);
+    EXPECT_EQ(exact->f, 0.3f);
+    EXPECT_EQ(exact->d, 1e-300);
+    for (const char* whole : {R"({"i":12.0})", R"({"i":1.2e1})", R"({"i":-0})", R"({"u":-0.0})"})
+        EXPECT_TRUE(JsonRecord::FromJson<Numbers>(whole)) << whole;
+    for (const char* notWhole : {R"({"i":12.5})", R"({"i":2147483648})", R"({"u":-1})",
+                                 R"({"u":18446744073709551616})", R"({"i":1e10})"})
+        EXPECT_FALSE(JsonRecord::FromJson<Numbers>(notWhole)) << notWhole;
+}
+
+TEST(JsonRecord, AnUnpairedSurrogateEscapeReadsAsTheReplacementCharacter) {
+    // Read, write, read gives the same text, and the text is UTF-8 throughout.
+    auto lone = JsonRecord::FromJson<Building>(R"({"id":"ads\udd7a_data"})");
+    ASSERT_TRUE(lone);
+    EXPECT_EQ(lone->id, "ads\xEF\xBF\xBD_data");
+    auto again = JsonRecord::FromJson<Building>(JsonRecord::ToJson(*lone));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->id, lone->id);
+    auto pairs = JsonRecord::FromJson<Building>(R"({"id":"\udc00\udfff\ud83c\udfdd"})");
+    ASSERT_TRUE(pairs);
+    EXPECT_EQ(pairs->id, "\xEF\xBF\xBD\xEF\xBF\xBD🏝");
+    std::string error;
+    EXPECT_FALSE(JsonRecord::FromJson<Building>(R"({"id":"\ud800x"})", &error))
+        << "a lone high one is refused";
+    EXPECT_NE(error.find("surrogate"), std::string::npos) << error;
+}
+
+struct Tiny {
+    int x = 0;
+    ENGINE_FIELDS(Tiny, x)
+};
+
+} // namespace
+
+template <> struct engine::ListLimit<Tiny> { static constexpr std::size_t value = 3; };
+
+namespace {
+
+TEST(JsonRecord, AListLongerThanItsKindHoldsFailsTheRead) {
+    EXPECT_TRUE(JsonRecord::ArrayFromJson<Tiny>("[{},{},{}]"));
+    std::string error;
+    EXPECT_FALSE(JsonRecord::ArrayFromJson<Tiny>("[{},{},{},{}]", &error));
+    EXPECT_EQ(error, "Items[3]: more than 3 elements, the most this list holds");
+    // By default a list may take 16 MiB of its elements, and at least 1024.
+    static_assert(engine::ListLimit<Cell>::value == (std::size_t{16} << 20) / sizeof(Cell));
+    static_assert(engine::ListLimit<std::array<char, 1 << 20>>::value == 1024);
+}
+
+// 64 KiB in memory for the two bytes "{}": its list's own cap (1024) would allow 64 MiB.
+struct Wide {
+    std::array<char, 65536> bytes{};
+    int x = 0;
+    ENGINE_FIELDS(Wide, x)
+};
+
+std::string EmptyRecords(std::size_t count) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < count; ++i)
+        text += i == 0 ? "{}" : ",{}";
+    return text + "]";
+}
+
+TEST(JsonRecord, TheListsOfOneReadSpendOnlyABudgetSetByTheTextsSize) {
+    static_assert(engine::ListLimit<Wide>::value == 1024);
+    // 16 MiB whatever the size of the text: 200 elements of 64 KiB read, 300 do not.
+    EXPECT_TRUE(JsonRecord::ArrayFromJson<Wide>(EmptyRecords(200)));
+    std::string error;
+    EXPECT_FALSE(JsonRecord::ArrayFromJson<Wide>(EmptyRecords(300), &error));
+    EXPECT_NE(error.find("more elements than a text of this size can need"), std::string::npos) << error;
+    // Past 16 MiB, 32 bytes per byte of text: a list of small records is never near it.
+    EXPECT_EQ(engine::ElementBudget::For(1 << 20), std::size_t{32} << 20);
+    EXPECT_EQ(JsonRecord::ArrayFromJson<Tiny>("[" + std::string(500000, ' ') + "{},{}]")->size(), 2u);
 }
 
 TEST(JsonRecord, NonFiniteNumbersAreWrittenAsZero) {

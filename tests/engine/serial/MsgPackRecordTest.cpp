@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <msgpack.hpp>
 
+#include <array>
+
 namespace {
 
 using engine::MsgPackRecord;
@@ -64,6 +66,36 @@ struct Count {
 
 Bytes Encode(const nlohmann::json& value) {
     return nlohmann::json::to_msgpack(value);
+}
+
+struct Tiny {
+    int x = 0;
+    ENGINE_FIELDS(Tiny, x)
+};
+
+// 64 KiB in memory for the one byte of a nil element.
+struct Wide {
+    std::array<char, 65536> bytes{};
+    int x = 0;
+    ENGINE_FIELDS(Wide, x)
+};
+
+} // namespace
+
+template <> struct engine::ListLimit<Tiny> { static constexpr std::size_t value = 3; };
+
+namespace {
+
+TEST(MsgPackRecord, ListsHoldAtMostTheirKindsCapAndTheReadsBudget) {
+    const auto nils = [](std::size_t count) { return Encode(std::vector<nlohmann::json>(count)); };
+    EXPECT_TRUE(MsgPackRecord::FromMsgPack<std::vector<Tiny>>(nils(3)));
+    std::string error;
+    EXPECT_FALSE(MsgPackRecord::FromMsgPack<std::vector<Tiny>>(nils(4), &error));
+    EXPECT_EQ(error, "4 elements, more than the 3 this list holds");
+    // The elements of one read may cost 16 MiB whatever the size of the bytes.
+    EXPECT_TRUE(MsgPackRecord::FromMsgPack<std::vector<Wide>>(nils(200)));
+    EXPECT_FALSE(MsgPackRecord::FromMsgPack<std::vector<Wide>>(nils(300), &error));
+    EXPECT_EQ(error, "the lists hold more elements than bytes of this size can need");
 }
 
 TEST(MsgPackRecord, WritesArraysOfMembersWithIntegersInTheirSmallestForm) {

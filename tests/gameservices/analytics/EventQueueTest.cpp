@@ -1,6 +1,7 @@
 // Event queues over loopback: full batches, the send-now drain, re-queueing, relogin, the pause flush, the
 // bound.
 #include "ClientFixture.h"
+#include "JsonModeClient.h"
 
 #include "engine/net/Network.h"
 #include "engine/scene/WallClock.h"
@@ -65,7 +66,9 @@ TEST_F(EventQueueTest, FullBatchesGoAtLoginInOrderAndTheRestWaitsForThePauseFlus
     EXPECT_EQ(client->Queues().requestQueue.Size(), 5u);
     for (const auto& batch : batches.Accepted())
         EXPECT_EQ(batch.contentType, "application/x-msgpack");
-    EXPECT_TRUE(batches.Faults().empty());
+    EXPECT_TRUE(batches.Faults().empty()) << "the back end checks each batch's PackageName too";
+    for (const auto& request : backend.RequestsTo(BATCH_ROUTE))
+        EXPECT_EQ(request.Header("PackageName"), "com.island.adventure") << "posted on a background thread";
 
     engine.SetPaused(true);
     ASSERT_TRUE(batches.WaitForAccepted(3, 5000ms));
@@ -286,6 +289,26 @@ TEST_F(EventQueueTest, WebBuildsPostOnTheMainThreadAndRequeueThere) {
     LogBatchEvents(10, 10);
     ASSERT_TRUE(StepUntil([&] { return batches.AcceptedEvents().size() == 21; }));
     EXPECT_EQ(client->Queues().requestQueue.Size(), 0u);
+}
+
+TEST_F(EventQueueTest, AJsonModeClientPostsItsBatchesAsJsonToTheJsonRoute) {
+    AllowTracking(10);
+    auto* client = engine::GameObject::Create("Vorn")->AddComponent<JsonClient>(ClientSettings());
+    Frames(1);
+    ASSERT_TRUE(LogIn(client));
+    LogBatchEvents(0, 10);
+    ASSERT_TRUE(batches.WaitForAccepted(1, 5000ms));
+    ASSERT_TRUE(PostsDone(client));
+    EXPECT_TRUE(batches.Faults().empty()) << batches.Faults().front();
+    const auto accepted = batches.Accepted();
+    ASSERT_EQ(accepted.size(), 1u);
+    EXPECT_FALSE(accepted[0].messagePack);
+    EXPECT_EQ(accepted[0].contentType, "application/json");
+    EXPECT_EQ(Indices(accepted[0].events), Range(0, 10));
+    const auto posts = backend.RequestsTo("/analytics/api/analytic/log/eventbatch");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].Header("PackageName"), "com.island.adventure");
+    EXPECT_TRUE(backend.RequestsTo(BATCH_ROUTE).empty());
 }
 
 } // namespace

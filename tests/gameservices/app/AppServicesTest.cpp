@@ -95,7 +95,7 @@ TEST_F(AppServicesTest, AnAddressIsOnePathSegment) {
     EXPECT_EQ(requests[0].target, "/services/api/sendy/unsubscribe/a%2Fb%3Fc%23d@example.com");
 }
 
-TEST_F(AppServicesTest, TheStatusIsANumberThatNamesAStatus) {
+TEST_F(AppServicesTest, TheStatusIsAnyWholeNumber) {
     struct Case {
         const char* reply;
         std::optional<SendySubscribedStatus> status;
@@ -104,9 +104,11 @@ TEST_F(AppServicesTest, TheStatusIsANumberThatNamesAStatus) {
                           {"6", SendySubscribedStatus::Complained},
                           {"0", SendySubscribedStatus::None},
                           {" 3 ", SendySubscribedStatus::Unconfirmed},
-                          {"7", std::nullopt},
+                          {"7", static_cast<SendySubscribedStatus>(7)},
+                          {"-1", static_cast<SendySubscribedStatus>(-1)},
                           {"x", std::nullopt},
-                          {"-1", std::nullopt},
+                          {"1.5", std::nullopt},
+                          {"2147483648", std::nullopt},
                           {"", std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -193,10 +195,18 @@ TEST_F(AppServicesTest, ATesterLoginSendsTheReportWithThePackageName) {
     ASSERT_TRUE(StepUntil([&] { return !backend.RequestsTo("/services/api/tester/check/appinfo").empty(); }));
     const auto report = backend.RequestsTo("/services/api/tester/check/appinfo");
     ASSERT_EQ(report.size(), 1u);
-    const auto body = nlohmann::json::parse(report[0].body);
+    EXPECT_EQ(report[0].Header("Authorization"), "Bearer " + client->vornToken());
+    ASSERT_TRUE(Settled(backend.RequestCount()));
+    const auto decoded = features.TesterReports();
+    ASSERT_EQ(decoded.size(), 1u);
+    const nlohmann::json& body = decoded[0];
     EXPECT_EQ(body["packageName"], client->GetLoginInfo().pkName);
     EXPECT_EQ(body["facebookInfo"]["appId"], "fb-app");
-    EXPECT_EQ(report[0].Header("Authorization"), "Bearer " + client->vornToken());
+    // The integrations the game never set are null, not objects with empty keys.
+    for (const char* unset : {"adjustInfo", "ironSourceInfo", "maxInfo", "admobInfo"}) {
+        ASSERT_TRUE(body.contains(unset)) << unset;
+        EXPECT_TRUE(body[unset].is_null()) << unset << ": " << body[unset].dump();
+    }
 }
 
 class AppServicesWithoutLoginTest : public FeatureFixture {};

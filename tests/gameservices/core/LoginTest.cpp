@@ -1,12 +1,11 @@
 // Login over loopback: the record on the wire, the reply applied, the retry budget, relogin, attribution id.
+#include "JsonModeClient.h"
 #include "VornFixture.h"
 
 #include "engine/base/TimeUtil.h"
 #include "engine/io/DeviceInfo.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/WallClock.h"
-#include "gameservices/requests/JsonResonseResolver.h"
-#include "gameservices/requests/resolvers/VornRequestResolver.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +207,25 @@ TEST_F(LoginTest, AnEmptyTokenIsRetriedAndARefusalIsNot) {
     EXPECT_FALSE(client->IsLoggedIn());
 }
 
+TEST_F(LoginTest, AnUnreadableReplyEndsTheLoginCycleWith500) {
+    RecordApiErrors();
+    VornCore* client = MakeClient();
+    int cycle = 0;
+    // Not MessagePack at all, no bytes, and MessagePack nil: none of them is a login reply.
+    for (const std::string& body : {std::string("<html>busy</html>"), std::string(), std::string("\xC0")}) {
+        SCOPED_TRACE(testing::PrintToString(body));
+        ++cycle;
+        backend.FailLogins(200, body);
+        const std::size_t before = backend.Logins().size();
+        client->Init("device-1");
+        ASSERT_TRUE(StepUntil([&] { return LoginErrors(500) == cycle; }));
+        engine.RunSeconds(30);
+        Frames(5);
+        EXPECT_EQ(backend.Logins().size(), before + 1) << "no retry every 10 s";
+        EXPECT_FALSE(client->IsLoggedIn());
+    }
+}
+
 TEST_F(LoginTest, AnInvalidRecordNeverLogsIn) {
     VornCore* client = MakeClient();
     client->Init(std::string());
@@ -290,19 +308,6 @@ TEST_F(LoginTest, TheAttributionIdGoesOutOnceLoggedIn) {
 
 namespace vorntest {
 namespace {
-
-// A client that chose JSON bodies: its login and reply are JSON objects on the JSON path.
-class JsonClient : public Vorn::VornCoreBase {
-public:
-    using VornCoreBase::VornCoreBase;
-    Vorn::LoginInfo GetLoginInfo(const std::string& appId) override { return Vorn::LoginInfo(appId, 1); }
-    using VornCoreBase::GetLoginInfo;
-    Vorn::IVornRequestResolver& GetRequestResolver() override { return writer; }
-    Vorn::IVornResponseResolver& GetResponseResolver() override { return readers; }
-
-    Vorn::Resolvers::VornRequestResolver writer;
-    Vorn::JsonResonseResolver readers;
-};
 
 TEST_F(LoginTest, AJsonModeClientLogsInWithJsonBodies) {
     LoginReplySettings reply;

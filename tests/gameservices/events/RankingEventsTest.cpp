@@ -207,6 +207,15 @@ TEST_F(RankingEventsTest, ClaimsSucceedOnlyOnExactlyOne) {
             }
         }
     }
+    // Each kind claims with its own ranking type: 1 for the timeline, 2 for the progress events.
+    const auto timelineClaims =
+        backend.RequestsTo(std::string("/game/api/sdk/ranking/claim/") + FakeFeatureServices::TIMELINE_EVENT);
+    ASSERT_EQ(timelineClaims.size(), std::size(cases));
+    for (const auto& claim : timelineClaims)
+        EXPECT_EQ(claim.query, "rankingType=1");
+    for (const auto& claim : backend.RequestsTo(std::string("/game/api/sdk/ranking/claim/") +
+                                                FakeFeatureServices::FINISHED_EVENT))
+        EXPECT_EQ(claim.query, "rankingType=2");
 }
 
 TEST_F(RankingEventsTest, FinishedEventsCarryTheirBoards) {
@@ -220,6 +229,16 @@ TEST_F(RankingEventsTest, FinishedEventsCarryTheirBoards) {
     EXPECT_EQ(done.reward, "ss_001:20");
     ASSERT_EQ(done.topPlayerDatas.size(), 20u);
     EXPECT_TRUE(done.topPlayerDatas[3].isSelf);
+
+    std::optional<std::vector<VornEventTimeline::EventFinishedData>> timeline;
+    VornEventTimeline::GetFinishEvents([&](const auto& f) { timeline = f; }, {});
+    ASSERT_TRUE(StepUntil([&] { return timeline.has_value(); }));
+    ASSERT_EQ(timeline->size(), 1u);
+    EXPECT_EQ((*timeline)[0].id, "tl-0") << "the fake lists the timeline's own finished events";
+    const auto requests = backend.RequestsTo("/game/api/sdk/ranking/finishes");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].query, "rankingType=2");
+    EXPECT_EQ(requests[1].query, "rankingType=1");
 }
 
 TEST_F(RankingEventsTest, TimelineEventsAreLookedUpByAnInvariantRatingPoint) {

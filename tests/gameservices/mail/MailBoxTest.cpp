@@ -70,8 +70,20 @@ TEST_F(MailBoxTest, ListRepliesThatAreEmptyOrUnreadable) {
         bool hasList;
         std::size_t size;
     };
-    const Case cases[] = {
-        {"", true, 0}, {"[]", true, 0}, {"{\"id\":\"x\"}", false, 0}, {"not json", false, 0}};
+    // A mailbox holds at most 1000 messages: a longer list is refused rather than built (each "{}" costs a
+    // whole message in memory).
+    std::string full = "[{}", tooLong;
+    for (int i = 1; i < 1000; ++i)
+        full += ",{}";
+    tooLong = full + ",{}]";
+    full += "]";
+    const Case cases[] = {{"", true, 0},
+                          {"[]", true, 0},
+                          {"{\"id\":\"x\"}", false, 0},
+                          {"not json", false, 0},
+                          {"null", false, 0},
+                          {full.c_str(), true, 1000},
+                          {tooLong.c_str(), false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         features.Override("GET", "/game/api/mail/all", LoopbackReply::Json(c.body));

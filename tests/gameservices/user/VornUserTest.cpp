@@ -138,6 +138,17 @@ TEST_F(VornUserTest, TheRecordReadReportsEmptyAndUnreadableReplies) {
     EXPECT_DOUBLE_EQ(read->avgIAP, 0);
     EXPECT_EQ(backend.RequestsTo("/services/api/user/properties")[0].query, "fields=");
 
+    // A back end that numbers its users: the numbers read as their decimal text.
+    read.reset();
+    services.SetPropertiesReply(
+        LoopbackReply::Json(R"({"id":1234,"userType":3,"vornid":18446744073709551615})"));
+    VornUser::GetProperties(onSuccess, onError);
+    ASSERT_TRUE(StepUntil([&] { return read.has_value(); }));
+    EXPECT_EQ(read->id, "1234");
+    EXPECT_EQ(read->userType, "3");
+    EXPECT_EQ(read->vornid, "18446744073709551615");
+    EXPECT_TRUE(errors.empty());
+
     services.SetPropertiesReply(LoopbackReply::Json(""));
     VornUser::GetProperties(onSuccess, onError);
     ASSERT_TRUE(StepUntil([&] { return errors.size() == 1; }));
@@ -149,10 +160,15 @@ TEST_F(VornUserTest, TheRecordReadReportsEmptyAndUnreadableReplies) {
     EXPECT_EQ(errors[1].first, 200);
     EXPECT_NE(errors[1].second.find("iapCount"), std::string::npos);
 
+    services.SetPropertiesReply(LoopbackReply::Json("null"));
+    VornUser::GetProperties(onSuccess, onError);
+    ASSERT_TRUE(StepUntil([&] { return errors.size() == 3; }));
+    EXPECT_EQ(errors[2].first, 200) << "null is no record of properties";
+
     client->SharedState()->ClearToken();
     VornUser::GetProperties(onSuccess, onError);
-    ASSERT_EQ(errors.size(), 3u);
-    EXPECT_EQ(errors[2], (std::pair<std::int64_t, std::string>{403, "Vorn is not Init"}));
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_EQ(errors[3], (std::pair<std::int64_t, std::string>{403, "Vorn is not Init"}));
 }
 
 TEST_F(VornUserTest, Invites) {
@@ -179,7 +195,7 @@ TEST_F(VornUserTest, Invites) {
     EXPECT_EQ(VornUser::GetInviteReferrerCode("a b"), "inviteCode%3Da+b");
 }
 
-TEST_F(VornUserTest, ReferrersAreDecodedOnceAndSentEncoded) {
+TEST_F(VornUserTest, ReferrersAreDecodedOnceAndSentAsGiven) {
     EXPECT_EQ(VornUser::GetReferrer("https://play.example.com/store?id=1&referrer=utm_source%3Dads%26c%3D1"),
               "utm_source=ads&c=1");
     EXPECT_EQ(VornUser::GetReferrer("https://play.example.com/store?referrer="), "");
@@ -188,10 +204,31 @@ TEST_F(VornUserTest, ReferrersAreDecodedOnceAndSentEncoded) {
     VornCore* client = Client();
     ASSERT_TRUE(LogIn(client));
     VornUser::LogInstallReferrer("");
-    VornUser::LogInstallReferrer("utm=1&x=#y");
-    ASSERT_TRUE(StepUntil([&] { return services.Referrers().size() == 1; }));
-    EXPECT_EQ(services.Referrers()[0], "utm=1&x=#y");
-    EXPECT_EQ(backend.RequestsTo("/services/api/user/log/referrer")[0].query, "referrer=utm%3D1%26x%3D%23y");
+    // The referrer's own parameters reach the back end as parameters; what a URL cannot carry is encoded.
+    struct Case {
+        const char* referrer;
+        const char* query; // as sent
+        const char* seen;  // the query after "referrer=", decoded by the back end
+    };
+    const Case cases[] = {
+        {"utm_source=google&utm_medium=cpc", "referrer=utm_source=google&utm_medium=cpc",
+         "utm_source=google&utm_medium=cpc"},
+        {"utm=1&x=#y", "referrer=utm=1&x=%23y", "utm=1&x=#y"},
+        {"campaign=spring sale&name=Zoë", "referrer=campaign=spring%20sale&name=Zo%C3%AB",
+         "campaign=spring sale&name=Zoë"},
+        {"utm_term=a%20b", "referrer=utm_term=a%20b", "utm_term=a b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.referrer);
+        const std::size_t before = services.Referrers().size();
+        VornUser::LogInstallReferrer(c.referrer);
+        ASSERT_TRUE(StepUntil([&] { return services.Referrers().size() == before + 1; }));
+        EXPECT_EQ(services.Referrers().back(), c.seen);
+        const auto sent = backend.RequestsTo("/services/api/user/log/referrer");
+        EXPECT_EQ(sent.back().query, c.query);
+    }
+    const auto google = backend.RequestsTo("/services/api/user/log/referrer").front();
+    EXPECT_EQ(google.Param("utm_medium"), "cpc") << "the back end parses the referrer's own parameters";
 }
 
 TEST_F(VornUserTest, ADeepLinkIsReportedOncePerRunAndOnlyWhileLoggedIn) {
@@ -204,6 +241,9 @@ TEST_F(VornUserTest, ADeepLinkIsReportedOncePerRunAndOnlyWhileLoggedIn) {
     ASSERT_TRUE(StepUntil([&] { return services.Referrers().size() == 1; }));
     Settle();
     EXPECT_EQ(services.Referrers(), std::vector<std::string>{"campaign=spring&src=mail"});
+    const auto sent = backend.RequestsTo("/services/api/user/log/referrer");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].query, "referrer=campaign=spring&src=mail") << "the link's query goes in as given";
 }
 
 TEST_F(VornUserTest, TheAttributionIdBecomesTheVornidProperty) {

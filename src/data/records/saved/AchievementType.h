@@ -1,6 +1,8 @@
 // The kinds of achievement counter; the number is what AchievementState.type saves.
 #pragma once
 
+#include "core/clock/EnumNames.h"
+
 namespace game {
 
 enum class AchievementType : int {
@@ -14,5 +16,20 @@ enum class AchievementType : int {
     CompleteQuest = 7,
     CompleteDailyQuest = 100, // not 8: saved counters depend on the number
 };
+
+// The names, for Utils::ConvertStringToEnum.
+inline EnumNameTable<AchievementType> EnumNames(AchievementType) {
+    using A = AchievementType;
+    static constexpr EnumMember<A> names[] = {{A::MiningResource, "MiningResource"},
+                                              {A::ReceiveItem, "ReceiveItem"},
+                                              {A::BuildHouse, "BuildHouse"},
+                                              {A::StartCrafting, "StartCrafting"},
+                                              {A::ConsumeItem, "ConsumeItem"},
+                                              {A::ReachZone, "ReachZone"},
+                                              {A::PlaceDecor, "PlaceDecor"},
+                                              {A::CompleteQuest, "CompleteQuest"},
+                                              {A::CompleteDailyQuest, "CompleteDailyQuest"}};
+    return {"AchievementType", names};
+}
 
 } // namespace game

@@ -6,9 +6,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/TextEncoding.h"
 
-#include <cmath>
 #include <functional>
-#include <limits>
+#include <optional>
 
 namespace game {
 
@@ -30,8 +29,6 @@ void CountText::WriteZero(engine::JsonWriter& writer) {
 
 bool CountText::Read(const engine::JsonScalar& value, int& count, std::string&) {
     using Kind = engine::JsonScalar::Kind;
-    constexpr auto kMin = std::numeric_limits<int>::min();
-    constexpr auto kMax = std::numeric_limits<int>::max();
     switch (value.kind) {
     case Kind::Null:
         return true;
@@ -39,22 +36,12 @@ bool CountText::Read(const engine::JsonScalar& value, int& count, std::string&) 
         count = CountObject::ParseCount(value.text);
         return true;
     // Hand-written sheets may give the amount as a plain number; take it when it is a whole int.
-    case Kind::Int:
-        if (value.integer >= kMin && value.integer <= kMax) {
-            count = static_cast<int>(value.integer);
+    case Kind::Number:
+        if (const std::optional<int> whole = value.AsInteger<int>()) {
+            count = *whole;
             return true;
         }
-        LogUnreadable(std::to_string(value.integer));
-        break;
-    case Kind::Double:
-        if (std::trunc(value.number) == value.number && value.number >= kMin && value.number <= kMax) {
-            count = static_cast<int>(value.number);
-            return true;
-        }
-        LogUnreadable(std::to_string(value.number));
-        break;
-    case Kind::Uint:
-        LogUnreadable(std::to_string(value.unsignedInteger));
+        LogUnreadable(value.text);
         break;
     case Kind::Bool:
         LogUnreadable(value.boolean ? "true" : "false");

@@ -42,7 +42,7 @@ template <> struct JsonCodec<game::MapStateList> {
         return reader.TypeError("an array", value.KindName());
     }
     // Islands found in a player record are dropped unread: islands come only from their own files.
-    static constexpr JsonContainerOps skip{false, nullptr, 0, nullptr};
+    static constexpr JsonContainerOps skip{false, nullptr, 0, nullptr, 0, 0};
     static bool StartArray(JsonSaxReader& reader, void*) { return reader.PushContainer(&skip, nullptr); }
     static constexpr JsonValueOps ops{"an array", &Scalar, nullptr, &StartArray};
 };

@@ -2,6 +2,7 @@
 // built.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,8 @@ struct QuestGroupByLevel {
 };
 
 struct QuestGroupByMap {
-    // Position = level - 1.
-    std::vector<QuestGroupByLevel> questsByLevel;
+    // By level, only the levels the island's quests name: one row with a high level costs one entry.
+    std::map<int, QuestGroupByLevel> questsByLevel;
 };
 
 } // namespace game
