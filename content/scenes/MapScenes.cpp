@@ -25,6 +25,7 @@
 #include "engine/world2d/TileLayer.h"
 #include "objects/clouds/Cloud.h"
 #include "objects/minerals/MineralAds.h"
+#include "objects/moveable/ArrowMoveObject.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
 #include "world/clouds/CloudManager.h"
@@ -220,6 +221,17 @@ void BuildMapManager(const MapLayout& layout, engine::GameObject* grid) {
     manager->decorationParent = engine::GameObject::Create("Decorations", grid);
 }
 
+// The arrow that rises over an object being picked up.
+void BuildMoveArrow(engine::GameObject* grid) {
+    auto* root = engine::GameObject::Create("ArrowMoveObject", grid);
+    auto* service = root->AddComponent<ArrowMoveObject>();
+    auto* arrow = engine::GameObject::Create("Arrow", root);
+    auto* picture = arrow->AddComponent<engine::SpriteRenderer>();
+    picture->sprite = engine::SpriteLibrary::Current().Load("Gameplay/arrow_move.png");
+    picture->sortingLayerName = "Foreground";
+    service->arrow = arrow;
+}
+
 } // namespace
 
 void BuildIslandWorld(const MapLayout& layout) {
@@ -229,6 +241,7 @@ void BuildIslandWorld(const MapLayout& layout) {
     BuildBridges(layout, grid);
     BuildCharacters(layout, grid);
     BuildMapManager(layout, grid);
+    BuildMoveArrow(grid);
 
     BuildIslandCamera(layout, grid);
 }

@@ -1,6 +1,7 @@
 // The map objects' templates: the component of their kind, the footprint and a picture by address.
 #include "content/templates/MapTemplates.h"
 
+#include "core/pool/AnimatorSkeletonController.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world2d/BoxCollider2D.h"
@@ -80,16 +81,33 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
     MapGridObject* object = AddKind(root, entry.kind);
     object->id = id;
     object->area.size = entry.size;
-    // The picture stands over the footprint's diamond, as wide as it.
-    auto* picture = engine::GameObject::Create("Sprite", root);
     const float width = static_cast<float>(entry.size.x + entry.size.y) / 2.0f;
+    auto* building = dynamic_cast<BuildingObject*>(object);
+    // A building's picture hangs under the node that lifts it while it is moved, as its one skin.
+    engine::GameObject* holder = root;
+    if (building != nullptr) {
+        auto* avatar = engine::GameObject::Create("Avatar", root);
+        building->avatarHolder = avatar;
+        auto* skin = engine::GameObject::Create("Skin_0", avatar);
+        building->skeletons.emplace_back(skin->AddComponent<AnimatorSkeletonController>());
+        holder = skin;
+    }
+    // The picture stands over the footprint's diamond, as wide as it.
+    auto* picture = engine::GameObject::Create("Sprite", holder);
     picture->transform().localPosition = {0, width / 2.0f, 0};
     picture->transform().localScale = {width, width, 1};
     auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
     renderer->sprite = engine::SpriteLibrary::Current().Load(PictureFolder(entry.kind) + id + ".png");
     renderer->sortingLayerName = "Midground";
-    // The touch shape the tap router finds the object by: the picture's square.
-    picture->AddComponent<engine::BoxCollider2D>();
+    // The touch shape the tap router finds the object by: the picture's square. A building's is on its
+    // root, where its press handlers listen, and stays on the ground while the picture is lifted.
+    if (building != nullptr) {
+        auto* shape = root->AddComponent<engine::BoxCollider2D>();
+        shape->SetSize({width, width});
+        shape->SetOffset({0, width / 2.0f});
+    } else {
+        picture->AddComponent<engine::BoxCollider2D>();
+    }
     return root;
 }
 
