@@ -1,6 +1,8 @@
 // The buildings of island 1 picked up, dragged and placed with the finger, their upgrade rule, and the
 // upgrade panel's deliveries.
 #include "IslandFixture.h"
+#include "core/clock/GameUtils.h"
+#include "core/pool/AnimatorSkeletonController.h"
 #include "data/accessors/DataWrapperBuilding.h"
 #include "data/accessors/DataWrapperItem.h"
 #include "data/records/saved/BuildingState.h"
@@ -15,11 +17,14 @@
 #include "engine/world2d/Collider2D.h"
 
 #include "objects/buildings/BuildingObject.h"
+#include "objects/minerals/Mineral.h"
 #include "objects/moveable/ArrowMoveObject.h"
 #include "ui/framework/Notify.h"
 #include "ui/panels/MoveObjectUI.h"
 #include "ui/panels/UpgradeHouseUI.h"
 #include "world/camera/CameraController.h"
+#include "world/characters/Character.h"
+#include "world/characters/CharacterController.h"
 #include "world/grid/BuildingManager.h"
 #include "world/grid/GridBuildSystem.h"
 
@@ -306,6 +311,123 @@ TEST_F(IslandBuildingsTest, UpgradeRuleRefusalsAndTheirNotices) {
     EXPECT_FALSE(house->CanUpgrade(reject));
     EXPECT_EQ(reject, BuildingObject::REJECT_MAX_LEVEL_FIRST_ISLAND);
     EXPECT_TRUE(house->GetUpgradeInfo().first);
+}
+
+TEST_F(IslandBuildingsTest, SkinsFollowTheLevelAndMineralsUnderABuildingLeave) {
+    Start();
+    BuildingObject* house = Building("b_03");
+    // Three skins: level 5 shows the third, level -1 the first.
+    while (house->skeletons.size() < 3) {
+        auto* skin = engine::GameObject::Create("Skin_" + std::to_string(house->skeletons.size()),
+                                                house->avatarHolder.Get());
+        house->skeletons.emplace_back(skin->AddComponent<AnimatorSkeletonController>());
+    }
+    house->ActivateSkin(5);
+    EXPECT_EQ(house->CurrentSkeleton(), house->skeletons[2].Get());
+    EXPECT_FALSE(house->skeletons[0].Get()->gameObject()->activeSelf());
+    house->ActivateSkin(-1);
+    EXPECT_EQ(house->CurrentSkeleton(), house->skeletons[0].Get());
+    EXPECT_TRUE(house->skeletons[0].Get()->gameObject()->activeSelf());
+    EXPECT_FALSE(house->skeletons[2].Get()->gameObject()->activeSelf());
+
+    // Restored over a mineral: the mineral leaves on the next frame.
+    Mineral* mineral = MapManager::Instance()->GetMineral({10, 14});
+    ASSERT_NE(mineral, nullptr);
+    house->PickUp();
+    house->Init({9, 13});
+    EXPECT_TRUE(mineral->gameObject()->activeSelf()) << "not in the same frame";
+    Frames(2);
+    EXPECT_FALSE(mineral->gameObject()->activeSelf());
+    EXPECT_EQ(MapManager::Instance()->GetMineral({10, 14}), nullptr);
+}
+
+TEST_F(IslandBuildingsTest, TheTapRuleNamesWhatStopsThePanel) {
+    Start();
+    BuildingObject* house = Building("b_03");
+    auto notice = [] {
+        Notify* toast = Notify::ExistingInstance();
+        return toast != nullptr && toast->conten ? toast->conten->text : std::string();
+    };
+    // At its highest level on island 1: it refuses with "Coming Soon".
+    DataWrapperBuilding::GetBuildingState("b_03")->level = ConfigWrapperBuilding::GetBuildingMaxLevel("b_03");
+    house->OnClick();
+    EXPECT_EQ(notice(), GameUtils::GetTranslateText("Coming Soon"));
+    DataWrapperBuilding::GetBuildingState("b_03")->level = 1;
+
+    // Reachable, but its special quest is not active.
+    house->needPathExist = true;
+    house->specialQuestIds = {"q1_99"};
+    house->OnClick();
+    EXPECT_EQ(notice(), GameUtils::GetTranslateText("Not unlocked"));
+    EXPECT_FALSE(UpgradeHouseUI::ExistingInstance() &&
+                 UpgradeHouseUI::ExistingInstance()->gameObject()->activeSelf());
+
+    // Without the main character nothing can reach it: the path notice comes first.
+    for (const auto& entry : CharacterController::Instance()->characters())
+        if (Character* character = entry.Get(); character && character->characterName == CharacterName::Karl)
+            engine::Object::Destroy(character->gameObject());
+    Frames(1);
+    house->OnClick();
+    EXPECT_EQ(notice(), GameUtils::GetTranslateText("Can not find path yet"));
+
+    // While another object is being moved a tap only sounds.
+    house->needPathExist = false;
+    DataWrapperInfo::SetLevel(30);
+    BuildingManager::Instance()->OnEnterMovingState(Building("b_02"));
+    house->OnClick();
+    EXPECT_FALSE(UpgradeHouseUI::ExistingInstance() &&
+                 UpgradeHouseUI::ExistingInstance()->gameObject()->activeSelf());
+    BuildingManager::Instance()->StopMoving();
+    house->OnClick();
+    ASSERT_NE(UpgradeHouseUI::ExistingInstance(), nullptr);
+    EXPECT_TRUE(UpgradeHouseUI::ExistingInstance()->gameObject()->activeSelf()) << "the upgrade panel opens";
+}
+
+TEST_F(IslandBuildingsTest, ANewBuildingIsPlacedWithYesAndDroppedWithNo) {
+    Start();
+    BuildHouseRecorder built;
+    ManagerContainer::FindManager<MessageManager>()->AddSubscriber(ZelMessageType::OnBuildHouse, &built);
+    const engine::Vector2Int cell{2, 2};
+    ASSERT_TRUE(GridBuildSystem::Instance()->CanTakeArea({cell, {2, 2}}));
+    auto place = [&] {
+        engine::GameObject* object = engine.Instantiate("b_05", MapManager::Instance()->buildingParent.Get());
+        auto* building = object->GetComponent<BuildingObject>();
+        building->SetOverlay(true);
+        building->MoveToCell(cell);
+        building->OnStartBuilding();
+        return engine::WeakRef<BuildingObject>(building);
+    };
+
+    engine::WeakRef<BuildingObject> dropped = place();
+    EXPECT_EQ(BuildingManager::Instance()->State, BuildState::Building);
+    EXPECT_TRUE(BarShown());
+    EXPECT_TRUE(Bar()->IsButtonYesActive());
+    // While it is being placed no other building can be picked up.
+    BuildingObject* other = Building("b_03");
+    const engine::Vector2 at = LookAt(other);
+    Frames(1);
+    Hold(at, 1.2);
+    EXPECT_EQ(BuildingManager::Instance()->CurrentObject(), dropped.Get());
+    Bar()->No();
+    Frames(1);
+    EXPECT_EQ(dropped.Get(), nullptr) << "No destroys it";
+    EXPECT_EQ(BuildingManager::Instance()->State, BuildState::Idle);
+    EXPECT_EQ(DataWrapperBuilding::GetBuildingLevel("b_05"), -1);
+    engine.RunSeconds(1);
+
+    engine::WeakRef<BuildingObject> kept = place();
+    Bar()->Yes();
+    ASSERT_NE(kept.Get(), nullptr);
+    EXPECT_EQ(BuildingManager::Instance()->State, BuildState::Idle);
+    EXPECT_EQ(kept.Get()->OriginPos, cell);
+    EXPECT_EQ(MapManager::Instance()->GetBuildingById("b_05"), kept.Get());
+    const BuildingState* state = DataWrapperBuilding::GetBuildingState("b_05");
+    EXPECT_EQ(state->level, 0);
+    EXPECT_EQ(state->position.ToVector2Int(), cell);
+    EXPECT_EQ(built.id, "b_05");
+    EXPECT_EQ(built.level, 0);
+    EXPECT_TRUE(GridBuildSystem::Instance()->GetAllObjectAtTile(cell).Contains(kept.Get()->gameObject()));
+    ManagerContainer::FindManager<MessageManager>()->RemoveSubscriber(ZelMessageType::OnBuildHouse, &built);
 }
 
 class IslandUpgradePanelTest : public IslandBuildingsTest {
