@@ -35,6 +35,8 @@ std::optional<engine::KeyCode> KeyFor(SDL_Keycode key) {
         return engine::KeyCode::C;
     case SDLK_e:
         return engine::KeyCode::E;
+    case SDLK_BACKSPACE:
+        return engine::KeyCode::Backspace;
     default:
         return std::nullopt;
     }

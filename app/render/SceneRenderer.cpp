@@ -29,6 +29,7 @@
 #include "engine/world2d/RenderWorld.h"
 #include "engine/world2d/SortKey.h"
 #include "engine/world2d/SortingLayers.h"
+#include "engine/world2d/SpriteLibrary.h"
 #include "engine/world2d/SpriteRenderer.h"
 #include "engine/world2d/TileLayer.h"
 
@@ -77,12 +78,18 @@ struct Uv {
 // The sprite's region inside its texture. Sprite rectangles count from the texture's lower-left corner;
 // a region that does not fit the texture shows the whole texture (a sheet whose layout changed).
 Uv RegionOf(const engine::Sprite& sprite, const CachedTexture& texture) {
-    if (texture.placeholder || texture.width <= 0 || texture.height <= 0) return {};
+    if (texture.placeholder || texture.drawn || texture.width <= 0 || texture.height <= 0) return {};
     const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
     const Vector2 p = sprite.rectPosition, s = sprite.size;
     if (!(s.x > 0 && s.y > 0) || p.x < 0 || p.y < 0 || p.x + s.x > w + 0.5f || p.y + s.y > h + 0.5f)
         return {};
     return {p.x / w, 1 - (p.y + s.y) / h, (p.x + s.x) / w, 1 - p.y / h};
+}
+
+// Output pixels along a picture's lower and left edges (corners as Quad takes them).
+int EdgePixels(SDL_FPoint a, SDL_FPoint b) {
+    const float d = std::hypot(b.x - a.x, b.y - a.y);
+    return std::isfinite(d) ? static_cast<int>(std::lround(std::min(d, 1e6f))) : 0;
 }
 
 // The part [a, b] (0..1, y up) of a region, for fills.
@@ -327,8 +334,6 @@ void SceneRenderer::Frame::DrawWorld(const engine::Camera& camera) {
 
 void SceneRenderer::Frame::DrawSprite(const engine::Camera& camera, const engine::SpriteRenderer& sr) {
     const engine::Sprite& sprite = *sr.sprite;
-    const CachedTexture* texture = owner_.textures_.ForSprite(sprite, ShadeOf(sr.material));
-    if (texture == nullptr) return;
     const engine::WorldPose pose = engine::WorldPose::Of(sr.transform());
     const Vector2 size = sprite.WorldSize();
     float l = -sprite.pivot.x * size.x, b = -sprite.pivot.y * size.y, r = l + size.x, t = b + size.y;
@@ -339,6 +344,9 @@ void SceneRenderer::Frame::DrawSprite(const engine::Camera& camera, const engine
     SDL_FPoint p[4];
     for (int i = 0; i < 4; ++i)
         p[i] = WorldOut(camera, pose.Apply(local[i]));
+    const CachedTexture* texture = owner_.textures_.ForSprite(sprite, ShadeOf(sr.material),
+                                                              EdgePixels(p[0], p[1]), EdgePixels(p[0], p[3]));
+    if (texture == nullptr) return;
     const Color color = IsGrey(sr.material) ? Greyed(sr.color) : sr.color;
     Quad(texture, p, RegionOf(sprite, *texture), color);
     ++owner_.stats_.sprites;
@@ -363,13 +371,14 @@ void SceneRenderer::Frame::DrawTiles(const engine::Camera& camera, const engine:
         const Color tint = tile->color * layer.color;
         if (tile->sprite && !owner_.textures_.ResolveFile(*tile->sprite).empty()) {
             const engine::Sprite& sprite = *tile->sprite;
-            const CachedTexture* texture = owner_.textures_.ForSprite(sprite, Shade::Normal);
             const Vector3 centre = grid->GetCellCenterWorld(at);
             const Vector2 size = sprite.WorldSize();
             const float l = centre.x - sprite.pivot.x * size.x, b = centre.y - sprite.pivot.y * size.y;
             const SDL_FPoint p[4] = {WorldOut(camera, {l, b}), WorldOut(camera, {l + size.x, b}),
                                      WorldOut(camera, {l + size.x, b + size.y}),
                                      WorldOut(camera, {l, b + size.y})};
+            const CachedTexture* texture = owner_.textures_.ForSprite(
+                sprite, Shade::Normal, EdgePixels(p[0], p[1]), EdgePixels(p[0], p[3]));
             if (texture) Quad(texture, p, RegionOf(sprite, *texture), tint);
         } else {
             const std::string& name = tile->sprite ? tile->sprite->address : tile->name;
@@ -392,7 +401,23 @@ void SceneRenderer::Frame::DrawTiles(const engine::Camera& camera, const engine:
 
 void SceneRenderer::Frame::DrawSkeleton(const engine::Camera& camera,
                                         const engine::SkeletonAnimation& skeleton) {
-    // The stand-in has no mesh: its extent as a labelled placeholder and the current animation's progress.
+    if (const engine::SpritePtr art = owner_.SkeletonArt(skeleton)) {
+        const engine::WorldPose pose = engine::WorldPose::Of(skeleton.transform());
+        const Vector2 size = art->WorldSize();
+        const float l = -art->pivot.x * size.x, b = -art->pivot.y * size.y;
+        const Vector2 local[4] = {{l, b}, {l + size.x, b}, {l + size.x, b + size.y}, {l, b + size.y}};
+        SDL_FPoint p[4];
+        for (int i = 0; i < 4; ++i)
+            p[i] = WorldOut(camera, pose.Apply(local[i]));
+        if (const CachedTexture* texture = owner_.textures_.ForSprite(
+                *art, Shade::Normal, EdgePixels(p[0], p[1]), EdgePixels(p[0], p[3]))) {
+            Quad(texture, p, RegionOf(*art, *texture), Color::white());
+        }
+        ++owner_.stats_.markers;
+        return;
+    }
+    // Without art the stand-in has no mesh: its extent as a labelled placeholder and the current
+    // animation's progress.
     const engine::Bounds box = skeleton.bounds();
     const Vector3 lo = box.min(), hi = box.max();
     const SDL_FPoint p[4] = {WorldOut(camera, {lo.x, lo.y}), WorldOut(camera, {hi.x, lo.y}),
@@ -478,10 +503,47 @@ void SceneRenderer::Frame::DrawImage(const engine::Image& image) {
     if (color.a <= 0) return;
     const Rect drawn = image.DrawnRect();
     if (!(drawn.width > 0 && drawn.height > 0)) return;
+    const engine::Sprite* sprite = image.sprite.get();
+    const auto whole = RectOut(image, drawn);
+    int shownWidth = EdgePixels(whole[0], whole[1]), shownHeight = EdgePixels(whole[0], whole[3]);
+    const bool ownSize = sprite && sprite->size.x > 0 && sprite->size.y > 0;
+    const bool sliced = image.type == engine::Image::Type::Sliced && ownSize &&
+                        (sprite->border.horizontal() > 0 || sprite->border.vertical() > 0);
+    if (ownSize && (sliced || image.type == engine::Image::Type::Tiled)) {
+        // Tiles and the kept edges of a sliced picture show at the picture's own size in canvas units.
+        shownWidth =
+            static_cast<int>(std::lround(sprite->size.x * static_cast<float>(shownWidth) / drawn.width));
+        shownHeight =
+            static_cast<int>(std::lround(sprite->size.y * static_cast<float>(shownHeight) / drawn.height));
+    }
     const CachedTexture* texture =
-        image.sprite ? owner_.textures_.ForSprite(*image.sprite, ShadeOf(image.material)) : nullptr;
+        sprite ? owner_.textures_.ForSprite(*sprite, ShadeOf(image.material), shownWidth, shownHeight)
+               : nullptr;
     const Uv region = texture ? RegionOf(*image.sprite, *texture) : Uv{};
     ++owner_.stats_.graphics;
+
+    if (sliced && texture && !texture->placeholder) {
+        // Nine pieces: the corners at their own size, the edges stretched along, the middle both ways.
+        const engine::RectOffset& border = sprite->border;
+        const float across = std::min(1.0f, drawn.width / std::max(border.horizontal(), 1e-3f));
+        const float up = std::min(1.0f, drawn.height / std::max(border.vertical(), 1e-3f));
+        const float xs[4] = {drawn.xMin(), drawn.xMin() + border.left * across,
+                             drawn.xMax() - border.right * across, drawn.xMax()};
+        const float ys[4] = {drawn.yMin(), drawn.yMin() + border.bottom * up, drawn.yMax() - border.top * up,
+                             drawn.yMax()};
+        const float us[4] = {0, border.left / sprite->size.x, 1 - border.right / sprite->size.x, 1};
+        const float vs[4] = {0, border.bottom / sprite->size.y, 1 - border.top / sprite->size.y, 1};
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const float w = xs[column + 1] - xs[column], h = ys[row + 1] - ys[row];
+                if (!(w > 0 && h > 0)) continue;
+                const auto p = RectOut(image, Rect{xs[column], ys[row], w, h});
+                Quad(texture, p.data(), SubRegion(region, us[column], vs[row], us[column + 1], vs[row + 1]),
+                     color);
+            }
+        }
+        return;
+    }
 
     if (image.type == engine::Image::Type::Tiled && texture && image.sprite->size.x > 0 &&
         image.sprite->size.y > 0) {
@@ -665,6 +727,30 @@ void SceneRenderer::Frame::DrawText(const engine::Text& text) {
 }
 
 // ---- SceneRenderer ----------------------------------------------------------------------------
+
+engine::SpritePtr SceneRenderer::SkeletonArt(const engine::SkeletonAnimation& skeleton) {
+    const engine::SkeletonDataPtr& data = skeleton.skeleton().data();
+    if (!data) return nullptr;
+    engine::SpriteLibrary& library = engine::SpriteLibrary::Current();
+    const engine::ArtTable& art = library.Art();
+    std::string base = "Skeletons/" + data->name;
+    if (!skeleton.skeleton().skinName().empty()) base += "/" + skeleton.skeleton().skinName();
+    if (const auto entry = skeleton.animationState().GetCurrent(0)) {
+        const std::string stem = base + "/" + entry->animationName() + "_";
+        auto [count, added] = frameCounts_.try_emplace(stem, 0);
+        if (added) {
+            while (count->second < kMaxFrames && art.Find(stem + std::to_string(count->second) + ".png"))
+                ++count->second;
+        }
+        if (const int frames = count->second; frames > 0) {
+            const double duration = entry->duration() > 0 ? entry->duration() : 1;
+            const double phase = std::fmod(std::max(0.0, entry->animationTime()), duration) / duration;
+            const int frame = std::clamp(static_cast<int>(phase * frames), 0, frames - 1);
+            return library.Load(stem + std::to_string(frame) + ".png");
+        }
+    }
+    return art.Find(base + ".png") ? library.Load(base + ".png") : nullptr;
+}
 
 std::string SceneRenderer::DefaultContentDir() {
     const auto root = engine::Resources::ContentRoot();

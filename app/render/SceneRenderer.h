@@ -4,10 +4,17 @@
 
 #include "app/render/TextureCache.h"
 
+#include "engine/world2d/Sprite.h"
+
 #include <string>
+#include <unordered_map>
 
 struct SDL_Renderer;
 struct SDL_Surface;
+
+namespace engine {
+class SkeletonAnimation;
+}
 
 namespace game {
 
@@ -41,6 +48,12 @@ public:
     const Stats& stats() const { return stats_; }
     TextureCache& textures() { return textures_; }
 
+    // The drawn picture a skeleton shows now: the frames "Skeletons/<skeleton>[/<skin>]/<animation>_<i>.png"
+    // of the art table spread over its current animation, else the still "Skeletons/<skeleton>[/<skin>].png";
+    // none without art (the stand-in's marker shows then).
+    static constexpr int kMaxFrames = 32;
+    engine::SpritePtr SkeletonArt(const engine::SkeletonAnimation& skeleton);
+
 private:
     class Frame;
     SDL_Renderer* renderer_;
@@ -48,6 +61,7 @@ private:
     SDL_Surface* target_;
     TextureCache textures_;
     Stats stats_;
+    std::unordered_map<std::string, int> frameCounts_; // frames per skeleton animation, counted once
 };
 
 } // namespace game

@@ -25,6 +25,15 @@ bool EndsWithPng(const std::string& path) {
     return tail == ".png";
 }
 
+bool EndsWith(const std::string& path, std::string_view tail) {
+    if (path.size() < tail.size()) return false;
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(path[path.size() - tail.size() + i])) != tail[i])
+            return false;
+    }
+    return true;
+}
+
 bool IsFile(const std::string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
@@ -56,7 +65,8 @@ TextureCache::TextureCache(SDL_Renderer* renderer, FontLibrary* fonts, std::stri
     : renderer_(renderer)
     , fonts_(fonts)
     , keepPixels_(keepPixels)
-    , contentDir_(std::move(contentDir)) {}
+    , contentDir_(std::move(contentDir))
+    , exactDrawn_(keepPixels) {}
 
 TextureCache::~TextureCache() {
     for (auto& [key, entry] : scaled_)
@@ -67,9 +77,31 @@ TextureCache::~TextureCache() {
             if (entry.pixels != nullptr) SDL_FreeSurface(entry.pixels);
         }
     }
+    for (auto& [key, entry] : drawn_)
+        FreeTexture(entry);
     for (auto& [key, entry] : texts_) {
         if (entry.texture.texture != nullptr) SDL_DestroyTexture(entry.texture.texture);
     }
+}
+
+void TextureCache::FreeTexture(CachedTexture& texture) {
+    if (texture.texture != nullptr) SDL_DestroyTexture(texture.texture);
+    if (texture.pixels != nullptr) SDL_FreeSurface(texture.pixels);
+    texture = {};
+}
+
+bool TextureCache::IsVectorFile(const std::string& path) {
+    return EndsWith(path, ".svg");
+}
+
+int TextureCache::DrawnSize(int shown, bool exact) {
+    shown = std::clamp(shown, 1, kDrawnLimit);
+    if (exact || shown <= 16) return shown;
+    // Steps of at most a sixteenth: 16..32 by 1, 32..64 by 2, 64..128 by 4...
+    int step = 1;
+    for (int v = shown; v >= 32; v /= 2)
+        step *= 2;
+    return std::min(kDrawnLimit, (shown + step - 1) / step * step);
 }
 
 std::string TextureCache::ResolvePath(const std::string& pathOrAddress) {
@@ -129,6 +161,47 @@ const CachedTexture* TextureCache::ForFile(const std::string& pathOrAddress, Sha
     return Upload(surface, shade, false, files_, key);
 }
 
+const CachedTexture* TextureCache::ForDrawn(const std::string& pathOrAddress, Shade shade, int width,
+                                            int height) {
+    width = std::clamp(width, 1, kDrawnLimit);
+    height = std::clamp(height, 1, kDrawnLimit);
+    const std::string key = std::string(ShadeKey(shade)) + std::to_string(width) + "x" +
+                            std::to_string(height) + "|" + pathOrAddress;
+    if (auto it = drawn_.find(key); it != drawn_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    auto text = svgTexts_.find(pathOrAddress);
+    if (text == svgTexts_.end()) {
+        std::string bytes;
+        const std::string path = ResolvePath(pathOrAddress);
+        if (SDL_RWops* file = path.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb")) {
+            const Sint64 size = SDL_RWsize(file);
+            if (size > 0 && size < (Sint64{1} << 24)) {
+                bytes.resize(static_cast<std::size_t>(size));
+                if (SDL_RWread(file, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
+            }
+            SDL_RWclose(file);
+        }
+        if (bytes.empty())
+            engine::Log::Warning("TextureCache: cannot read " + pathOrAddress + "; a placeholder shows");
+        text = svgTexts_.emplace(pathOrAddress, std::move(bytes)).first;
+    }
+    SDL_Surface* surface = nullptr;
+    if (!text->second.empty()) {
+        SDL_RWops* source = SDL_RWFromConstMem(text->second.data(), static_cast<int>(text->second.size()));
+        surface = source ? IMG_LoadSizedSVG_RW(source, width, height) : nullptr;
+        if (source) SDL_RWclose(source);
+        if (surface == nullptr)
+            engine::Log::Warning("TextureCache: cannot draw " + pathOrAddress + " (" + IMG_GetError() + ")");
+    }
+    const CachedTexture* texture = Upload(surface, shade, false, drawn_, key);
+    CachedTexture& entry = drawn_[key];
+    entry.drawn = true;
+    entry.lastUsed = frame_;
+    return texture;
+}
+
 const CachedTexture* TextureCache::ForPlaceholder(const std::string& address, int width, int height,
                                                   Shade shade) {
     width = std::clamp(width, 4, 512);
@@ -141,22 +214,36 @@ const CachedTexture* TextureCache::ForPlaceholder(const std::string& address, in
     return Upload(Placeholder::MakeSurface(address, width, height, fonts_), shade, true, placeholders_, key);
 }
 
-const CachedTexture* TextureCache::ForSprite(const engine::Sprite& sprite, Shade shade) {
+const CachedTexture* TextureCache::ForSprite(const engine::Sprite& sprite, Shade shade, int shownWidth,
+                                             int shownHeight) {
+    if (IsVectorFile(sprite.texture)) {
+        const auto own = [](float v) { return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 100; };
+        if (shownWidth <= 0 || shownHeight <= 0)
+            shownWidth = own(sprite.size.x), shownHeight = own(sprite.size.y);
+        shownWidth = DrawnSize(shownWidth, exactDrawn_);
+        shownHeight = DrawnSize(shownHeight, exactDrawn_);
+    } else {
+        shownWidth = shownHeight = 0; // bitmaps and placeholders have one size
+    }
     const uintptr_t memoKey = reinterpret_cast<uintptr_t>(&sprite) * 2 + (shade == Shade::Grey ? 1 : 0);
     SpriteMemo& memo = spriteMemo_[memoKey];
     if (memo.result != nullptr && memo.address == sprite.address && memo.texture == sprite.texture &&
-        memo.size == sprite.size) {
+        memo.size == sprite.size && memo.shownWidth == shownWidth && memo.shownHeight == shownHeight) {
+        memo.result->lastUsed = frame_;
         return memo.result;
     }
-    const CachedTexture* found = FindForSprite(sprite, shade);
-    memo = {sprite.texture, sprite.address, sprite.size, found};
+    const CachedTexture* found = FindForSprite(sprite, shade, shownWidth, shownHeight);
+    memo = {sprite.texture, sprite.address, sprite.size, shownWidth, shownHeight, found};
     if (spriteMemo_.size() > 65536) spriteMemo_.clear(); // sprites made and dropped by the thousand
     return found;
 }
 
-const CachedTexture* TextureCache::FindForSprite(const engine::Sprite& sprite, Shade shade) {
+const CachedTexture* TextureCache::FindForSprite(const engine::Sprite& sprite, Shade shade, int shownWidth,
+                                                 int shownHeight) {
     const std::string& file = ResolveFile(sprite);
-    if (!file.empty()) {
+    if (!file.empty() && shownWidth > 0) {
+        if (const CachedTexture* art = ForDrawn(file, shade, shownWidth, shownHeight)) return art;
+    } else if (!file.empty()) {
         if (const CachedTexture* art = ForFile(file, shade)) return art;
     }
     const auto size = [](float v) { return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 100; };
@@ -252,6 +339,24 @@ SDL_Surface* TextureCache::SoftwareCopy(const CachedTexture& texture, int srcX, 
 
 void TextureCache::EndFrame() {
     ++frame_;
+    bool freedDrawn = false;
+    for (auto it = drawn_.begin(); it != drawn_.end();) {
+        if (frame_ - it->second.lastUsed > kDrawnFramesKept) {
+            // Scaled copies are keyed by their source's pixels, which a later picture may reuse.
+            const SDL_Surface* pixels = it->second.pixels;
+            std::erase_if(scaled_, [pixels](auto& scaled) {
+                if (std::get<0>(scaled.first) != pixels || pixels == nullptr) return false;
+                SDL_FreeSurface(scaled.second.surface);
+                return true;
+            });
+            FreeTexture(it->second);
+            it = drawn_.erase(it);
+            freedDrawn = true;
+        } else {
+            ++it;
+        }
+    }
+    if (freedDrawn) spriteMemo_.clear();
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (frame_ - it->second.lastUsed > kScaledFramesKept) {
             SDL_FreeSurface(it->second.surface);

@@ -36,8 +36,8 @@
 #include "world/zones/Bridge.h"
 
 #include <memory>
+#include <set>
 #include <string>
-#include <unordered_map>
 
 namespace game {
 
@@ -46,12 +46,14 @@ using namespace sceneparts;
 
 constexpr int kIslandCount = 10;
 
-// The ground tiles, one kind per layer.
-const engine::TilePtr& GroundTile(const char* name, engine::Color color) {
-    static std::unordered_map<std::string, engine::TilePtr> tiles;
-    engine::TilePtr& tile = tiles[name];
-    if (!tile) tile = std::make_shared<const engine::Tile>(engine::Tile{name, nullptr, color});
-    return tile;
+// The ground tiles, one kind per layer: the drawn picture "Tiles/<name>.png" where the art table has one
+// (ground in its own colours; the placement marks keep their tint over a plain diamond), else a diamond in
+// the tile's colour.
+engine::TilePtr GroundTile(const char* name, engine::Color color, bool tinted = false) {
+    engine::SpritePtr sprite = engine::SpriteLibrary::Current().Load(std::string("Tiles/") + name + ".png");
+    if (sprite && sprite->texture.empty()) sprite = nullptr;
+    if (sprite && !tinted) color = engine::Color::white();
+    return std::make_shared<const engine::Tile>(engine::Tile{name, std::move(sprite), color});
 }
 
 engine::TileLayer* Layer(engine::GameObject* grid, const char* name, int order, const CellArea& area,
@@ -97,8 +99,24 @@ engine::GameObject* BuildGround(const MapLayout& layout) {
     build->gridLayout = grid;
     build->buildableTileBase = GroundTile("buildable", engine::Color(0.55f, 0.74f, 0.36f, 1));
     build->roadTileBase = GroundTile("road", engine::Color(0.86f, 0.76f, 0.52f, 1));
-    build->greenTileBase = GroundTile("placeable", engine::Color(0.3f, 0.9f, 0.3f, 0.6f));
-    build->redTileBase = GroundTile("unplaceable", engine::Color(0.95f, 0.25f, 0.2f, 0.6f));
+    build->greenTileBase = GroundTile("placeable", engine::Color(0.3f, 0.9f, 0.3f, 0.6f), true);
+    build->redTileBase = GroundTile("unplaceable", engine::Color(0.95f, 0.25f, 0.2f, 0.6f), true);
+    // The beach: a ring of shore tiles around the island's ground, drawn only where the shore has art.
+    if (engine::TilePtr shore = GroundTile("shore", engine::Color(0.95f, 0.85f, 0.6f, 1)); shore->sprite) {
+        std::set<std::pair<int, int>> ground;
+        for (const CellArea* area : {&layout.buildable, &layout.roads}) {
+            for (const engine::Vector2Int cell : area->Cells())
+                ground.emplace(cell.x, cell.y);
+        }
+        auto* beach = Layer(gridObject, "Shore", -1, {}, nullptr);
+        for (const auto& [x, y] : ground) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    if (!ground.contains({x + dx, y + dy})) beach->SetTile({x + dx, y + dy}, shore);
+                }
+            }
+        }
+    }
     build->buildableTileMap = Layer(gridObject, "Buildable", 0, layout.buildable, build->buildableTileBase);
     build->roadTileMap = Layer(gridObject, "Road", 1, layout.roads, build->roadTileBase);
     build->secondaryMineralTileMap =

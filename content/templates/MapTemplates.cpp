@@ -120,6 +120,11 @@ std::optional<MapTemplate> FindMapTemplate(const std::string& id) {
     return it->second;
 }
 
+std::string MapTemplatePicture(const std::string& id) {
+    const auto entry = FindMapTemplate(id);
+    return entry ? PictureFolder(entry->kind) + id + ".png" : std::string();
+}
+
 void RegisterMapTemplates() {
     for (const auto& [id, entry] : Catalogue()) {
         engine::Engine::Current().RegisterTemplate(

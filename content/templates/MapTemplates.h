@@ -19,6 +19,10 @@ struct MapTemplate {
 // The catalogue's entry of an id; none for an id it does not hold.
 std::optional<MapTemplate> FindMapTemplate(const std::string& id);
 
+// The address of the picture an object of the catalogue shows ("Minerals/r_101.png"); empty for an id it
+// does not hold.
+std::string MapTemplatePicture(const std::string& id);
+
 // Registers every template of the catalogue with the engine, under its id.
 void RegisterMapTemplates();
 

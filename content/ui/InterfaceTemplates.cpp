@@ -8,6 +8,7 @@
 #include "engine/ui/layout/GridLayoutGroup.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Slider.h"
+#include "engine/world2d/SpriteLibrary.h"
 #include "liveops/RemoveAdPanel.h"
 #include "ui/framework/Notify.h"
 #include "ui/framework/UIHolder.h"
@@ -55,13 +56,35 @@ const Color kInk(0.25f, 0.16f, 0.08f, 1);
 const Color kGreen(0.3f, 0.65f, 0.3f, 1);
 const Color kRed(0.85f, 0.3f, 0.25f, 1);
 
-GameObject* Box(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color colour) {
+// Shows a drawn style on a box's image; false (the box keeps its colour) when the picture is not there.
+bool Style(GameObject* box, const char* address) {
+    auto* image = box->GetComponent<engine::Image>();
+    engine::SpritePtr sprite = address ? engine::SpriteLibrary::Current().Load(address) : nullptr;
+    if (image == nullptr || sprite == nullptr || sprite->texture.empty()) return false;
+    image->sprite = std::move(sprite);
+    image->color = Color::white();
+    if (image->sprite->border.horizontal() > 0 || image->sprite->border.vertical() > 0)
+        image->type = engine::Image::Type::Sliced;
+    return true;
+}
+
+GameObject* Box(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color colour,
+                const char* style = nullptr) {
     auto* go = UiObject(name, parent);
     auto& rt = engine::RectTransform::Of(go);
     rt.SetSizeDelta(size);
     rt.SetAnchoredPosition(position);
     go->AddComponent<engine::Image>()->color = colour;
+    Style(go, style);
     return go;
+}
+
+// The button style of a colour the interface uses.
+const char* ButtonStyle(Color colour) {
+    if (colour == kGreen) return "UI/button_green.png";
+    if (colour == kRed) return "UI/button_red.png";
+    if (colour == kFrameEdge) return "UI/button_brown.png";
+    return "UI/button_blue.png";
 }
 
 engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size,
@@ -77,7 +100,7 @@ engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, in
 template <class T>
 GameObject* Button(const char* name, const char* caption, GameObject* parent, Vector2 position, Vector2 size,
                    Color colour, T* owner, std::function<void(T&)> onClick) {
-    auto* go = Box(name, parent, position, size, colour);
+    auto* go = Box(name, parent, position, size, colour, ButtonStyle(colour));
     engine::WeakRef<T> weak(owner);
     go->AddComponent<engine::Button>()->onClick.AddListener(
         [weak, onClick = std::move(onClick)] {
@@ -96,10 +119,10 @@ GameObject* PopupRoot(const char* name, GameObject* parent) {
 }
 
 GameObject* Frame(GameObject* root, Vector2 size, const std::string& title) {
-    auto* edge = Box("Popup", root, {0, 0}, size, kFrameEdge);
-    Box("Face", edge, {0, 0}, {size.x - 12, size.y - 12}, kFrame)
-        ->GetComponent<engine::Image>()
-        ->raycastTarget = false;
+    auto* edge = Box("Popup", root, {0, 0}, size, kFrameEdge, "UI/popup_frame.png");
+    auto* face = Box("Face", edge, {0, 0}, {size.x - 12, size.y - 12}, kFrame)->GetComponent<engine::Image>();
+    face->raycastTarget = false;
+    if (edge->GetComponent<engine::Image>()->sprite) face->color = Color(1, 1, 1, 0); // the frame draws it
     Caption("Title", edge, {0, size.y / 2 - 44}, 32, title, {size.x - 40, 56});
     return edge;
 }
@@ -116,7 +139,7 @@ GameObject* BuildItemProp(GameObject* parent) {
 }
 
 GameObject* BuildNotify(GameObject* parent) {
-    auto* go = Box("Notify", parent, {0, 340}, {460, 64}, Color(0.15f, 0.12f, 0.1f, 0.9f));
+    auto* go = Box("Notify", parent, {0, 340}, {460, 64}, Color(0.15f, 0.12f, 0.1f, 0.9f), "UI/toast.png");
     go->GetComponent<engine::Image>()->raycastTarget = false;
     auto* toast = go->AddComponent<Notify>();
     toast->conten = Caption("Content", go, {0, 0}, 26, "", {440, 64}, Color::white());
@@ -124,9 +147,11 @@ GameObject* BuildNotify(GameObject* parent) {
 }
 
 GameObject* BuildInventoryCell(GameObject* parent) {
-    auto* go = Box("EleInventoryUI", parent, {0, 0}, {96, 96}, Color(0.87f, 0.8f, 0.64f, 1));
+    auto* go = Box("EleInventoryUI", parent, {0, 0}, {96, 96}, Color(0.87f, 0.8f, 0.64f, 1), "UI/cell.png");
     auto* cell = go->AddComponent<EleInventoryUI>();
     auto* icon = Box("Icon", go, {0, 8}, {64, 64}, Color(0.97f, 0.94f, 0.86f, 1));
+    if (go->GetComponent<engine::Image>()->sprite)
+        icon->GetComponent<engine::Image>()->color = Color(1, 1, 1, 0);
     cell->icon = icon->GetComponent<engine::Image>();
     cell->text = Caption("Count", go, {0, -34}, 20, "0", {90, 26});
     return go;
@@ -166,8 +191,9 @@ GameObject* BuildInventory(GameObject* parent) {
                                 {-150.0f + 150.0f * static_cast<float>(i), 200}, {140, 50}, kGreen, popup,
                                 [i](InventoryUI& p) { p.Tab(i); }));
     }
-    auto* bar = Box("SliderQuantity", frame, {-40, -240}, {300, 28}, Color(0.4f, 0.3f, 0.2f, 1));
-    auto* fill = Box("Fill", bar, {0, 0}, {0, 0}, kGreen);
+    auto* bar =
+        Box("SliderQuantity", frame, {-40, -240}, {300, 28}, Color(0.4f, 0.3f, 0.2f, 1), "UI/bar_back.png");
+    auto* fill = Box("Fill", bar, {0, 0}, {0, 0}, kGreen, "UI/bar_fill.png");
     auto& fillRect = engine::RectTransform::Of(fill);
     fillRect.SetAnchors({0, 0}, {0, 1});
     fillRect.SetPivot({0, 0.5f});
@@ -191,17 +217,17 @@ GameObject* BuildBuildingMenu(GameObject* parent) {
     dockRect.SetAnchors({0.5f, 0}, {0.5f, 0});
     dockRect.SetSizeDelta({540, 300});
     dockRect.SetAnchoredPosition({0, 260});
-    auto* all = Box("All", dock, {0, -300}, {540, 300}, kFrameEdge);
+    auto* all = Box("All", dock, {0, -300}, {540, 300}, kFrameEdge, "UI/popup_frame.png");
     menu->all = all;
     for (int i = 0; i < BuildingUI::TAB_COUNT; ++i) {
         const std::size_t index = static_cast<std::size_t>(i);
         const char* name = BuildingUI::TAB_NAMES[index];
         BuildingUI::BuildingUIGroup group;
-        auto* page = Box(name, all, {0, -30}, {520, 220}, kFrame);
+        auto* page = Box(name, all, {0, -30}, {520, 220}, kFrame, "UI/tab_page.png");
         if (i == BuildingUI::TAB_BUILDING) {
             auto* tab = page->AddComponent<TabBuilding>();
             tab->elementHolder = UiObject("Content", page);
-            auto* hand = Box("HandTut", page, {0, 0}, {48, 48}, Color(1, 0.85f, 0.2f, 1));
+            auto* hand = Box("HandTut", page, {0, 0}, {48, 48}, Color(1, 0.85f, 0.2f, 1), "UI/hand.png");
             hand->SetActive(false);
             tab->handTut = hand;
         }
@@ -214,7 +240,8 @@ GameObject* BuildBuildingMenu(GameObject* parent) {
         group.icon = button->FindChild("Caption");
         auto* header = Caption("Header", page, {0, 85}, 26, name, {500, 40});
         group.header = header->gameObject();
-        auto* dot = Box("Noti", button, {44, 16}, {14, 14}, kRed);
+        Style(button, "UI/tab.png");
+        auto* dot = Box("Noti", button, {44, 16}, {14, 14}, kRed, "UI/dot_red.png");
         dot->SetActive(false);
         group.noti = dot;
         menu->uiGroups.push_back(group);
@@ -304,7 +331,7 @@ GameObject* BuildUpgradeBridge(GameObject* parent) {
         Button<UpgradeBridgeElement>("ButtonFind", "Find", rowObject, {225, 0}, {80, 44}, kFrameEdge, row,
                                      [](UpgradeBridgeElement& r) { r.OnClickFindSource(); });
         auto* tick = Box("TickComplete", rowObject, {110, 0}, {56, 56}, kGreen);
-        Caption("Mark", tick, {0, 0}, 28, "OK", {56, 56}, Color::white());
+        if (!Style(tick, "UI/tick.png")) Caption("Mark", tick, {0, 0}, 28, "OK", {56, 56}, Color::white());
         tick->SetActive(false);
         row->tickComplete = tick;
         panel->elements.emplace_back(row);
@@ -406,10 +433,17 @@ GameObject* BuildRemoveAdPanel(GameObject* parent) {
 }
 
 // The HUD: counters on the top bar, buttons on the bottom bar; every icon is a target of flying icons.
-GameObject* Counter(const char* name, GameObject* bar, Vector2 position, Color colour, const char* mark) {
+GameObject* Counter(const char* name, GameObject* bar, Vector2 position, Color colour, const char* mark,
+                    const char* style) {
     auto* go = Box(name, bar, position, {64, 64}, colour);
-    Caption("Mark", go, {0, 0}, 24, mark, {64, 64}, Color::white());
+    if (!Style(go, style)) Caption("Mark", go, {0, 0}, 24, mark, {64, 64}, Color::white());
     return go;
+}
+
+// A HUD button's drawn face replaces its coloured box and caption.
+void HudStyle(GameObject* button, const char* style) {
+    if (!Style(button, style)) return;
+    if (GameObject* caption = button->FindChild("Caption")) caption->SetActive(false);
 }
 
 void BuildHud() {
@@ -424,9 +458,10 @@ void BuildHud() {
     topRect.SetSizeDelta({0, 96});
     topRect.SetAnchoredPosition({0, 0});
     hud->panelTop = top->AddComponent<engine::CanvasGroup>();
-    hud->expIcon = Counter("ExpIcon", top, {-200, -48}, Color(0.35f, 0.55f, 0.9f, 1), "Lv");
-    hud->energyIcon = Counter("EnergyIcon", top, {-40, -48}, Color(0.95f, 0.75f, 0.2f, 1), "En");
-    hud->gemIcon = Counter("GemIcon", top, {120, -48}, Color(0.6f, 0.35f, 0.85f, 1), "Gem");
+    hud->expIcon = Counter("ExpIcon", top, {-200, -48}, Color(0.35f, 0.55f, 0.9f, 1), "Lv", "UI/hud_exp.png");
+    hud->energyIcon =
+        Counter("EnergyIcon", top, {-40, -48}, Color(0.95f, 0.75f, 0.2f, 1), "En", "UI/hud_energy.png");
+    hud->gemIcon = Counter("GemIcon", top, {120, -48}, Color(0.6f, 0.35f, 0.85f, 1), "Gem", "UI/hud_gem.png");
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -442,7 +477,10 @@ void BuildHud() {
     hud->buildIcon =
         Button<UIPlay>("BuildIcon", "Build", bottom, {190, 55}, {88, 88}, Color(0.3f, 0.6f, 0.3f, 1), hud,
                        [](UIPlay& h) { h.OnClickBuildingIcon(); });
-    auto* dot = Box("NotiEnergy", hud->energyIcon.Get(), {28, 28}, {16, 16}, kRed);
+    HudStyle(hud->btnMap.Get(), "UI/hud_map.png");
+    HudStyle(hud->bag.Get(), "UI/hud_bag.png");
+    HudStyle(hud->buildIcon.Get(), "UI/hud_build.png");
+    auto* dot = Box("NotiEnergy", hud->energyIcon.Get(), {28, 28}, {16, 16}, kRed, "UI/dot_red.png");
     dot->SetActive(false);
     hud->notiEnergy = dot;
 }

@@ -349,9 +349,12 @@ void FakeFeatureServices::InstallAds() {
     On("GET", Ads("/api/ads/config"), [](const RecordedRequest&) {
         return LoopbackReply::Json(json{{"fileLimitCount", 30}, {"enableFirstRequestAds", false}}.dump());
     });
-    On("GET", Ads("/api/ads/request"),
-       [this](const RecordedRequest&) { return LoopbackReply::Json(campaign_.dump()); });
+    On("GET", Ads("/api/ads/request"), [this](const RecordedRequest&) {
+        std::lock_guard lock(mutex_);
+        return LoopbackReply::Json(campaign_.dump());
+    });
     On("GET", Ads("/api/ads/load"), [this](const RecordedRequest& r) {
+        std::lock_guard lock(mutex_);
         json campaign = campaign_;
         json ads = json::array();
         for (const json& item : campaign_["ads"])
@@ -369,6 +372,11 @@ void FakeFeatureServices::InstallAds() {
 void FakeFeatureServices::SetAdSourceReply(LoopbackReply reply) {
     std::lock_guard lock(mutex_);
     adSourceReply_ = std::move(reply);
+}
+
+void FakeFeatureServices::SetCampaign(json campaign) {
+    std::lock_guard lock(mutex_);
+    campaign_ = std::move(campaign);
 }
 
 } // namespace testsupport

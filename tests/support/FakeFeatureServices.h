@@ -79,6 +79,8 @@ public:
     // ---- Ads (ads role) ----
     // One campaign "camp-1" with one creative of each of the seven kinds, "creative-<kind>.png".
     const nlohmann::json& CampaignFixture() const { return campaign_; }
+    // Replaces the campaign that the load route filters by kind.
+    void SetCampaign(nlohmann::json campaign);
     void SetAdSourceReply(LoopbackReply reply);
 
 private:

@@ -3,6 +3,6 @@
 
 namespace engine {
 
-enum class KeyCode { Return, Escape, Space, S, C, E };
+enum class KeyCode { Return, Escape, Space, S, C, E, Backspace };
 
 } // namespace engine

@@ -48,6 +48,7 @@ SpriteLibrary::SpriteLibrary()
 void SpriteLibrary::SetFileSource(FileSource source) {
     source_ = std::move(source);
     placeholders_.reset();
+    art_.reset();
 }
 
 bool SpriteLibrary::SplitAddress(std::string_view address, std::string& sheet, std::string& name) {
@@ -106,6 +107,41 @@ SpritePtr SpriteLibrary::Placeholder(const std::string& address, const std::stri
     auto sprite = std::make_shared<Sprite>();
     sprite->name = name;
     sprite->address = address;
+    return sprite;
+}
+
+const ArtTable& SpriteLibrary::Art() {
+    if (!art_) {
+        std::optional<std::string> text = source_ ? source_(ArtTable::kPath) : std::nullopt;
+        std::string error;
+        std::optional<ArtTable> table = text ? ArtTable::Parse(*text, error) : std::nullopt;
+        if (text && !table)
+            Log::Error(std::string(ArtTable::kPath) + " is malformed (" + error + "): no drawn art shows");
+        art_ = table ? std::move(*table) : ArtTable();
+    }
+    return *art_;
+}
+
+SpritePtr SpriteLibrary::LoadDrawn(const std::string& address, const ArtTable::Picture& picture) {
+    const std::string file = ArtTable::kFolder + picture.file;
+    std::string sheet, name;
+    SplitAddress(address, sheet, name);
+    if (name.empty()) name = FileName(address);
+    std::optional<std::string> text = source_ ? source_(file) : std::nullopt;
+    std::optional<Vector2> size = text ? ArtTable::SvgSize(*text) : std::nullopt;
+    if (!size) {
+        Log::Error("Picture " + file + " for " + address +
+                   (text ? " has no size on its svg element" : " is missing") + ": a placeholder shows");
+        return Placeholder(address, name);
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = name;
+    sprite->address = address;
+    sprite->texture = file;
+    sprite->size = *size;
+    sprite->pivot = picture.pivot;
+    sprite->pixelsPerUnit = picture.pixelsPerUnit;
+    sprite->border = picture.border;
     return sprite;
 }
 
@@ -168,7 +204,11 @@ SpritePtr SpriteLibrary::Load(const std::string& address) {
     if (auto it = sprites_.find(address); it != sprites_.end()) return it->second;
     std::string sheet, name;
     if (!SplitAddress(address, sheet, name)) return nullptr;
-    SpritePtr sprite = name.empty() ? LoadPicture(address) : LoadFromSheet(address, sheet, name);
+    SpritePtr sprite;
+    if (const ArtTable::Picture* picture = Art().Find(address))
+        sprite = LoadDrawn(address, *picture);
+    else
+        sprite = name.empty() ? LoadPicture(address) : LoadFromSheet(address, sheet, name);
     if (sprite) sprites_[address] = sprite;
     return sprite;
 }

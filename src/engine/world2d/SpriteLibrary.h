@@ -8,9 +8,13 @@
 // "width": 64, "height": 64, "pivotX": 0.5, "pivotY": 0}]}. Art the project does not have yet is listed
 // in "Sprites/placeholders.json", a list of addresses (an entry ending in "*" covers every address that
 // starts with the rest); such an address gives a generated placeholder sprite (no texture).
+//
+// Drawn art comes first: an address that the art table ("Art/art.json", see ArtTable) draws, itself or
+// through an alias, gives a sprite whose texture is the SVG file, as large as the document says.
 #pragma once
 
 #include "engine/scene/EngineService.h"
+#include "engine/world2d/ArtTable.h"
 #include "engine/world2d/Sprite.h"
 
 #include <functional>
@@ -53,14 +57,19 @@ public:
     // Width and height of a PNG from its header; none for anything else.
     static std::optional<Vector2> PngSize(std::string_view bytes);
 
+    // The art table of the content (empty when it is missing or broken; the error is logged once).
+    const ArtTable& Art();
+
 private:
     SpritePtr LoadPicture(const std::string& address);
+    SpritePtr LoadDrawn(const std::string& address, const ArtTable::Picture& picture);
     SpritePtr LoadFromSheet(const std::string& address, const std::string& sheet, const std::string& name);
     bool IsPlaceholder(const std::string& address);
     SpritePtr Placeholder(const std::string& address, const std::string& name) const;
 
     std::map<std::string, SpritePtr, std::less<>> sprites_;
     std::optional<std::vector<std::string>> placeholders_;
+    std::optional<ArtTable> art_;
     FileSource source_;
 };
 

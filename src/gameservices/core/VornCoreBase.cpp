@@ -604,6 +604,16 @@ void VornCoreBase::OnManualResume() {
     VornSessionTime::GetInstance().OnManualResume();
 }
 
+void VornCoreBase::PausePlayTimers() {
+    VornTotalTimePlay::GetInstance().HandlePause(true);
+    VornSessionTime::GetInstance().HandlePause(true);
+}
+
+void VornCoreBase::ResumePlayTimers() {
+    VornTotalTimePlay::GetInstance().HandlePause(false);
+    VornSessionTime::GetInstance().HandlePause(false);
+}
+
 // ---- Event queues ----
 
 void VornCoreBase::AddLogRequestToQueue(EventItem eventItem) {

@@ -139,6 +139,10 @@ public:
     // time in the background.
     void OnManualPause();
     void OnManualResume();
+    // Stop and restart the total-play and session timers around something that takes the player away
+    // without pausing the application (a sample's ad show).
+    static void PausePlayTimers();
+    static void ResumePlayTimers();
 
     // ---- Event queues ----
 
