@@ -245,7 +245,7 @@ void BuildMoveArrow(engine::GameObject* grid) {
     auto* service = root->AddComponent<ArrowMoveObject>();
     auto* arrow = engine::GameObject::Create("Arrow", root);
     auto* picture = arrow->AddComponent<engine::SpriteRenderer>();
-    picture->sprite = engine::SpriteLibrary::Current().Load("Gameplay/arrow_move.png");
+    picture->sprite = engine::SpriteLibrary::Current().Load("Gameplay/arrow_find.png");
     picture->sortingLayerName = "Foreground";
     service->arrow = arrow;
 }

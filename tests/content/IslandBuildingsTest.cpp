@@ -317,9 +317,11 @@ TEST_F(IslandBuildingsTest, SkinsFollowTheLevelAndMineralsUnderABuildingLeave) {
     Start();
     BuildingObject* house = Building("b_03");
     // Three skins: level 5 shows the third, level -1 the first.
-    while (house->skeletons.size() < 3) {
-        auto* skin = engine::GameObject::Create("Skin_" + std::to_string(house->skeletons.size()),
-                                                house->avatarHolder.Get());
+    for (const auto& skin : house->skeletons)
+        engine::Object::Destroy(skin.Get()->gameObject());
+    house->skeletons.clear();
+    for (int i = 0; i < 3; ++i) {
+        auto* skin = engine::GameObject::Create("Skin_" + std::to_string(i), house->avatarHolder.Get());
         house->skeletons.emplace_back(skin->AddComponent<AnimatorSkeletonController>());
     }
     house->ActivateSkin(5);
@@ -329,6 +331,7 @@ TEST_F(IslandBuildingsTest, SkinsFollowTheLevelAndMineralsUnderABuildingLeave) {
     EXPECT_EQ(house->CurrentSkeleton(), house->skeletons[0].Get());
     EXPECT_TRUE(house->skeletons[0].Get()->gameObject()->activeSelf());
     EXPECT_FALSE(house->skeletons[2].Get()->gameObject()->activeSelf());
+    Frames(1);
 
     // Restored over a mineral: the mineral leaves on the next frame.
     Mineral* mineral = MapManager::Instance()->GetMineral({10, 14});
@@ -474,6 +477,8 @@ TEST_F(IslandUpgradePanelTest, DeliveredRowsComeBackTickedAndTheLastOneLevelsUpW
     const double delivered = engine.unscaledTime();
     Row(1).OnClickUse();
     EXPECT_EQ(DataWrapperBuilding::GetBuildingLevel("b_03"), 2) << "the building rises at once";
+    EXPECT_EQ(Building("b_03")->CurrentSkeleton()->gameObject()->name(), "Skin_2")
+        << "and shows its new skin";
     EXPECT_TRUE(DataWrapperBuilding::GetBuildingState("b_03")->upgradeCompleted.empty());
     EXPECT_EQ(DataWrapperItem::GetItem("m_02"), 0);
     EXPECT_TRUE(built.arrivals.empty()) << "OnBuildHouse waits";
