@@ -11,6 +11,7 @@
 #include "data/tables/ConfigWrapperItem.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Screen.h"
 #include "engine/ui/canvas/Graphic.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/world2d/Camera.h"
@@ -431,6 +432,38 @@ TEST_F(IslandBuildingsTest, ANewBuildingIsPlacedWithYesAndDroppedWithNo) {
     EXPECT_EQ(built.level, 0);
     EXPECT_TRUE(GridBuildSystem::Instance()->GetAllObjectAtTile(cell).Contains(kept.Get()->gameObject()));
     ManagerContainer::FindManager<MessageManager>()->RemoveSubscriber(ZelMessageType::OnBuildHouse, &built);
+}
+
+TEST_F(IslandBuildingsTest, DraggingNearAScreenEdgeScrollsTheCameraAndAtOneHundredPixelsItDoesNot) {
+    Start();
+    BuildingObject* house = Building("b_03");
+    const engine::Vector2 at = LookAt(house);
+    Frames(1);
+    Hold(at, 1.2);
+    ASSERT_EQ(BuildingManager::Instance()->CurrentObject(), house);
+
+    struct Case {
+        engine::Vector2 finger;
+        bool pans;
+    };
+    const float height = static_cast<float>(engine::Screen::height());
+    for (const Case& c : {Case{{100, 480}, false}, Case{{99, 480}, true}, Case{{270, height - 100}, false},
+                          Case{{270, height - 99}, true}}) {
+        engine::InputSimulator::TouchDown(at);
+        Frames(1);
+        engine::InputSimulator::TouchMove(c.finger);
+        Frames(2);
+        const engine::Vector3 before = Camera()->transform().position();
+        Frames(3);
+        const engine::Vector3 after = Camera()->transform().position();
+        EXPECT_EQ(after != before, c.pans) << c.finger.x << "," << c.finger.y;
+        engine::InputSimulator::TouchUp(c.finger);
+        Frames(2);
+        // Back where it was picked up, under the finger's next press.
+        house->MoveToCell(house->OriginPos);
+        LookAt(house);
+        Frames(1);
+    }
 }
 
 class IslandUpgradePanelTest : public IslandBuildingsTest {
