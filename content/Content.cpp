@@ -6,6 +6,7 @@
 #include "content/scenes/MapScenes.h"
 #include "content/scenes/ResetSceneBuilder.h"
 #include "content/scenes/SplashScene.h"
+#include "content/templates/CharacterTemplates.h"
 #include "content/templates/MapTemplates.h"
 #include "content/ui/InterfaceTemplates.h"
 
@@ -18,6 +19,7 @@ void RegisterContent() {
     RegisterResetScene();
     RegisterInterfaceTemplates();
     RegisterMapTemplates();
+    RegisterCharacterTemplates();
     RegisterMapScenes();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/FindObjectsOfType.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/WallClock.h"
 #include "engine/services/CloudAnalytics.h"
@@ -26,6 +27,8 @@
 #include "objects/loot/Loot.h"
 #include "objects/minerals/Mineral.h"
 #include "world/camera/CameraController.h"
+#include "world/characters/Character.h"
+#include "world/characters/CharacterController.h"
 #include "world/map/MapManager.h"
 
 #include <cmath>
@@ -61,6 +64,7 @@ void AddProgress(nlohmann::ordered_json& summary) {
     }
     summary["energy"] = items.value("ss_000", 0);
     summary["items"] = std::move(items);
+    summary["saveFailures"] = data->saveFailures();
 }
 
 // The island being played: its id, how many of its zones are open, and its map objects by kind.
@@ -97,6 +101,24 @@ void AddCamera(nlohmann::ordered_json& summary) {
     auto round = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
     summary["camera"] = {{"x", round(p.x)}, {"y", round(p.y)}, {"size", round(camera->orthographicSize)}};
 }
+// The workers standing on the island, in the island's order: who, on which cell, and whether harvest work
+// is queued or under way.
+void AddCharacters(nlohmann::ordered_json& summary) {
+    const CharacterController* controller = CharacterController::Instance();
+    if (controller == nullptr) return;
+    static constexpr const char* kNames[] = {"Karl", "Lara", "Franklin", "Robert", "Cupid", "Edwin"};
+    auto characters = nlohmann::ordered_json::array();
+    for (const auto& entry : controller->characters) {
+        const Character* character = entry.Get();
+        if (character == nullptr || !character->gameObject()->activeInHierarchy()) continue;
+        const auto index = static_cast<std::size_t>(character->characterName);
+        const engine::Vector2Int cell = character->CellPos();
+        characters.push_back({{"name", index < std::size(kNames) ? kNames[index] : "?"},
+                              {"cell", {{"x", cell.x}, {"y", cell.y}}},
+                              {"busy", character->IsHarvesting()}});
+    }
+    summary["characters"] = std::move(characters);
+}
 } // namespace
 
 Simulation::Simulation(SimulationOptions options)
@@ -128,6 +150,14 @@ bool Simulation::Run() {
             return false;
         }
         if (!script.Parse(in, error_)) return false;
+    }
+
+    // One running copy per data folder: a second would remove the first one's writes in progress, and the
+    // last to save would win outright. The lock is held until the program ends.
+    if (!engine::DataFolder::Lock(options_.dataDir, &error_)) {
+        error_ += "; this copy does not start";
+        folderInUse_ = true;
+        return false;
     }
 
     engine::WallClock::UseSimulated(options_.utcStart.value_or(engine::WallClock::SystemNowUtc()));
@@ -202,6 +232,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddProgress(summary);
     AddIsland(summary);
     AddCamera(summary);
+    AddCharacters(summary);
     return summary;
 }
 

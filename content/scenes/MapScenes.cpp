@@ -6,6 +6,7 @@
 
 #include "content/scenes/IslandCamera.h"
 #include "content/scenes/SceneParts.h"
+#include "content/templates/CharacterTemplates.h"
 #include "content/templates/MapTemplates.h"
 #include "content/ui/InterfaceTemplates.h"
 #include "core/clock/Constants.h"
@@ -26,6 +27,8 @@
 #include "objects/clouds/Cloud.h"
 #include "objects/minerals/MineralAds.h"
 #include "objects/moveable/ArrowMoveObject.h"
+#include "progression/DialogController.h"
+#include "progression/TutorialController.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
 #include "world/clouds/CloudManager.h"
@@ -186,16 +189,15 @@ void BuildBridges(const MapLayout& layout, engine::GameObject* grid) {
     }
 }
 
-// The workers, at their cells.
+// The workers, at their cells, listed in the layout's order, and the effect and sound of a ground tap.
 void BuildCharacters(const MapLayout& layout, engine::GameObject* grid) {
     const auto* cells = grid->GetComponent<engine::Grid>();
     auto* parent = engine::GameObject::Create("Characters", grid);
-    parent->AddComponent<CharacterController>();
-    for (const MapCharacterLayout& entry : layout.characters) {
-        auto* object = engine::GameObject::Create("Character_" + std::to_string(entry.name), parent);
-        object->transform().SetPosition(cells->GetCellCenterWorld(entry.cell));
-        object->AddComponent<Character>()->characterName = static_cast<CharacterName>(entry.name);
-    }
+    auto* controller = parent->AddComponent<CharacterController>();
+    controller->fxTap = {FX_TAP_TEMPLATE};
+    for (const MapCharacterLayout& entry : layout.characters)
+        controller->characters.emplace_back(
+            BuildCharacter(entry, parent, cells->GetCellCenterWorld(entry.cell)));
 }
 
 // The objects laid out in the scene, from the catalogue, at their cells.
@@ -260,6 +262,9 @@ void BuildIslandWorld(const MapLayout& layout) {
     BuildCharacters(layout, grid);
     BuildMapManager(layout, grid);
     BuildMoveArrow(grid);
+    auto* progression = engine::GameObject::Create("Progression");
+    progression->AddComponent<TutorialController>();
+    progression->AddComponent<DialogController>();
 
     BuildIslandCamera(layout, grid);
 }

@@ -366,10 +366,9 @@ TEST_F(IslandBuildingsTest, TheTapRuleNamesWhatStopsThePanel) {
     EXPECT_FALSE(UpgradeHouseUI::ExistingInstance() &&
                  UpgradeHouseUI::ExistingInstance()->gameObject()->activeSelf());
 
-    // Without the main character nothing can reach it: the path notice comes first.
-    for (const auto& entry : CharacterController::Instance()->characters())
-        if (Character* character = entry.Get(); character && character->characterName == CharacterName::Karl)
-            engine::Object::Destroy(character->gameObject());
+    // Without a character nothing can reach it: the path notice comes first.
+    for (const auto& entry : CharacterController::Instance()->characters)
+        if (Character* character = entry.Get()) engine::Object::Destroy(character->gameObject());
     Frames(1);
     house->OnClick();
     EXPECT_EQ(notice(), GameUtils::GetTranslateText("Can not find path yet"));

@@ -14,6 +14,7 @@
 #include "engine/ui/canvas/Graphic.h"
 #include "engine/ui/canvas/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "progression/DialogController.h"
 #include "ui/panels/UpgradeHouseUI.h"
 
 namespace game {
@@ -58,6 +59,7 @@ void UpgradeButton::OnClickUpgrade() {
     DataWrapperTutorialDialog::CompletePassiveTutorial(UPGRADE_HINT_ID);
     if (engine::GameObject* hint = passiveTutorialObject.Get()) engine::Object::Destroy(hint);
     if (auto* data = ManagerContainer::FindManager<DataController>()) data->SaveData(true);
+    if (DialogController* dialogs = DialogController::Instance()) dialogs->Show("d_active");
 }
 
 } // namespace game

@@ -25,6 +25,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "engine/world2d/Camera.h"
 #include "objects/buildings/BuildingObject.h"
+#include "progression/TutorialController.h"
 #include "ui/hud/UIPlay.h"
 #include "ui/panels/ResourceMissingElement.h"
 #include "world/camera/CameraController.h"
@@ -65,9 +66,9 @@ bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// A tutorial runs: none can until the tutorial engine stands in the scene.
 bool TutorialActive() {
-    return false;
+    const TutorialController* tutorials = TutorialController::Instance();
+    return tutorials != nullptr && !tutorials->ActiveTutorial().empty();
 }
 } // namespace
 

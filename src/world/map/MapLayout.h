@@ -73,7 +73,8 @@ struct ZoneAdjancent {
 struct MapCharacterLayout {
     int name = 0; // CharacterName
     Vector2IntSerializable cell;
-    ENGINE_FIELDS(MapCharacterLayout, name, cell)
+    std::string variant; // "" a worker; "Grayson" or "Supporting" a story character
+    ENGINE_FIELDS(MapCharacterLayout, name, cell, variant)
 };
 
 // A value given to one field of an object's template, by the field's name.

@@ -1,0 +1,22 @@
+// Tutorial requests and abandoning the running tutorial.
+#include "progression/TutorialController.h"
+
+#include "core/input/TouchInputHelper.h"
+#include "data/accessors/DataWrapperTutorialDialog.h"
+#include "data/save/PlayerPrefController.h"
+
+namespace game {
+
+void TutorialController::Show(const std::string& id) {
+    if (id.empty() || DataWrapperTutorialDialog::HasTutorialPlayed(id) ||
+        PlayerPrefController::SkipTutorial())
+        return;
+    queueTut.push_back({id});
+}
+
+void TutorialController::SkipTutorial() {
+    activeTutorial_.clear();
+    if (TouchInputHelper* touch = TouchInputHelper::Instance()) touch->UnsubscribeTouchBlocker(gameObject());
+}
+
+} // namespace game
