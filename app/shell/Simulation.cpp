@@ -85,6 +85,11 @@ void AddIsland(nlohmann::ordered_json& summary) {
     objects["decorations"] = engine.FindObjectsOfType<Decoration>().size();
     objects["loot"] = engine.FindObjectsOfType<Loot>().size();
     summary["objects"] = std::move(objects);
+    // Where each registered building stands (its settled cell), by id.
+    auto cells = nlohmann::ordered_json::object();
+    for (const BuildingObject* building : MapManager::Instance()->GetAllBuildingOnMap())
+        cells[building->id] = {building->OriginPos.x, building->OriginPos.y};
+    summary["buildingCells"] = std::move(cells);
 }
 
 // Where the map camera looks (world units) and how far it is zoomed (its orthographic size).

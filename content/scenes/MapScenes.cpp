@@ -26,6 +26,7 @@
 #include "engine/world2d/TileLayer.h"
 #include "objects/clouds/Cloud.h"
 #include "objects/minerals/MineralAds.h"
+#include "objects/moveable/ArrowMoveObject.h"
 #include "progression/DialogController.h"
 #include "progression/TutorialController.h"
 #include "world/characters/Character.h"
@@ -240,6 +241,17 @@ void BuildMapManager(const MapLayout& layout, engine::GameObject* grid) {
     manager->decorationParent = engine::GameObject::Create("Decorations", grid);
 }
 
+// The arrow that rises over an object being picked up.
+void BuildMoveArrow(engine::GameObject* grid) {
+    auto* root = engine::GameObject::Create("ArrowMoveObject", grid);
+    auto* service = root->AddComponent<ArrowMoveObject>();
+    auto* arrow = engine::GameObject::Create("Arrow", root);
+    auto* picture = arrow->AddComponent<engine::SpriteRenderer>();
+    picture->sprite = engine::SpriteLibrary::Current().Load("Gameplay/arrow_find.png");
+    picture->sortingLayerName = "Foreground";
+    service->arrow = arrow;
+}
+
 } // namespace
 
 void BuildIslandWorld(const MapLayout& layout) {
@@ -249,6 +261,7 @@ void BuildIslandWorld(const MapLayout& layout) {
     BuildBridges(layout, grid);
     BuildCharacters(layout, grid);
     BuildMapManager(layout, grid);
+    BuildMoveArrow(grid);
     auto* progression = engine::GameObject::Create("Progression");
     progression->AddComponent<TutorialController>();
     progression->AddComponent<DialogController>();

@@ -1,6 +1,8 @@
 // The map objects' templates: the component of their kind, the footprint and a picture by address.
 #include "content/templates/MapTemplates.h"
 
+#include "core/pool/AnimatorSkeletonController.h"
+#include "data/tables/ConfigWrapperBuilding.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world2d/BoxCollider2D.h"
@@ -13,7 +15,9 @@
 #include "objects/loot/Loot.h"
 #include "objects/minerals/MineralAds.h"
 
+#include <algorithm>
 #include <map>
+#include <string>
 
 namespace game {
 
@@ -80,16 +84,44 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
     MapGridObject* object = AddKind(root, entry.kind);
     object->id = id;
     object->area.size = entry.size;
-    // The picture stands over the footprint's diamond, as wide as it.
-    auto* picture = engine::GameObject::Create("Sprite", root);
     const float width = static_cast<float>(entry.size.x + entry.size.y) / 2.0f;
-    picture->transform().localPosition = {0, width / 2.0f, 0};
-    picture->transform().localScale = {width, width, 1};
-    auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = engine::SpriteLibrary::Current().Load(PictureFolder(entry.kind) + id + ".png");
-    renderer->sortingLayerName = "Midground";
-    // The touch shape the tap router finds the object by: the picture's square.
-    picture->AddComponent<engine::BoxCollider2D>();
+    auto* building = dynamic_cast<BuildingObject*>(object);
+    // The picture stands over the footprint's diamond, as wide as it.
+    auto addPicture = [&](engine::GameObject* holder, const std::string& address) {
+        auto* picture = engine::GameObject::Create("Sprite", holder);
+        picture->transform().localPosition = {0, width / 2.0f, 0};
+        picture->transform().localScale = {width, width, 1};
+        auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
+        renderer->sprite = engine::SpriteLibrary::Current().Load(address);
+        renderer->sortingLayerName = "Midground";
+        return picture;
+    };
+    engine::GameObject* picture = nullptr;
+    if (building != nullptr) {
+        // A building's skins hang under the node that lifts it while it is moved: one per level, the
+        // construction site (level 0) first.
+        auto* avatar = engine::GameObject::Create("Avatar", root);
+        building->avatarHolder = avatar;
+        const int levels = std::max(ConfigWrapperBuilding::GetBuildingMaxLevel(id), 0);
+        for (int level = 0; level <= levels; ++level) {
+            auto* skin = engine::GameObject::Create("Skin_" + std::to_string(level), avatar);
+            building->skeletons.emplace_back(skin->AddComponent<AnimatorSkeletonController>());
+            const std::string suffix = level == 0 ? "" : "x" + std::to_string(level);
+            addPicture(skin, PictureFolder(entry.kind) + id + suffix + ".png");
+            skin->SetActive(level == 0);
+        }
+    } else {
+        picture = addPicture(root, PictureFolder(entry.kind) + id + ".png");
+    }
+    // The touch shape the tap router finds the object by: the picture's square. A building's is on its
+    // root, where its press handlers listen, and stays on the ground while the picture is lifted.
+    if (building != nullptr) {
+        auto* shape = root->AddComponent<engine::BoxCollider2D>();
+        shape->SetSize({width, width});
+        shape->SetOffset({0, width / 2.0f});
+    } else {
+        picture->AddComponent<engine::BoxCollider2D>();
+    }
     return root;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Slider.h"
 #include "engine/world2d/SpriteLibrary.h"
+#include "liveops/RemoveAdPanel.h"
 #include "ui/framework/Notify.h"
 #include "ui/framework/UIHolder.h"
 #include "ui/hud/UIPlay.h"
@@ -17,12 +18,14 @@
 #include "ui/panels/CraftingUI.h"
 #include "ui/panels/EatingUI.h"
 #include "ui/panels/InventoryUI.h"
+#include "ui/panels/MoveObjectUI.h"
 #include "ui/panels/ResourceMissingMultiple.h"
 #include "ui/panels/ResourceMissingSingle.h"
 #include "ui/panels/SalvageUI.h"
 #include "ui/panels/TabBuilding.h"
 #include "ui/panels/TabInventory.h"
 #include "ui/panels/UpgradeBridgeUI.h"
+#include "ui/panels/UpgradeHouseUI.h"
 #include "ui/rewards/ItemProp.h"
 
 #include <array>
@@ -338,6 +341,97 @@ GameObject* BuildUpgradeBridge(GameObject* parent) {
     return root;
 }
 
+// The move bar: a strip above the HUD's bottom bar, no backdrop, so the island stays under the finger.
+GameObject* BuildMoveObjectBar(GameObject* parent) {
+    auto* root = UiObject("MoveObjectUI", parent);
+    auto& rect = engine::RectTransform::Of(root);
+    rect.SetAnchors({0.5f, 0}, {0.5f, 0});
+    rect.SetSizeDelta({360, 100});
+    rect.SetAnchoredPosition({0, 180});
+    auto* bar = root->AddComponent<MoveObjectUI>();
+    auto button = [&](const char* name, const char* caption, float x, Color colour,
+                      void (MoveObjectUI::*fn)()) {
+        auto* go = Button<MoveObjectUI>(name, caption, root, {x, 0}, {96, 80}, colour, bar,
+                                        [fn](MoveObjectUI& b) { (b.*fn)(); });
+        go->SetActive(false);
+        auto* control = go->GetComponent<engine::Button>();
+        control->targetGraphic = go->GetComponent<engine::Image>();
+        return control;
+    };
+    bar->buttonNo = button("No", "No", -120, kRed, &MoveObjectUI::No);
+    bar->buttonFlip = button("Flip", "Flip", 0, kFrameEdge, &MoveObjectUI::Flip);
+    bar->buttonYes = button("Yes", "Yes", 120, kGreen, &MoveObjectUI::Yes);
+    return root;
+}
+
+GameObject* BuildUpgradeHouse(GameObject* parent) {
+    auto* root = PopupRoot("UpgradeHouseUI", parent);
+    auto* panel = root->AddComponent<UpgradeHouseUI>();
+    auto* frame = Frame(root, {620, 760}, "");
+    panel->popup = frame;
+    panel->textHouseName = frame->FindChild("Title")->GetComponent<engine::Text>();
+    panel->icon = Box("Icon", frame, {-200, 250}, {120, 120}, Color::white())->GetComponent<engine::Image>();
+    panel->textLevel = Caption("TextLevel", frame, {60, 290}, 24, "", {300, 36});
+    panel->textDescription = Caption("TextDescription", frame, {60, 240}, 20, "", {360, 60});
+    panel->textStatSolo = Caption("TextStatSolo", frame, {60, 190}, 22, "", {360, 36});
+    panel->textStatCurrent = Caption("TextStatCurrent", frame, {0, 190}, 22, "", {120, 36});
+    panel->textStatNext = Caption("TextStatNext", frame, {160, 190}, 22, "", {120, 36});
+    panel->arrowIcon = Caption("ArrowIcon", frame, {80, 190}, 22, ">", {40, 36})->gameObject();
+    for (int i = 0; i < static_cast<int>(UpgradeHouseUI::ROWS); ++i) {
+        auto* rowObject = Box("Row", frame, {0, 90.0f - 120.0f * static_cast<float>(i)}, {560, 110},
+                              Color(0.87f, 0.8f, 0.64f, 1));
+        auto* row = rowObject->AddComponent<UpgradeHouseElement>();
+        row->elementIndex = i;
+        row->icon =
+            Box("Icon", rowObject, {-225, 0}, {80, 80}, Color::white())->GetComponent<engine::Image>();
+        row->textName = Caption("TextName", rowObject, {-80, 22}, 22, "", {200, 30});
+        row->textQuantity = Caption("TextQuantity", rowObject, {-80, -22}, 22, "", {200, 30});
+        row->btnUse = Button<UpgradeHouseElement>("ButtonUse", "Use", rowObject, {110, 0}, {110, 56}, kGreen,
+                                                  row, [](UpgradeHouseElement& r) { r.OnClickUse(); });
+        auto* gem = Button<UpgradeHouseElement>("ButtonUseGem", "", rowObject, {110, 0}, {110, 56},
+                                                Color(0.6f, 0.35f, 0.85f, 1), row,
+                                                [](UpgradeHouseElement& r) { r.OnClickUseGem(); });
+        row->btnUseGem = gem;
+        row->textGem = gem->FindChild("Caption")->GetComponent<engine::Text>();
+        row->btnSearch =
+            Button<UpgradeHouseElement>("ButtonFind", "Find", rowObject, {225, 0}, {80, 44}, kFrameEdge, row,
+                                        [](UpgradeHouseElement& r) { r.OnClickFindSource(); });
+        auto* tick = Box("TickComplete", rowObject, {110, 0}, {56, 56}, kGreen);
+        Caption("Mark", tick, {0, 0}, 28, "OK", {56, 56}, Color::white());
+        tick->SetActive(false);
+        row->tickComplete = tick;
+        panel->elements.emplace_back(row);
+    }
+    auto* complete = Caption("CompletePanel", frame, {0, -20}, 26, "Highest level", {400, 60});
+    complete->gameObject()->SetActive(false);
+    panel->completePanel = complete->gameObject();
+    auto* upgrade = Button<UpgradeHouseUI>("ButtonUpgrade", "Upgrade", frame, {120, -300}, {180, 64}, kGreen,
+                                           panel, [](UpgradeHouseUI& p) { p.OnClickUpgrade(); });
+    panel->btnUpgrade = upgrade->GetComponent<engine::Button>();
+    auto* activate =
+        Button<UpgradeHouseUI>("ButtonActivate", "Open", frame, {-120, -300}, {180, 64}, kFrameEdge, panel,
+                               [](UpgradeHouseUI& p) { p.OnClickActivate(); });
+    panel->btnActivate = activate->GetComponent<engine::Button>();
+    panel->btnActivate.Get()->targetGraphic = activate->GetComponent<engine::Image>();
+    Button<UpgradeHouseUI>("ButtonPrevious", "<", frame, {-280, 0}, {48, 80}, kFrameEdge, panel,
+                           [](UpgradeHouseUI& p) { p.OnClickGoToPreviousHouse(); });
+    Button<UpgradeHouseUI>("ButtonNext", ">", frame, {280, 0}, {48, 80}, kFrameEdge, panel,
+                           [](UpgradeHouseUI& p) { p.OnClickGoToNextHouse(); });
+    Button<UpgradeHouseUI>("ButtonClose", "X", frame, {280, 350}, {56, 56}, kRed, panel,
+                           [](UpgradeHouseUI& p) { p.OnClickClose(); });
+    return root;
+}
+
+GameObject* BuildRemoveAdPanel(GameObject* parent) {
+    auto* root = PopupRoot("RemoveAdPanel", parent);
+    auto* panel = root->AddComponent<RemoveAdPanel>();
+    auto* frame = Frame(root, {460, 420}, "Remove ads");
+    panel->popup = frame;
+    Button<RemoveAdPanel>("ButtonClose", "X", frame, {200, 180}, {56, 56}, kRed, panel,
+                          [](RemoveAdPanel& p) { p.Close(); });
+    return root;
+}
+
 // The HUD: counters on the top bar, buttons on the bottom bar; every icon is a target of flying icons.
 GameObject* Counter(const char* name, GameObject* bar, Vector2 position, Color colour, const char* mark,
                     const char* style) {
@@ -415,6 +509,9 @@ void RegisterInterfaceTemplates() {
     engine.RegisterTemplate("ResourceMissingSingle", BuildResourceMissingSingle);
     engine.RegisterTemplate("ResourceMissingMultiple", BuildResourceMissingMultiple);
     engine.RegisterTemplate("UpgradeBridgeUI", BuildUpgradeBridge);
+    engine.RegisterTemplate("MoveObjectUI", BuildMoveObjectBar);
+    engine.RegisterTemplate("UpgradeHouseUI", BuildUpgradeHouse);
+    engine.RegisterTemplate("RemoveAdPanel", BuildRemoveAdPanel);
 }
 
 void BuildIslandInterface() {
@@ -438,7 +535,10 @@ void BuildIslandInterface() {
                       EatingUI::TemplateOf("EatingUI"),
                       ResourceMissingSingle::TemplateOf("ResourceMissingSingle"),
                       ResourceMissingMultiple::TemplateOf("ResourceMissingMultiple"),
-                      UpgradeBridgeUI::TemplateOf("UpgradeBridgeUI")};
+                      UpgradeBridgeUI::TemplateOf("UpgradeBridgeUI"),
+                      MoveObjectUI::TemplateOf("MoveObjectUI"),
+                      UpgradeHouseUI::TemplateOf("UpgradeHouseUI"),
+                      RemoveAdPanel::TemplateOf("RemoveAdPanel")};
 }
 
 } // namespace game

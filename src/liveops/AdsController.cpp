@@ -46,6 +46,20 @@ bool AdsController::IsInterstitialAdsReady() const {
     return false;
 }
 
+void AdsController::ShowInterstitial(const std::function<void()>& onSuccessShow,
+                                     const std::function<void()>& onFailShow) {
+    for (IAdsInterface* provider : LiveProviders()) {
+        if (!provider->IsInterstitialAdsReady()) continue;
+        provider->ShowInterstitial();
+        engine::PlayerPrefs::SetInt(ADS_FULL_TIMESTAMP, TimeManager::UnixTimeNow());
+        // The login time also marks the last advertisement.
+        TimeManager::loginTime = TimeManager::UnixTimeNow();
+        if (onSuccessShow) onSuccessShow();
+        return;
+    }
+    if (onFailShow) onFailShow();
+}
+
 const std::vector<AdsSetting>& AdsController::CurrentSettings() const {
     static const std::vector<AdsSetting> none;
     const AdsSettings* settings = segmentSettings ? segmentSettings() : nullptr;

@@ -54,6 +54,11 @@ public:
     // True as soon as one provider, asked in list order, has an ad of the kind ready.
     bool IsRewardVideoAdsReady() const;
     bool IsInterstitialAdsReady() const;
+    // Shows the interstitial of the first provider that has one ready; then stamps "adsFullTimestamp" and
+    // the clock's login time and runs `onSuccessShow`. With none ready, `onFailShow`. Either may be empty.
+    void ShowInterstitial(const std::function<void()>& onSuccessShow,
+                          const std::function<void()>& onFailShow);
+    static constexpr const char* ADS_FULL_TIMESTAMP = "adsFullTimestamp";
 
     // The providers: the IAdsInterface component of each direct child, in child order, taken at
     // registration; a provider destroyed since is skipped.

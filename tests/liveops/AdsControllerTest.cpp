@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/serial/JsonRecord.h"
 #include "engine/serial/Nrbf.h"
+#include "liveops/IAdsInterface.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
 #include "support/EngineFixture.h"
@@ -250,3 +251,47 @@ TEST_F(AdsControllerTest, TheClocksNewDayZeroesEveryCounterInMemory) {
 }
 
 } // namespace
+
+namespace {
+
+class FakeProvider : public engine::Component, public IAdsInterface {
+public:
+    bool ready = false;
+    int shown = 0;
+    bool IsVideoRewardAdsReady() override { return false; }
+    void LoadRewardedVideo() override {}
+    void ShowVideoAds(std::function<void()>, std::function<void()>) override {}
+    bool IsInterstitialAdsReady() override { return ready; }
+    void LoadInterstitial() override {}
+    void ShowInterstitial() override { ++shown; }
+};
+
+} // namespace
+
+TEST_F(AdsControllerTest, AnInterstitialPlaysOnTheFirstReadyProviderAndStampsItsTime) {
+    auto* root = engine::GameObject::Create("AdsController");
+    auto* first = engine::GameObject::Create("First", root)->AddComponent<FakeProvider>();
+    auto* second = engine::GameObject::Create("Second", root)->AddComponent<FakeProvider>();
+    ads = root->AddComponent<AdsController>();
+    int succeeded = 0;
+    int failed = 0;
+    const auto onSuccess = [&] { ++succeeded; };
+    const auto onFail = [&] { ++failed; };
+
+    ads->ShowInterstitial(onSuccess, onFail);
+    EXPECT_EQ(failed, 1) << "none ready";
+    EXPECT_EQ(succeeded, 0);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(AdsController::ADS_FULL_TIMESTAMP));
+
+    second->ready = true;
+    SetNow(kTenOClock + 30);
+    ads->ShowInterstitial(onSuccess, onFail);
+    EXPECT_EQ(second->shown, 1);
+    EXPECT_EQ(first->shown, 0);
+    EXPECT_EQ(succeeded, 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(AdsController::ADS_FULL_TIMESTAMP), kTenOClock + 30);
+    EXPECT_EQ(TimeManager::loginTime, kTenOClock + 30);
+    // Either callback may be none.
+    ads->ShowInterstitial(nullptr, nullptr);
+    EXPECT_EQ(second->shown, 2);
+}

@@ -18,9 +18,9 @@ class Animal;
 class BuildingObject;
 class Decoration;
 class Farm;
-class GridObject;
 class Loot;
 class Mineral;
+class MoveableObject;
 
 enum class BuildState { Idle = 0, Building = 1, Moving = 2 };
 
@@ -42,12 +42,12 @@ public:
     BuildState State = BuildState::Idle;
 
     // The placed object being placed or moved; none while idle.
-    GridObject* CurrentObject() const;
+    MoveableObject* CurrentObject() const;
 
     // A new object is being placed / an existing one moved: both announce OnEnterMovingState with the
     // object's scene object.
-    void OnEnterBuildingState(GridObject* object);
-    void OnEnterMovingState(GridObject* object);
+    void OnEnterBuildingState(MoveableObject* object);
+    void OnEnterMovingState(MoveableObject* object);
     void StopMoving();
     bool IsMovingState() const { return State != BuildState::Idle; }
 
@@ -64,9 +64,9 @@ protected:
     void OnRegistration() override;
 
 private:
-    void Enter(BuildState state, GridObject* object);
+    void Enter(BuildState state, MoveableObject* object);
 
-    engine::WeakRef<GridObject> currentObject_;
+    engine::WeakRef<MoveableObject> currentObject_;
 };
 
 } // namespace game

@@ -261,6 +261,18 @@ std::vector<Decoration*> MapManager::GetAllDecorOnMapById(const std::string& id)
     return result;
 }
 
+std::vector<Decoration*> MapManager::GetAllDecorOnMap() const {
+    return Live(decorations_);
+}
+
+std::vector<Animal*> MapManager::GetAllAnimalOnMap() const {
+    return Live(animals_);
+}
+
+std::vector<Farm*> MapManager::GetAllFarmOnMap() const {
+    return Live(farms_);
+}
+
 void MapManager::SubscribeMineral(engine::Vector2Int cell, Mineral* mineral) {
     if (mineral == nullptr) return;
     minerals_[cell] = mineral;

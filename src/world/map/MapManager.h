@@ -76,6 +76,10 @@ public:
     void SubscribeDecoration(Decoration* decoration);
     void UnsubscribeDecoration(Decoration* decoration);
     std::vector<Decoration*> GetAllDecorOnMapById(const std::string& id) const;
+    // Every live one, in registration order.
+    std::vector<Decoration*> GetAllDecorOnMap() const;
+    std::vector<Animal*> GetAllAnimalOnMap() const;
+    std::vector<Farm*> GetAllFarmOnMap() const;
     void SubscribeMineral(engine::Vector2Int cell, Mineral* mineral);
     void UnsubscribeMineral(engine::Vector2Int cell);
     Mineral* GetMineral(engine::Vector2Int cell) const;

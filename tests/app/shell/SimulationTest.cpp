@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <unistd.h>
 
 // Every run plays the shipped content.
@@ -254,4 +255,44 @@ TEST_F(Simulation, TappingTheFirstBridgeAndDeliveringItsRowOpensTheZoneBehindIt)
     const auto& summary = simulation.summary();
     EXPECT_EQ(summary["zonesUnlocked"], 2) << summary.dump();
     EXPECT_EQ(summary["items"].value("m_01", 0), 2) << "7 held, 5 delivered";
+}
+
+TEST_F(Simulation, ABuildingHeldDraggedThreeCellsAndConfirmedStandsThereAfterARestart) {
+    PreparedFolder folder;
+    // Past the first tutorial, so a restart keeps the game instead of starting a new one.
+    folder.WriteSave(PreparedSave(true));
+    const auto before = RunOn(folder.path, 5);
+    ASSERT_TRUE(before.contains("buildingCells")) << before.dump();
+    const auto start = before["buildingCells"]["b_03"];
+    ASSERT_EQ(start.size(), 2u) << before.dump();
+    const int x = start[0].get<int>();
+    const int y = start[1].get<int>();
+
+    // The screen point over the middle of b_03's touch shape: a 2 x 2 footprint whose picture stands a unit
+    // over its bottom vertex, on a camera of size 7 over a 960-pixel-high screen.
+    const double unit = 960.0 / 14.0;
+    const auto& camera = before["camera"];
+    const double worldX = (x - y) / 2.0;
+    const double worldY = (x + y) / 4.0 + 1.0;
+    const double screenX = 270 + (worldX - camera["x"].get<double>()) * unit;
+    const double screenY = 480 + (worldY - camera["y"].get<double>()) * unit;
+    // Three cells toward lower y: half a unit right and a quarter down each.
+    const double toX = screenX + 3 * 0.5 * unit;
+    const double toY = screenY - 3 * 0.25 * unit;
+    std::ostringstream text;
+    text << "wait 7\nhold " << screenX << " " << screenY << " 1.2\nwait 0.5\ndrag " << screenX << " "
+         << screenY << " " << toX << " " << toY << " 0.5\nwait 0.5\ntapui Yes\nwait 1\n";
+    ScriptFile script(text.str());
+    game::SimulationOptions options;
+    options.dataDir = folder.path.string();
+    options.scriptFile = script.path.string();
+    options.utcStart = 1767225600;
+    game::Simulation moved(options);
+    ASSERT_TRUE(moved.Run()) << moved.error() << "\n" << text.str();
+    const auto after = moved.summary()["buildingCells"]["b_03"];
+    EXPECT_EQ(after, nlohmann::ordered_json({x, y - 3})) << moved.summary().dump();
+
+    const auto restarted = RunOn(folder.path, 5);
+    EXPECT_EQ(restarted["buildingCells"]["b_03"], nlohmann::ordered_json({x, y - 3})) << restarted.dump();
+    EXPECT_EQ(restarted["buildingCells"]["b_02"], before["buildingCells"]["b_02"]);
 }

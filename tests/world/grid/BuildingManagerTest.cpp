@@ -3,8 +3,8 @@
 
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
+#include "objects/moveable/MoveableObject.h"
 #include "world/grid/BuildingManager.h"
-#include "world/grid/GridObject.h"
 
 #include <memory>
 #include <vector>
@@ -14,10 +14,12 @@ using game::BuildState;
 
 namespace {
 
-class Crate : public game::GridObject {
+class Crate : public game::MoveableObject {
 public:
     void SubscribeObstacle() override {}
     void UnsubscribeObstacle() override {}
+    void UpdatePosition() override {}
+    void CreateGridObject() override {}
 };
 
 // Records the scene objects that OnEnterMovingState carries.

@@ -1,0 +1,136 @@
+// The building upgrade panel: the building's picture, name, level, description and the stat the upgrade
+// changes, and up to three requirement rows, each delivered on its own from the inventory or by paying
+// gems for the shortfall. Delivered rows are saved at once; the last one levels the building up.
+#pragma once
+
+#include "core/container/IMessageHandle.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/WeakRef.h"
+#include "engine/ui/canvas/Image.h"
+#include "engine/ui/canvas/Text.h"
+#include "ui/framework/BasePopup.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+class BuildingObject;
+struct BuildingData;
+struct BuildingState;
+
+// One requirement row.
+class UpgradeHouseElement : public engine::Component, public IMessageHandle {
+public:
+    // Template values.
+    engine::WeakRef<engine::GameObject> btnSearch;
+    int elementIndex = 0;
+    engine::WeakRef<engine::Image> icon;
+    engine::WeakRef<engine::Text> textName;
+    engine::WeakRef<engine::Text> textQuantity;
+    engine::WeakRef<engine::Text> textGem;
+    engine::WeakRef<engine::GameObject> btnUse;
+    engine::WeakRef<engine::GameObject> btnUseGem;
+    engine::WeakRef<engine::GameObject> tickComplete;
+    engine::AudioClipPtr finishGemClip;
+    // Set by Init.
+    std::string id;
+    int requirement = 0;
+    bool isCompleted = false;
+
+    const std::string& ID() const { return id; }
+    bool IsCompleted() const { return isCompleted; }
+    bool HasEnoughItem() const;
+
+    void Init(const std::string& itemId, int amount, bool completed);
+    void OnClickUse();
+    void OnClickUseGem();
+    void OnClickFindSource();
+    // Delivers the row with whatever the player holds of the item (the tutorial's way past a shortfall).
+    void ForceUpgrade();
+    // Held in full and not delivered yet.
+    bool CheckCanUpgrade() const;
+
+    void Handle(const Message& message) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void UpdateTextQuantity();
+    void ShowButtons();
+    void Deliver();
+    bool subscribed_ = false;
+};
+
+class UpgradeHouseUI : public BasePopup<UpgradeHouseUI>, public IMessageHandle {
+public:
+    static constexpr std::size_t ROWS = 3;
+    static constexpr float BUILD_HOUSE_DELAY = 0.48f;
+    static constexpr double CLOSE_SECONDS = 0.49;
+    static constexpr float ACTIVATE_DELAY = 0.45f;
+    static constexpr float PASSIVE_TUT_DELAY = 1.0f;
+    static constexpr int FIND_HINT_ID = 2;
+    static constexpr float CAMERA_SECONDS = 1.0f;
+
+    // Template values.
+    std::vector<engine::WeakRef<UpgradeHouseElement>> elements;
+    engine::WeakRef<engine::Image> icon;
+    engine::WeakRef<engine::GameObject> popup; // the node that scales
+    engine::WeakRef<engine::GameObject> arrowIcon;
+    engine::WeakRef<engine::GameObject> completePanel;
+    std::string passiveTutTemplate;     // the find-button hint
+    std::string textPassiveTutTemplate; // its text hint
+    engine::WeakRef<engine::Text> textHouseName;
+    engine::WeakRef<engine::Text> textLevel;
+    engine::WeakRef<engine::Text> textDescription;
+    engine::WeakRef<engine::Text> textStatCurrent;
+    engine::WeakRef<engine::Text> textStatNext;
+    engine::WeakRef<engine::Text> textStatSolo;
+    engine::WeakRef<engine::Button> btnActivate;
+    engine::WeakRef<engine::Button> btnUpgrade;
+    engine::AudioClipPtr upgradeClip;
+
+    engine::WeakRef<engine::GameObject> passiveTutObject;
+    engine::WeakRef<engine::GameObject> textPassiveTutObject;
+
+    // The building shown; none before the first Init or once it is gone.
+    static BuildingObject* house();
+    static BuildingState* houseState();
+
+    void Initialize() override;
+    void Handle(const Message& message) override;
+
+    void Init(const std::string& buildingId, bool shouldPlayAnimation);
+    void LevelUp();
+    void OnClickClose();
+    static void CloseStatic();
+    void OnClickActivate();
+    void OnClickUpgrade();
+    void OnClickGoToNextHouse();
+    void OnClickGoToPreviousHouse();
+    void CheckCanUpgrade();
+    void CheckSpawnPassiveTut();
+    // (current, next) stat texts of the building's level and the next.
+    static std::pair<std::string, std::string> GetStatChange(const std::string& buildingId);
+    // The design row the panel asks for: the next level, clamped to the sheet.
+    static const BuildingData* NextRow(const std::string& buildingId);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::vector<BuildingObject*> UpgradeCandidates() const;
+    void ShowHouse(BuildingObject* building);
+
+    static inline engine::WeakRef<BuildingObject> house_;
+    bool subscribed_ = false;
+};
+
+} // namespace game
