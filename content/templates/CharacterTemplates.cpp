@@ -4,6 +4,7 @@
 #include "core/pool/AnimatorSkeletonController.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ParticleSystem.h"
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -19,6 +20,7 @@
 namespace game {
 
 namespace {
+constexpr const char* WORKER_SKELETON = "worker";
 constexpr std::array<const char*, 6> kNames = {"karl", "lara", "franklin", "robert", "cupid", "edwin"};
 
 const char* PictureName(int name) {
@@ -54,17 +56,14 @@ Character* BuildCharacter(const MapCharacterLayout& entry, engine::GameObject* p
     character->walkSpeed = 2.0f;
     character->runSpeed = 4.0f;
 
+    // The drawn worker: its frames follow the state the figure's machine plays.
     auto* figure = engine::GameObject::Create("Figure", object);
+    auto* skeleton = figure->AddComponent<engine::SkeletonAnimation>();
+    skeleton->skeletonName = WORKER_SKELETON;
+    skeleton->sortingLayerName = "Midground";
     auto* machine = figure->AddComponent<engine::Animator>();
     machine->controllerName = "character";
     character->anim = figure->AddComponent<AnimatorSkeletonController>();
-    auto* picture = engine::GameObject::Create("Sprite", figure);
-    picture->transform().localPosition = {0, 0.45f, 0};
-    picture->transform().localScale = {0.8f, 0.8f, 1};
-    auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
-    renderer->sprite =
-        engine::SpriteLibrary::Current().Load(std::string("Characters/") + PictureName(entry.name) + ".png");
-    renderer->sortingLayerName = "Midground";
     return character;
 }
 

@@ -17,8 +17,8 @@ class Character;
 inline constexpr const char* FX_TAP_TEMPLATE = "fx_tap";
 
 // The worker of the layout entry under `parent` at `position`: its kind by the entry's variant ("" a
-// worker, "Grayson" or "Supporting" a story character) and a figure drawn by the picture
-// "Characters/<name>.png" through the workers' animation states.
+// worker, "Grayson" or "Supporting" a story character) and the drawn worker skeleton as its figure, played
+// through the workers' animation states.
 Character* BuildCharacter(const MapCharacterLayout& entry, engine::GameObject* parent,
                           engine::Vector3 position);
 

@@ -216,7 +216,8 @@ TEST_F(VornSampleTest, KeysPostScoresReadEventsClaimTwiceAndTimeTheMap) {
         return backend.RequestsTo("/game/api/sdk/ranking/claim/ev-done").size() +
                backend.RequestsTo("/game/api/sdk/ranking/claim/tl-0").size();
     };
-    ASSERT_TRUE(StepUntil([&] { return claims() == 2 && log.Count(engine::LogLevel::Info, "Claim reward failed") == 2; }));
+    ASSERT_TRUE(StepUntil(
+        [&] { return claims() == 2 && log.Count(engine::LogLevel::Info, "Claim reward failed") == 2; }));
     EXPECT_TRUE(log.Contains("{\"id\":\"ev-done\",\"top\":4"));
     features.SetClaimReply("1");
     engine.RunSeconds(2.5);
@@ -225,7 +226,8 @@ TEST_F(VornSampleTest, KeysPostScoresReadEventsClaimTwiceAndTimeTheMap) {
     ASSERT_TRUE(StepUntil([&] { return log.Count(engine::LogLevel::Info, "Claim reward succeeded") == 2; }));
     EXPECT_EQ(backend.RequestsTo("/game/api/sdk/ranking/claim/ev-done").size(), 2u);
     EXPECT_EQ(backend.RequestsTo("/game/api/sdk/ranking/claim/tl-0").size(), 2u);
-    EXPECT_EQ(Params("/game/api/sdk/ranking/claim/tl-0", "rankingType"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(Params("/game/api/sdk/ranking/claim/tl-0", "rankingType"),
+              (std::vector<std::string>{"1", "1"}));
 
     // S and E: the map's stopwatch.
     Press(engine::KeyCode::S);

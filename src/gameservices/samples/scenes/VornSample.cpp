@@ -77,12 +77,9 @@ ordered Json(const VornEventTimeline::EventData& event) {
 }
 
 ordered Json(const VornLeaderboadSeason::EventData& event) {
-    return ordered{{"id", event.id},
-                   {"scoreType", event.scoreType},
-                   {"eventType", event.eventType},
-                   {"endTime", event.endTime},
-                   {"endClaimTime", event.endClaimTime},
-                   {"rewards", Bands(event.rewards)}};
+    return ordered{
+        {"id", event.id},           {"scoreType", event.scoreType},       {"eventType", event.eventType},
+        {"endTime", event.endTime}, {"endClaimTime", event.endClaimTime}, {"rewards", Bands(event.rewards)}};
 }
 
 ordered Players(const std::vector<Events::RankingEventRecords::UserData>& players) {
@@ -130,11 +127,11 @@ void SampleUserProperties() {
             }
         },
         LogFailure("VornUser.GetProperties"));
-    VornUser::GetProperties(std::vector<PropertyPreset>{PropertyPreset::name, PropertyPreset::avatar,
-                                                        PropertyPreset::facebookId, PropertyPreset::email,
-                                                        PropertyPreset::scene},
-                            [](const std::string& reply) { engine::Log::Info("User Properties: " + reply); },
-                            LogFailure("VornUser.GetProperties"));
+    VornUser::GetProperties(
+        std::vector<PropertyPreset>{PropertyPreset::name, PropertyPreset::avatar, PropertyPreset::facebookId,
+                                    PropertyPreset::email, PropertyPreset::scene},
+        [](const std::string& reply) { engine::Log::Info("User Properties: " + reply); },
+        LogFailure("VornUser.GetProperties"));
 }
 
 void SampleLevelLogs() {
@@ -201,8 +198,8 @@ void SampleFunnel() {
 void SampleServerTimeAndGiftCode() {
     VornTime::GetUTCTime(
         [](DateTime time) {
-            engine::Log::Info("Time: " +
-                              engine::TimeUtil::FormatIso8601(engine::TimeUtil::TicksToUnix(ToDotNetTicks(time))));
+            engine::Log::Info("Time: " + engine::TimeUtil::FormatIso8601(
+                                             engine::TimeUtil::TicksToUnix(ToDotNetTicks(time))));
         },
         [](const std::string& error) { engine::Log::Error("VornTime.GetUTCTime error: " + error); });
     Validator::ValidatorGiftCode::RedeemGiftCode(
@@ -260,17 +257,22 @@ void SampleInvitesAndBoards() {
             VornLeaderboadSeason::UpdateScore(
                 first.id, 1000, [] { engine::Log::Info("Update Score Leaderboard Season Success"); },
                 LogFailure("VornLeaderboadSeason.UpdateScore"));
-            VornLeaderboadSeason::GetLeaderBoard(first.id, [](const Models::LeaderboardInfo&) {}, nullptr);
+            VornLeaderboadSeason::GetLeaderBoard(
+                first.id, [](const Models::LeaderboardInfo&) {}, nullptr);
         },
         LogFailure("VornLeaderboadSeason.GetActiveEventsData"));
 }
 
 void SampleCounters() {
-    const std::vector<CounterItem> counters = {
-        {"0.Show", 1},     {"1.Quit", 1},   {"2.ClickBuy", 1},
-        {"3.Success", 1},  {"4.Failed", 1}, {"4.0PurchasingUnavailable", 5},
-        {"4.1ExistingPurchasePending", 2},  {"4.2ProductUnavailable", 2},
-        {"2.ClickBuy", 1}};
+    const std::vector<CounterItem> counters = {{"0.Show", 1},
+                                               {"1.Quit", 1},
+                                               {"2.ClickBuy", 1},
+                                               {"3.Success", 1},
+                                               {"4.Failed", 1},
+                                               {"4.0PurchasingUnavailable", 5},
+                                               {"4.1ExistingPurchasePending", 2},
+                                               {"4.2ProductUnavailable", 2},
+                                               {"2.ClickBuy", 1}};
     VornAnalytics::CounterLog(counters, "inapp_tracking", "auto", "pigy_bank", "3", "7");
 }
 
@@ -307,7 +309,8 @@ void VornSample::Update() {
     } else if (engine::Input::GetKeyDown(engine::KeyCode::S)) {
         DurationWatcher::StartWatch(WATCH_KEY);
     } else if (engine::Input::GetKeyDown(engine::KeyCode::E)) {
-        engine::Log::Info(engine::DotNetFormat::Format("Duration: {0}", DurationWatcher::StopWatch(WATCH_KEY)));
+        engine::Log::Info(
+            engine::DotNetFormat::Format("Duration: {0}", DurationWatcher::StopWatch(WATCH_KEY)));
     }
 }
 
@@ -332,7 +335,9 @@ void VornSample::OnEscape() {
 void VornSample::OnBackspace() {
     VornEventProgress::GetEventData(
         TRIGGER_POINT,
-        [](const VornEventProgress::EventData& event) { engine::Log::Info("Event Progress " + Json(event).dump()); },
+        [](const VornEventProgress::EventData& event) {
+            engine::Log::Info("Event Progress " + Json(event).dump());
+        },
         LogFailure("VornEventProgress.GetEventData"));
     VornEventTimeline::GetActiveEventsData(
         20,
