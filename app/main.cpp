@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     if (summary) std::cout << game.summary().dump() << std::endl;
     if (!ok) {
         args.Error(game.error());
+        if (game.folderInUse()) return game::Simulation::kFolderInUseStatus;
         return desktop.opened() ? 1 : kNoWindow;
     }
     return 0;

@@ -1,5 +1,7 @@
-// One save of a well-played island: the main-thread part of CheckSaveData (both texts taken, "data.dat"
-// scrambled, wrapped and written) against the island's background write it leaves behind.
+// One forced save of a well-played island: the main-thread share of CheckSaveData (both texts taken; goal:
+// under 1 ms) beside the background share it leaves to the ordered file worker (both files scrambled,
+// wrapped, sealed with the integrity trailer and written atomically, keeping the previous generation), and
+// the parts on their own, the trailer's and the previous generation's included.
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/records/saved/GameData.h"
 #include "data/records/saved/MapState.h"
@@ -8,8 +10,10 @@
 #include "data/save/SaveFile.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/FileSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/serial/JsonRecord.h"
+#include "engine/serial/Nrbf.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,13 +68,13 @@ private:
     std::filesystem::path folder_;
 };
 
-// What the frame pays: both dirty, one CheckSaveData.
+// What the frame pays: both dirty, one forced CheckSaveData (as at a pause, a purchase or a journey).
 void BM_CheckSaveDataMainThread(benchmark::State& state) {
     SaveSetup setup(static_cast<int>(state.range(0)));
     std::size_t islandBytes = engine::JsonRecord::ToJson(*game::DataWrapperInfo::CurrentMap()).size();
     for (auto _ : state) {
         setup.controller.SaveData(true);
-        const bool wrote = setup.controller.CheckSaveData(false);
+        const bool wrote = setup.controller.CheckSaveData(true);
         benchmark::DoNotOptimize(wrote);
         state.PauseTiming();
         setup.Settle();
@@ -79,6 +83,21 @@ void BM_CheckSaveDataMainThread(benchmark::State& state) {
     state.counters["island_json_bytes"] = static_cast<double>(islandBytes);
 }
 BENCHMARK(BM_CheckSaveDataMainThread)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the same save leaves to the worker: from CheckSaveData's return until both files are on the disk.
+void BM_CheckSaveDataBackground(benchmark::State& state) {
+    SaveSetup setup(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        setup.controller.SaveData(true);
+        setup.controller.CheckSaveData(true);
+        const auto start = std::chrono::steady_clock::now();
+        setup.controller.WaitForPendingWrites();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        setup.engine.Step(1.0 / 60);
+    }
+}
+BENCHMARK(BM_CheckSaveDataBackground)->Arg(5000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The island's share, done by the worker: scrambling, wrapping and the atomic write.
 void BM_IslandBackgroundWrite(benchmark::State& state) {
@@ -112,5 +131,45 @@ void BM_IslandText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IslandText)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The integrity trailer's share of an island write: the CRC-32 of its bytes (the worker's part).
+void BM_TrailerOfIslandFile(benchmark::State& state) {
+    SaveSetup setup(static_cast<int>(state.range(0)));
+    const std::string stream =
+        game::SaveFile::Encode(engine::JsonRecord::ToJson(*game::DataWrapperInfo::CurrentMap()));
+    for (auto _ : state) {
+        std::string sealed = game::SaveFile::Seal(stream);
+        benchmark::DoNotOptimize(sealed);
+    }
+    state.counters["bytes"] = static_cast<double>(stream.size());
+}
+BENCHMARK(BM_TrailerOfIslandFile)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The previous generation's share: reading the island file in place to see that it is whole, then the
+// rename that keeps it (the worker's part; the new file's own write and flushes are not counted).
+void BM_PreviousGenerationOfIslandFile(benchmark::State& state) {
+    SaveSetup setup(static_cast<int>(state.range(0)));
+    setup.controller.SaveMap(1);
+    setup.controller.WaitForPendingWrites();
+    const auto current = *engine::DataFolder::Resolve(game::DataController::MapFileName(1));
+    const auto previous = std::filesystem::path(current.string() + ".prev");
+    auto& fs = engine::FileSystem::Instance();
+    for (auto _ : state) {
+        std::string error;
+        const auto bytes = fs.ReadAll(current, error);
+        const auto stream = game::SaveFile::Unseal(*bytes);
+        const bool whole = stream && engine::Nrbf::ReadString(*stream).has_value();
+        benchmark::DoNotOptimize(whole);
+        fs.Rename(current, previous, error);
+        state.PauseTiming();
+        fs.Rename(previous, current, error);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PreviousGenerationOfIslandFile)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,10 +1,12 @@
-// The 2-D world's point query among 20,000 touch shapes (goal: well under 0.1 ms), and the per-frame
-// sync of those shapes for scale.
+// The 2-D world's point query among 20,000 touch shapes (goal: well under 0.1 ms), and a frame's re-read of
+// those shapes when 100 of them moved (goal: under 0.05 ms) beside the re-read of every one.
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/world2d/BoxCollider2D.h"
 #include "engine/world2d/CircleCollider2D.h"
 #include "engine/world2d/Physics2D.h"
+#include "engine/world2d/PhysicsWorld2D.h"
 #include "engine/world2d/PolygonCollider2D.h"
 #include "engine/world2d/SpriteRenderer.h"
 
@@ -85,7 +87,30 @@ void BM_FrontMostShapeAmong20000(benchmark::State& state) {
 }
 BENCHMARK(BM_FrontMostShapeAmong20000)->Unit(benchmark::kMicrosecond);
 
-// Not a goal: what one frame's re-read of every shape's transform costs at this count.
+// What a frame's re-read costs when 100 of the 20,000 shapes moved: the moves themselves (whole-value
+// writes, which mark their transforms) and the re-read of the marked shapes.
+void BM_ReReadOf20000ShapesWith100Moved(benchmark::State& state) {
+    engine::Engine engine;
+    std::mt19937 rng(45);
+    BuildShapes(rng);
+    engine.RunFrames(1);
+    std::vector<engine::Transform*> movers;
+    const auto roots = engine.activeScene()->GetRootGameObjects();
+    for (std::size_t i = 0; i < roots.size() && movers.size() < 100; i += roots.size() / 100)
+        movers.push_back(&roots[i]->transform());
+    auto& world = engine.Service<engine::PhysicsWorld2D>();
+    float step = 0.5f;
+    for (auto _ : state) {
+        for (engine::Transform* t : movers)
+            t->localPosition = t->localPosition + engine::Vector3{step, 0, 0};
+        world.SyncChanged();
+        step = -step;
+    }
+    state.counters["moved"] = static_cast<double>(movers.size());
+}
+BENCHMARK(BM_ReReadOf20000ShapesWith100Moved)->Unit(benchmark::kMicrosecond);
+
+// Beside it: the re-read of every shape's transform, which every frame paid before change marks.
 void BM_SyncOf20000Shapes(benchmark::State& state) {
     engine::Engine engine;
     std::mt19937 rng(44);

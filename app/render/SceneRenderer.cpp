@@ -503,7 +503,7 @@ void SceneRenderer::Frame::DrawImage(const engine::Image& image) {
     if (color.a <= 0) return;
     const Rect drawn = image.DrawnRect();
     if (!(drawn.width > 0 && drawn.height > 0)) return;
-    const engine::Sprite* sprite = image.sprite.get();
+    const engine::Sprite* sprite = image.sprite.get().get();
     const auto whole = RectOut(image, drawn);
     int shownWidth = EdgePixels(whole[0], whole[1]), shownHeight = EdgePixels(whole[0], whole[3]);
     const bool ownSize = sprite && sprite->size.x > 0 && sprite->size.y > 0;

@@ -66,6 +66,7 @@ void AddProgress(nlohmann::ordered_json& summary) {
     }
     summary["energy"] = items.value("ss_000", 0);
     summary["items"] = std::move(items);
+    summary["saveFailures"] = data->saveFailures();
 }
 
 // The island being played: its id, how many of its zones are open, and its map objects by kind.
@@ -180,6 +181,14 @@ bool Simulation::Run() {
             return false;
         }
         if (!script.Parse(in, error_)) return false;
+    }
+
+    // One running copy per data folder: a second would remove the first one's writes in progress, and the
+    // last to save would win outright. The lock is held until the program ends.
+    if (!engine::DataFolder::Lock(options_.dataDir, &error_)) {
+        error_ += "; this copy does not start";
+        folderInUse_ = true;
+        return false;
     }
 
     engine::WallClock::UseSimulated(options_.utcStart.value_or(engine::WallClock::SystemNowUtc()));

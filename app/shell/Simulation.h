@@ -36,10 +36,15 @@ struct SimulationOptions {
 
 class Simulation {
 public:
+    // The program's exit status when another running copy holds the data folder.
+    static constexpr int kFolderInUseStatus = 2;
+
     explicit Simulation(SimulationOptions options);
-    // Runs the whole simulation; false (with `error()` set) when the options or the script are bad.
+    // Runs the whole simulation; false (with `error()` set) when the options or the script are bad, or when
+    // another running copy holds the data folder (`folderInUse()`: nothing was read or written).
     bool Run();
     const std::string& error() const { return error_; }
+    bool folderInUse() const { return folderInUse_; }
     // One JSON object: scene, frames, seconds, and what each subsystem adds.
     const nlohmann::ordered_json& summary() const { return summary_; }
 
@@ -48,6 +53,7 @@ private:
     bool TakeScreenshot(const std::string& file);
     SimulationOptions options_;
     std::string error_;
+    bool folderInUse_ = false;
     nlohmann::ordered_json summary_;
     nlohmann::ordered_json screenshots_ = nlohmann::ordered_json::array();
     int64_t firstIslandFrame_ = -1;

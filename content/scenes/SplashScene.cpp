@@ -6,6 +6,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/bundles/AddressableController.h"
 #include "core/bundles/SpriteController.h"
+#include "core/clock/GameUtils.h"
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
@@ -46,6 +47,7 @@
 #include "liveops/IAPPackController.h"
 #include "liveops/LeaderboardController.h"
 #include "progression/DailyQuestController.h"
+#include "ui/framework/Notify.h"
 #include "ui/rewards/ItemProp.h"
 
 #include <memory>
@@ -142,6 +144,8 @@ std::vector<ManagerGroup> ManagerGroups() {
     auto config = std::make_shared<ConfigController>();
     config->configHolders = ConfigController::AllConfigHolders();
     auto data = std::make_shared<DataController>();
+    // Saves that keep failing (a full or read-only disk) are told to the player once per spell.
+    data->progressNotSaved.Subscribe([] { Notify::Post(GameUtils::GetTranslateText("Progress not saved")); });
     // The player information first: the other accessors read the level and the island.
     data->dataWrappers = {
         std::make_shared<DataWrapperInfo>(),          std::make_shared<DataWrapperItem>(),

@@ -66,12 +66,8 @@ void AdsController::LoadAdsData() {
             adsDataCollection = std::move(*read);
         } else {
             engine::Log::Error(std::string(DATA_FILE) + " cannot be read: " + error);
-            // What could not be read is kept before fresh counters take its place.
-            std::string copyError;
-            if (bytes && !engine::DataFolder::Write(UNREADABLE_COPY, *bytes, &copyError)) {
-                engine::Log::Error(std::string("Keeping the unreadable ") + DATA_FILE +
-                                   " failed: " + copyError);
-            }
+            // What could not be read is kept before fresh counters take its place, beside any earlier copy.
+            if (bytes) engine::DataFolder::KeepCopy(UNREADABLE_COPY, *bytes);
             ResetData();
         }
     } else {

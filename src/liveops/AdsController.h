@@ -19,7 +19,8 @@ class IAdsInterface;
 class AdsController : public SceneService<AdsController> {
 public:
     static constexpr const char* DATA_FILE = "ads_data.dat";
-    // Kept beside the counters when "ads_data.dat" cannot be read, before fresh counters replace it.
+    // Kept beside the counters when "ads_data.dat" cannot be read, before fresh counters replace it; a later
+    // copy takes the next free name ("-2", "-3"...).
     static constexpr const char* UNREADABLE_COPY = "ads_data.dat.unreadable";
     static constexpr const char* WATCHED_TODAY = "ads_watched_today";
 

@@ -2,6 +2,7 @@
 # The installed programs: `cmake --install` into a fresh prefix, then the runner plays from the root folder
 # on the installed content, and both programs refuse to start, with status 2 and a message naming what is
 # missing and where they looked, when their content is incomplete or absent; no data folder is made then.
+# A second copy refuses a data folder that a running one holds.
 set -euo pipefail
 build="$1"
 work="$2"
@@ -47,6 +48,15 @@ expected=("content folder was not found" "ISLAND_CONTENT_DIR: $work/nowhere (not
 refuses "a wrong variable" env ISLAND_CONTENT_DIR="$work/nowhere" "$bin/island-sim" --seconds 1
 expected=("island: the game's content folder was not found" "--content-dir: $work/nowhere (not there)")
 refuses "a wrong option" "$bin/island" --content-dir "$work/nowhere" --close-after 1
+
+# A second copy on a data folder that a running one holds: status 2 and the folder named; it writes nothing.
+mkdir -p "$work/held"
+status=0
+flock "$work/held/.lock" "$bin/island-sim" --seconds 1 --data-dir "$work/held" >"$work/out" 2>"$work/err" || status=$?
+[ "$status" -eq 2 ] || fail "a held data folder: status $status, not 2: $(cat "$work/err")"
+grep -qF "the data folder $work/held is in use by another running copy" "$work/err" ||
+  fail "a held data folder: the message does not name it: $(cat "$work/err")"
+[ "$(ls -A "$work/held")" = ".lock" ] || fail "a held data folder: the second copy wrote into it"
 
 for program in island island-sim; do
   "$bin/$program" --help 2>"$work/help"

@@ -48,20 +48,52 @@ public:
     // Island files wait here before they replace the old ones (the background writer's side only).
     WriteGate islandWrites;
 
-    // The file names replaced so far, in order, and then forgotten.
+    // The file names replaced with new bytes so far, in order, and then forgotten.
     std::vector<std::string> TakeReplaced() {
         std::lock_guard lock(mutex_);
         return std::exchange(replaced_, {});
+    }
+
+    // Reads of the file of this name fail (as a busy disk or a lack of handles does) this many times;
+    // negative: always.
+    void FailReads(std::string fileName, int times) {
+        std::lock_guard lock(mutex_);
+        failReadOf_ = std::move(fileName);
+        failReads_ = times;
+    }
+    // Writes that would replace a file whose name starts so find no room (a full disk for those files).
+    void FillDiskFor(std::string prefix) {
+        std::lock_guard lock(mutex_);
+        fullFor_ = std::move(prefix);
     }
 
     int CreateExclusive(const Path& path, std::string& error) override {
         if (readOnly) return error = "read-only file system", -1;
         return FailingFileSystem::CreateExclusive(path, error);
     }
+    std::optional<std::string> ReadAll(const Path& path, std::string& error) override {
+        {
+            std::lock_guard lock(mutex_);
+            if (failReads_ != 0 && path.filename() == failReadOf_) {
+                if (failReads_ > 0) --failReads_;
+                error = "input/output error";
+                return std::nullopt;
+            }
+        }
+        return FailingFileSystem::ReadAll(path, error);
+    }
     bool Rename(const Path& from, const Path& to, std::string& error) override {
         const std::string name = to.filename().string();
+        {
+            std::lock_guard lock(mutex_);
+            if (!fullFor_.empty() && name.starts_with(fullFor_) &&
+                FileSystem::IsTemporaryName(from.filename().string()))
+                return error = "no space left on device", false;
+        }
         if (name.starts_with("MAP_")) islandWrites.Pass();
         if (!FailingFileSystem::Rename(from, to, error)) return false;
+        // Replaced with new bytes: a file moved to another name (a previous generation kept) is not.
+        if (!FileSystem::IsTemporaryName(from.filename().string())) return true;
         std::lock_guard lock(mutex_);
         replaced_.push_back(name);
         return true;
@@ -70,6 +102,9 @@ public:
 private:
     std::mutex mutex_;
     std::vector<std::string> replaced_;
+    std::string failReadOf_;
+    int failReads_ = 0;
+    std::string fullFor_;
 };
 
 constexpr int32_t kNow = 1767225600; // 2026-01-01T00:00:00Z

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     if (summary) std::cout << simulation.summary().dump() << std::endl;
     if (!ok) {
         args.Error(simulation.error());
-        return 1;
+        return simulation.folderInUse() ? game::Simulation::kFolderInUseStatus : 1;
     }
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "engine/io/Localization.h"
 #include "engine/io/OrderedFileWriter.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/WallClock.h"
@@ -87,7 +88,8 @@ void DataController::Initialize() {
     if (std::find(tutorials.begin(), tutorials.end(), KEEP_SAVE_TUTORIAL) != tutorials.end()) {
         DataWrapperInfo::SetCurrentMap(LoadMapData(1, false));
     } else {
-        // A save made before the first tutorial was finished starts over.
+        // A save made before the first tutorial was finished starts over; the save it replaces is kept.
+        if (!loadedFrom_.empty()) KeepUnreadableFile(loadedFrom_, "replaced");
         ResetData();
     }
     gameData_->isPlayingTutorial = false;
@@ -163,17 +165,28 @@ void DataController::InitializeWrappers() {
 
 DataController::LoadedText DataController::ReadSaveFile(const std::string& fileName) {
     LoadedText result;
-    if (!engine::DataFolder::Exists(fileName)) {
+    switch (engine::DataFolder::KindOf(fileName)) {
+    case engine::FileSystem::Kind::Absent:
         result.absent = true;
         return result;
+    case engine::FileSystem::Kind::Other:
+        result.error = fileName + " is not a file";
+        return result;
+    case engine::FileSystem::Kind::File:
+        break;
     }
     std::string error;
-    auto bytes = engine::DataFolder::ReadAll(fileName, &error);
+    std::optional<std::string> bytes;
+    // A read that fails says nothing of the file: the disk was busy or out of handles. Asked again, it
+    // usually answers; treating it as a damaged save would replace a good one with a new game.
+    for (int attempt = 0; attempt < READ_ATTEMPTS && !bytes; ++attempt)
+        bytes = engine::DataFolder::ReadAll(fileName, &error);
     if (!bytes) {
-        result.error = "cannot read " + fileName + ": " + error;
+        result.failedRead = true;
+        result.error = "cannot read " + fileName + " (" + std::to_string(READ_ATTEMPTS) + " tries): " + error;
         return result;
     }
-    result.json = SaveFile::Decode(*bytes, &error);
+    result.json = SaveFile::DecodeSealed(*bytes, &error);
     if (!result.json) result.error = fileName + " is not a save file: " + error;
     return result;
 }
@@ -181,31 +194,55 @@ DataController::LoadedText DataController::ReadSaveFile(const std::string& fileN
 template <class Record>
 std::optional<Record> DataController::ReadRecord(const std::string& fileName, const char* what,
                                                  LoadedText& text) {
-    text = ReadSaveFile(fileName);
-    if (!text.json) return std::nullopt;
-    std::string error;
-    std::optional<Record> record = engine::JsonRecord::FromJson<Record>(*text.json, &error);
-    if (!record) text.error = fileName + " does not hold " + what + ": " + error;
+    auto readFrom = [&](const std::string& name, LoadedText& out) -> std::optional<Record> {
+        out = ReadSaveFile(name);
+        if (!out.json) return std::nullopt;
+        std::string error;
+        std::optional<Record> record = engine::JsonRecord::FromJson<Record>(*out.json, &error);
+        if (!record) out.error = name + " does not hold " + what + ": " + error;
+        return record;
+    };
+    if (std::optional<Record> record = readFrom(fileName, text)) return record;
+    if (text.failedRead) {
+        Hold(fileName, text.error);
+    } else if (!text.absent) {
+        // Damaged, or not a file: kept aside, so the save that takes its place never destroys it.
+        KeepUnreadableFile(fileName);
+    }
+    LoadedText previous;
+    const std::string previousName = SaveWriter::PreviousName(fileName);
+    std::optional<Record> record = readFrom(previousName, previous);
+    if (!record) {
+        if (!previous.absent) engine::Log::Error(previous.error);
+        return std::nullopt;
+    }
+    engine::Log::Warning((text.absent ? fileName + " is missing" : text.error) +
+                         "; its previous generation " + previousName + " is read instead");
+    text.json = std::move(previous.json);
+    text.fromPrevious = true;
+    text.absent = false;
     return record;
 }
 
-void DataController::KeepUnreadableFile(const std::string& fileName) {
-    const auto from = engine::DataFolder::Resolve(fileName);
-    if (!from) return;
+void DataController::KeepUnreadableFile(const std::string& fileName, const char* reason) {
     const auto stamp = static_cast<int64_t>(std::floor(engine::WallClock::NowUtc()));
     // Not ending in ".dat": neither a loader nor the save cleaner picks the copy up.
-    std::string copyName = fileName + ".corrupt-" + std::to_string(stamp);
-    for (int n = 2; engine::DataFolder::Exists(copyName) && n < 100; ++n) {
-        copyName = fileName + ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
-    }
-    std::string error;
-    auto& fs = engine::FileSystem::Instance();
-    if (fs.Rename(*from, engine::DataFolder::Root() / copyName, error)) {
-        fs.FlushFolder(engine::DataFolder::Root(), error);
-        engine::Log::Warning("The unreadable " + fileName + " is kept as " + copyName);
+    const std::string copyName = fileName + "." + reason + "-" + std::to_string(stamp);
+    if (auto kept = engine::DataFolder::KeepAside(fileName, copyName)) {
+        engine::Log::Warning(fileName + " is kept as " + *kept + " before anything takes its place");
         return;
     }
-    engine::Log::Error("The unreadable " + fileName + " could not be kept as " + copyName + ": " + error);
+    engine::Log::Error(fileName + " could not be kept as " + copyName);
+}
+
+void DataController::Hold(const std::string& fileName, const std::string& error) {
+    if (IsHeld(fileName)) return;
+    heldFiles_.push_back(fileName);
+    engine::Log::Error(error + "; " + fileName + " is not written this run, so what it holds is not lost");
+}
+
+bool DataController::IsHeld(const std::string& fileName) const {
+    return std::find(heldFiles_.begin(), heldFiles_.end(), fileName) != heldFiles_.end();
 }
 
 void DataController::ReportLoadError(const std::string& message) {
@@ -215,28 +252,31 @@ void DataController::ReportLoadError(const std::string& message) {
 
 void DataController::LoadData() {
     LoadedText text;
+    loadedFrom_.clear();
     std::optional<GameData> data = ReadRecord<GameData>(DATA_FILE, "the player's record", text);
+    if (data) {
+        if (text.fromPrevious) ReportLoadError(text.error);
+        gameData_ = std::make_unique<GameData>(std::move(*data));
+        loadedFrom_ = text.fromPrevious ? SaveWriter::PreviousName(DATA_FILE) : std::string(DATA_FILE);
+        return;
+    }
     if (text.absent) {
         engine::Log::Info("Init New Data");
         ResetData();
         return;
     }
-    if (!data) {
-        engine::Log::Error(text.error);
-        ReportLoadError(text.error);
-        // The new game is written at the next save: what could not be read is kept aside first.
-        KeepUnreadableFile(DATA_FILE);
-        ResetData();
-        return;
-    }
-    gameData_ = std::make_unique<GameData>(std::move(*data));
+    engine::Log::Error(text.error);
+    ReportLoadError(text.error);
+    // What could not be read is kept aside, or, when the disk did not answer, left in place and not written
+    // over this run; a new game is played meanwhile.
+    ResetData();
 }
 
 std::shared_ptr<MapState> DataController::LoadMapData(int mapId, bool forceNewData) {
     std::shared_ptr<MapState> map;
     if (!forceNewData) {
         const std::string fileName = MapFileName(mapId);
-        mapWriter_.WaitFor(MapPath(mapId));
+        writer_.WaitFor(MapPath(mapId));
         LoadedText text;
         if (std::optional<MapState> read = ReadRecord<MapState>(fileName, "an island", text)) {
             map = std::make_shared<MapState>(std::move(*read));
@@ -244,7 +284,6 @@ std::shared_ptr<MapState> DataController::LoadMapData(int mapId, bool forceNewDa
             map->UpdateDictionary();
         } else if (!text.absent) {
             engine::Log::Error(text.error);
-            KeepUnreadableFile(fileName);
         }
     }
     if (!map) {
@@ -302,27 +341,108 @@ void DataController::SaveData(bool includeMap) {
 bool DataController::CheckSaveData(bool onApplicationPauseOrForce) {
     if (!shouldSave || !gameData_) return false;
     if (!gameDataBackUp.empty() && !onApplicationPauseOrForce) return false;
-
-    const bool useSnapshot = onApplicationPauseOrForce && !gameDataBackUp.empty();
-    const std::string text = useSnapshot ? gameDataBackUp : RecordText(*gameData_);
-    std::string error;
-    if (!engine::DataFolder::Write(DATA_FILE, SaveFile::Encode(text), &error)) {
-        // Both flags, the snapshot and the stamp stay as they are: the next frame tries again.
-        engine::Log::Error(std::string("Saving ") + DATA_FILE + " failed: " + error);
+    // After failures the delayed saver waits; a pause, a purchase or a journey still tries at once.
+    if (!onApplicationPauseOrForce && RealNow() < retryAt_) return false;
+    const int mapId = PlayerPrefController::CurrentMap();
+    if (IsHeld(DATA_FILE) || (shouldSaveMap && IsHeld(MapFileName(mapId)))) {
+        // A file that could not be read is not written over, and a save is both files or neither.
+        if (!heldReported_) {
+            heldReported_ = true;
+            engine::Log::Error("Progress is not saved this run: a save file could not be read");
+            progressNotSaved.Invoke();
+        }
         return false;
     }
+
+    const bool useSnapshot = onApplicationPauseOrForce && !gameDataBackUp.empty();
+    std::string text = useSnapshot ? gameDataBackUp : RecordText(*gameData_);
+    DataControllerDelaySaver* saver = dataSaver.Get();
+    std::string error;
+    auto prepared = writer_.Prepare(DATA_FILE, error);
+    if (!prepared) {
+        // Both flags, the snapshot and the stamp stay as they are: a later frame tries again.
+        NoteSaveFailure(error);
+        return false;
+    }
+    RecordWrite write;
+    write.sequence = ++recordWrites_;
+    write.snapshot = useSnapshot ? gameDataBackUp : std::string();
+    write.withMap = shouldSaveMap;
+    write.stamp = saver != nullptr ? saver->LocalDataTimeStamp : 0;
     if (useSnapshot) gameDataBackUp.clear();
-    if (shouldSaveMap) SaveMap(PlayerPrefController::CurrentMap());
+    // The island goes first: when it cannot be written, the record is not either, and both stay dirty.
+    auto round = shouldSaveMap ? std::make_shared<SaveWriter::Round>() : nullptr;
+    if (round) SaveMap(mapId, round);
+    std::weak_ptr<const void> alive = alive_;
+    writer_.Write(
+        std::move(*prepared), std::move(text),
+        [this, alive, write](bool ok, const std::string& failure) mutable {
+            if (!alive.expired()) OnRecordWritten(ok, failure, std::move(write));
+        },
+        round);
     shouldSave = false;
     shouldSaveMap = false;
-    if (auto* saver = dataSaver.Get()) saver->LocalDataTimeStamp = engine::Time::time();
+    if (saver != nullptr) saver->LocalDataTimeStamp = engine::Time::time();
     return true;
 }
 
+void DataController::OnRecordWritten(bool ok, const std::string& error, RecordWrite write) {
+    if (ok) {
+        NoteSaveSuccess();
+        saved.Invoke();
+        return;
+    }
+    NoteSaveFailure(error);
+    // A later write carries newer state and answers for itself; only the newest puts things back.
+    if (write.sequence != recordWrites_) return;
+    shouldSave = true;
+    shouldSaveMap = shouldSaveMap || write.withMap;
+    if (!write.snapshot.empty() && gameDataBackUp.empty()) gameDataBackUp = std::move(write.snapshot);
+    // The stamp goes back: the saver tries again once the back-off allows, as after a failure found at once.
+    if (auto* saver = dataSaver.Get()) saver->LocalDataTimeStamp = write.stamp;
+}
+
+double DataController::RealNow() const {
+    return engine::Engine::HasCurrent() ? engine::Engine::Current().unscaledTime() : 0;
+}
+
+void DataController::NoteSaveFailure(const std::string& error) {
+    ++saveFailures_;
+    ++failureStreak_;
+    const double wait =
+        std::min(RETRY_MAX_SECONDS, RETRY_FIRST_SECONDS * std::ldexp(1.0, std::min(failureStreak_ - 1, 16)));
+    retryAt_ = RealNow() + wait;
+    // One error for a spell of failures, not one per try: a full disk would otherwise fill the log.
+    if (failureStreak_ == 1) {
+        engine::Log::Error(std::string("Saving ") + DATA_FILE + " failed: " + error +
+                           "; trying again after a wait that grows up to " +
+                           std::to_string(static_cast<int>(RETRY_MAX_SECONDS)) + " s");
+    }
+    if (failureStreak_ == 2 && !noticeRaised_) {
+        noticeRaised_ = true;
+        progressNotSaved.Invoke();
+    }
+}
+
+void DataController::NoteSaveSuccess() {
+    if (failureStreak_ > 0) {
+        engine::Log::Warning(std::string("Saving ") + DATA_FILE + " works again after " +
+                             std::to_string(failureStreak_) + " failed attempts");
+    }
+    failureStreak_ = 0;
+    retryAt_ = 0;
+    noticeRaised_ = false;
+}
+
 void DataController::SaveMap(int mapId) {
+    SaveMap(mapId, nullptr);
+}
+
+void DataController::SaveMap(int mapId, std::shared_ptr<SaveWriter::Round> round) {
     if (!gameData_) return;
     const std::shared_ptr<MapState> map = gameData_->maps.Find(mapId);
     if (!map) return;
+    if (IsHeld(MapFileName(mapId))) return;
     std::string text;
     std::string snapshot;
     if (!mapDataBackUp.empty() && mapDataBackUpId == mapId) {
@@ -333,16 +453,18 @@ void DataController::SaveMap(int mapId) {
         text = engine::JsonRecord::ToJson(*map);
     }
     std::weak_ptr<const void> alive = alive_;
-    mapWriter_.Write(
+    writer_.Write(
         MapPath(mapId), std::move(text),
         [this, alive, mapId, snapshot = std::move(snapshot)](bool ok, const std::string& error) mutable {
             if (!alive.expired()) OnMapWritten(mapId, ok, error, std::move(snapshot));
-        });
+        },
+        std::move(round));
 }
 
 void DataController::OnMapWritten(int mapId, bool ok, const std::string& error, std::string snapshot) {
     if (ok) return;
-    engine::Log::Error("Saving " + MapFileName(mapId) + " failed: " + error);
+    // Within a spell of failing saves the record's failure answers for the round: one error per spell.
+    if (failureStreak_ == 0) engine::Log::Error("Saving " + MapFileName(mapId) + " failed: " + error);
     // The island's changes are not on the disk: they are written again with the next save instead of waiting
     // for the island's next change, and a snapshot that was not written stays the one to write.
     if (!snapshot.empty() && mapDataBackUp.empty()) {
@@ -362,17 +484,23 @@ void DataController::SaveBackUp() {
 }
 
 bool DataController::IsSaveFileName(const std::string& fileName) const {
-    // Only the folder's own ".dat" files; kept copies of unreadable saves and other folders are not saves.
-    return fileName.find('/') == std::string::npos && fileName.ends_with(".dat");
+    // Only the folder's own ".dat" files and their previous generations; kept copies of unreadable saves and
+    // other folders are not saves.
+    return fileName.find('/') == std::string::npos &&
+           (fileName.ends_with(".dat") || fileName.ends_with(".dat.prev"));
 }
 
 void DataController::SaveAllData() {
     for (const std::string& file : engine::DataFolder::ListFiles()) {
         if (!IsSaveFileName(file)) continue;
-        mapWriter_.WaitFor(engine::DataFolder::Root() / file);
+        writer_.WaitFor(engine::DataFolder::Root() / file);
         std::string error;
-        if (!engine::DataFolder::Delete(file, &error))
+        if (engine::DataFolder::Delete(file, &error)) {
+            // The player chose the cloud copy over what could not be read: it may be written again.
+            std::erase(heldFiles_, file);
+        } else {
             engine::Log::Error("Deleting " + file + " failed: " + error);
+        }
     }
     shouldSave = true;
     if (!gameData_) {
@@ -398,12 +526,16 @@ void DataController::ResetDataMap(int mapId) {
     }
     gameData_->maps.Drop(mapId);
     std::erase_if(gameData_->sideQuestStates, [mapId](const SideQuestState& s) { return s.mapId == mapId; });
-    const std::string fileName = MapFileName(mapId);
-    mapWriter_.WaitFor(MapPath(mapId));
-    if (engine::DataFolder::Exists(fileName)) {
+    // The island's previous generation goes with it, or a later load would bring the island back.
+    for (const std::string& fileName : {MapFileName(mapId), SaveWriter::PreviousName(MapFileName(mapId))}) {
+        writer_.WaitFor(engine::DataFolder::Root() / fileName);
+        if (!engine::DataFolder::Exists(fileName)) continue;
         std::string error;
-        if (!engine::DataFolder::Delete(fileName, &error))
+        if (engine::DataFolder::Delete(fileName, &error)) {
+            std::erase(heldFiles_, fileName);
+        } else {
             engine::Log::Error("Deleting " + fileName + " failed: " + error);
+        }
     }
     DataWrapperQuest::LoadSideQuestsDict();
     engine::PlayerPrefs::SetInt("map_event_1_time_end", 0);
@@ -432,7 +564,7 @@ void DataController::LoadAllMap() {
 
 std::string DataController::GetMapDataJSON(int mapId) {
     const std::string fileName = MapFileName(mapId);
-    mapWriter_.WaitFor(MapPath(mapId));
+    writer_.WaitFor(MapPath(mapId));
     LoadedText text;
     // Only an island goes to the cloud copy: text that unwraps but does not read as one counts as unreadable.
     if (ReadRecord<MapState>(fileName, "an island", text)) return std::move(*text.json);
@@ -441,7 +573,7 @@ std::string DataController::GetMapDataJSON(int mapId) {
 }
 
 void DataController::WaitForPendingWrites() {
-    mapWriter_.WaitUntilIdle();
+    writer_.WaitUntilIdle();
 }
 
 // ---- Energy regeneration ----

@@ -5,7 +5,8 @@
 #include "core/container/GameManager.h"
 #include "data/accessors/BaseDataWrapper.h"
 #include "data/records/saved/GameData.h"
-#include "data/save/MapSaveQueue.h"
+#include "data/save/SaveWriter.h"
+#include "engine/base/Event.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/WeakRef.h"
 
@@ -29,6 +30,12 @@ public:
     static constexpr const char* ENERGY_ID = "ss_000";
     static constexpr float SAVE_INTERVAL = 5.0f;
     static constexpr float LANGUAGE_TASK_SECONDS = 5.0f;
+    // A read that fails (not a damaged file: the disk did not answer) is tried this many times in all.
+    static constexpr int READ_ATTEMPTS = 3;
+    // After failed saves the delayed saver waits this long in real time, doubling up to the cap; a success
+    // ends the episode. Forced saves (a pause) always try.
+    static constexpr double RETRY_FIRST_SECONDS = 1;
+    static constexpr double RETRY_MAX_SECONDS = 30;
 
     DataController();
     ~DataController() override;
@@ -42,7 +49,12 @@ public:
     // Marks the record (and with `includeMap` the current island) as changed; writes nothing.
     void SaveData(bool includeMap);
     // Writes what is dirty; `onApplicationPauseOrForce` also writes within the saver's interval and writes a
-    // pending tutorial snapshot. True when "data.dat" was written.
+    // pending tutorial snapshot. The texts are taken here; scrambling, wrapping and the writes themselves run
+    // on the ordered file worker, the current island before "data.dat" (which is not written when the island
+    // was not). True when the save started: the dirty flags are cleared and the saver's stamp moves; a write
+    // that then fails is reported on a later frame and puts them back (the tutorial snapshot it carried
+    // pending again). False when the folder took no file, while unforced saves back off after failures, or
+    // while a file of the save could not be read this run: nothing changes.
     bool CheckSaveData(bool onApplicationPauseOrForce);
     // Starts the background write of a loaded island.
     void SaveMap(int mapId);
@@ -65,11 +77,20 @@ public:
     std::string GetMapDataJSON(int mapId);
     void InitializeWrappers();
 
-    // Blocks until every island write asked for so far is on the disk (tools, tests, the end of a run).
+    // Blocks until every save write asked for so far is on the disk (tools, tests, the end of a run).
     void WaitForPendingWrites();
 
     // The save lock every island write holds.
     static std::mutex& threadLockHolder();
+
+    // Raised once per spell of failing saves, at the second failure in a row (and once when a save file
+    // could not be read, so its saves are held): the player's progress is not being saved. The interface
+    // shows its notice from it.
+    engine::Event<> progressNotSaved;
+    // Raised on the main thread when a save is on the disk whole: its island and "data.dat".
+    engine::Event<> saved;
+    // Saves that failed this run.
+    int saveFailures() const { return saveFailures_; }
 
     // The record; none before LoadData.
     GameData* gameData() const { return gameData_.get(); }
@@ -90,20 +111,39 @@ private:
         std::optional<std::string> json;
         std::string error;
         bool absent = false;
+        bool failedRead = false;   // the disk did not answer, however often asked
+        bool fromPrevious = false; // the record is the file's previous generation
     };
-    // The JSON of a save file; callers that may race a queued island write wait for it first.
+    // The JSON of one save file; callers that may race a queued island write wait for it first.
     LoadedText ReadSaveFile(const std::string& fileName);
-    // The record a save file holds. None when the file is absent (`text.absent`) or does not read as `what`
-    // (`text.error`); `text` keeps the file's JSON.
+    // The record a save file holds: the file's own, or when that is damaged, not a file, or does not read,
+    // its previous generation (one line logged). None when both are absent (`text.absent`) or neither reads
+    // as `what` (`text.error`); `text` keeps the JSON read. A damaged file is kept aside; one that could not
+    // be read is held: it is not written this run.
     template <class Record>
     std::optional<Record> ReadRecord(const std::string& fileName, const char* what, LoadedText& text);
-    // Keeps an unreadable save beside the others under a name no loader or cleaner picks up.
-    void KeepUnreadableFile(const std::string& fileName);
+    // Keeps an unreadable save beside the others under a name no loader or cleaner picks up (`reason` in it).
+    void KeepUnreadableFile(const std::string& fileName, const char* reason = "corrupt");
+    // A save file that could not be read is not written over this run.
+    void Hold(const std::string& fileName, const std::string& error);
+    bool IsHeld(const std::string& fileName) const;
+    void NoteSaveFailure(const std::string& error);
+    void NoteSaveSuccess();
+    double RealNow() const;
+    void SaveMap(int mapId, std::shared_ptr<SaveWriter::Round> round);
     void ReportLoadError(const std::string& message);
     std::filesystem::path MapPath(int mapId) const;
     bool IsSaveFileName(const std::string& fileName) const;
 
     void OnMapWritten(int mapId, bool ok, const std::string& error, std::string snapshot);
+    // What a write of "data.dat" puts back when it fails.
+    struct RecordWrite {
+        uint64_t sequence = 0;
+        std::string snapshot; // the tutorial snapshot it carried, if any
+        bool withMap = false;
+        double stamp = 0; // the saver's stamp before it
+    };
+    void OnRecordWritten(bool ok, const std::string& error, RecordWrite write);
 
     void EnergyCatchUp();
     void EnergyTick();
@@ -114,7 +154,15 @@ private:
     engine::Routine DailyLevelReport(std::weak_ptr<const void> alive);
 
     std::unique_ptr<GameData> gameData_;
-    MapSaveQueue mapWriter_;
+    std::string loadedFrom_; // the file the record came from: "data.dat", its previous generation, or none
+    SaveWriter writer_;
+    uint64_t recordWrites_ = 0; // writes of "data.dat" started
+    std::vector<std::string> heldFiles_;
+    bool heldReported_ = false;
+    int failureStreak_ = 0;
+    double retryAt_ = 0; // real seconds before which unforced saves wait
+    int saveFailures_ = 0;
+    bool noticeRaised_ = false;
     // Routines and completions reach this manager through it; they end once it is gone.
     std::shared_ptr<const void> alive_;
 };

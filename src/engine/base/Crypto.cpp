@@ -1,6 +1,8 @@
 // Cryptographic helpers through OpenSSL and libuuid.
 #include "engine/base/Crypto.h"
 
+#include <array>
+
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
@@ -33,6 +35,23 @@ std::string Crypto::HexLower(std::span<const std::uint8_t> bytes) {
         out.push_back(kHex[b & 0xF]);
     }
     return out;
+}
+
+std::uint32_t Crypto::Crc32(std::string_view bytes) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char ch : bytes)
+        crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFFu] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
 }
 
 std::string Crypto::Sha256Hex(std::string_view bytes) {

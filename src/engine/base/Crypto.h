@@ -1,4 +1,5 @@
-// Cryptographic helpers through OpenSSL and libuuid: random bytes, SHA-256, GUID text, base64.
+// Cryptographic helpers through OpenSSL and libuuid: random bytes, SHA-256, GUID text, base64; and the
+// CRC-32 checksum of save files.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,9 @@ public:
     // Standard alphabet with padding; none for any other text.
     static std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text);
     static std::string HexLower(std::span<const std::uint8_t> bytes);
+    // The CRC-32 of zlib and PNG (reflected polynomial 0xEDB88320): every flipped bit and every burst of up
+    // to 32 changes it. For catching damage, not tampering.
+    static std::uint32_t Crc32(std::string_view bytes);
 };
 
 } // namespace engine

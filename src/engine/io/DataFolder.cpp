@@ -1,8 +1,13 @@
 // The application's persistent data folder.
 #include "engine/io/DataFolder.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "BuildSettings.h"
 #include "engine/base/Log.h"
@@ -21,6 +26,30 @@ std::mutex& RootMutex() {
 std::optional<DataFolder::Path>& RootSlot() {
     static std::optional<DataFolder::Path> root;
     return root;
+}
+
+// The lock this process holds: the folder and the open lock file (closing it releases the lock).
+struct HeldLock {
+    DataFolder::Path folder;
+    int handle = -1;
+};
+HeldLock& Held() {
+    static HeldLock held;
+    return held;
+}
+
+// Kept copies: the first free name of `base`, `base-2`, `base-3`... The search is bounded; running out
+// is reported apart from a failed write.
+constexpr int kMaxCopies = 10000;
+std::optional<std::string> FreeCopyName(const std::string& base) {
+    for (int n = 1; n <= kMaxCopies; ++n) {
+        std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+        const auto path = DataFolder::Resolve(name);
+        if (!path) return std::nullopt;
+        if (FileSystem::Instance().KindOf(*path) == FileSystem::Kind::Absent) return name;
+    }
+    Log::Error("No free name left to keep a copy as " + base + " (" + std::to_string(kMaxCopies) + " taken)");
+    return std::nullopt;
 }
 
 bool Inside(const DataFolder::Path& path, const DataFolder::Path& root) {
@@ -90,7 +119,49 @@ void DataFolder::SetRoot(const Path& root) {
         std::lock_guard lock(RootMutex());
         RootSlot() = normal;
     }
-    RemoveLeftoverTemporaries(normal);
+    std::string error;
+    // Another process's temporary files are its writes in progress: they are left alone.
+    if (Lock(normal, &error)) {
+        RemoveLeftoverTemporaries(normal);
+    } else {
+        Log::Warning(error);
+    }
+}
+
+bool DataFolder::Lock(const Path& root, std::string* error) {
+    const Path folder = std::filesystem::absolute(root).lexically_normal();
+    HeldLock& held = Held();
+    if (held.handle >= 0 && held.folder == folder) return true;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const Path file = folder / FileSystem::kLockFileName;
+    const int handle = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (handle < 0) {
+        if (error)
+            *error =
+                "cannot open the lock of the data folder " + folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        ::close(handle);
+        if (error) {
+            *error =
+                code == EWOULDBLOCK
+                    ? "the data folder " + folder.string() + " is in use by another running copy of the game"
+                    : "cannot lock the data folder " + folder.string() + ": " + std::strerror(code);
+        }
+        return false;
+    }
+    // One folder at a time: the previous one is free again.
+    if (held.handle >= 0) ::close(held.handle);
+    held = {folder, handle};
+    return true;
+}
+
+bool DataFolder::HoldsLock() {
+    const HeldLock& held = Held();
+    return held.handle >= 0 && held.folder == Root();
 }
 
 std::optional<DataFolder::Path> DataFolder::Resolve(const Path& relative) {
@@ -140,6 +211,43 @@ bool DataFolder::Delete(const Path& relative, std::string* error) {
 bool DataFolder::Exists(const Path& relative) {
     auto path = SettledPath(relative, nullptr);
     return path && FileSystem::Instance().Exists(*path);
+}
+
+FileSystem::Kind DataFolder::KindOf(const Path& relative) {
+    auto path = SettledPath(relative, nullptr);
+    return path ? FileSystem::Instance().KindOf(*path) : FileSystem::Kind::Absent;
+}
+
+std::optional<std::string> DataFolder::KeepAside(const Path& relative, const std::string& copyName) {
+    const auto from = SettledPath(relative, nullptr);
+    if (!from) return std::nullopt;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto name = FreeCopyName(copyName);
+        if (!name) return std::nullopt;
+        std::string error;
+        auto& fs = FileSystem::Instance();
+        if (fs.RenameNoReplace(*from, Root() / *name, error)) {
+            fs.FlushFolder(Root(), error);
+            return name;
+        }
+        if (fs.KindOf(Root() / *name) == FileSystem::Kind::Absent) {
+            Log::Error("Could not keep " + relative.string() + " as " + *name + ": " + error);
+            return std::nullopt;
+        }
+        // Taken between the look and the rename: the next free name.
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> DataFolder::KeepCopy(const std::string& copyName, std::string_view bytes) {
+    const auto name = FreeCopyName(copyName);
+    if (!name) return std::nullopt;
+    std::string error;
+    if (!Write(*name, bytes, &error)) {
+        Log::Error("Could not keep a copy as " + *name + ": " + error);
+        return std::nullopt;
+    }
+    return name;
 }
 
 std::vector<std::string> DataFolder::ListFiles() {

@@ -66,19 +66,52 @@ bool FileSystem::IsTemporaryName(const std::string& fileName) {
 }
 
 bool FileSystem::WriteAtomically(const Path& path, std::string_view bytes, std::string& error) {
+    const auto write = BeginAtomicWrite(path, error);
+    return write && FinishAtomicWrite(*write, bytes, error);
+}
+
+std::optional<FileSystem::AtomicWrite> FileSystem::BeginAtomicWrite(const Path& path, std::string& error) {
     const Path folder = path.parent_path().empty() ? Path(".") : path.parent_path();
-    if (!CreateFolders(folder, error)) return false;
-    const Path temporary = folder / (std::string(kTemporaryPrefix) + TemporarySuffix());
-    int handle = CreateExclusive(temporary, error);
-    if (handle < 0) return false;
+    if (!CreateFolders(folder, error)) return std::nullopt;
+    AtomicWrite write;
+    write.path = path;
+    write.temporary = folder / (std::string(kTemporaryPrefix) + TemporarySuffix());
+    write.handle = CreateExclusive(write.temporary, error);
+    if (write.handle < 0) return std::nullopt;
+    return write;
+}
+
+void FileSystem::AbandonAtomicWrite(const AtomicWrite& write) {
+    std::string ignored;
+    Close(write.handle, ignored);
+    Remove(write.temporary, ignored);
+}
+
+bool FileSystem::FinishAtomicWrite(const AtomicWrite& write, std::string_view bytes, std::string& error,
+                                   const Path* keepPrevious) {
+    const Path& path = write.path;
+    const Path& temporary = write.temporary;
+    const Path folder = path.parent_path().empty() ? Path(".") : path.parent_path();
+    const int handle = write.handle;
     std::string ignored;
     if (!Write(handle, bytes, error) || !Flush(handle, error)) {
         Close(handle, ignored);
         Remove(temporary, ignored);
         return false;
     }
-    if (!Close(handle, error) || !Rename(temporary, path, error)) {
+    if (!Close(handle, error)) {
         Remove(temporary, ignored);
+        return false;
+    }
+    const bool keep = keepPrevious != nullptr && KindOf(path) == Kind::File;
+    if (keep && !Rename(path, *keepPrevious, error)) {
+        Remove(temporary, ignored);
+        return false;
+    }
+    if (!Rename(temporary, path, error)) {
+        Remove(temporary, ignored);
+        // The file in place goes back where it was, so a failure (unlike a crash) never leaves it missing.
+        if (keep) Rename(*keepPrevious, path, ignored);
         return false;
     }
     // The new file is complete and in place; a folder that cannot be flushed only risks the rename
@@ -129,6 +162,27 @@ bool FileSystem::Rename(const Path& from, const Path& to, std::string& error) {
         return false;
     }
     return true;
+}
+
+FileSystem::Kind FileSystem::KindOf(const Path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Kind::Absent : Kind::Other;
+    return S_ISREG(info.st_mode) ? Kind::File : Kind::Other;
+}
+
+bool FileSystem::RenameNoReplace(const Path& from, const Path& to, std::string& error) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        error = Describe("cannot rename to", to, errno);
+        return false;
+    }
+    // A file system without the flag: one process holds the data folder, so looking first is enough.
+    if (KindOf(to) != Kind::Absent) {
+        error = "cannot rename to " + to.string() + ": something is there";
+        return false;
+    }
+    return Rename(from, to, error);
 }
 
 bool FileSystem::FlushFolder(const Path& folder, std::string& error) {
@@ -212,7 +266,8 @@ std::vector<FileSystem::Path> FileSystem::ListFiles(const Path& folder, int maxD
         if (maxDepth >= 0 && it.depth() >= maxDepth && it->is_directory(entry))
             it.disable_recursion_pending();
         if (!it->is_regular_file(entry)) continue;
-        if (IsTemporaryName(it->path().filename().string())) continue;
+        const std::string name = it->path().filename().string();
+        if (IsTemporaryName(name) || name == kLockFileName) continue;
         files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());

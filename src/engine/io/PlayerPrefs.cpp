@@ -24,6 +24,7 @@ struct Store {
     std::map<std::string, Value, std::less<>> values;
     std::optional<std::filesystem::path> loadedFrom;
     bool dirty = false;
+    int failedSaves = 0; // in a row; a full disk is logged once, not at every try
 };
 
 Store& TheStore() {
@@ -34,6 +35,7 @@ Store& TheStore() {
 void LoadLocked(Store& store) {
     store.values.clear();
     store.dirty = false;
+    store.failedSaves = 0;
     store.loadedFrom = DataFolder::Root();
     if (!DataFolder::Exists(PlayerPrefs::kFileName)) return;
     std::string error;
@@ -44,12 +46,10 @@ void LoadLocked(Store& store) {
         if (doc.is_discarded() || !doc.is_object()) error = "not a preferences file";
     }
     if (!text || !error.empty()) {
-        // Keep what could not be read: it may be the player's settings, worth a look by hand.
+        // Keep what could not be read: it may be the player's settings, worth a look by hand. A second
+        // unreadable file gets a name of its own instead of taking the first copy's place.
         Log::Error("Player preferences unreadable (" + error + "); starting empty, the file is kept aside");
-        std::string copyError;
-        if (text &&
-            !DataFolder::Write(std::string(PlayerPrefs::kFileName) + ".unreadable", *text, &copyError))
-            Log::Error("Could not keep the unreadable preferences: " + copyError);
+        if (text) DataFolder::KeepCopy(std::string(PlayerPrefs::kFileName) + ".unreadable", *text);
         return;
     }
     auto section = [&](const char* name) -> const nlohmann::json* {
@@ -213,9 +213,15 @@ bool PlayerPrefs::Save() {
     std::string text = doc.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace);
     std::string error;
     if (!DataFolder::Write(kFileName, text, &error)) {
-        Log::Error("Saving player preferences failed: " + error);
+        if (store.failedSaves++ == 0)
+            Log::Error("Saving player preferences failed: " + error +
+                       "; it is tried again, quietly until it works");
         return false;
     }
+    if (store.failedSaves > 0)
+        Log::Warning("Saving player preferences works again after " + std::to_string(store.failedSaves) +
+                     " failed attempts");
+    store.failedSaves = 0;
     store.dirty = false;
     return true;
 }

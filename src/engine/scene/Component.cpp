@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneChanges.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (gameObject_ != nullptr) gameObject_->NoteChange(SceneChange::kStructure);
     if (Engine::HasCurrent() && gameObject_) Engine::Current().OnComponentEnabledChanged(this);
 }
 

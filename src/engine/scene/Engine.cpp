@@ -134,6 +134,8 @@ void Engine::Step(double dt) {
     RunSceneOps();
     FlushDestroyed();
     RunHooks(FramePhase::EndFrame);
+    // Caches hear of the frame's changes at the latest here, so notes never pile up over frames.
+    changes_.Deliver();
     inFrame_ = false;
 }
 
@@ -510,6 +512,7 @@ void Engine::DestroyNow(Object* object) {
     c->destroyed_ = true;
     c->StopAllCoroutines();
     componentsDirty_ = true;
+    if (owner) owner->NoteChange(SceneChange::kStructure);
     if (owner) {
         auto& list = owner->components_;
         auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
@@ -546,6 +549,7 @@ void Engine::DestroyGameObjectTree(GameObject* go, bool wasActive) {
             objects.push_back(child.get());
     }
     componentsDirty_ = true;
+    if (go->parent_ != nullptr) go->parent_->NoteChange(SceneChange::kStructure);
     // Detach: the tree stays alive in the graveyard until the component lists forget it.
     auto& siblings = go->parent_ ? go->parent_->children_ : go->scene_->roots_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [go](const auto& s) { return s.get() == go; });

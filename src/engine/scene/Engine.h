@@ -4,6 +4,7 @@
 #include "engine/base/Event.h"
 #include "engine/scene/EngineService.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/SceneChanges.h"
 
 #include <cstdint>
 #include <functional>
@@ -75,6 +76,9 @@ public:
         }
         return nullptr;
     }
+
+    // What moved or changed shape since the caches last looked (shapes, the interface's lists).
+    SceneChanges& sceneChanges() { return changes_; }
 
     // Application notices.
     Event<bool>& pauseNotice() { return pauseNotice_; }
@@ -226,6 +230,7 @@ private:
     std::vector<SceneOp> sceneOps_;
     std::vector<PendingInstantiate> pendingInstantiates_;
 
+    SceneChanges changes_;
     Event<bool> pauseNotice_;
     Event<> quitNotice_;
     Event<const std::string&> sceneLoaded_;

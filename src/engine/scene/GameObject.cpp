@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneChanges.h"
 
 #include <algorithm>
 
@@ -13,7 +14,13 @@ GameObject::GameObject(std::string name)
     : Object(std::move(name))
     , transform_(this) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (changeSlot_ >= 0 && Engine::HasCurrent()) Engine::Current().sceneChanges().Forget(*this);
+}
+
+void GameObject::NoteChange(uint8_t kinds) {
+    if (Engine::HasCurrent()) Engine::Current().sceneChanges().Note(*this, kinds);
+}
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
     auto object = std::make_shared<GameObject>(std::move(name));
@@ -27,6 +34,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
         raw->scene_ = scene;
         scene->roots_.push_back(std::move(object));
     }
+    raw->NoteChange(SceneChange::kStructure);
     return raw;
 }
 
@@ -36,6 +44,7 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
     raw->SetName(name());
     raw->sequence_ = Engine::Current().NextSequence();
     components_.push_back(std::move(component));
+    NoteChange(SceneChange::kStructure);
     Engine::Current().OnComponentAttached(raw);
 }
 
@@ -44,6 +53,7 @@ void GameObject::SetActive(bool active) {
     activeSelf_ = active;
     const bool before = activeInHierarchy_;
     UpdateActiveInHierarchy();
+    NoteChange(SceneChange::kStructure);
     if (before == activeInHierarchy_ || !Engine::HasCurrent()) return;
     if (activeInHierarchy_) {
         Engine::Current().OnActivated(this);
@@ -75,6 +85,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (it == siblings.end()) return;
     self = std::move(*it);
     siblings.erase(it);
+    // The branch it leaves changed shape as much as the one it joins.
+    if (parent_ != nullptr) parent_->NoteChange(SceneChange::kStructure);
 
     const bool before = activeInHierarchy_;
     parent_ = newParent;
@@ -86,6 +98,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         oldScene->roots_.push_back(std::move(self));
     }
     if (worldPositionStays) transform_.SetPosition(world);
+    NoteChange(SceneChange::kStructure | SceneChange::kMoved | SceneChange::kScaled);
     UpdateActiveInHierarchy();
     if (before != activeInHierarchy_ && Engine::HasCurrent()) {
         if (activeInHierarchy_) {
@@ -123,6 +136,7 @@ void GameObject::SetSiblingIndex(int index) {
     siblings.erase(siblings.begin() + current);
     const auto target = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(target), std::move(self));
+    NoteChange(SceneChange::kStructure);
 }
 
 void GameObject::SetAsLastSibling() {
@@ -163,6 +177,7 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
     roots.erase(it);
     r->scene_ = survivors;
     survivors->roots_.push_back(std::move(self));
+    r->NoteChange(SceneChange::kStructure);
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {

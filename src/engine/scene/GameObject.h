@@ -5,6 +5,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,6 +106,10 @@ public:
     // Moves this object's root to the scene that survives scene loads.
     static void DontDestroyOnLoad(GameObject* object);
 
+    // Notes a change of this object for the running engine's caches (SceneChange kinds); the kernel's
+    // own operations and the transform's writes call it.
+    void NoteChange(uint8_t kinds);
+
     template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_) {
@@ -118,6 +123,7 @@ public:
 private:
     friend class Engine;
     friend class Scene;
+    friend class SceneChanges;
     void Attach(std::shared_ptr<Component> component);
     void UpdateActiveInHierarchy();
 
@@ -130,6 +136,9 @@ private:
     bool activeInHierarchy_ = true;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    // Its place in the engine's change notes (-1: not noted) and the kinds noted so far.
+    int32_t changeSlot_ = -1;
+    uint8_t changeKinds_ = 0;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/scene/Transform.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneChanges.h"
 
 #include <cmath>
 #include <numbers>
@@ -16,6 +17,25 @@ Vector3 Rotate(Vector3 v, float degrees) {
     return {static_cast<float>(v.x * c - v.y * s), static_cast<float>(v.x * s + v.y * c), v.z};
 }
 } // namespace
+
+LocalVector3& LocalVector3::operator=(const Vector3& value) {
+    if (static_cast<const Vector3&>(*this) == value) return *this;
+    Vector3::operator=(value);
+    owner_->MarkChanged(this == &owner_->localScale);
+    return *this;
+}
+
+LocalFloat& LocalFloat::operator=(float value) {
+    // A NaN is a change every time: it never equals what was there.
+    if (value_ == value) return *this;
+    value_ = value;
+    owner_->MarkChanged(false);
+    return *this;
+}
+
+void Transform::MarkChanged(bool scaled) {
+    owner_->NoteChange(scaled ? SceneChange::kMoved | SceneChange::kScaled : SceneChange::kMoved);
+}
 
 Transform* Transform::parent() const {
     GameObject* p = owner_->parent();
@@ -35,7 +55,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Vector3 Transform::position() const {
-    return parent() ? parent()->TransformPoint(localPosition) : localPosition;
+    return parent() ? parent()->TransformPoint(localPosition) : Vector3(localPosition);
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -43,7 +63,7 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent() ? Vector3::Scale(parent()->lossyScale(), localScale) : localScale;
+    return parent() ? Vector3::Scale(parent()->lossyScale(), localScale) : Vector3(localScale);
 }
 
 float Transform::rotationZ() const {

@@ -8,8 +8,7 @@
 
 namespace engine {
 
-namespace {
-WorldPose LocalPose(const Transform& t) {
+WorldPose WorldPose::Local(const Transform& t) {
     WorldPose local;
     double cs = 1, sn = 0;
     if (t.localRotationZ != 0) {
@@ -29,11 +28,10 @@ WorldPose LocalPose(const Transform& t) {
     local.scaleY = t.localScale.y;
     return local;
 }
-} // namespace
 
 WorldPose WorldPose::Of(const Transform& t) {
     const Transform* parent = t.parent();
-    return parent == nullptr ? LocalPose(t) : Of(*parent).Then(LocalPose(t));
+    return parent == nullptr ? Local(t) : Of(*parent).Then(Local(t));
 }
 
 WorldPose WorldPose::Then(const WorldPose& m) const {

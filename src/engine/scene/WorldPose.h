@@ -17,6 +17,9 @@ struct WorldPose {
 
     // Where the transform puts its object's space now.
     static WorldPose Of(const Transform& transform);
+    // The transform's own local values alone, for composing a branch top-down: Of(child) is
+    // Of(parent).Then(Local(child)).
+    static WorldPose Local(const Transform& transform);
     // `child` placed in this pose's space.
     WorldPose Then(const WorldPose& child) const;
 

@@ -104,20 +104,26 @@ Tween Tweens::Move(Transform& transform, Vector3 to, double duration) {
 
 Tween Tweens::MoveLocal(Transform& transform, Vector3 to, double duration) {
     return TransformTween<Vector3>(
-        transform, "localPosition", [](Transform& t) { return t.localPosition; },
+        transform, "localPosition", [](Transform& t) -> Vector3 { return t.localPosition; },
         [](Transform& t, Vector3 v) { t.localPosition = v; }, to, duration);
 }
 
 Tween Tweens::MoveLocalY(Transform& transform, float y, double duration) {
     return TransformTween<float>(
         transform, "localPosition", [](Transform& t) { return t.localPosition.y; },
-        [](Transform& t, float v) { t.localPosition.y = v; }, y, duration);
+        [](Transform& t, float v) {
+            t.localPosition = {t.localPosition.x, v, t.localPosition.z};
+        },
+        y, duration);
 }
 
 Tween Tweens::MoveLocalX(Transform& transform, float x, double duration) {
     return TransformTween<float>(
         transform, "localPosition", [](Transform& t) { return t.localPosition.x; },
-        [](Transform& t, float v) { t.localPosition.x = v; }, x, duration);
+        [](Transform& t, float v) {
+            t.localPosition = {v, t.localPosition.y, t.localPosition.z};
+        },
+        x, duration);
 }
 
 Tween Tweens::Scale(Transform& transform, float uniform, double duration) {
@@ -126,25 +132,31 @@ Tween Tweens::Scale(Transform& transform, float uniform, double duration) {
 
 Tween Tweens::Scale(Transform& transform, Vector3 to, double duration) {
     return TransformTween<Vector3>(
-        transform, "localScale", [](Transform& t) { return t.localScale; },
+        transform, "localScale", [](Transform& t) -> Vector3 { return t.localScale; },
         [](Transform& t, Vector3 v) { t.localScale = v; }, to, duration);
 }
 
 Tween Tweens::ScaleX(Transform& transform, float x, double duration) {
     return TransformTween<float>(
         transform, "localScale", [](Transform& t) { return t.localScale.x; },
-        [](Transform& t, float v) { t.localScale.x = v; }, x, duration);
+        [](Transform& t, float v) {
+            t.localScale = {v, t.localScale.y, t.localScale.z};
+        },
+        x, duration);
 }
 
 Tween Tweens::ScaleY(Transform& transform, float y, double duration) {
     return TransformTween<float>(
         transform, "localScale", [](Transform& t) { return t.localScale.y; },
-        [](Transform& t, float v) { t.localScale.y = v; }, y, duration);
+        [](Transform& t, float v) {
+            t.localScale = {t.localScale.x, v, t.localScale.z};
+        },
+        y, duration);
 }
 
 Tween Tweens::RotateZ(Transform& transform, float degrees, double duration) {
     return TransformTween<float>(
-        transform, "localRotation", [](Transform& t) { return t.localRotationZ; },
+        transform, "localRotation", [](Transform& t) -> float { return t.localRotationZ; },
         [](Transform& t, float v) { t.localRotationZ = v; }, degrees, duration);
 }
 

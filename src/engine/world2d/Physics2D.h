@@ -1,11 +1,13 @@
 // Point queries over the touch shapes of the running engine.
 //
 // Shapes are filed by where they were at the last sync. The first query after any phase of a frame
-// (and the first between frames) re-reads every shape's transform; later queries in the same phase reuse
-// it, so a shape moved after a query is found at its new place from the next phase on. Shapes added,
-// enabled or reshaped are filed at the next query whatever the phase. SyncTransforms re-reads at once;
-// autoSyncTransforms re-reads before every query (costly with many shapes). Contact notices re-read the
-// shapes of bodies every frame; shapes without a body count as scenery that moves only between queries.
+// (and the first between frames) re-reads the shapes whose transform, or an ancestor's, changed since
+// they were last read: the transform marks itself when its local values or its parent change, so the
+// cost follows what moved, not how many shapes there are. Later queries in the same phase reuse that
+// reading, so a shape moved after a query is found at its new place from the next phase on. Shapes added,
+// enabled or reshaped are filed at the next query whatever the phase. SyncTransforms re-reads every shape
+// at once, marked or not; autoSyncTransforms does so before every query (costly with many shapes).
+// Contact notices come after LateUpdate's phase, with that phase's reading.
 #pragma once
 
 #include "engine/math/Vector2.h"

@@ -6,6 +6,7 @@
 #include "engine/input/InputService.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneChanges.h"
 #include "engine/world2d/Camera.h"
 #include "engine/world2d/ContactListener2D.h"
 #include "engine/world2d/Rigidbody2D.h"
@@ -55,7 +56,10 @@ GameObject* BodyObject(Collider2D* c) {
 PhysicsWorld2D::PhysicsWorld2D() {
     Engine& engine = Engine::Current();
     engine.Service<InputService>(); // its delivery runs first, so pointer notices see this frame's input
-    // Transforms may change in any phase; the first query after a phase boundary re-reads them.
+    changesListener_ = engine.sceneChanges().Listen([this](GameObject& object, uint8_t kinds) {
+        if ((kinds & SceneChange::kMoved) != 0) OnMoved(object);
+    });
+    // Transforms may change in any phase; the first query after a phase boundary re-reads the marked ones.
     for (FramePhase phase : {FramePhase::BeginFrame, FramePhase::Input, FramePhase::AfterDispatch,
                              FramePhase::AfterUpdate, FramePhase::AfterRoutines, FramePhase::AfterInvocations,
                              FramePhase::AfterLateUpdate, FramePhase::EndFrame}) {
@@ -74,6 +78,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     if (Engine::HasCurrent()) {
         for (Engine::HookId id : hooks_)
             Engine::Current().RemoveHook(id);
+        Engine::Current().sceneChanges().Unlisten(changesListener_);
     }
 }
 
@@ -92,6 +97,7 @@ void PhysicsWorld2D::Add(Collider2D* collider) {
     entries_[static_cast<std::size_t>(slot)].collider = collider;
     entries_[static_cast<std::size_t>(slot)].transform = &collider->transform();
     collider->slot_ = slot;
+    Link(slot);
     MarkDirty(collider);
 }
 
@@ -99,11 +105,68 @@ void PhysicsWorld2D::Remove(Collider2D* collider) {
     const int slot = collider->slot_;
     if (slot < 0) return;
     Unfile(slot);
+    Unlink(slot);
     entries_[static_cast<std::size_t>(slot)] = Entry{};
     collider->slot_ = -1;
     freeSlots_.push_back(slot);
     std::erase(dirty_, slot);
+    std::erase(moved_, slot);
     std::erase(bodySlots_, slot);
+}
+
+void PhysicsWorld2D::Link(int slot) {
+    Entry& e = entries_[static_cast<std::size_t>(slot)];
+    auto [it, added] = byObject_.try_emplace(e.collider->gameObject(), slot);
+    if (!added) {
+        e.nextOnObject = it->second;
+        it->second = slot;
+    }
+}
+
+void PhysicsWorld2D::Unlink(int slot) {
+    Entry& e = entries_[static_cast<std::size_t>(slot)];
+    const auto it = byObject_.find(e.collider->gameObject());
+    if (it == byObject_.end()) return;
+    if (it->second == slot) {
+        if (e.nextOnObject < 0) {
+            byObject_.erase(it);
+        } else {
+            it->second = e.nextOnObject;
+        }
+    } else {
+        for (int at = it->second; at >= 0;) {
+            Entry& before = entries_[static_cast<std::size_t>(at)];
+            if (before.nextOnObject == slot) {
+                before.nextOnObject = e.nextOnObject;
+                break;
+            }
+            at = before.nextOnObject;
+        }
+    }
+    e.nextOnObject = -1;
+}
+
+void PhysicsWorld2D::OnMoved(const GameObject& object) {
+    if (byObject_.empty()) return;
+    // Everything below a moved object moved with it.
+    auto& stack = walk_;
+    stack.assign(1, &object);
+    while (!stack.empty()) {
+        const GameObject* go = stack.back();
+        stack.pop_back();
+        if (const auto it = byObject_.find(go); it != byObject_.end()) {
+            for (int slot = it->second; slot >= 0;) {
+                Entry& e = entries_[static_cast<std::size_t>(slot)];
+                if (!e.moved) {
+                    e.moved = true;
+                    moved_.push_back(slot);
+                }
+                slot = e.nextOnObject;
+            }
+        }
+        for (const auto& child : go->children())
+            stack.push_back(child.get());
+    }
 }
 
 void PhysicsWorld2D::MarkDirty(Collider2D* collider) {
@@ -137,21 +200,52 @@ void PhysicsWorld2D::SyncDirty() {
 
 void PhysicsWorld2D::SyncAll() {
     SyncDirty();
+    for (int slot : moved_)
+        entries_[static_cast<std::size_t>(slot)].moved = false;
+    moved_.clear();
     for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
         if (entries_[slot].collider != nullptr) Refile(static_cast<int>(slot), false);
     }
     syncedEpoch_ = epoch_;
 }
 
-void PhysicsWorld2D::SyncBodies() {
+void PhysicsWorld2D::SyncChanged() {
+    if (Engine::HasCurrent()) Engine::Current().sceneChanges().Deliver();
     SyncDirty();
-    for (int slot : bodySlots_)
-        Refile(slot, false);
+    const auto slots = std::move(moved_);
+    moved_.clear();
+    for (int slot : slots) {
+        Entry& e = entries_[static_cast<std::size_t>(slot)];
+        if (!e.moved) continue;
+        e.moved = false;
+        if (e.collider != nullptr) Refile(slot, false);
+    }
+#ifndef NDEBUG
+    CheckUnmarkedMoves();
+#endif
+    syncedEpoch_ = epoch_;
+}
+
+void PhysicsWorld2D::CheckUnmarkedMoves() {
+    for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
+        const Entry& e = entries_[slot];
+        if (e.collider == nullptr || !e.filed || WorldPose::Of(*e.transform) == e.pose) continue;
+        const int id = e.collider->gameObject()->GetInstanceID();
+        if (std::find(unmarkedReported_.begin(), unmarkedReported_.end(), id) == unmarkedReported_.end()) {
+            unmarkedReported_.push_back(id);
+            Log::Error("The transform of '" + e.collider->gameObject()->name() +
+                       "' changed without a change mark (a member written in place): write the whole value "
+                       "or call MarkChanged, or release builds query its shape at its old place");
+        }
+        Refile(static_cast<int>(slot), false);
+    }
 }
 
 void PhysicsWorld2D::EnsureSynced() {
-    if (autoSync || syncedEpoch_ != epoch_)
+    if (autoSync)
         SyncAll();
+    else if (syncedEpoch_ != epoch_)
+        SyncChanged();
     else
         SyncDirty();
 }
@@ -168,10 +262,42 @@ void PhysicsWorld2D::Refile(int slot, bool force) {
         (static_cast<double>(range.x1) - range.x0 + 1) * (static_cast<double>(range.y1) - range.y0 + 1);
     const bool large = !(count <= kMaxBuckets); // also when the bounds are not numbers
     if (e.filed && e.large == large && (large || e.range == range)) return;
+    if (e.filed && !e.large && !large) {
+        // A small move shifts the range by a row or a column: only the buckets it leaves and enters change.
+        const Range old = e.range;
+        auto inside = [](const Range& r, int32_t x, int32_t y) {
+            return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1;
+        };
+        for (int32_t x = old.x0; x <= old.x1; ++x) {
+            for (int32_t y = old.y0; y <= old.y1; ++y) {
+                if (!inside(range, x, y)) RemoveFromBucket(Key(x, y), slot);
+            }
+        }
+        for (int32_t x = range.x0; x <= range.x1; ++x) {
+            for (int32_t y = range.y0; y <= range.y1; ++y) {
+                if (!inside(old, x, y)) buckets_[Key(x, y)].push_back(slot);
+            }
+        }
+        e.range = range;
+        return;
+    }
     Unfile(slot);
     e.range = range;
     e.large = large;
     File(slot);
+}
+
+void PhysicsWorld2D::RemoveFromBucket(uint64_t key, int slot) {
+    const auto it = buckets_.find(key);
+    if (it == buckets_.end()) return;
+    auto& list = it->second;
+    const auto at = std::find(list.begin(), list.end(), slot);
+    if (at != list.end()) {
+        *at = list.back();
+        list.pop_back();
+    }
+    // An emptied bucket stays: moving shapes come back to the same cells, and re-making its list would cost
+    // an allocation each time.
 }
 
 void PhysicsWorld2D::File(int slot) {
@@ -194,17 +320,8 @@ void PhysicsWorld2D::Unfile(int slot) {
         std::erase(large_, slot);
     } else {
         for (int32_t x = e.range.x0; x <= e.range.x1; ++x) {
-            for (int32_t y = e.range.y0; y <= e.range.y1; ++y) {
-                const auto it = buckets_.find(Key(x, y));
-                if (it == buckets_.end()) continue;
-                auto& list = it->second;
-                const auto at = std::find(list.begin(), list.end(), slot);
-                if (at != list.end()) {
-                    *at = list.back();
-                    list.pop_back();
-                }
-                if (list.empty()) buckets_.erase(it);
-            }
+            for (int32_t y = e.range.y0; y <= e.range.y1; ++y)
+                RemoveFromBucket(Key(x, y), slot);
         }
     }
     e.filed = false;
@@ -246,7 +363,8 @@ void PhysicsWorld2D::QueryPoint(Vector2 point, QueryTriggers triggers, int32_t l
 }
 
 void PhysicsWorld2D::EvaluateContacts() {
-    SyncBodies();
+    // The phase just changed: this is its first reading, the same a query would make.
+    EnsureSynced();
     std::map<std::pair<int, int>, Contact> now;
     std::vector<int> candidates;
     for (int slot : bodySlots_) {

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class GameObject;
 class Rigidbody2D;
 
 class PhysicsWorld2D : public EngineService {
@@ -34,11 +35,14 @@ public:
     void Remove(Collider2D* collider);
     void MarkDirty(Collider2D* collider);
 
-    // Re-reads every shape's transform (and re-files the ones that moved). Contacts re-read only the
-    // shapes of bodies: other shapes are scenery, re-read when a query needs them.
+    // Re-reads every shape's transform (and re-files the ones that moved), marked or not.
     void SyncAll();
-    // Syncs when a frame phase has passed since the last sync (or always, with autoSync); otherwise files
-    // only new and edited shapes.
+    // Re-reads the shapes whose transform, or an ancestor's, was marked changed since they were last read
+    // (Transform's change marks), and files new and edited ones: the cost follows what moved, not what
+    // exists.
+    void SyncChanged();
+    // SyncChanged when a frame phase has passed since the last one (SyncAll every time, with autoSync);
+    // otherwise files only new and edited shapes.
     void EnsureSynced();
     void QueryPoint(Vector2 point, QueryTriggers triggers, int32_t layerMask, std::vector<Collider2D*>& out);
     void EvaluateContacts();
@@ -61,6 +65,8 @@ private:
         bool large = false;
         bool filed = false;
         bool dirty = false;
+        bool moved = false;    // on moved_
+        int nextOnObject = -1; // the next shape of the same object
         Rigidbody2D* body = nullptr;
     };
     struct Contact {
@@ -72,17 +78,29 @@ private:
     }
     void SyncDirty();
     void Refile(int slot, bool force);
-    void SyncBodies();
+    // A transform was marked changed: every shape at or below its object is re-read at the next sync.
+    void OnMoved(const GameObject& object);
+    void Link(int slot);
+    void Unlink(int slot);
+    // Debug builds: a shape whose transform changed without a mark (a member written in place) is found,
+    // reported once and re-read, so tests catch what a release build would file at its old place.
+    void CheckUnmarkedMoves();
     void File(int slot);
+    void RemoveFromBucket(uint64_t key, int slot);
     void Unfile(int slot);
     void TestCandidate(int slot, Vector2 point, QueryTriggers triggers, int32_t layerMask,
                        std::vector<Collider2D*>& out) const;
 
     std::vector<HookId> hooks_;
+    HookId changesListener_ = 0;
     uint64_t epoch_ = 1, syncedEpoch_ = 0; // a new epoch at every frame phase
     std::vector<Entry> entries_;
     std::vector<int> freeSlots_;
     std::vector<int> dirty_;
+    std::vector<int> moved_;
+    std::unordered_map<const GameObject*, int> byObject_; // the first shape of each object
+    std::vector<const GameObject*> walk_;                 // OnMoved's stack, kept between calls
+    std::vector<int> unmarkedReported_;                   // instance ids, debug builds
     std::unordered_map<uint64_t, std::vector<int>> buckets_;
     std::vector<int> large_;
     std::vector<int> bodySlots_;

@@ -5,9 +5,8 @@
 #include "data/records/saved/GameData.h"
 #include "data/records/saved/MapState.h"
 #include "data/records/saved/ResourceState.h"
-#include "data/records/sheets/ResourceData.h"
 #include "data/save/SaveFile.h"
-#include "data/tables/ConfigWrapperResource.h"
+#include "engine/io/FileSystem.h"
 #include "engine/serial/JsonRecord.h"
 #include "ui/framework/Notify.h"
 #include "ui/panels/InventoryUI.h"
@@ -215,6 +214,30 @@ TEST_F(Simulation, APopupThatCannotOpenStopsTheScriptWithItsLine) {
         EXPECT_FALSE(simulation.Run()) << c.script;
         EXPECT_NE(simulation.error().find(c.error), std::string::npos) << simulation.error();
     }
+}
+
+TEST_F(Simulation, SavesThatKeepFailingAreCountedInTheSummary) {
+    PreparedFolder folder;
+    folder.WriteSave(PreparedSave(true));
+    // A full disk: no new file can be made, so no save gets past its first step.
+    class FullDisk : public engine::FileSystem {
+    public:
+        int CreateExclusive(const Path&, std::string& error) override {
+            error = "no space left on device";
+            return -1;
+        }
+    } disk;
+    engine::FileSystem::SetInstance(&disk);
+    const auto summary = RunOn(folder.path, 130);
+    engine::FileSystem::SetInstance(nullptr);
+    if (!summary.contains("level")) GTEST_SKIP() << "the splash scene does not start the saved-data manager";
+    ASSERT_TRUE(summary.contains("saveFailures")) << summary.dump();
+    EXPECT_GE(summary["saveFailures"].get<int>(), 1) << "the energy granted at 120 s could not be saved";
+    std::ifstream in(folder.path / "data.dat", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto json = game::SaveFile::Decode(bytes);
+    ASSERT_TRUE(json) << "the save in place is untouched";
+    EXPECT_EQ(engine::JsonRecord::FromJson<game::GameData>(*json)->level, 6);
 }
 
 TEST_F(Simulation, TappingTheFirstBridgeAndDeliveringItsRowOpensTheZoneBehindIt) {

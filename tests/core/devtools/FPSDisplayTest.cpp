@@ -35,21 +35,21 @@ TEST_F(FPSDisplayTest, WritesTheAverageOfEachIntervalAndFreezesWhilePaused) {
     auto* display = go->AddComponent<FPSDisplay>();
     display->txtFPS = text;
     Frames(1);
-    EXPECT_TRUE(text->text.empty()) << "nothing before the first interval ends";
+    EXPECT_TRUE(text->text->empty()) << "nothing before the first interval ends";
     engine.RunSeconds(0.5);
     EXPECT_EQ(text->text, "60.00 FPS");
     EXPECT_EQ(text->color, FPSDisplay::SMOOTH_COLOR);
 
     // Slowed time still measures real frames; stopped time measures nothing and writes nothing.
     engine::Time::SetTimeScale(0.5);
-    text->text.clear();
+    text->text = std::string();
     engine.RunSeconds(1.1); // one interval of game time is a second of real time
     EXPECT_EQ(text->text, "60.00 FPS");
     engine::Time::SetTimeScale(0);
-    text->text.clear();
+    text->text = std::string();
     const int32_t counted = display->frames;
     engine.RunSeconds(2);
-    EXPECT_TRUE(text->text.empty());
+    EXPECT_TRUE(text->text->empty());
     EXPECT_EQ(display->frames, counted) << "paused frames are not counted";
 }
 

@@ -61,7 +61,7 @@ TEST_F(WidgetsTest, SpriteRowPlacesActiveChildrenByAlignment) {
         layout->reverseArrangement = c.reverse;
         Frames(1);
         for (std::size_t i = 0; i < children.size(); ++i) {
-            const auto p = children[i]->transform().localPosition;
+            const engine::Vector3 p = children[i]->transform().localPosition;
             EXPECT_FLOAT_EQ(p.x, c.xs[i]) << c.name << ", child " << i;
             EXPECT_FLOAT_EQ(p.y, c.y) << c.name << ", child " << i;
             EXPECT_FLOAT_EQ(p.z, 7) << c.name << ": the child keeps its world depth";

@@ -60,7 +60,7 @@ TEST_F(DataControllerTest, AFreshInstallStartsANewGameAndWritesNothingUntilTheFi
 
     controller->SaveData(true);
     Frames(1);
-    EXPECT_EQ(Written(), (std::vector<std::string>{"data.dat", "MAP_1.dat"}));
+    EXPECT_EQ(Written(), (std::vector<std::string>{"MAP_1.dat", "data.dat"}));
     auto saved = ReadSave<GameData>("data.dat");
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->inventory[0].count, 70);
@@ -217,7 +217,7 @@ TEST_F(DataControllerTest, AnIslandChangeIsWrittenEvenWhenALaterChangeLeavesItOu
     controller->SaveData(true);
     controller->SaveData(false);
     Frames(1);
-    EXPECT_EQ(Written(), (std::vector<std::string>{"data.dat", "MAP_1.dat"}));
+    EXPECT_EQ(Written(), (std::vector<std::string>{"MAP_1.dat", "data.dat"}));
     EXPECT_FALSE(controller->shouldSave);
     EXPECT_FALSE(controller->shouldSaveMap);
 }
@@ -245,7 +245,7 @@ TEST_F(DataControllerTest, APauseWritesAtOnceAndWritesThePendingSnapshot) {
     EXPECT_TRUE(Written().empty()) << "while a snapshot is pending only a forced write writes";
 
     engine.SetPaused(true);
-    EXPECT_EQ(Written(), (std::vector<std::string>{"data.dat", "MAP_1.dat"}))
+    EXPECT_EQ(Written(), (std::vector<std::string>{"MAP_1.dat", "data.dat"}))
         << "within the interval, at once";
     EXPECT_EQ(ReadSave<GameData>("data.dat")->level, 4);
     EXPECT_EQ(Placed(*ReadSave<MapState>("MAP_1.dat")), 1);
@@ -256,7 +256,7 @@ TEST_F(DataControllerTest, APauseWritesAtOnceAndWritesThePendingSnapshot) {
     // Later saves write the live state again.
     controller->SaveData(true);
     PastInterval();
-    EXPECT_EQ(Written(), (std::vector<std::string>{"data.dat", "MAP_1.dat"}));
+    EXPECT_EQ(Written(), (std::vector<std::string>{"MAP_1.dat", "data.dat"}));
     EXPECT_EQ(ReadSave<GameData>("data.dat")->level, 5);
     EXPECT_EQ(Placed(*ReadSave<MapState>("MAP_1.dat")), 2);
 }
@@ -274,10 +274,13 @@ TEST_F(DataControllerTest, AFailedWriteKeepsEverythingDirtyAndSucceedsOnceTheFol
     EXPECT_TRUE(controller->shouldSaveMap);
     EXPECT_EQ(controller->dataSaver.Get()->LocalDataTimeStamp, stamp);
     EXPECT_TRUE(log.Contains("Saving data.dat failed"));
+    EXPECT_EQ(controller->saveFailures(), 1) << "the next try waits a second, not a frame";
 
     files.readOnly = false;
     Frames(1);
-    EXPECT_EQ(Written(), (std::vector<std::string>{"data.dat", "MAP_1.dat"}));
+    EXPECT_TRUE(Written().empty()) << "still waiting";
+    engine.RunSeconds(1.0);
+    EXPECT_EQ(Written(), (std::vector<std::string>{"MAP_1.dat", "data.dat"}));
     EXPECT_FALSE(controller->shouldSave);
     EXPECT_EQ(ReadSave<GameData>("data.dat")->level, 3);
 }
@@ -298,19 +301,51 @@ TEST_F(DataControllerTest, AFailedForcedSaveKeepsTheTutorialSnapshotPending) {
     EXPECT_EQ(ReadSave<GameData>("data.dat")->level, 4);
 }
 
+TEST_F(DataControllerTest, TheMainThreadOnlyTakesTheTextsAndAFailureOnTheWorkerPutsTheStateBack) {
+    Boot();
+    PastInterval();
+    DataWrapperInfo::SetLevel(4);
+    controller->SaveBackUp();
+    DataWrapperInfo::SetLevel(6);
+    controller->SaveData(true);
+    const double stamp = controller->dataSaver.Get()->LocalDataTimeStamp;
+    // The file's bytes are made and written on the worker, after the call returned; its flush fails there
+    // (the island, written first, has the first flush).
+    files.FailNth(testsupport::SaveFileSystem::Step::Flush, 2);
+    EXPECT_TRUE(controller->CheckSaveData(true)) << "the write started";
+    EXPECT_TRUE(controller->gameDataBackUp.empty());
+    EXPECT_FALSE(controller->shouldSave);
+    controller->WaitForPendingWrites();
+    EXPECT_FALSE(controller->shouldSave) << "the failure is told on the main thread, on a later frame";
+    Frames(1);
+    EXPECT_TRUE(log.Contains("Saving data.dat failed: injected flush failure"));
+    EXPECT_TRUE(controller->shouldSave);
+    EXPECT_TRUE(controller->shouldSaveMap);
+    EXPECT_FALSE(controller->gameDataBackUp.empty()) << "the snapshot it carried is pending again";
+    EXPECT_EQ(controller->dataSaver.Get()->LocalDataTimeStamp, stamp);
+    EXPECT_FALSE(engine::DataFolder::Exists("data.dat")) << "the old file (none) is left as it was";
+    for (const auto& file : Files())
+        EXPECT_FALSE(file.find(".tmp-") != std::string::npos) << file;
+
+    files.FailNth(testsupport::SaveFileSystem::Step::Flush, 0);
+    EXPECT_TRUE(controller->CheckSaveData(true));
+    Written();
+    EXPECT_EQ(ReadSave<GameData>("data.dat")->level, 4) << "the snapshot, written at the next forced save";
+}
+
 TEST_F(DataControllerTest, AFailedIslandWriteIsWrittenAgainWithTheNextSave) {
     Boot();
     PastInterval();
     DataWrapperInfo::CurrentMap()->buildingStates.emplace_back("b_t3");
     controller->SaveData(true);
-    files.FailNth(testsupport::SaveFileSystem::Step::Rename,
-                  2); // data.dat is the first, the island the second
+    files.FailNth(testsupport::SaveFileSystem::Step::Rename, 1); // the island is written first
     Frames(1);
-    EXPECT_EQ(Written(), std::vector<std::string>{"data.dat"});
-    Frames(1); // the island's result arrives on a later frame
+    EXPECT_TRUE(Written().empty()) << "the record is not written without its island";
+    Frames(1); // the results arrive on a later frame
     EXPECT_TRUE(controller->shouldSaveMap);
+    EXPECT_TRUE(controller->shouldSave);
     PastInterval();
-    EXPECT_EQ(Written(), (std::vector<std::string>{"data.dat", "MAP_1.dat"}));
+    EXPECT_EQ(Written(), (std::vector<std::string>{"MAP_1.dat", "data.dat"}));
     EXPECT_EQ(Placed(*ReadSave<MapState>("MAP_1.dat")), 1);
 }
 

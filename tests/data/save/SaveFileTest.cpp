@@ -89,3 +89,41 @@ TEST(SaveFile, BytesAfterTheEndRecordAreIgnoredAndBrokenStreamsDoNotRead) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SaveFile, TheTrailerFollowsTheEndRecordAndOlderReadersReadPast) {
+    const std::string json = R"({"level":7,"tutorials":["tt1_1_2"]})";
+    const std::string stream = SaveFile::Encode(json);
+    const std::string sealed = SaveFile::Seal(stream);
+    ASSERT_EQ(sealed.size(), stream.size() + SaveFile::kTrailerSize);
+    EXPECT_EQ(sealed.substr(0, stream.size()), stream) << "the stream itself is unchanged";
+    EXPECT_EQ(sealed.substr(stream.size(), 4), SaveFile::kTrailerMark);
+    EXPECT_EQ(SaveFile::Decode(sealed), json) << "a reader that stops at the end record";
+    EXPECT_EQ(SaveFile::DecodeSealed(sealed), json);
+    EXPECT_EQ(SaveFile::DecodeSealed(stream), json) << "a file without a trailer reads as before";
+}
+
+TEST(SaveFile, AnyFlippedBitBeforeOrInTheSumMakesTheFileDamaged) {
+    const std::string sealed = SaveFile::Seal(SaveFile::Encode(R"({"level":7,"exp":12})"));
+    const std::size_t markAt = sealed.size() - SaveFile::kTrailerSize;
+    for (std::size_t at = 0; at < sealed.size(); ++at) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string damaged = sealed;
+            damaged[at] = static_cast<char>(damaged[at] ^ (1 << bit));
+            std::string error;
+            const auto json = SaveFile::DecodeSealed(damaged, &error);
+            if (at >= markAt && at < markAt + 4) {
+                // A damaged mark reads as a file without a trailer; the stream before it is whole.
+                EXPECT_TRUE(json.has_value()) << at << "/" << bit;
+            } else {
+                EXPECT_FALSE(json.has_value()) << at << "/" << bit;
+                if (at < markAt) {
+                    EXPECT_NE(error.find("integrity trailer"), std::string::npos) << at;
+                }
+            }
+        }
+    }
+}
+
+} // namespace

@@ -65,6 +65,12 @@ TEST(Random, ShuffleSwapsEachPositionWithADrawAndTheSharedGeneratorIsReplaceable
     EXPECT_NE(&Random::Instance(), static_cast<Random*>(&scripted));
 }
 
+TEST(Crypto, Crc32IsTheOneOfZlibAndPng) {
+    EXPECT_EQ(Crypto::Crc32(""), 0u);
+    EXPECT_EQ(Crypto::Crc32("123456789"), 0xCBF43926u) << "the standard check value";
+    EXPECT_EQ(Crypto::Crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
+}
+
 TEST(Crypto, Sha256IsLowercaseHex) {
     EXPECT_EQ(Crypto::Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(Crypto::Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");

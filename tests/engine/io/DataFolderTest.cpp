@@ -16,10 +16,13 @@ using engine::DataFolder;
 using engine::FileSystem;
 using testsupport::FailingFileSystem;
 
+// What the folder holds besides the lock file this process keeps there while it uses the folder.
 std::vector<std::string> Entries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename() != FileSystem::kLockFileName)
+            names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -95,6 +95,22 @@ TEST_F(PlayerPrefsTest, AnInterruptedSaveLeavesTheOldFileReadableAndKeepsTheChan
     EXPECT_EQ(PlayerPrefs::GetInt("SessionSinceLastSupply"), 1000);
 }
 
+TEST_F(PlayerPrefsTest, ASaveThatKeepsFailingIsLoggedOnceUntilItWorksAgain) {
+    PlayerPrefs::SetInt("SessionSinceLastSupply", 5);
+    testsupport::FailingFileSystem full;
+    FileSystem::SetInstance(&full);
+    for (int i = 0; i < 4; ++i) {
+        full.FailNth(testsupport::FailingFileSystem::Step::Create, 1);
+        EXPECT_FALSE(PlayerPrefs::Save());
+    }
+    FileSystem::SetInstance(nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Saving player preferences failed"), 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(log.Contains("Saving player preferences works again after 4 failed attempts"));
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("SessionSinceLastSupply"), 5);
+}
+
 TEST_F(PlayerPrefsTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     std::ofstream(folder.path() / PlayerPrefs::kFileName) << "{ not json";
     PlayerPrefs::Reload();

@@ -168,6 +168,51 @@ TEST_F(Physics2DTest, AQueryInALaterPhaseSeesMovesOfAnEarlierOne) {
     EXPECT_TRUE(mover->seenInLateUpdate);
 }
 
+TEST_F(Physics2DTest, OneShapeMovedAmongManyIsFoundAtItsNewPlaceInTheSameFrame) {
+    // A field of 2,000 shapes that stand still, and one that a component moves during Update.
+    for (int i = 0; i < 2000; ++i)
+        MakeShape("still", {static_cast<float>(i % 50) * 2, static_cast<float>(i / 50) * 2, 0});
+    class Mover : public Component {
+    public:
+        void Update() override { transform().localPosition = {201, 201, 0}; }
+        void LateUpdate() override {
+            atNewPlace = Physics2D::OverlapPoint({201, 201});
+            atOldPlace = Physics2D::OverlapPoint({-11, -11});
+        }
+        Collider2D* atNewPlace = nullptr;
+        Collider2D* atOldPlace = nullptr;
+    };
+    auto* moved = MakeShape("moved", {-11, -11, 0});
+    EXPECT_EQ(Physics2D::OverlapPoint({-11, -11}), moved);
+    auto* mover = moved->gameObject()->AddComponent<Mover>();
+    Frames(1);
+    EXPECT_EQ(mover->atNewPlace, moved) << "the move of Update is read by LateUpdate's query";
+    EXPECT_EQ(mover->atOldPlace, nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({2, 2})->gameObject()->name(), "still") << "the others stay filed";
+}
+
+TEST_F(Physics2DTest, AMovedParentMovesTheShapesBelowIt) {
+    auto* holder = GameObject::Create("holder");
+    auto* middle = GameObject::Create("middle", holder);
+    auto* shape = MakeShape("deep", {1, 0, 0}, middle);
+    auto* beside = MakeShape("beside", {1, 0, 0});
+    EXPECT_EQ(Physics2D::OverlapPoint({1, 0}, QueryTriggers::Include, LayerMask::kEverything), beside);
+    EXPECT_EQ(Physics2DTest::Names(Physics2D::OverlapPointAll({1, 0})).size(), 2u);
+
+    holder->transform().localPosition = {10, 0, 0};
+    Frames(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({11, 0}), shape) << "an ancestor's move marks the shapes below it";
+    middle->transform().localScale = {2, 2, 1};
+    Frames(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({12, 0}), shape);
+    auto* other = GameObject::Create("other");
+    other->transform().localPosition = {-20, 0, 0};
+    shape->gameObject()->SetParent(other);
+    Frames(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({-19, 0}), shape) << "so does a new parent";
+    EXPECT_EQ(Physics2D::OverlapPoint({1, 0}), beside);
+}
+
 TEST_F(Physics2DTest, BucketedQueryMatchesTestingEveryShape) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(-40, 40), extent(0.05f, 3), big(5, 120);

@@ -30,7 +30,7 @@ protected:
         Frames(2);
     }
     static std::string TextOf(const engine::WeakRef<engine::Text>& text) {
-        return text.Get() ? text.Get()->text : "<none>";
+        return text.Get() ? text.Get()->text.get() : "<none>";
     }
 };
 

@@ -47,6 +47,20 @@ float Canvas::ResolvedScaleFactor() const {
     return scaleFactor > 0 ? scaleFactor : 1.0f;
 }
 
+bool Canvas::PlacementChanged() const {
+    const auto* rt = ui::Find<RectTransform>(gameObject());
+    if (rt == nullptr || !rt->placed_ || !rt->placedByCanvas_) return true;
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
+    const Transform& t = transform();
+    return !(Placement{w, h, ResolvedScaleFactor(), gameObject()->parent(), t.localPosition, t.localScale} ==
+             placed_);
+}
+
+void Canvas::OnWatchedChanged() {
+    CanvasUpdateService::InvalidateOrderOf();
+}
+
 void Canvas::PlaceRoot(const RectTransform& rt) const {
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
@@ -57,6 +71,7 @@ void Canvas::PlaceRoot(const RectTransform& rt) const {
     // Every rectangle below asks its root first, so an unchanged placement is answered from the last one.
     const Placement now{w, h, s, gameObject()->parent(), t.localPosition, t.localScale};
     if (r.placed_ && r.placedByCanvas_ && now == placed_) return;
+    const Rect before = r.rect_;
     r.anchorMin_ = {0, 0};
     r.anchorMax_ = {0, 0};
     r.pivot_ = {0.5f, 0.5f};
@@ -74,6 +89,7 @@ void Canvas::PlaceRoot(const RectTransform& rt) const {
     r.placed_ = true;
     r.placedByCanvas_ = true;
     placed_ = {w, h, s, gameObject()->parent(), t.localPosition, t.localScale};
+    if (!(r.rect_ == before)) r.RectChanged();
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -1,6 +1,7 @@
 // The root of a tree of interface objects: how it maps to the screen, its draw order and scale.
 #pragma once
 
+#include "engine/base/Watched.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
@@ -13,12 +14,13 @@ class RectTransform;
 // pixels, origin at the lower-left corner); camera canvases draw and take touches behind the overlay ones.
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
-class Canvas final : public Component {
+class Canvas final : public Component, private WatchedOwner {
 public:
-    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    // These three decide the draw order: a change rebuilds it.
+    Watched<RenderMode> renderMode{this, RenderMode::ScreenSpaceOverlay};
     // Higher draws in front and takes touches first. A nested canvas uses its own only with overrideSorting.
-    int sortingOrder = 0;
-    bool overrideSorting = false;
+    Watched<int> sortingOrder{this, 0};
+    Watched<bool> overrideSorting{this, false};
     // The scale used when no enabled canvas scaler sits on the same object.
     float scaleFactor = 1;
 
@@ -33,6 +35,9 @@ public:
 
     // Lays out and resolves every canvas now (the main loop does it before touches and after LateUpdate).
     static void ForceUpdateCanvases();
+    // Whether this root canvas's rectangle no longer matches the screen, its scale or its transform (the
+    // canvas pass then resolves its branch).
+    bool PlacementChanged() const;
 
     void Awake() override;
     void OnEnable() override;
@@ -41,6 +46,7 @@ public:
 private:
     friend class RectTransform;
     void PlaceRoot(const RectTransform& rt) const;
+    void OnWatchedChanged() override;
 
     struct Placement {
         float width = 0, height = 0, scale = 0;

@@ -1,4 +1,5 @@
-// The per-frame canvas pass: layout, then every rectangle resolved, then colour fades advanced.
+// The per-frame canvas pass: marked layouts, then the rectangles of what changed shape, then colour fades;
+// and the kept draw order and touch index.
 #include "engine/ui/canvas/CanvasUpdateService.h"
 #include "engine/ui/canvas/UiComponents.h"
 
@@ -8,22 +9,66 @@
 #include "engine/ui/canvas/Graphic.h"
 #include "engine/ui/canvas/GraphicRaycaster.h"
 #include "engine/ui/canvas/RectTransform.h"
+#include "engine/ui/layout/ILayoutElement.h"
+#include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace engine {
+
+namespace {
+
+bool Alive(const Component* c) {
+    return c != nullptr && !c->IsMarkedForDestroy() && c->isActiveAndEnabled();
+}
+
+// Whether `go` lays out its children: a parent in such a chain lays out again when a child's sizes change.
+bool HasActiveGroup(const GameObject* go) {
+    for (const auto& c : go->components()) {
+        if (ui::As<LayoutGroup>(c.get()) != nullptr && Alive(c.get())) return true;
+    }
+    return false;
+}
+
+// Brings the rectangles at and below `go` in line with their parents.
+void ResolveBranch(const GameObject* go) {
+    if (const auto* rt = ui::Find<RectTransform>(go)) {
+        rt->ResolveTree();
+        return;
+    }
+    for (const auto& child : go->children())
+        ResolveBranch(child.get());
+}
+
+} // namespace
 
 CanvasUpdateService& CanvasUpdateService::Current() {
     return Engine::Current().Service<CanvasUpdateService>();
 }
 
 CanvasUpdateService::CanvasUpdateService() {
-    lateHook_ = Engine::Current().AddHook(FramePhase::AfterLateUpdate, [this] { Update(); });
+    Engine& engine = Engine::Current();
+    lateHook_ = engine.AddHook(FramePhase::AfterLateUpdate, [this] { Update(); });
+    changesListener_ = engine.sceneChanges().Listen(
+        [this](GameObject& object, uint8_t kinds) { OnSceneChange(object, kinds); });
 }
 
 CanvasUpdateService::~CanvasUpdateService() {
-    if (Engine::HasCurrent()) Engine::Current().RemoveHook(lateHook_);
+    if (!Engine::HasCurrent()) return;
+    Engine::Current().RemoveHook(lateHook_);
+    Engine::Current().sceneChanges().Unlisten(changesListener_);
+}
+
+void CanvasUpdateService::MarkLayoutOf(const GameObject* object) {
+    if (object == nullptr || !Engine::HasCurrent()) return;
+    if (auto* service = Engine::Current().FindService<CanvasUpdateService>()) service->MarkLayout(*object);
+}
+
+void CanvasUpdateService::InvalidateOrderOf() {
+    if (!Engine::HasCurrent()) return;
+    if (auto* service = Engine::Current().FindService<CanvasUpdateService>()) service->InvalidateOrder();
 }
 
 void CanvasUpdateService::Register(Canvas* canvas) {
@@ -31,11 +76,15 @@ void CanvasUpdateService::Register(Canvas* canvas) {
         if (c.Get() == canvas) return;
     }
     canvases_.emplace_back(canvas);
+    index_.Invalidate();
+    // Made before the pass knew of it, or switched on again: its whole branch is resolved once.
+    toResolve_.emplace_back(canvas->gameObject());
 }
 
 void CanvasUpdateService::Unregister(Canvas* canvas) {
     std::erase_if(canvases_,
                   [canvas](const WeakRef<Canvas>& c) { return c.Get() == nullptr || c.Get() == canvas; });
+    index_.Invalidate();
 }
 
 std::vector<Canvas*> CanvasUpdateService::Canvases() const {
@@ -53,12 +102,123 @@ std::vector<Canvas*> CanvasUpdateService::RootCanvases() const {
     return out;
 }
 
+void CanvasUpdateService::OnSceneChange(GameObject& object, uint8_t kinds) {
+    if (object.IsDestroyed()) return;
+    if ((kinds & SceneChange::kStructure) != 0) {
+        MarkLayout(object);
+        if (ui::Find<RectTransform>(&object) != nullptr || object.childCount() > 0)
+            toResolve_.emplace_back(&object);
+        if (index_.built() && (index_.Covers(object) || ui::Find<Canvas>(&object) != nullptr))
+            index_.Invalidate();
+    }
+    if ((kinds & SceneChange::kMoved) != 0) {
+        index_.MarkMoved(object);
+        // Groups that size children by their scale lay out again.
+        if ((kinds & SceneChange::kScaled) != 0) MarkLayout(object);
+    }
+}
+
+void CanvasUpdateService::MarkLayout(const GameObject& object) {
+    // The layout pass's own writes mark nothing: what they change is laid out by the pass itself.
+    if (runningLayout_) return;
+    for (const GameObject* go : {&object, static_cast<const GameObject*>(object.parent())}) {
+        if (go == nullptr) continue;
+        for (const auto& c : go->components()) {
+            if (ui::As<ILayoutController>(c.get()) == nullptr || !Alive(c.get())) continue;
+            const bool listed = std::any_of(dirtyLayouts_.begin(), dirtyLayouts_.end(),
+                                            [&](const WeakRef<Component>& d) { return d.Get() == c.get(); });
+            if (!listed) dirtyLayouts_.emplace_back(c.get());
+        }
+    }
+}
+
+void CanvasUpdateService::OnRectChanged(const RectTransform& rect) {
+    MarkLayout(*rect.gameObject());
+    index_.MarkRectChanged(*rect.gameObject());
+}
+
 void CanvasUpdateService::Update() {
+    lastPass_ = {};
+    Engine::Current().sceneChanges().Deliver();
     std::erase_if(canvases_, [](const WeakRef<Canvas>& c) { return c.Get() == nullptr; });
-    LayoutRebuilder::RebuildAll();
-    for (Canvas* root : RootCanvases())
-        RectTransform::Of(root->gameObject()).ResolveTree();
+    RunLayouts(nullptr);
+    ResolveMarked();
     StepFades();
+}
+
+void CanvasUpdateService::UpdateLayoutOf(const GameObject& object) {
+    Engine::Current().sceneChanges().Deliver();
+    RunLayouts(&object);
+}
+
+void CanvasUpdateService::RunLayouts(const GameObject* within) {
+    if (dirtyLayouts_.empty() || runningLayout_) return;
+    // A controller's results feed its parent's group, so the work starts at the top of the unbroken chain
+    // of groups above it (its layout root) and covers every controller below that.
+    std::vector<const GameObject*> roots;
+    std::vector<WeakRef<Component>> later;
+    for (const auto& ref : dirtyLayouts_) {
+        Component* c = ref.Get();
+        if (!Alive(c)) continue;
+        const GameObject* root = c->gameObject();
+        while (root->parent() != nullptr && HasActiveGroup(root->parent()))
+            root = root->parent();
+        if (within != nullptr && !within->IsChildOf(root) && !root->IsChildOf(within)) {
+            later.push_back(ref);
+            continue;
+        }
+        roots.push_back(root);
+    }
+    dirtyLayouts_ = std::move(later);
+    if (roots.empty()) return;
+    std::vector<Component*> controllers = LayoutControllers();
+    std::erase_if(controllers, [&](Component* c) {
+        return std::none_of(roots.begin(), roots.end(),
+                            [c](const GameObject* root) { return c->gameObject()->IsChildOf(root); });
+    });
+    runningLayout_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{runningLayout_};
+    LayoutRebuilder::RebuildControllers(controllers);
+    lastPass_.layoutControllersRun += static_cast<int>(controllers.size());
+}
+
+void CanvasUpdateService::ResolveMarked() {
+    // Every root canvas follows the screen and its scale: a changed placement resolves its whole branch.
+    for (Canvas* root : RootCanvases()) {
+        if (root->PlacementChanged()) toResolve_.emplace_back(root->gameObject());
+    }
+    if (toResolve_.empty()) return;
+    const auto marked = std::move(toResolve_);
+    toResolve_.clear();
+    std::unordered_set<const GameObject*> listed;
+    for (const auto& ref : marked) {
+        if (const GameObject* go = ref.Get()) listed.insert(go);
+    }
+    for (const GameObject* go : listed) {
+        // A branch inside another marked one is resolved with it.
+        bool inside = false;
+        for (const GameObject* p = go->parent(); p != nullptr && !inside; p = p->parent())
+            inside = listed.contains(p);
+        if (inside || go->IsMarkedForDestroy()) continue;
+        ResolveBranch(go);
+        ++lastPass_.branchesResolved;
+    }
+}
+
+const std::vector<DrawnGraphic>& CanvasUpdateService::GraphicsInDrawOrder() {
+    Engine::Current().sceneChanges().Deliver();
+    index_.EnsureBuilt(RootCanvases());
+    return index_.drawOrder();
+}
+
+void CanvasUpdateService::Raycast(Vector2 screenPoint, const GraphicRaycaster* only,
+                                  std::vector<RaycastResult>& results) {
+    Engine::Current().sceneChanges().Deliver();
+    index_.EnsureBuilt(RootCanvases());
+    index_.Raycast(screenPoint, only, results);
 }
 
 void CanvasUpdateService::RegisterLayout(Component* controller) {
@@ -66,6 +226,7 @@ void CanvasUpdateService::RegisterLayout(Component* controller) {
         if (c.Get() == controller) return;
     }
     layouts_.emplace_back(controller);
+    if (!runningLayout_) dirtyLayouts_.emplace_back(controller);
 }
 
 void CanvasUpdateService::UnregisterLayout(Component* controller) {
@@ -83,59 +244,6 @@ std::vector<Component*> CanvasUpdateService::LayoutControllers() const {
     return out;
 }
 
-namespace {
-
-// Position of an object in the scene tree: scene order, then sibling indices from the root down.
-std::vector<int> HierarchyPath(const GameObject* go) {
-    std::vector<int> path;
-    for (const GameObject* p = go; p; p = p->parent())
-        path.push_back(const_cast<GameObject*>(p)->GetSiblingIndex());
-    int sceneIndex = 0;
-    const auto scenes = Engine::Current().loadedScenes();
-    for (std::size_t i = 0; i < scenes.size(); ++i) {
-        if (scenes[i] == go->scene()) sceneIndex = static_cast<int>(i);
-    }
-    path.push_back(sceneIndex);
-    std::reverse(path.begin(), path.end());
-    return path;
-}
-
-void Walk(GameObject* go, const Canvas* sorting, GraphicRaycaster* raycaster, bool overlay,
-          std::vector<DrawnGraphic>& out) {
-    if (go->IsMarkedForDestroy() || !go->activeInHierarchy()) return;
-    if (auto* canvas = ui::Find<Canvas>(go)) {
-        if (!canvas->enabled()) return;
-        if (sorting == nullptr || canvas->overrideSorting) sorting = canvas;
-        if (auto* r = ui::Find<GraphicRaycaster>(go)) raycaster = r->enabled() ? r : nullptr;
-    }
-    for (const auto& c : go->components()) {
-        if (c->IsMarkedForDestroy() || !c->enabled()) continue;
-        if (auto* g = ui::As<Graphic>(c.get()))
-            out.push_back({g, raycaster, sorting, sorting->sortingOrder, overlay});
-    }
-    for (const auto& child : go->children())
-        Walk(child.get(), sorting, raycaster, overlay, out);
-}
-
-} // namespace
-
-std::vector<DrawnGraphic> CanvasUpdateService::GraphicsInDrawOrder() const {
-    std::vector<std::pair<std::vector<int>, Canvas*>> roots;
-    for (Canvas* c : RootCanvases())
-        roots.emplace_back(HierarchyPath(c->gameObject()), c);
-    std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<DrawnGraphic> out;
-    for (const auto& [path, canvas] : roots) {
-        Walk(canvas->gameObject(), nullptr, nullptr, canvas->renderMode == RenderMode::ScreenSpaceOverlay,
-             out);
-    }
-    std::stable_sort(out.begin(), out.end(), [](const DrawnGraphic& a, const DrawnGraphic& b) {
-        if (a.overlay != b.overlay) return !a.overlay;
-        return a.sortingOrder < b.sortingOrder;
-    });
-    return out;
-}
-
 void CanvasUpdateService::AddFade(Graphic* graphic) {
     for (const auto& g : fades_) {
         if (g.Get() == graphic) return;
@@ -146,9 +254,10 @@ void CanvasUpdateService::AddFade(Graphic* graphic) {
 void CanvasUpdateService::StepFades() {
     // Fades run on real time, once per frame however often the pass runs.
     const double now = Engine::Current().unscaledTime();
-    const double nowScaled = Engine::Current().time();
     if (lastFadeTime_ == now) return;
     lastFadeTime_ = now;
+    if (fades_.empty()) return;
+    const double nowScaled = Engine::Current().time();
     auto list = fades_;
     for (const auto& ref : list) {
         if (Graphic* g = ref.Get()) g->StepFade(now, nowScaled);

@@ -45,7 +45,9 @@ public:
     bool IsVisible() const;
 
     // Whether a touch at `screenPoint` lands on this graphic: a raycast target inside its rectangle and
-    // inside every mask above it, with no canvas group above it that lets touches through.
+    // inside every mask above it, with no canvas group above it that lets touches through. Hit tests ask
+    // only graphics whose rectangle covers the point on screen (CanvasIndex): an override may narrow the
+    // area that takes touches, not widen it.
     virtual bool Raycast(Vector2 screenPoint) const;
 
     void Awake() override;

@@ -1,11 +1,16 @@
 // Images: fill amount, native size and the drawn part of the rectangle.
 #include "engine/ui/canvas/Image.h"
 
+#include "engine/ui/canvas/CanvasUpdateService.h"
 #include "engine/ui/canvas/RectTransform.h"
 
 #include <cmath>
 
 namespace engine {
+
+void Image::OnWatchedChanged() {
+    CanvasUpdateService::MarkLayoutOf(gameObject());
+}
 
 void Image::SetFillAmount(float amount) {
     if (std::isnan(amount)) return;

@@ -1,13 +1,14 @@
 // An interface picture: sprite, how it fills its rectangle (simple, sliced, tiled, filled) and aspect.
 #pragma once
 
+#include "engine/base/Watched.h"
 #include "engine/ui/canvas/Graphic.h"
 #include "engine/ui/layout/ILayoutElement.h"
 #include "engine/world2d/Sprite.h"
 
 namespace engine {
 
-class Image : public Graphic, public ILayoutElement {
+class Image : public Graphic, public ILayoutElement, protected WatchedOwner {
 public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
@@ -16,7 +17,8 @@ public:
     // 3).
     enum Origin { Left = 0, Right = 1, Bottom = 0, Top = 1 };
 
-    SpritePtr sprite;
+    // Its size is the image's preferred size: a new sprite lays out again what the image feeds.
+    Watched<SpritePtr> sprite{this};
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;
@@ -37,6 +39,9 @@ public:
     float GetMinSize(int) const override { return 0; }
     float GetPreferredSize(int axis) const override;
     float GetFlexibleSize(int) const override { return -1; }
+
+protected:
+    void OnWatchedChanged() override;
 
 private:
     float fillAmount_ = 1;

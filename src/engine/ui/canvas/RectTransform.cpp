@@ -2,8 +2,10 @@
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/UiComponents.h"
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasUpdateService.h"
 #include "engine/ui/canvas/UiMath.h"
 
 #include <algorithm>
@@ -59,9 +61,18 @@ void RectTransform::Resolve() const {
     ResolveWith(ParentRectResolved());
 }
 
+void RectTransform::RectChanged() const {
+    if (!Engine::HasCurrent()) return;
+    if (auto* service = Engine::Current().FindService<CanvasUpdateService>()) service->OnRectChanged(*this);
+}
+
 void RectTransform::ResolveWith(const Rect& parent) const {
     const Vector2 size = ui::Mul(parent.size(), anchorMax_ - anchorMin_) + sizeDelta_;
-    rect_ = Rect({-pivot_.x * size.x, -pivot_.y * size.y}, size);
+    const Rect resolved({-pivot_.x * size.x, -pivot_.y * size.y}, size);
+    if (!(resolved == rect_) || !placed_) {
+        rect_ = resolved;
+        RectChanged();
+    }
 
     Transform& t = transform();
     const Vector2 ref = Reference(parent);
@@ -77,8 +88,7 @@ void RectTransform::ResolveWith(const Rect& parent) const {
     } else {
         local = ref + (local - lastReference_);
     }
-    t.localPosition.x = local.x;
-    t.localPosition.y = local.y;
+    t.localPosition = {local.x, local.y, t.localPosition.z};
     lastLocal_ = local;
     lastReference_ = ref;
     lastParent_ = parentGo;
@@ -118,8 +128,8 @@ Vector2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 value) {
     Resolve();
     const Vector2 local = lastReference_ + value;
-    transform().localPosition.x = local.x;
-    transform().localPosition.y = local.y;
+    Transform& t = transform();
+    t.localPosition = {local.x, local.y, t.localPosition.z};
     lastLocal_ = local;
 }
 

@@ -77,6 +77,8 @@ public:
 private:
     friend class Canvas;
     void ResolveWith(const Rect& parentRect) const;
+    // Tells the canvas pass: the layouts this rectangle feeds and its screen area are read again.
+    void RectChanged() const;
     Vector2 Reference(const Rect& parentRect) const;
     Canvas* RootCanvasOnObject() const;
     Rect ParentRectResolved() const;

@@ -1,6 +1,7 @@
 // Interface texts: styled runs, word wrapping, alignment, truncation and best fit.
 #include "engine/ui/canvas/Text.h"
 
+#include "engine/ui/canvas/CanvasUpdateService.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/TextMetrics.h"
 #include "engine/ui/canvas/UiMath.h"
@@ -89,10 +90,14 @@ std::vector<TextRun> Text::RunsAt(float size) const {
     const bool bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
     const bool italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic;
     if (!supportRichText) {
-        if (text.empty()) return {};
+        if (text->empty()) return {};
         return {TextRun{text, color, size, bold, italic}};
     }
-    return RichText::Parse(text, color, size, bold, italic);
+    return RichText::Parse(text.get(), color, size, bold, italic);
+}
+
+void Text::OnWatchedChanged() {
+    CanvasUpdateService::MarkLayoutOf(gameObject());
 }
 
 std::vector<TextRun> Text::Runs() const {

@@ -1,6 +1,7 @@
 // An interface text: content with optional rich-text tags, font size, colour, alignment and wrapping.
 #pragma once
 
+#include "engine/base/Watched.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/canvas/Graphic.h"
 #include "engine/ui/canvas/RichText.h"
@@ -12,25 +13,27 @@
 
 namespace engine {
 
-class Text : public Graphic, public ILayoutElement {
+// The fields that decide the text's sizes are watched: changing one lays out again what the text feeds
+// (its fitter, its parent's group), and nothing else.
+class Text : public Graphic, public ILayoutElement, protected WatchedOwner {
 public:
     enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
     enum class HorizontalWrapMode { Wrap, Overflow };
     enum class VerticalWrapMode { Truncate, Overflow };
 
-    std::string text;
-    std::string font; // a font name the window maps to a file; empty: the default font
-    int fontSize = 14;
-    FontStyle fontStyle = FontStyle::Normal;
-    float lineSpacing = 1;
+    Watched<std::string> text{this};
+    Watched<std::string> font{this}; // a font name the window maps to a file; empty: the default font
+    Watched<int> fontSize{this, 14};
+    Watched<FontStyle> fontStyle{this, FontStyle::Normal};
+    Watched<float> lineSpacing{this, 1};
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool supportRichText = true;
-    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
-    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    Watched<bool> supportRichText{this, true};
+    Watched<HorizontalWrapMode> horizontalOverflow{this, HorizontalWrapMode::Wrap};
+    Watched<VerticalWrapMode> verticalOverflow{this, VerticalWrapMode::Truncate};
     // Off unless set: then the largest size in min..max whose text fits the rectangle is used.
-    bool resizeTextForBestFit = false;
-    int resizeTextMinSize = 10;
-    int resizeTextMaxSize = 40;
+    Watched<bool> resizeTextForBestFit{this, false};
+    Watched<int> resizeTextMinSize{this, 10};
+    Watched<int> resizeTextMaxSize{this, 40};
 
     // One laid-out line: its runs and where it starts, in the rectangle's own space (top-left of the line).
     struct Line {
@@ -61,6 +64,9 @@ public:
         return axis == 0 ? preferredWidth() : preferredHeight();
     }
     float GetFlexibleSize(int) const override { return -1; }
+
+protected:
+    void OnWatchedChanged() override;
 
 private:
     std::vector<TextRun> RunsAt(float size) const;

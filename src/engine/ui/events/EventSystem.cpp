@@ -50,21 +50,7 @@ EventSystem::~EventSystem() {
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     results.clear();
-    const auto drawn = CanvasUpdateService::Current().GraphicsInDrawOrder();
-    for (std::size_t i = drawn.size(); i-- > 0;) {
-        const DrawnGraphic& d = drawn[i];
-        if (d.raycaster == nullptr || !d.raycaster->isActiveAndEnabled()) continue;
-        if (!d.graphic->Raycast(eventData.position)) continue;
-        RaycastResult r;
-        r.gameObject = d.graphic->gameObject();
-        r.module = d.raycaster;
-        r.sortingOrder = d.sortingOrder;
-        r.depth = static_cast<int>(i);
-        r.index = static_cast<int>(results.size());
-        r.screenPosition = eventData.position;
-        r.worldPosition = {eventData.position.x, eventData.position.y, d.graphic->transform().position().z};
-        results.push_back(r);
-    }
+    CanvasUpdateService::Current().Raycast(eventData.position, nullptr, results);
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const {

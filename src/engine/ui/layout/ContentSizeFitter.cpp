@@ -9,6 +9,10 @@
 
 namespace engine {
 
+void ContentSizeFitter::OnWatchedChanged() {
+    CanvasUpdateService::MarkLayoutOf(gameObject());
+}
+
 void ContentSizeFitter::Awake() {
     RectTransform::Of(gameObject());
 }

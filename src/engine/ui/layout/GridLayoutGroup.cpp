@@ -32,9 +32,9 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     } else {
         preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
     }
-    SetLayoutInputForAxis(padding.horizontal() + (cellSize.x + spacing.x) * minColumns - spacing.x,
-                          padding.horizontal() + (cellSize.x + spacing.x) * preferredColumns - spacing.x, -1,
-                          0);
+    SetLayoutInputForAxis(padding->horizontal() + (cellSize->x + spacing->x) * minColumns - spacing->x,
+                          padding->horizontal() + (cellSize->x + spacing->x) * preferredColumns - spacing->x,
+                          -1, 0);
 }
 
 void GridLayoutGroup::CalculateLayoutInputVertical() {
@@ -46,10 +46,10 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         minRows = Count();
     } else {
         const float width = rectTransform().rect().width;
-        const int columns = FitCount(width - padding.horizontal(), cellSize.x, spacing.x);
+        const int columns = FitCount(width - padding->horizontal(), cellSize->x, spacing->x);
         minRows = CeilDiv(n, columns);
     }
-    const float h = padding.vertical() + (cellSize.y + spacing.y) * minRows - spacing.y;
+    const float h = padding->vertical() + (cellSize->y + spacing->y) * minRows - spacing->y;
     SetLayoutInputForAxis(h, h, -1, 1);
 }
 
@@ -73,11 +73,11 @@ void GridLayoutGroup::SetCells() {
         cellsY = Count();
         if (n > cellsY) cellsX = CeilDiv(n, cellsY);
     } else {
-        cellsX = FitCount(size.x - padding.horizontal(), cellSize.x, spacing.x);
-        cellsY = FitCount(size.y - padding.vertical(), cellSize.y, spacing.y);
+        cellsX = FitCount(size.x - padding->horizontal(), cellSize->x, spacing->x);
+        cellsY = FitCount(size.y - padding->vertical(), cellSize->y, spacing->y);
     }
-    const int cornerX = static_cast<int>(startCorner) % 2;
-    const int cornerY = static_cast<int>(startCorner) / 2;
+    const int cornerX = static_cast<int>(startCorner.get()) % 2;
+    const int cornerY = static_cast<int>(startCorner.get()) / 2;
     int perMainAxis = 0, actualX = 0, actualY = 0;
     const int atLeastOne = std::max(1, n);
     if (startAxis == Axis::Horizontal) {
@@ -89,8 +89,8 @@ void GridLayoutGroup::SetCells() {
         actualY = std::clamp(cellsY, 1, atLeastOne);
         actualX = std::clamp(cellsX, 1, std::max(1, CeilDiv(n, perMainAxis)));
     }
-    const Vector2 required{actualX * cellSize.x + (actualX - 1) * spacing.x,
-                           actualY * cellSize.y + (actualY - 1) * spacing.y};
+    const Vector2 required{actualX * cellSize->x + (actualX - 1) * spacing->x,
+                           actualY * cellSize->y + (actualY - 1) * spacing->y};
     const Vector2 start{GetStartOffset(0, required.x), GetStartOffset(1, required.y)};
     for (int i = 0; i < n; ++i) {
         int x = 0, y = 0;
@@ -104,9 +104,9 @@ void GridLayoutGroup::SetCells() {
         if (cornerX == 1) x = actualX - 1 - x;
         if (cornerY == 1) y = actualY - 1 - y;
         RectTransform& child = *rectChildren_[static_cast<std::size_t>(i)];
-        SetChildAlongAxis(child, 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x,
+        SetChildAlongAxis(child, 0, start.x + (cellSize->x + spacing->x) * static_cast<float>(x), cellSize->x,
                           1);
-        SetChildAlongAxis(child, 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y,
+        SetChildAlongAxis(child, 1, start.y + (cellSize->y + spacing->y) * static_cast<float>(y), cellSize->y,
                           1);
     }
 }

@@ -12,12 +12,12 @@ public:
     enum class Axis { Horizontal, Vertical };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
-    Corner startCorner = Corner::UpperLeft;
-    Axis startAxis = Axis::Horizontal; // fills rows first
-    Vector2 cellSize{100, 100};
-    Vector2 spacing{0, 0};
-    Constraint constraint = Constraint::Flexible;
-    int constraintCount = 2; // columns or rows; values below 1 count as 1
+    Watched<Corner> startCorner{this, Corner::UpperLeft};
+    Watched<Axis> startAxis{this, Axis::Horizontal}; // fills rows first
+    Watched<Vector2> cellSize{this, {100, 100}};
+    Watched<Vector2> spacing{this, {0, 0}};
+    Watched<Constraint> constraint{this, Constraint::Flexible};
+    Watched<int> constraintCount{this, 2}; // columns or rows; values below 1 count as 1
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;

@@ -101,7 +101,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         return;
     }
 
-    float pos = axis == 0 ? padding.left : padding.top;
+    float pos = axis == 0 ? padding->left : padding->top;
     float flexibleMultiplier = 0;
     const float surplus = size - totalPreferred_[axis];
     if (surplus > 0) {

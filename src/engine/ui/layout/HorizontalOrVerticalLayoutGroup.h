@@ -7,14 +7,14 @@ namespace engine {
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
-    float spacing = 0;
-    bool childForceExpandWidth = true;
-    bool childForceExpandHeight = true;
-    bool childControlWidth = true;
-    bool childControlHeight = true;
-    bool childScaleWidth = false;
-    bool childScaleHeight = false;
-    bool reverseArrangement = false;
+    Watched<float> spacing{this, 0};
+    Watched<bool> childForceExpandWidth{this, true};
+    Watched<bool> childForceExpandHeight{this, true};
+    Watched<bool> childControlWidth{this, true};
+    Watched<bool> childControlHeight{this, true};
+    Watched<bool> childScaleWidth{this, false};
+    Watched<bool> childScaleHeight{this, false};
+    Watched<bool> reverseArrangement{this, false};
 
 protected:
     void CalcAlongAxis(int axis, bool isVertical);

@@ -15,6 +15,10 @@ RectTransform& LayoutGroup::rectTransform() const {
     return RectTransform::Of(gameObject());
 }
 
+void LayoutGroup::OnWatchedChanged() {
+    CanvasUpdateService::MarkLayoutOf(gameObject());
+}
+
 void LayoutGroup::Awake() {
     RectTransform::Of(gameObject());
 }
@@ -48,7 +52,7 @@ float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) c
     const float required = requiredSpaceWithoutPadding + Padding(axis);
     const float available = ui::Get(rectTransform().rect().size(), axis);
     const float surplus = available - required;
-    return (axis == 0 ? padding.left : padding.top) + surplus * GetAlignmentOnAxis(axis);
+    return (axis == 0 ? padding->left : padding->top) + surplus * GetAlignmentOnAxis(axis);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float scaleFactor) {

@@ -1,6 +1,7 @@
 // Base of the layout groups: padding, child alignment, the laid-out children and their summed sizes.
 #pragma once
 
+#include "engine/base/Watched.h"
 #include "engine/math/RectOffset.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/canvas/TextAnchor.h"
@@ -16,10 +17,14 @@ class RectTransform;
 // A group places its active children (those not ignoring layout) and reports their combined size to
 // its own parent. It runs in the canvas pass of every frame while enabled, and writes a child only when
 // the child's place changes, so a child added, removed, shown or hidden is laid out again in that pass.
-class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
+// Its settings are watched: a change lays the group out again at the next pass.
+class LayoutGroup : public Component,
+                    public ILayoutElement,
+                    public ILayoutController,
+                    protected WatchedOwner {
 public:
-    RectOffset padding;
-    TextAnchor childAlignment = TextAnchor::UpperLeft;
+    Watched<RectOffset> padding{this};
+    Watched<TextAnchor> childAlignment{this, TextAnchor::UpperLeft};
 
     // Rewrites every child at the next pass even where nothing changed.
     void SetDirty() { ++generation_; }
@@ -37,13 +42,14 @@ public:
     void OnDisable() override;
 
 protected:
+    void OnWatchedChanged() override;
     void SetLayoutInputForAxis(float min, float preferred, float flexible, int axis);
     float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
     float GetAlignmentOnAxis(int axis) const { return AlignmentOnAxis(childAlignment, axis); }
     // Places a child from the group's upper-left corner; the first form keeps the child's own size.
     void SetChildAlongAxis(RectTransform& child, int axis, float pos, float scaleFactor = 1);
     void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size, float scaleFactor);
-    float Padding(int axis) const { return axis == 0 ? padding.horizontal() : padding.vertical(); }
+    float Padding(int axis) const { return axis == 0 ? padding->horizontal() : padding->vertical(); }
 
     std::vector<RectTransform*> rectChildren_;
     float totalMin_[2] = {0, 0};

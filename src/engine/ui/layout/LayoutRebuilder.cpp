@@ -76,6 +76,14 @@ void Run(const std::vector<Component*>& controllers) {
 
 } // namespace
 
+void LayoutRebuilder::RebuildControllers(const std::vector<Component*>& controllers) {
+    Run(controllers);
+}
+
+void LayoutRebuilder::UpdateLayout(const RectTransform& rt) {
+    CanvasUpdateService::Current().UpdateLayoutOf(*rt.gameObject());
+}
+
 void LayoutRebuilder::RebuildAll() {
     Run(CanvasUpdateService::Current().LayoutControllers());
 }

@@ -51,9 +51,10 @@ bool ScrollRect::HandlesEvent(EventTriggerType type) const {
     }
 }
 
-// Positions must be measured against this frame's layout (content filled in the same frame).
+// Positions must be measured against this frame's layout (content filled in the same frame); only what
+// changed there is laid out.
 void ScrollRect::EnsureLayout() const {
-    if (RectTransform* c = content.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(*c);
+    if (RectTransform* c = content.Get()) LayoutRebuilder::UpdateLayout(*c);
 }
 
 ScrollRect::Box ScrollRect::ContentBox() const {
@@ -231,11 +232,12 @@ void ScrollRect::SetNormalizedPosition(float value, int axis) {
     UpdateBounds();
     const float hidden = ui::Get(content_.size(), axis) - ui::Get(view_.size(), axis);
     const float targetMin = ui::Get(view_.min, axis) - value * hidden;
-    Vector3& local = c->transform().localPosition;
+    Vector3 local = c->transform().localPosition;
     const float current = axis == 0 ? local.x : local.y;
     const float next = current + targetMin - ui::Get(content_.min, axis);
     if (std::fabs(current - next) > 0.01f) {
         (axis == 0 ? local.x : local.y) = next;
+        c->transform().localPosition = local; // the whole value, so the change is seen
         ui::Set(velocity_, axis, 0);
         UpdateBounds();
     }

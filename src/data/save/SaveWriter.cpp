@@ -1,0 +1,102 @@
+// Save file writes: made and written on the ordered file writer's worker.
+#include "data/save/SaveWriter.h"
+
+#include "data/save/SaveFile.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/OrderedFileWriter.h"
+#include "engine/serial/Nrbf.h"
+
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace game {
+
+namespace {
+
+// Whether the file in place reads whole: its trailer matches (when it has one) and it is one wrapped
+// string. The text itself is not unscrambled: the check guards against damage, and that is where it shows.
+bool ReadsWhole(const std::filesystem::path& path) {
+    auto& fs = engine::FileSystem::Instance();
+    if (fs.KindOf(path) != engine::FileSystem::Kind::File) return false;
+    std::string error;
+    const auto bytes = fs.ReadAll(path, error);
+    if (!bytes) return false;
+    const auto stream = SaveFile::Unseal(*bytes);
+    return stream && engine::Nrbf::ReadString(*stream).has_value();
+}
+
+// The worker's part of one save write.
+bool WriteSave(const std::filesystem::path& path, const std::string& json,
+               const std::optional<engine::FileSystem::AtomicWrite>& started,
+               const SaveWriter::Round* recordOf, SaveWriter::Round* islandOf, std::string& error) {
+    auto& fs = engine::FileSystem::Instance();
+    if (recordOf != nullptr && recordOf->islandFailed) {
+        if (started) fs.AbandonAtomicWrite(*started);
+        error = "not written, since an island of the same save was not";
+        return false;
+    }
+    const std::string bytes = SaveFile::Seal(SaveFile::Encode(json));
+    bool ok;
+    {
+        std::lock_guard lock(engine::OrderedFileWriter::WriteLock());
+        const std::filesystem::path previous = path.string() + ".prev";
+        const bool keep = ReadsWhole(path);
+        if (started) {
+            ok = fs.FinishAtomicWrite(*started, bytes, error, keep ? &previous : nullptr);
+        } else {
+            const auto begun = fs.BeginAtomicWrite(path, error);
+            ok = begun && fs.FinishAtomicWrite(*begun, bytes, error, keep ? &previous : nullptr);
+        }
+    }
+    if (!ok && islandOf != nullptr) islandOf->islandFailed = true;
+    return ok;
+}
+
+} // namespace
+
+SaveWriter::~SaveWriter() {
+    WaitUntilIdle();
+}
+
+std::optional<engine::FileSystem::AtomicWrite> SaveWriter::Prepare(const std::string& fileName,
+                                                                   std::string& error) {
+    const auto path = engine::DataFolder::Resolve(fileName);
+    if (!path) {
+        error = "not a path inside the data folder: " + fileName;
+        return std::nullopt;
+    }
+    return engine::FileSystem::Instance().BeginAtomicWrite(*path, error);
+}
+
+void SaveWriter::Write(engine::FileSystem::AtomicWrite prepared, std::string json, Completion done,
+                       std::shared_ptr<Round> recordOf) {
+    const Path path = prepared.path;
+    engine::OrderedFileWriter::Instance().Run(
+        path,
+        [path, json = std::move(json), prepared = std::optional(std::move(prepared)),
+         recordOf = std::move(recordOf)](std::string& failure) {
+            return WriteSave(path, json, prepared, recordOf.get(), nullptr, failure);
+        },
+        std::move(done));
+}
+
+void SaveWriter::Write(const Path& path, std::string json, Completion done, std::shared_ptr<Round> islandOf) {
+    engine::OrderedFileWriter::Instance().Run(
+        path,
+        [path, json = std::move(json), islandOf = std::move(islandOf)](std::string& failure) {
+            return WriteSave(path, json, std::nullopt, nullptr, islandOf.get(), failure);
+        },
+        std::move(done));
+}
+
+void SaveWriter::WaitFor(const Path& path) {
+    engine::OrderedFileWriter::Instance().WaitFor(path);
+}
+
+void SaveWriter::WaitUntilIdle() {
+    engine::OrderedFileWriter::Instance().WaitUntilIdle();
+}
+
+} // namespace game

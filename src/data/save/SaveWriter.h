@@ -1,0 +1,62 @@
+// The save files' writes: the JSON is taken on the main thread; scrambling, wrapping, the integrity trailer
+// and the atomic write (keeping the previous generation) run on the engine's ordered file writer, in
+// request order, under the one save lock.
+#pragma once
+
+#include "engine/io/FileSystem.h"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace game {
+
+// One worker (the OrderedFileWriter's) takes every save write first come, first served, so two writes of the
+// same file reach it in the order asked and a read or delete that waits for a file (WaitFor, or the data
+// folder's own reads and deletes) sees the newest bytes. The JSON is taken on the main thread, so the worker
+// never reads live records. Completions run on the main thread through the dispatcher, a later frame.
+//
+// Each write keeps the file it replaces as "<name>.prev" when that file reads whole (a damaged one is not
+// allowed to take the place of a good previous generation).
+class SaveWriter {
+public:
+    using Path = std::filesystem::path;
+    using Completion = std::function<void(bool ok, const std::string& error)>;
+
+    // The writes of one save: its islands are asked first, the record last; the record is not written when
+    // an island of its round was not, so the two never describe different moments.
+    struct Round {
+        std::atomic<bool> islandFailed{false};
+    };
+
+    SaveWriter() = default;
+    // Finishes every queued write first.
+    ~SaveWriter();
+    SaveWriter(const SaveWriter&) = delete;
+    SaveWriter& operator=(const SaveWriter&) = delete;
+
+    // "<name>.prev".
+    static std::string PreviousName(const std::string& fileName) { return fileName + ".prev"; }
+
+    // The first half of a write whose answer the caller needs now: the temporary file of a save file of the
+    // data folder, made here, so a folder that takes no new file (read-only, gone, out of handles) is known
+    // at once; none then, with the reason.
+    std::optional<engine::FileSystem::AtomicWrite> Prepare(const std::string& fileName, std::string& error);
+    // Queues the rest of that write; with `recordOf` it is that round's record.
+    void Write(engine::FileSystem::AtomicWrite prepared, std::string json, Completion done,
+               std::shared_ptr<Round> recordOf = {});
+    // Queues a whole write, the temporary file included (`path` is absolute); with `islandOf` it is an
+    // island of that round.
+    void Write(const Path& path, std::string json, Completion done = {},
+               std::shared_ptr<Round> islandOf = {});
+
+    // Blocks until no write of `path` is queued or running: a read or delete after this sees the newest
+    // bytes.
+    void WaitFor(const Path& path);
+    void WaitUntilIdle();
+};
+
+} // namespace game

@@ -1,0 +1,117 @@
+// The kept lists of the shown canvases: graphics in draw order, and each canvas's branch with the screen
+// areas its pieces cover, so a touch visits only the branches under it.
+// Owned by the CanvasUpdateService; rebuilt when a branch changes shape, refreshed where something moved.
+#pragma once
+
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/scene/WorldPose.h"
+#include "engine/ui/events/RaycastResult.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class CanvasGroup;
+class GameObject;
+class Graphic;
+class GraphicRaycaster;
+class RectMask2D;
+class RectTransform;
+
+// One graphic as the draw order sees it.
+struct DrawnGraphic {
+    Graphic* graphic = nullptr;
+    // The raycaster that takes touches for it: the one of its nearest canvas that has one (a nested
+    // canvas without a raycaster shares its parent's; a disabled raycaster takes none); none: untouchable.
+    GraphicRaycaster* raycaster = nullptr;
+    const Canvas* sortingCanvas = nullptr;
+    int sortingOrder = 0;
+    bool overlay = true;
+};
+
+class CanvasIndex {
+public:
+    // Everything is built again at the next use: a branch changed shape (objects made, shown, hidden,
+    // re-parented or re-ordered, components added, enabled or removed, canvas order settings changed).
+    void Invalidate() { built_ = false; }
+    bool built() const { return built_; }
+    // Builds the lists from the shown root canvases, if they are not current.
+    void EnsureBuilt(const std::vector<Canvas*>& roots);
+
+    // Whether a change of `object` concerns the lists: it is in them, or below something that is.
+    bool Covers(const GameObject& object) const;
+    // `object` moved (its branch's screen areas are read again at the next touch) or its rectangle
+    // changed (its own area is). Objects the lists do not hold are ignored, except ancestors of a canvas.
+    void MarkMoved(const GameObject& object);
+    void MarkRectChanged(const GameObject& object);
+
+    const std::vector<DrawnGraphic>& drawOrder() const { return drawOrder_; }
+
+    // The raycast targets under the screen point, front first (of `only`'s canvases, or of every canvas
+    // with an enabled raycaster when none). Branches whose area does not hold the point, that a mask cuts
+    // away there, or that a canvas group lets touches through are skipped whole; each candidate then
+    // answers for itself (Graphic::Raycast), so the result is exactly that of testing every target.
+    void Raycast(Vector2 point, const GraphicRaycaster* only, std::vector<RaycastResult>& results);
+
+    // Nodes visited by the last Raycast (benchmarks and tests).
+    int lastVisited() const { return lastVisited_; }
+
+private:
+    // Screen-axis box; empty when lo > hi.
+    struct Box {
+        float x0 = 1, y0 = 1, x1 = 0, y1 = 0;
+        bool Contains(Vector2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+        void Add(const Box& o);
+    };
+    struct Target {
+        Graphic* graphic;
+        GraphicRaycaster* raycaster;
+        int drawIndex;
+    };
+    struct Node {
+        GameObject* object = nullptr;
+        int parent = -1;
+        const RectTransform* rect = nullptr; // none: a plain object inside a canvas
+        int end = 0;                         // one past the last node of its branch
+        int firstTarget = 0, targetCount = 0;
+        const RectMask2D* mask = nullptr;
+        std::vector<const CanvasGroup*> groups;
+        bool groupsBelow = false; // a canvas group somewhere below it
+        WorldPose pose;
+        Box own;                 // its rectangle on screen
+        Box branch;              // its own and everything below it
+        bool stale = true;       // pose and areas of the branch to read again
+        bool staleBelow = false; // some node below is stale
+    };
+    struct Tree {
+        Canvas* canvas = nullptr;
+        bool nested = false; // its object has a parent: moves above it reach it
+        std::vector<Node> nodes;
+        std::vector<Target> targets;
+    };
+    struct Place {
+        int tree, node;
+    };
+
+    static Box BoxOf(const WorldPose& pose, const Rect& r);
+    void Build(Tree& tree, GameObject* go, const Canvas* sorting, GraphicRaycaster* raycaster, bool overlay,
+               std::vector<std::pair<DrawnGraphic, std::pair<int, int>>>& drawn);
+    void MarkStale(const Place& place);
+    void Refresh();
+    void RefreshBranch(Tree& tree, int index, const WorldPose* parentPose, bool force);
+    const Place* Find(const GameObject* object) const;
+
+    bool built_ = false;
+    bool stale_ = true; // some tree has stale nodes
+    std::vector<Tree> trees_;
+    std::vector<DrawnGraphic> drawOrder_;
+    std::unordered_map<const GameObject*, Place> places_;
+    std::vector<int> parents_; // Build's stack of open nodes
+    int lastVisited_ = 0;
+};
+
+} // namespace engine
