@@ -318,7 +318,7 @@ TEST_F(IslandCharactersTest, AnUnreachableCellShowsTheNoticeAndStillPlaysTheEffe
     EXPECT_EQ(TapEffects(), effects + 1);
 
     // A locked zone: the notice, and neither effect nor walk.
-    Notify::ExistingInstance()->conten->text.clear();
+    Notify::ExistingInstance()->conten->text = std::string();
     Controller().OnTapGround(WorldOf({26, 10}));
     EXPECT_EQ(NoticeText(), GameUtils::GetTranslateText("Notis_cannotmove"));
     EXPECT_EQ(TapEffects(), effects + 1);
