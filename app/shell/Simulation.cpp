@@ -8,7 +8,9 @@
 #include "data/accessors/DataWrapperInfo.h"
 #include "data/accessors/DataWrapperQuest.h"
 #include "data/records/saved/BridgeState.h"
+#include "data/records/sheets/ResourceData.h"
 #include "data/save/DataController.h"
+#include "data/tables/ConfigWrapperResource.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/OrderedFileWriter.h"
@@ -90,6 +92,40 @@ void AddIsland(nlohmann::ordered_json& summary) {
     for (const BuildingObject* building : MapManager::Instance()->GetAllBuildingOnMap())
         cells[building->id] = {building->OriginPos.x, building->OriginPos.y};
     summary["buildingCells"] = std::move(cells);
+}
+
+// The stage of a standing mineral: 1 for the scene-placed mineral of its cell, one more for each
+// successor since (the scene-placed stage stays hidden on the cell while a successor stands).
+int StageOf(const Mineral& mineral) {
+    for (const Mineral* placed : engine::Engine::Current().FindObjectsOfType<Mineral>(true)) {
+        if (placed == &mineral || placed->gameObject()->activeInHierarchy() ||
+            placed->CurrentCellPos() != mineral.CurrentCellPos())
+            continue;
+        int stage = 1;
+        const ResourceData* row = ConfigWrapperResource::GetResourceData(placed->id);
+        // Bounded by the sheet's size, so that a cycle in a broken sheet ends.
+        for (std::size_t steps = ConfigWrapperResource::GetAllResources().size(); row != nullptr && steps > 0;
+             --steps) {
+            if (row->spawn.empty()) break;
+            ++stage;
+            if (row->spawn == mineral.id) return stage;
+            row = ConfigWrapperResource::GetResourceData(row->spawn);
+        }
+    }
+    return 1;
+}
+
+// The standing minerals of the island, in the order of its mineral registry.
+void AddMinerals(nlohmann::ordered_json& summary) {
+    const MapManager* map = MapManager::Instance();
+    if (map == nullptr) return;
+    auto minerals = nlohmann::ordered_json::array();
+    for (const Mineral* mineral : map->GetAllMinerals()) {
+        const engine::Vector2Int cell = mineral->CurrentCellPos();
+        minerals.push_back(
+            {{"id", mineral->id}, {"cell", {{"x", cell.x}, {"y", cell.y}}}, {"stage", StageOf(*mineral)}});
+    }
+    summary["minerals"] = std::move(minerals);
 }
 
 // Where the map camera looks (world units) and how far it is zoomed (its orthographic size).
@@ -233,6 +269,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddIsland(summary);
     AddCamera(summary);
     AddCharacters(summary);
+    AddMinerals(summary);
     return summary;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/world2d/Collider2D.h"
 #include "engine/world2d/Grid.h"
 #include "objects/MapGridObject.h"
+#include "objects/minerals/Mineral.h"
 #include "ui/framework/Notify.h"
 #include "ui/framework/UIHolder.h"
 #include "ui/panels/BuildingUI.h"
@@ -22,6 +23,7 @@
 #include "ui/panels/SalvageUI.h"
 #include "world/camera/CameraController.h"
 #include "world/grid/GridBuildSystem.h"
+#include "world/map/MapManager.h"
 #include "world/zones/Bridge.h"
 
 #include <algorithm>
@@ -237,8 +239,9 @@ const char* SimulationScript::Help() {
            "    wait S             run S simulated seconds\n"
            "    tap X Y            press and release at the screen point (two frames)\n"
            "    tapcell X Y        tap the screen point over the centre of grid cell X,Y\n"
-           "    tapobject ID       tap the middle of the touch shape of the first map object of\n"
-           "                       that id (\"r_101\", \"b_02\", a bridge \"br_1_1\")\n"
+           "    tapobject ID       tap the middle of the touch shape of the first standing map object\n"
+           "                       of that id on the screen, else the first at all (\"r_101\",\n"
+           "                       \"b_02\", a bridge \"br_1_1\")\n"
            "    tapui NAME         tap the centre of the active interface element whose object\n"
            "                       path ends with NAME (\"Bag\", \"PanelBot/BuildIcon\")\n"
            "    drag X1 Y1 X2 Y2 S press at the first point, move to the second over S seconds,\n"
@@ -399,13 +402,25 @@ std::optional<Vector2> SimulationScript::CellScreenPoint(engine::Vector2Int cell
 }
 
 std::optional<Vector2> SimulationScript::ObjectScreenPoint(const std::string& id) {
+    // The first standing object of the id that a finger can reach on the screen; else the first one at
+    // all, so that the caller can say where it is.
+    std::optional<Vector2> first;
     for (MapGridObject* object : engine::Engine::Current().FindObjectsOfType<MapGridObject>()) {
         if (object->id != id) continue;
+        // A mineral stands while it is registered on its cell; a hidden earlier stage or one whose
+        // harvest is under way is passed over.
+        if (auto* mineral = dynamic_cast<Mineral*>(object)) {
+            const MapManager* map = MapManager::Instance();
+            if (map == nullptr || map->GetMineral(mineral->CurrentCellPos()) != mineral) continue;
+        }
         // Where a finger finds it: the middle of its touch shape.
-        if (auto* shape = object->gameObject()->GetComponentInChildren<engine::Collider2D>())
-            return ScreenPointOf(shape->bounds().center);
-        return ScreenPointOf(object->GetRenderPosition());
+        const auto* shape = object->gameObject()->GetComponentInChildren<engine::Collider2D>();
+        const std::optional<Vector2> point =
+            ScreenPointOf(shape != nullptr ? shape->bounds().center : object->GetRenderPosition());
+        if (point && OnScreen(*point)) return point;
+        if (!first) first = point;
     }
+    if (first) return first;
     for (Bridge* bridge : engine::Engine::Current().FindObjectsOfType<Bridge>()) {
         if (bridge->id != id) continue;
         if (auto* shape = bridge->gameObject()->GetComponent<engine::Collider2D>())

@@ -33,6 +33,7 @@
 #include "world/characters/CharacterController.h"
 #include "world/clouds/CloudManager.h"
 #include "world/grid/GridBuildSystem.h"
+#include "world/harvest/ArrowFind.h"
 #include "world/map/MapLayout.h"
 #include "world/map/MapManager.h"
 #include "world/pathfinding/IsometricPathFinding.h"
@@ -152,6 +153,17 @@ void BuildClouds(const MapLayout& layout, engine::GameObject* grid) {
     }
 }
 
+// The find arrow: a holder that stays active and the arrow picture it shows and hides.
+void BuildArrowFind(engine::GameObject* grid) {
+    auto* holder = engine::GameObject::Create("ArrowFind", grid);
+    auto* finder = holder->AddComponent<ArrowFind>();
+    auto* arrow = engine::GameObject::Create("Arrow", holder);
+    auto* picture = arrow->AddComponent<engine::SpriteRenderer>();
+    picture->sprite = engine::SpriteLibrary::Current().Load("Gameplay/arrow_find.png");
+    picture->sortingLayerName = "Foreground";
+    finder->arrow = arrow;
+}
+
 // The bridges with their two looks, the points the main character must reach them from, and the cells of
 // the way each opens.
 void BuildBridges(const MapLayout& layout, engine::GameObject* grid) {
@@ -258,6 +270,7 @@ void BuildIslandWorld(const MapLayout& layout) {
     engine::GameObject* grid = BuildGround(layout);
     BuildLaidOutObjects(layout, grid);
     BuildClouds(layout, grid);
+    BuildArrowFind(grid);
     BuildBridges(layout, grid);
     BuildCharacters(layout, grid);
     BuildMapManager(layout, grid);

@@ -14,6 +14,7 @@
 #include "objects/farms/Farm.h"
 #include "objects/loot/Loot.h"
 #include "objects/minerals/MineralAds.h"
+#include "world/harvest/HarvestMineralUI.h"
 
 #include <algorithm>
 #include <map>
@@ -79,6 +80,27 @@ MapGridObject* AddKind(engine::GameObject* object, MapObjectKind kind) {
     return nullptr;
 }
 
+// The harvest bubble floating over a mineral or a pile, hidden until its object is tapped: a body whose
+// colour says whether the cost is affordable, the unlocked and locked faces, and a touch shape of its own.
+HarvestMineralUI* BuildHarvestBubble(engine::GameObject* root, float height, engine::Collider2D* source) {
+    auto* holder = engine::GameObject::Create("HarvestUI", root);
+    holder->transform().localPosition = {0, height, 0};
+    auto* bubble = holder->AddComponent<HarvestMineralUI>();
+    auto* body = holder->AddComponent<engine::SpriteRenderer>();
+    bubble->spriteBubbleBlue = engine::SpriteLibrary::Current().Load("Gameplay/bubble_blue.png");
+    bubble->spriteBubbleRed = engine::SpriteLibrary::Current().Load("Gameplay/bubble_red.png");
+    body->sprite = bubble->spriteBubbleBlue;
+    body->sortingLayerName = "Midground";
+    body->sortingOrder = 100;
+    bubble->spriteRenderer = body;
+    bubble->panelUnlock = engine::GameObject::Create("Unlock", holder);
+    bubble->panelLock = engine::GameObject::Create("Lock", holder);
+    bubble->sourceCollider = source;
+    holder->AddComponent<engine::BoxCollider2D>();
+    holder->SetActive(false);
+    return bubble;
+}
+
 engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engine::GameObject* parent) {
     auto* root = engine::GameObject::Create(id, parent);
     MapGridObject* object = AddKind(root, entry.kind);
@@ -120,7 +142,23 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
         shape->SetSize({width, width});
         shape->SetOffset({0, width / 2.0f});
     } else {
-        picture->AddComponent<engine::BoxCollider2D>();
+        auto* shape = picture->AddComponent<engine::BoxCollider2D>();
+        auto* renderer = picture->GetComponent<engine::SpriteRenderer>();
+        if (auto* mineral = dynamic_cast<Mineral*>(object)) {
+            mineral->avatar = renderer;
+            HarvestMineralUI* bubble = BuildHarvestBubble(root, width * 1.1f, shape);
+            bubble->onClick = [weak = engine::WeakRef<Mineral>(mineral)] {
+                if (Mineral* owner = weak.Get()) owner->OnClickHarvest();
+            };
+            mineral->harvestUI = bubble;
+        } else if (auto* loot = dynamic_cast<Loot*>(object)) {
+            loot->avatar = renderer;
+            HarvestMineralUI* bubble = BuildHarvestBubble(root, width * 1.1f, shape);
+            bubble->onClick = [weak = engine::WeakRef<Loot>(loot)] {
+                if (Loot* owner = weak.Get()) owner->OnClickHarvest();
+            };
+            loot->harvestUI = bubble;
+        }
     }
     return root;
 }

@@ -4,7 +4,6 @@
 #include "objects/animals/Animal.h"
 #include "objects/decorations/Decoration.h"
 #include "objects/farms/Farm.h"
-#include "objects/loot/Loot.h"
 #include "world/map/MapManager.h"
 
 namespace game {
@@ -18,11 +17,6 @@ void Farm::InitFarm(int plotIndex, engine::Vector2Int cell) {
     index = plotIndex;
     const FarmState* state = DataWrapperPlant::GetFarmStateByIndex(plotIndex);
     HasPlant = state != nullptr && state->IsPlanting();
-    GridObject::Init(cell);
-}
-
-void Loot::Init(engine::Vector2Int cell, const std::vector<CountObject>& lying) {
-    items = lying;
     GridObject::Init(cell);
 }
 

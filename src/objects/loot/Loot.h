@@ -1,22 +1,82 @@
-// Ground loot: items lying on a cell until they are picked up. Picking up comes with the loot's own step.
+// Ground loot: a pile of items that did not fit into the storage, saved per cell. Tapped, and when the
+// storage has room for the whole pile, Karl walks there, picks it up in a second and adds every item
+// whole. A pile never blocks paths and is never split.
 #pragma once
 
+#include "core/pool/ObjectPool.h"
 #include "data/records/saved/CountObject.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/WeakRef.h"
+#include "engine/world2d/Material.h"
 #include "objects/MapGridObject.h"
+#include "world/characters/PlayerAnimation.h"
+#include "world/grid/IOutlineGridObject.h"
 
 #include <vector>
 
+namespace engine {
+class Animator;
+class SpriteRenderer;
+} // namespace engine
+
 namespace game {
 
-class Loot : public MapGridObject {
-public:
-    std::vector<CountObject> items;
+class HarvestMineralUI;
 
+class Loot : public MapGridObject, public IOutlineGridObject {
+public:
+    static constexpr int DROP_RANGE = 5;
+    static constexpr float DROP_HEIGHT = 0.5f;
+    static constexpr double DROP_SECONDS = 0.25;
+    static constexpr float PICK_UP_SECONDS = 1.0f;
+    static constexpr float APPEAR_SECONDS = 0.5f;
+    static constexpr float FX_HEIGHT = 0.55f;
+    static constexpr int CLOUD_RANGE = 6;
+
+    // Template data.
+    PlayerAnimation harvestAnimation = PlayerAnimation::Touch;
+    engine::WeakRef<engine::SpriteRenderer> avatar;
+    engine::MaterialPtr outlineMaterial;
+    engine::MaterialPtr defaultMaterial;
+    engine::WeakRef<HarvestMineralUI> harvestUI;
+    ObjectTemplate fxHarvest;
+    engine::WeakRef<engine::Animator> animator;
+    engine::AudioClipPtr startHarvestClip;
+    engine::AudioClipPtr finishHarvestClip;
+
+    // Run time.
+    std::vector<CountObject> items;
+    bool isHarvesting = false;
+
+    // The weight of the pile in the storage: the items that count toward the inventory.
+    int TotalItem() const;
+
+    // Places a newly created pile near `targetCellPos` (the nearest free cell when a pile is saved there)
+    // and saves it.
+    void Drop(engine::Vector2Int targetCellPos, const std::vector<CountObject>& lying);
+    // Restores a pile: on the next frame a mineral registered on its cell leaves the map.
     void Init(engine::Vector2Int cell, const std::vector<CountObject>& lying);
     void Init(engine::Vector2Int cell) override { GridObject::Init(cell); }
     // Loot is stepped over.
     void SubscribeObstacle() override {}
     void UnsubscribeObstacle() override {}
+    void OnClick() override;
+    void OnClickHarvest();
+    engine::Vector3 GetRenderPosition() override;
+    void SetOutline(bool isActive) override;
+    engine::Vector3 GetUpperSpriteBound() const;
+    bool IsMineralHarvesCompleted() const { return !isHarvesting; }
+    void OnEnable() override { SetOutline(false); }
+
+private:
+    void OnActivateHarvestCommand();
+    void OnFailValidateHarvestCommand();
+    void StartHarvestResource();
+    void CompleteHarvestResource();
+    bool HasRoom() const;
+    void SetAlpha(float alpha);
+
+    bool completed_ = false;
 };
 
 } // namespace game

@@ -298,6 +298,14 @@ Mineral* MapManager::GetMineral(engine::Vector2Int cell) const {
     return it == minerals_.end() ? nullptr : it->second.Get();
 }
 
+std::vector<Mineral*> MapManager::GetAllMinerals() const {
+    std::vector<Mineral*> result;
+    for (const auto& [id, entries] : mineralsById_)
+        for (const auto& entry : entries)
+            if (Mineral* mineral = entry.Get()) result.push_back(mineral);
+    return result;
+}
+
 void MapManager::SubscribeBridge(Bridge* bridge) {
     if (bridge != nullptr && !Contains(bridges_, bridge)) bridges_.emplace_back(bridge);
 }

@@ -83,6 +83,8 @@ public:
     void SubscribeMineral(engine::Vector2Int cell, Mineral* mineral);
     void UnsubscribeMineral(engine::Vector2Int cell);
     Mineral* GetMineral(engine::Vector2Int cell) const;
+    // The registered minerals by id, each id's in the order they were registered.
+    std::vector<Mineral*> GetAllMinerals() const;
     void SubscribeBridge(Bridge* bridge);
     Bridge* GetBridge(const std::string& id) const;
     const std::vector<engine::WeakRef<Bridge>>& bridges() const { return bridges_; }

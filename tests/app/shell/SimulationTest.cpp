@@ -3,6 +3,8 @@
 #include "core/clock/GameUtils.h"
 #include "data/ShippedContentFixture.h"
 #include "data/records/saved/GameData.h"
+#include "data/records/saved/MapState.h"
+#include "data/records/saved/ResourceState.h"
 #include "data/save/SaveFile.h"
 #include "engine/io/FileSystem.h"
 #include "engine/serial/JsonRecord.h"
@@ -11,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -295,4 +299,43 @@ TEST_F(Simulation, ABuildingHeldDraggedThreeCellsAndConfirmedStandsThereAfterARe
     const auto restarted = RunOn(folder.path, 5);
     EXPECT_EQ(restarted["buildingCells"]["b_03"], nlohmann::ordered_json({x, y - 3})) << restarted.dump();
     EXPECT_EQ(restarted["buildingCells"]["b_02"], before["buildingCells"]["b_02"]);
+}
+
+TEST_F(Simulation, TheFirstHarvestOfANewGamePaysGrantsLeavesItsSuccessorAndIsSaved) {
+    PreparedFolder folder;
+    // Show the bubble, confirm it, and give the worker time to walk there and work.
+    ScriptFile script("wait 5\ntapobject r_102\ntapobject r_102\nwait 10\npause\n");
+    game::SimulationOptions options;
+    options.dataDir = folder.path.string();
+    options.scriptFile = script.path.string();
+    options.utcStart = 1767225600;
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    const auto& summary = simulation.summary();
+    // The shipped row of r_102: 2 energy, 2 experience, 2 of m_01, and r_101 after it.
+    EXPECT_EQ(summary["energy"], 100 - 2) << summary.dump();
+    EXPECT_EQ(summary["exp"], 2);
+    EXPECT_EQ(summary["items"].value("m_01", 0), 2);
+
+    // The tapped mineral is the first r_102 on the screen; its successor now stands on its cell.
+    const auto& minerals = summary["minerals"];
+    ASSERT_TRUE(minerals.is_array());
+    std::optional<nlohmann::ordered_json> successor;
+    for (const auto& mineral : minerals)
+        if (mineral["id"] == "r_101" && mineral["stage"] == 2) successor = mineral;
+    ASSERT_TRUE(successor) << minerals.dump();
+    const game::Vector2IntSerializable cell((*successor)["cell"]["x"].get<int>(),
+                                            (*successor)["cell"]["y"].get<int>());
+
+    std::ifstream in(folder.path / "MAP_1.dat", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto json = game::SaveFile::Decode(bytes);
+    ASSERT_TRUE(json) << "MAP_1.dat is written on the pause";
+    const auto island = engine::JsonRecord::FromJson<game::MapState>(*json);
+    ASSERT_TRUE(island);
+    const auto state = std::find_if(island->resourceStates.begin(), island->resourceStates.end(),
+                                    [&](const game::ResourceState& s) { return s.position == cell; });
+    ASSERT_NE(state, island->resourceStates.end());
+    EXPECT_EQ(state->id, "r_101");
+    EXPECT_EQ(state->timeStampHarvest, 0);
 }

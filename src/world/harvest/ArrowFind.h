@@ -1,0 +1,67 @@
+// The single bouncing arrow that says "here it is": pointed at a map object or a cell, the camera glides
+// there in 1 s, and the arrow hides itself 5 s after the last call. Scene service of the map scene: one
+// live instance, reached through Instance(). It sits on a holder that stays active; `arrow` is what shows.
+#pragma once
+
+#include "core/container/SceneService.h"
+#include "engine/math/Vector2Int.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/WeakRef.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class Animal;
+class Bridge;
+class BuildingObject;
+class Farm;
+class Mineral;
+
+// A 3-D position handed over by templates' bindings.
+struct Vector3Holder {
+    engine::Vector3 value;
+};
+
+class ArrowFind : public SceneService<ArrowFind> {
+public:
+    static constexpr double HIDE_DELAY = 5.0;
+    static constexpr float CAMERA_SECONDS = 1.0f;
+
+    // Scene data.
+    engine::WeakRef<engine::GameObject> arrow;
+
+    // Run time.
+    engine::WeakRef<engine::GameObject> objMove; // followed while set
+    float offsetY = 0;
+    engine::Vector2Int currentCellPos;
+
+    void Show(Mineral* mineral);
+    void Show(BuildingObject* building);
+    void Show(Animal* animal);
+    void Show(Farm* farm);
+    void Show(Bridge* bridge);
+    void Show(engine::GameObject* object, float offset);
+    void Show(engine::Vector2Int cell);
+    void SetPosition(const Vector3Holder& position);
+    void Hide();
+    bool IsShown() const;
+
+    void Update() override;
+
+protected:
+    void OnRegistration() override;
+
+private:
+    // Places and shows the arrow, following `follow` when set, and restarts the hide wait.
+    void Place(engine::Vector3 at, engine::GameObject* follow, float followOffset);
+    void MoveCamera(engine::GameObject* target, engine::Vector3 offset);
+    engine::Routine HideLater();
+
+    engine::RoutineHandle hide_;
+};
+
+} // namespace game
