@@ -3,9 +3,9 @@
 // no frame above 2 ms). Harvested minerals are made to stand again so that the island never runs out.
 #include "content/Content.h"
 #include "core/clock/TimeManager.h"
-#include "data/accessors/DataWrapperInfo.h"
-#include "data/accessors/DataWrapperItem.h"
-#include "data/accessors/DataWrapperResource.h"
+#include "data/accessors/island/DataWrapperResource.h"
+#include "data/accessors/player/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperItem.h"
 #include "data/records/saved/ResourceState.h"
 #include "data/tables/ShippedContent.h"
 #include "engine/base/Log.h"

@@ -2,7 +2,7 @@
 // under 1 ms) beside the background share it leaves to the ordered file worker (both files scrambled,
 // wrapped, sealed with the integrity trailer and written atomically, keeping the previous generation), and
 // the parts on their own, the trailer's and the previous generation's included.
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/GameData.h"
 #include "data/records/saved/MapState.h"
 #include "data/records/saved/ResourceState.h"

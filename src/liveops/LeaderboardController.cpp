@@ -3,7 +3,7 @@
 
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
-#include "data/accessors/DataWrapperEvent.h"
+#include "data/accessors/offers/DataWrapperEvent.h"
 #include "data/records/saved/EventState.h"
 #include "platform/FirebaseServiceController.h"
 

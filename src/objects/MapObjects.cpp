@@ -1,5 +1,5 @@
 // The island's map objects as they are restored from the save.
-#include "data/accessors/DataWrapperPlant.h"
+#include "data/accessors/island/DataWrapperPlant.h"
 #include "data/records/saved/FarmState.h"
 #include "objects/animals/Animal.h"
 #include "objects/decorations/Decoration.h"

@@ -1,7 +1,7 @@
 // Attribution events.
 #include "platform/AdjustController.h"
 
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/services/CloudAnalytics.h"
 

@@ -1,7 +1,7 @@
 // Analytics events of the cloud suite and their guards.
 #include "platform/FirebaseServiceController.h"
 
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/services/CloudAnalytics.h"

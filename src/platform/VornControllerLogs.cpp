@@ -3,7 +3,7 @@
 
 #include "core/container/ManagerContainer.h"
 #include "core/player/PlayerClassifyController.h"
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/GameData.h"
 #include "gameservices/analytics/VornAnalytics.h"
 

@@ -7,7 +7,7 @@
 #include "core/container/MessageManager.h"
 #include "core/input/TouchInputHelper.h"
 #include "core/scenes/CloudOpenScene.h"
-#include "data/accessors/DataWrapperTutorialDialog.h"
+#include "data/accessors/progress/DataWrapperTutorialDialog.h"
 #include "data/tables/ConfigWrapperDialog.h"
 #include "engine/scene/GameObject.h"
 #include "progression/TutorialController.h"

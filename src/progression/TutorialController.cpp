@@ -2,7 +2,7 @@
 #include "progression/TutorialController.h"
 
 #include "core/input/TouchInputHelper.h"
-#include "data/accessors/DataWrapperTutorialDialog.h"
+#include "data/accessors/progress/DataWrapperTutorialDialog.h"
 #include "data/save/PlayerPrefController.h"
 
 namespace game {

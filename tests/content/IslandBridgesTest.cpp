@@ -2,9 +2,9 @@
 // an unlock opens.
 #include "IslandFixture.h"
 #include "core/clock/GameUtils.h"
-#include "data/accessors/DataWrapperBridge.h"
-#include "data/accessors/DataWrapperCloud.h"
-#include "data/accessors/DataWrapperItem.h"
+#include "data/accessors/island/DataWrapperBridge.h"
+#include "data/accessors/island/DataWrapperCloud.h"
+#include "data/accessors/player/DataWrapperItem.h"
 #include "data/records/saved/BridgeState.h"
 #include "data/records/saved/CloudState.h"
 #include "data/records/sheets/MapRemoteConfig.h"

@@ -1,7 +1,7 @@
 // The fog of island 1: one record per tile, squares cleared around a cell, the old saved list converted,
 // and the trigger clouds.
 #include "IslandFixture.h"
-#include "data/accessors/DataWrapperCloud.h"
+#include "data/accessors/island/DataWrapperCloud.h"
 #include "data/records/saved/CloudState.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/scene/FindObjectsOfType.h"

@@ -1,7 +1,7 @@
 // Dialog and tutorial requests on island 1: the wait behind the curtain, dialogs with nothing to show, the
 // claim of a forced dialog, skipping, and which tutorial requests are queued.
 #include "IslandFixture.h"
-#include "data/accessors/DataWrapperTutorialDialog.h"
+#include "data/accessors/progress/DataWrapperTutorialDialog.h"
 #include "data/save/PlayerPrefController.h"
 #include "progression/DialogController.h"
 #include "progression/TutorialController.h"

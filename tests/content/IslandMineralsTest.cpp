@@ -2,9 +2,9 @@
 // payment, rewards, storage overflow and successor, the ground loot and the find arrow.
 #include "IslandFixture.h"
 #include "core/clock/GameUtils.h"
-#include "data/accessors/DataWrapperItem.h"
-#include "data/accessors/DataWrapperLoot.h"
-#include "data/accessors/DataWrapperResource.h"
+#include "data/accessors/island/DataWrapperLoot.h"
+#include "data/accessors/island/DataWrapperResource.h"
+#include "data/accessors/player/DataWrapperItem.h"
 #include "data/records/saved/LootState.h"
 #include "data/records/saved/ResourceState.h"
 #include "data/records/sheets/ResourceData.h"

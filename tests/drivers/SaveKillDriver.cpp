@@ -2,7 +2,7 @@
 // frame and saves it at once, and prints "saved N" whenever round N is on the disk. It kills itself (as a
 // phone kills an app) at the K-th step of a write that the disk sees, so the moments are random but
 // bounded and repeatable.
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/GameData.h"
 #include "data/records/saved/MapState.h"
 #include "data/save/DataController.h"

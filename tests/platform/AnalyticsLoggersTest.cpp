@@ -1,5 +1,5 @@
 // Analytics and attribution loggers: the tester guard, the remove-ads sequence, the interstitial milestones.
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/services/CloudAnalytics.h"
 #include "platform/AdjustController.h"

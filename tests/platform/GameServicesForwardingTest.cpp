@@ -3,7 +3,7 @@
 #include "gameservices/ClientFixture.h"
 
 #include "core/clock/GameUtils.h"
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/GameData.h"
 #include "data/records/saved/MapState.h"
 #include "engine/services/CloudAnalytics.h"

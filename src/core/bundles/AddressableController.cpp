@@ -4,7 +4,7 @@
 #include "core/clock/JsonHelper.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/DeviceInfo.h"

@@ -2,7 +2,7 @@
 #include "core/clock/GameUtils.h"
 
 #include "core/clock/Constants.h"
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/MapState.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/base/DotNetFormat.h"

@@ -4,7 +4,7 @@
 #include "BuildSettings.h"
 #include "core/clock/GameUtils.h"
 #include "core/scenes/SceneController.h"
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "engine/base/Log.h"
 #include "engine/base/TimeUtil.h"
 #include "engine/scene/Application.h"

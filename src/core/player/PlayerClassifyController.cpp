@@ -1,8 +1,8 @@
 // The player segment and its advertisement settings.
 #include "core/player/PlayerClassifyController.h"
 
-#include "data/accessors/DataWrapperIAP.h"
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/offers/DataWrapperIAP.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "engine/base/Log.h"
 #include "engine/serial/JsonRecord.h"
 #include "liveops/AdsController.h"

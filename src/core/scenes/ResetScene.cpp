@@ -4,7 +4,7 @@
 #include "core/clock/Constants.h"
 #include "core/container/ManagerContainer.h"
 #include "core/scenes/SceneController.h"
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "data/save/DataController.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/base/Log.h"

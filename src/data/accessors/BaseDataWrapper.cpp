@@ -3,7 +3,7 @@
 
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/GameData.h"
 #include "data/save/DataController.h"
 #include "engine/base/Log.h"

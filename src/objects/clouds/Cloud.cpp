@@ -2,7 +2,7 @@
 #include "objects/clouds/Cloud.h"
 
 #include "core/container/ManagerExtension.h"
-#include "data/accessors/DataWrapperCloud.h"
+#include "data/accessors/island/DataWrapperCloud.h"
 #include "data/records/saved/CloudState.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"

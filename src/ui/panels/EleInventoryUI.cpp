@@ -3,8 +3,8 @@
 
 #include "core/bundles/SpriteController.h"
 #include "core/container/ManagerContainer.h"
-#include "data/accessors/DataWrapperInfo.h"
-#include "data/accessors/DataWrapperItem.h"
+#include "data/accessors/player/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperItem.h"
 #include "data/tables/ConfigWrapperItem.h"
 #include "engine/scene/GameObject.h"
 

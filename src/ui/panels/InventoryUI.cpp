@@ -3,8 +3,8 @@
 
 #include "core/audio/AudioManager.h"
 #include "core/container/ManagerContainer.h"
-#include "data/accessors/DataWrapperInfo.h"
-#include "data/accessors/DataWrapperItem.h"
+#include "data/accessors/player/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperItem.h"
 #include "engine/tween/Tweens.h"
 #include "ui/panels/TabInventory.h"
 

@@ -4,8 +4,8 @@
 #include "core/bundles/SpriteController.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
-#include "data/accessors/DataWrapperItem.h"
-#include "data/accessors/DataWrapperQuest.h"
+#include "data/accessors/player/DataWrapperItem.h"
+#include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/records/saved/AchievementState.h"
 #include "ui/panels/CraftingUI.h"
 

@@ -5,7 +5,7 @@
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
-#include "data/accessors/DataWrapperItem.h"
+#include "data/accessors/player/DataWrapperItem.h"
 #include "data/tables/ConfigWrapperItem.h"
 #include "engine/tween/Tweens.h"
 #include "ui/hud/UIPlay.h"

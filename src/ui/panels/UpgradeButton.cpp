@@ -3,9 +3,9 @@
 
 #include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
-#include "data/accessors/DataWrapperBuilding.h"
-#include "data/accessors/DataWrapperInfo.h"
-#include "data/accessors/DataWrapperTutorialDialog.h"
+#include "data/accessors/island/DataWrapperBuilding.h"
+#include "data/accessors/player/DataWrapperInfo.h"
+#include "data/accessors/progress/DataWrapperTutorialDialog.h"
 #include "data/save/DataController.h"
 #include "data/save/PlayerPrefController.h"
 #include "data/tables/ConfigWrapperBuilding.h"

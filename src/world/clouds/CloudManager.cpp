@@ -2,7 +2,7 @@
 #include "world/clouds/CloudManager.h"
 
 #include "core/container/ManagerContainer.h"
-#include "data/accessors/DataWrapperCloud.h"
+#include "data/accessors/island/DataWrapperCloud.h"
 #include "data/save/DataController.h"
 #include "engine/scene/GameObject.h"
 #include "objects/clouds/Cloud.h"

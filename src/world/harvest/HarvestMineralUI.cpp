@@ -5,7 +5,7 @@
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
 #include "core/input/TouchInputHelper.h"
-#include "data/accessors/DataWrapperItem.h"
+#include "data/accessors/player/DataWrapperItem.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"

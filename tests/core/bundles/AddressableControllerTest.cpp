@@ -4,7 +4,7 @@
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
 #include "data/ShippedContentFixture.h"
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/GameData.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/DeviceInfo.h"

@@ -2,7 +2,7 @@
 #include "core/clock/TimeManager.h"
 #include "core/scenes/SceneController.h"
 #include "data/ShippedContentFixture.h"
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "engine/base/TimeUtil.h"
 #include "engine/net/HttpSettings.h"
 #include "engine/scene/Application.h"

@@ -2,7 +2,7 @@
 // limit, collecting and sorting; each change saved and read back from the files.
 #include "AccessorFixture.h"
 
-#include "data/accessors/DataWrapperTool.h"
+#include "data/accessors/island/DataWrapperTool.h"
 #include "data/records/saved/ToolState.h"
 
 using namespace game;

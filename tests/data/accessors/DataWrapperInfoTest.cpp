@@ -1,5 +1,5 @@
 // The player-information accessor: reads and writes go to the registered record; the process values.
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/GameData.h"
 #include "data/records/saved/MapState.h"
 

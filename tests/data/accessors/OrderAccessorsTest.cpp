@@ -2,7 +2,7 @@
 // saved and read back from the files.
 #include "AccessorFixture.h"
 
-#include "data/accessors/DataWrapperOrder.h"
+#include "data/accessors/progress/DataWrapperOrder.h"
 #include "data/records/saved/OrderSourceState.h"
 #include "data/save/PlayerPrefController.h"
 

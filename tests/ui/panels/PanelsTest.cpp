@@ -2,8 +2,8 @@
 // the shortfall path), the production panels' close guard, the build menu's tabs, the storage popup, and
 // the HUD's paths into them.
 #include "InterfaceFixture.h"
-#include "data/accessors/DataWrapperItem.h"
-#include "data/accessors/DataWrapperQuest.h"
+#include "data/accessors/player/DataWrapperItem.h"
+#include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/records/saved/AchievementState.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/io/PlayerPrefs.h"

@@ -1,7 +1,7 @@
 // The bridge accessor.
-#include "data/accessors/DataWrapperBridge.h"
+#include "data/accessors/island/DataWrapperBridge.h"
 
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/MapState.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // Player information over the live record.
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 
 #include "core/container/Message.h"
-#include "data/accessors/DataWrapperBuilding.h"
-#include "data/accessors/DataWrapperTutorialDialog.h"
+#include "data/accessors/island/DataWrapperBuilding.h"
+#include "data/accessors/progress/DataWrapperTutorialDialog.h"
 #include "data/records/saved/GameData.h"
 #include "data/save/PlatformCalls.h"
 #include "data/tables/ConfigWrapperLevel.h"

@@ -1,5 +1,5 @@
 // The story-character accessor.
-#include "data/accessors/DataWrapperCharacter.h"
+#include "data/accessors/player/DataWrapperCharacter.h"
 
 #include "data/records/saved/GameData.h"
 

@@ -1,7 +1,7 @@
 // The loot accessor.
-#include "data/accessors/DataWrapperLoot.h"
+#include "data/accessors/island/DataWrapperLoot.h"
 
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/MapState.h"
 
 namespace game {

@@ -1,10 +1,10 @@
 // The quest accessor: main, cave, daily and side quests, achievement counters, and the queued calls.
-#include "data/accessors/DataWrapperQuest.h"
+#include "data/accessors/progress/DataWrapperQuest.h"
 
 #include "core/clock/TimeManager.h"
-#include "data/accessors/DataWrapperInfo.h"
-#include "data/accessors/DataWrapperItem.h"
-#include "data/accessors/DataWrapperStorage.h"
+#include "data/accessors/player/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperItem.h"
+#include "data/accessors/player/DataWrapperStorage.h"
 #include "data/records/saved/GameData.h"
 #include "data/records/saved/MapState.h"
 #include "data/records/sheets/SideQuestMapData.h"

@@ -1,9 +1,9 @@
 // The decoration accessor.
-#include "data/accessors/DataWrapperDecoration.h"
+#include "data/accessors/island/DataWrapperDecoration.h"
 
 #include "core/clock/TimeManager.h"
-#include "data/accessors/DataWrapperInfo.h"
-#include "data/accessors/DataWrapperStorage.h"
+#include "data/accessors/player/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperStorage.h"
 #include "data/records/saved/MapState.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The growth-fund accessor.
-#include "data/accessors/DataWrapperGrowthPack.h"
+#include "data/accessors/offers/DataWrapperGrowthPack.h"
 
 #include "data/records/saved/GameData.h"
 

@@ -1,5 +1,5 @@
 // The island accessor: loaded islands, per-island stamps, the event island's window.
-#include "data/accessors/DataWrapperMap.h"
+#include "data/accessors/island/DataWrapperMap.h"
 
 #include "core/clock/TimeManager.h"
 #include "core/clock/Utils.h"

@@ -1,13 +1,13 @@
 // The inventory accessor.
-#include "data/accessors/DataWrapperItem.h"
+#include "data/accessors/player/DataWrapperItem.h"
 
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/Message.h"
 #include "core/container/MessageManager.h"
-#include "data/accessors/DataWrapperInfo.h"
-#include "data/accessors/DataWrapperQuest.h"
-#include "data/accessors/DataWrapperStorage.h"
+#include "data/accessors/player/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperStorage.h"
+#include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/records/saved/AchievementType.h"
 #include "data/records/saved/GameData.h"
 #include "data/save/DataController.h"

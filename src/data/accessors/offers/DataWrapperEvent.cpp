@@ -1,5 +1,5 @@
 // The ranking-event accessor.
-#include "data/accessors/DataWrapperEvent.h"
+#include "data/accessors/offers/DataWrapperEvent.h"
 
 #include "data/records/saved/GameData.h"
 

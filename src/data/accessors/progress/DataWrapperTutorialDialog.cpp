@@ -1,5 +1,5 @@
 // The tutorial and dialog accessor.
-#include "data/accessors/DataWrapperTutorialDialog.h"
+#include "data/accessors/progress/DataWrapperTutorialDialog.h"
 
 #include "core/container/Message.h"
 #include "data/records/saved/GameData.h"

@@ -1,5 +1,5 @@
 // The decoration storage accessor.
-#include "data/accessors/DataWrapperStorage.h"
+#include "data/accessors/player/DataWrapperStorage.h"
 
 #include "data/records/saved/GameData.h"
 

@@ -1,5 +1,5 @@
 // The piggy-bank accessor.
-#include "data/accessors/DataWrapperPiggy.h"
+#include "data/accessors/offers/DataWrapperPiggy.h"
 
 #include "core/container/ManagerContainer.h"
 #include "data/records/saved/GameData.h"

@@ -1,8 +1,8 @@
 // The farm-plot accessor.
-#include "data/accessors/DataWrapperPlant.h"
+#include "data/accessors/island/DataWrapperPlant.h"
 
 #include "core/clock/TimeManager.h"
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/MapState.h"
 #include "data/records/sheets/LevelData.h"
 #include "data/tables/ConfigWrapperLevel.h"

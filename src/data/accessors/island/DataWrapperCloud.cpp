@@ -1,5 +1,5 @@
 // The cloud cells of the island being played.
-#include "data/accessors/DataWrapperCloud.h"
+#include "data/accessors/island/DataWrapperCloud.h"
 
 #include "data/records/saved/CloudState.h"
 #include "data/records/saved/MapState.h"

@@ -1,5 +1,5 @@
 // The resource-cell accessor.
-#include "data/accessors/DataWrapperResource.h"
+#include "data/accessors/island/DataWrapperResource.h"
 
 #include "core/clock/TimeManager.h"
 #include "data/records/saved/MapState.h"

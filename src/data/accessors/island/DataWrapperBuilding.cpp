@@ -1,8 +1,8 @@
 // The building accessor and the capacity rules.
-#include "data/accessors/DataWrapperBuilding.h"
+#include "data/accessors/island/DataWrapperBuilding.h"
 
-#include "data/accessors/DataWrapperInfo.h"
-#include "data/accessors/DataWrapperMap.h"
+#include "data/accessors/island/DataWrapperMap.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/BuildingState.h"
 #include "data/records/saved/MapState.h"
 #include "data/tables/ConfigWrapperBuilding.h"

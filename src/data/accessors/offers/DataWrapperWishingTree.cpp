@@ -1,5 +1,5 @@
 // The wishing-tree accessor.
-#include "data/accessors/DataWrapperWishingTree.h"
+#include "data/accessors/offers/DataWrapperWishingTree.h"
 
 #include "data/records/saved/GameData.h"
 

@@ -1,8 +1,8 @@
 // The order accessor.
-#include "data/accessors/DataWrapperOrder.h"
+#include "data/accessors/progress/DataWrapperOrder.h"
 
 #include "core/clock/TimeManager.h"
-#include "data/accessors/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/MapState.h"
 #include "data/save/PlayerPrefController.h"
 #include "data/tables/ConfigWrapperItem.h"

@@ -1,11 +1,11 @@
 // The crafting-queue accessor.
-#include "data/accessors/DataWrapperTool.h"
+#include "data/accessors/island/DataWrapperTool.h"
 
 #include "core/clock/TimeManager.h"
 #include "core/container/Message.h"
-#include "data/accessors/DataWrapperInfo.h"
-#include "data/accessors/DataWrapperItem.h"
-#include "data/accessors/DataWrapperQuest.h"
+#include "data/accessors/player/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperItem.h"
+#include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/records/saved/MapState.h"
 #include "data/records/sheets/ToolData.h"
 #include "data/tables/ConfigWrapperItem.h"

@@ -1,5 +1,5 @@
 // The purchase accessor.
-#include "data/accessors/DataWrapperIAP.h"
+#include "data/accessors/offers/DataWrapperIAP.h"
 
 #include "core/container/ManagerContainer.h"
 #include "data/records/saved/GameData.h"
