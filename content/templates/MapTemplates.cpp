@@ -8,6 +8,7 @@
 #include "engine/world2d/BoxCollider2D.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "engine/world2d/SpriteRenderer.h"
+#include "objects/HarvestableObject.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
 #include "objects/decorations/Decoration.h"
@@ -144,20 +145,13 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
     } else {
         auto* shape = picture->AddComponent<engine::BoxCollider2D>();
         auto* renderer = picture->GetComponent<engine::SpriteRenderer>();
-        if (auto* mineral = dynamic_cast<Mineral*>(object)) {
-            mineral->avatar = renderer;
+        if (auto* harvested = dynamic_cast<HarvestableObject*>(object)) {
+            harvested->avatar = renderer;
             HarvestMineralUI* bubble = BuildHarvestBubble(root, width * 1.1f, shape);
-            bubble->onClick = [weak = engine::WeakRef<Mineral>(mineral)] {
-                if (Mineral* owner = weak.Get()) owner->OnClickHarvest();
+            bubble->onClick = [weak = engine::WeakRef<HarvestableObject>(harvested)] {
+                if (HarvestableObject* owner = weak.Get()) owner->OnClickHarvest();
             };
-            mineral->harvestUI = bubble;
-        } else if (auto* loot = dynamic_cast<Loot*>(object)) {
-            loot->avatar = renderer;
-            HarvestMineralUI* bubble = BuildHarvestBubble(root, width * 1.1f, shape);
-            bubble->onClick = [weak = engine::WeakRef<Loot>(loot)] {
-                if (Loot* owner = weak.Get()) owner->OnClickHarvest();
-            };
-            loot->harvestUI = bubble;
+            harvested->harvestUI = bubble;
         }
     }
     return root;

@@ -304,6 +304,31 @@ GameObject* BuildResourceMissingMultiple(GameObject* parent) {
     return root;
 }
 
+// A delivery row of an upgrade panel: the item, its quantity, the use and gem buttons, the find button
+// and the tick of a delivered row.
+template <class Row> Row* RequirementRowIn(GameObject* frame, int index) {
+    auto* rowObject = Box("Row", frame, {0, 90.0f - 120.0f * static_cast<float>(index)}, {560, 110},
+                          Color(0.87f, 0.8f, 0.64f, 1));
+    auto* row = rowObject->AddComponent<Row>();
+    row->elementIndex = index;
+    row->icon = Box("Icon", rowObject, {-225, 0}, {80, 80}, Color::white())->GetComponent<engine::Image>();
+    row->textName = Caption("TextName", rowObject, {-80, 22}, 22, "", {200, 30});
+    row->textQuantity = Caption("TextQuantity", rowObject, {-80, -22}, 22, "", {200, 30});
+    row->btnUse = Button<Row>("ButtonUse", "Use", rowObject, {110, 0}, {110, 56}, kGreen, row,
+                              [](Row& r) { r.OnClickUse(); });
+    GameObject* gem = Button<Row>("ButtonUseGem", "", rowObject, {110, 0}, {110, 56},
+                                  Color(0.6f, 0.35f, 0.85f, 1), row, [](Row& r) { r.OnClickUseGem(); });
+    row->btnUseGem = gem;
+    row->textGem = gem->FindChild("Caption")->GetComponent<engine::Text>();
+    Button<Row>("ButtonFind", "Find", rowObject, {225, 0}, {80, 44}, kFrameEdge, row,
+                [](Row& r) { r.OnClickFindSource(); });
+    auto* tick = Box("TickComplete", rowObject, {110, 0}, {56, 56}, kGreen);
+    if (!Style(tick, "UI/tick.png")) Caption("Mark", tick, {0, 0}, 28, "OK", {56, 56}, Color::white());
+    tick->SetActive(false);
+    row->tickComplete = tick;
+    return row;
+}
+
 GameObject* BuildUpgradeBridge(GameObject* parent) {
     auto* root = PopupRoot("UpgradeBridgeUI", parent);
     auto* panel = root->AddComponent<UpgradeBridgeUI>();
@@ -312,30 +337,8 @@ GameObject* BuildUpgradeBridge(GameObject* parent) {
     panel->textBridgeName = frame->FindChild("Title")->GetComponent<engine::Text>();
     panel->icon = Box("Icon", frame, {-220, 200}, {80, 80}, Color::white())->GetComponent<engine::Image>();
     panel->textDescription = Caption("TextDescription", frame, {0, 190}, 20, "", {400, 50});
-    for (int i = 0; i < static_cast<int>(UpgradeBridgeUI::FULL_ROWS); ++i) {
-        auto* rowObject = Box("Row", frame, {0, 90.0f - 120.0f * static_cast<float>(i)}, {560, 110},
-                              Color(0.87f, 0.8f, 0.64f, 1));
-        auto* row = rowObject->AddComponent<UpgradeBridgeElement>();
-        row->elementIndex = i;
-        row->icon =
-            Box("Icon", rowObject, {-225, 0}, {80, 80}, Color::white())->GetComponent<engine::Image>();
-        row->textName = Caption("TextName", rowObject, {-80, 22}, 22, "", {200, 30});
-        row->textQuantity = Caption("TextQuantity", rowObject, {-80, -22}, 22, "", {200, 30});
-        row->btnUse = Button<UpgradeBridgeElement>("ButtonUse", "Use", rowObject, {110, 0}, {110, 56}, kGreen,
-                                                   row, [](UpgradeBridgeElement& r) { r.OnClickUse(); });
-        auto* gem = Button<UpgradeBridgeElement>("ButtonUseGem", "", rowObject, {110, 0}, {110, 56},
-                                                 Color(0.6f, 0.35f, 0.85f, 1), row,
-                                                 [](UpgradeBridgeElement& r) { r.OnClickUseGem(); });
-        row->btnUseGem = gem;
-        row->textGem = gem->FindChild("Caption")->GetComponent<engine::Text>();
-        Button<UpgradeBridgeElement>("ButtonFind", "Find", rowObject, {225, 0}, {80, 44}, kFrameEdge, row,
-                                     [](UpgradeBridgeElement& r) { r.OnClickFindSource(); });
-        auto* tick = Box("TickComplete", rowObject, {110, 0}, {56, 56}, kGreen);
-        if (!Style(tick, "UI/tick.png")) Caption("Mark", tick, {0, 0}, 28, "OK", {56, 56}, Color::white());
-        tick->SetActive(false);
-        row->tickComplete = tick;
-        panel->elements.emplace_back(row);
-    }
+    for (int i = 0; i < static_cast<int>(UpgradeBridgeUI::FULL_ROWS); ++i)
+        panel->elements.emplace_back(RequirementRowIn<UpgradeBridgeElement>(frame, i));
     Button<UpgradeBridgeUI>("ButtonClose", "X", frame, {280, 270}, {56, 56}, kRed, panel,
                             [](UpgradeBridgeUI& p) { p.OnClickClose(); });
     return root;
@@ -378,28 +381,8 @@ GameObject* BuildUpgradeHouse(GameObject* parent) {
     panel->textStatNext = Caption("TextStatNext", frame, {160, 190}, 22, "", {120, 36});
     panel->arrowIcon = Caption("ArrowIcon", frame, {80, 190}, 22, ">", {40, 36})->gameObject();
     for (int i = 0; i < static_cast<int>(UpgradeHouseUI::ROWS); ++i) {
-        auto* rowObject = Box("Row", frame, {0, 90.0f - 120.0f * static_cast<float>(i)}, {560, 110},
-                              Color(0.87f, 0.8f, 0.64f, 1));
-        auto* row = rowObject->AddComponent<UpgradeHouseElement>();
-        row->elementIndex = i;
-        row->icon =
-            Box("Icon", rowObject, {-225, 0}, {80, 80}, Color::white())->GetComponent<engine::Image>();
-        row->textName = Caption("TextName", rowObject, {-80, 22}, 22, "", {200, 30});
-        row->textQuantity = Caption("TextQuantity", rowObject, {-80, -22}, 22, "", {200, 30});
-        row->btnUse = Button<UpgradeHouseElement>("ButtonUse", "Use", rowObject, {110, 0}, {110, 56}, kGreen,
-                                                  row, [](UpgradeHouseElement& r) { r.OnClickUse(); });
-        auto* gem = Button<UpgradeHouseElement>("ButtonUseGem", "", rowObject, {110, 0}, {110, 56},
-                                                Color(0.6f, 0.35f, 0.85f, 1), row,
-                                                [](UpgradeHouseElement& r) { r.OnClickUseGem(); });
-        row->btnUseGem = gem;
-        row->textGem = gem->FindChild("Caption")->GetComponent<engine::Text>();
-        row->btnSearch =
-            Button<UpgradeHouseElement>("ButtonFind", "Find", rowObject, {225, 0}, {80, 44}, kFrameEdge, row,
-                                        [](UpgradeHouseElement& r) { r.OnClickFindSource(); });
-        auto* tick = Box("TickComplete", rowObject, {110, 0}, {56, 56}, kGreen);
-        Caption("Mark", tick, {0, 0}, 28, "OK", {56, 56}, Color::white());
-        tick->SetActive(false);
-        row->tickComplete = tick;
+        auto* row = RequirementRowIn<UpgradeHouseElement>(frame, i);
+        row->btnSearch = row->gameObject()->FindChild("ButtonFind");
         panel->elements.emplace_back(row);
     }
     auto* complete = Caption("CompletePanel", frame, {0, -20}, 26, "Highest level", {400, 60});

@@ -1,5 +1,6 @@
 // From launch to island 1 with the shipped scenes: boot, "Splash" requested once, the container, the clock
 // and the bundle check before "MAP_1", the overlay, the curtain, and the "Reset" scene's way back.
+#include "IslandFixture.h"
 #include "content/Content.h"
 #include "core/audio/AudioManager.h"
 #include "core/bundles/AddressableController.h"
@@ -38,15 +39,7 @@ using namespace game;
 
 namespace {
 
-// Hears the island's opening on the bus.
-class DoneListener : public IMessageHandle {
-public:
-    void Handle(const Message& message) override {
-        if (message.type == ZelMessageType::OnDoneLoadMap)
-            times.push_back(engine::Engine::Current().unscaledTime());
-    }
-    std::vector<double> times;
-};
+using testsupport::DoneListener;
 
 class LaunchTest : public testsupport::NeedsShippedContent, public testsupport::EngineFixture {
 protected:

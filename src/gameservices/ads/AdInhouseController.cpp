@@ -7,6 +7,7 @@
 #include "engine/net/Network.h"
 #include "engine/scene/GameObject.h"
 #include "gameservices/ads/AdLinks.h"
+#include "gameservices/ads/VornAds.h"
 #include "gameservices/ads/views/VornInterstitialAds.h"
 #include "gameservices/ads/views/VornVideoAds.h"
 #include "gameservices/core/VornCoreBase.h"
@@ -233,6 +234,14 @@ void AdInhouseController::ShowVideoAds(std::function<void()> onUserEarnedReward,
                                                                               : verticalVideoAdsTemplate;
         Ads::VornVideoAds::Spawn(name, entry, onUserEarnedReward, onAdClosed);
     });
+}
+
+void AdInhouseController::ClickFromView(const Models::VornAdsData& adsData) {
+    VornAds::ActionAds(Models::ActionAdsData::AdsActionType::Click, adsData.type, adsData.id, {}, {});
+    if (AdInhouseController* controller = Instance())
+        controller->OnClickAd(adsData);
+    else
+        Ads::AdLinks::OpenLink(adsData.urlRedirect);
 }
 
 void AdInhouseController::OnClickAd(const VornAdsData& adsData) {

@@ -105,6 +105,9 @@ public:
 
     // OnAdClickEvent, then the install link is opened (https or a store link only).
     void OnClickAd(const Models::VornAdsData& adsData);
+    // A tap on a house-ad view: the click is reported, then the controller opens the link; a view that
+    // outlived its controller's scene still opens it.
+    static void ClickFromView(const Models::VornAdsData& adsData);
     void OnCLoseAd(const Models::VornAdsData& adsData);
 
     // Deletes every file of the folder when it holds at least `limit` files and at least one. Errors

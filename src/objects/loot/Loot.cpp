@@ -102,26 +102,6 @@ void Loot::Init(engine::Vector2Int cell, const std::vector<CountObject>& lying) 
         APPEAR_SECONDS);
 }
 
-engine::Vector3 Loot::GetRenderPosition() {
-    if (const engine::SpriteRenderer* renderer = avatar.Get()) return renderer->transform().position();
-    return gameObject()->transform().position();
-}
-
-engine::Vector3 Loot::GetUpperSpriteBound() const {
-    if (const engine::SpriteRenderer* renderer = avatar.Get()) {
-        const engine::Bounds b = renderer->bounds();
-        return {b.center.x, b.center.y + b.size.y / 2, b.center.z};
-    }
-    return gameObject()->transform().position();
-}
-
-void Loot::SetOutline(bool isActive) {
-    if (engine::SpriteRenderer* renderer = avatar.Get()) {
-        const engine::MaterialPtr& material = isActive ? outlineMaterial : defaultMaterial;
-        if (material) renderer->material = material;
-    }
-}
-
 void Loot::SetAlpha(float alpha) {
     if (engine::SpriteRenderer* renderer = avatar.Get()) renderer->color = engine::Color(1, 1, 1, alpha);
 }

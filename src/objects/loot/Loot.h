@@ -3,27 +3,19 @@
 // whole. A pile never blocks paths and is never split.
 #pragma once
 
-#include "core/pool/ObjectPool.h"
 #include "data/records/saved/CountObject.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/scene/WeakRef.h"
-#include "engine/world2d/Material.h"
-#include "objects/MapGridObject.h"
-#include "world/characters/PlayerAnimation.h"
-#include "world/grid/IOutlineGridObject.h"
+#include "objects/HarvestableObject.h"
 
 #include <vector>
 
 namespace engine {
 class Animator;
-class SpriteRenderer;
-} // namespace engine
+}
 
 namespace game {
 
-class HarvestMineralUI;
-
-class Loot : public MapGridObject, public IOutlineGridObject {
+class Loot : public HarvestableObject {
 public:
     static constexpr int DROP_RANGE = 5;
     static constexpr float DROP_HEIGHT = 0.5f;
@@ -33,20 +25,13 @@ public:
     static constexpr float FX_HEIGHT = 0.55f;
     static constexpr int CLOUD_RANGE = 6;
 
+    Loot() { harvestAnimation = PlayerAnimation::Touch; }
+
     // Template data.
-    PlayerAnimation harvestAnimation = PlayerAnimation::Touch;
-    engine::WeakRef<engine::SpriteRenderer> avatar;
-    engine::MaterialPtr outlineMaterial;
-    engine::MaterialPtr defaultMaterial;
-    engine::WeakRef<HarvestMineralUI> harvestUI;
-    ObjectTemplate fxHarvest;
     engine::WeakRef<engine::Animator> animator;
-    engine::AudioClipPtr startHarvestClip;
-    engine::AudioClipPtr finishHarvestClip;
 
     // Run time.
     std::vector<CountObject> items;
-    bool isHarvesting = false;
 
     // The weight of the pile in the storage: the items that count toward the inventory.
     int TotalItem() const;
@@ -61,10 +46,7 @@ public:
     void SubscribeObstacle() override {}
     void UnsubscribeObstacle() override {}
     void OnClick() override;
-    void OnClickHarvest();
-    engine::Vector3 GetRenderPosition() override;
-    void SetOutline(bool isActive) override;
-    engine::Vector3 GetUpperSpriteBound() const;
+    void OnClickHarvest() override;
     bool IsMineralHarvesCompleted() const { return !isHarvesting; }
     void OnEnable() override { SetOutline(false); }
 

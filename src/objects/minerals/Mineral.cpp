@@ -266,13 +266,6 @@ void Mineral::ApplySpriteTheme() {
 
 // ---- Display --------------------------------------------------------------------------------------
 
-void Mineral::SetOutline(bool isActive) {
-    if (engine::SpriteRenderer* renderer = avatar.Get()) {
-        const engine::MaterialPtr& material = isActive ? outlineMaterial : defaultMaterial;
-        if (material) renderer->material = material;
-    }
-}
-
 void Mineral::SetTransparent(bool isActive) {
     if (engine::SpriteRenderer* renderer = avatar.Get())
         renderer->color = engine::Color(1, 1, 1, isActive ? SEE_THROUGH_ALPHA : 1.0f);
@@ -285,19 +278,6 @@ void Mineral::MarkAsExplode() {
 void Mineral::OnGetOutOfExplodeRange() {
     if (engine::SpriteRenderer* renderer = avatar.Get())
         renderer->color = engine::Color(1, 1, 1, isHarvesting ? SEE_THROUGH_ALPHA : 1.0f);
-}
-
-engine::Vector3 Mineral::GetRenderPosition() {
-    if (const engine::SpriteRenderer* renderer = avatar.Get()) return renderer->transform().position();
-    return gameObject()->transform().position();
-}
-
-engine::Vector3 Mineral::GetUpperSpriteBound() const {
-    if (const engine::SpriteRenderer* renderer = avatar.Get()) {
-        const engine::Bounds b = renderer->bounds();
-        return {b.center.x, b.center.y + b.size.y / 2, b.center.z};
-    }
-    return gameObject()->transform().position();
 }
 
 // ---- Tap ------------------------------------------------------------------------------------------

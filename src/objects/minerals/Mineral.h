@@ -5,15 +5,10 @@
 #pragma once
 
 #include "core/container/IMessageHandle.h"
-#include "core/pool/ObjectPool.h"
 #include "data/records/saved/CountObject.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/scene/WeakRef.h"
-#include "engine/world2d/Material.h"
-#include "objects/MapGridObject.h"
+#include "objects/HarvestableObject.h"
 #include "world/CharacterName.h"
-#include "world/characters/PlayerAnimation.h"
-#include "world/grid/IOutlineGridObject.h"
 
 #include <string>
 #include <vector>
@@ -29,7 +24,7 @@ class HarvestMineralUI;
 struct ResourceData;
 struct ResourceState;
 
-class Mineral : public MapGridObject, public IOutlineGridObject, public IMessageHandle {
+class Mineral : public HarvestableObject, public IMessageHandle {
 public:
     static constexpr int CLOUD_RANGE = 6;
     static constexpr int BLOCKER_HINT_RANGE = 20;
@@ -43,18 +38,9 @@ public:
     // Template data.
     std::string lootId = "r_010";
     CharacterName mainCharacter = CharacterName::Karl;
-    engine::WeakRef<HarvestMineralUI> harvestUI;
-    engine::WeakRef<engine::SpriteRenderer> avatar;
-    engine::AudioClipPtr startHarvestClip;
-    engine::AudioClipPtr finishHarvestClip;
-    PlayerAnimation harvestAnimation = PlayerAnimation::Chop;
-    engine::MaterialPtr outlineMaterial;
-    engine::MaterialPtr defaultMaterial;
-    ObjectTemplate fxHarvest;
 
     // Run time.
     int mapId = 0;
-    bool isHarvesting = false;
     engine::WeakRef<Character> harvestor;
     std::vector<engine::WeakRef<Mineral>> highLightMinerals;
 
@@ -73,18 +59,15 @@ public:
     // The tap: selects it and opens the bubble, or confirms when the bubble is open.
     void OnClick() override;
     // The bubble's confirm: queues the harvest with the chosen worker.
-    virtual void OnClickHarvest();
+    void OnClickHarvest() override;
     // Pays, rewards, replaces or stamps, reports and saves. Once per harvest: a second call for the same
     // harvest is ignored.
     virtual void CompleteHarvestResource(bool isExplode);
 
     void Handle(const Message& message) override;
-    void SetOutline(bool isActive) override;
     void SetTransparent(bool isActive);
     void MarkAsExplode();
     void OnGetOutOfExplodeRange();
-    engine::Vector3 GetRenderPosition() override;
-    engine::Vector3 GetUpperSpriteBound() const;
     bool IsMineralHarvestCompleted() const { return !isHarvesting; }
 
     // Takes the mineral off the map: out of the registry, the walkable grid and the build grid, hidden. Its

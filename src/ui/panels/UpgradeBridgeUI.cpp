@@ -7,29 +7,19 @@
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
 #include "data/accessors/island/DataWrapperBridge.h"
-#include "data/accessors/player/DataWrapperItem.h"
 #include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/records/saved/AchievementState.h"
 #include "data/records/saved/BridgeState.h"
 #include "data/save/DataController.h"
-#include "data/save/PlayerPrefController.h"
 #include "data/tables/ConfigWrapperBridge.h"
-#include "data/tables/ConfigWrapperItem.h"
 #include "engine/base/Log.h"
 #include "engine/tween/Tweens.h"
-#include "ui/hud/UIPlay.h"
-#include "ui/panels/ResourceMissingElement.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace game {
 
 namespace {
-void SetShown(const engine::WeakRef<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* go = object.Get()) go->SetActive(shown);
-}
-
 void PlayOnce(const engine::AudioClipPtr& clip) {
     if (!clip) return;
     if (auto* audio = ManagerContainer::FindManager<AudioManager>()) audio->PlayOneShot(clip);
@@ -42,122 +32,30 @@ void Save() {
 
 // ---- A row ---------------------------------------------------------------------------------------
 
-void UpgradeBridgeElement::Init(const std::string& itemId, int amount, bool completed) {
-    id = itemId;
-    requirement = amount;
-    isCompleted = completed;
-    SetShown(tickComplete, completed);
-    if (completed) {
-        SetShown(btnUse, false);
-        SetShown(btnUseGem, false);
-        if (engine::Text* quantity = textQuantity.Get()) quantity->gameObject()->SetActive(false);
-    }
-    if (engine::Text* name = textName.Get()) name->text = GameUtils::GetTranslateText("name_" + id);
-    const int held = DataWrapperItem::GetItem(id);
-    if (engine::Text* gem = textGem.Get())
-        gem->text = std::to_string(static_cast<int>(
-            std::ceil(ConfigWrapperItem::GetItemCost(id) * static_cast<float>(requirement - held))));
-    LoadIcon(icon.Get(), id, this);
-    UpdateTextQuantity();
-    ShowButtons();
-    gameObject()->SetActive(true);
-}
-
-void UpgradeBridgeElement::ShowButtons() {
-    if (isCompleted) return;
-    const int held = DataWrapperItem::GetItem(id);
-    SetShown(btnUse, held >= requirement);
-    SetShown(btnUseGem, held < requirement);
-}
-
-void UpgradeBridgeElement::UpdateTextQuantity() {
-    const int held = DataWrapperItem::GetItem(id);
-    engine::Text* quantity = textQuantity.Get();
-    if (held < requirement) {
-        if (quantity != nullptr)
-            quantity->text = "<color=#E42C26>" + std::to_string(held) + "</color>/<color=#7A1916>" +
-                             std::to_string(requirement) + "</color>";
-        if (engine::Text* gem = textGem.Get()) gem->fontSize = GEM_FONT_SIZE;
-    } else if (quantity != nullptr) {
-        quantity->text =
-            "<color=#04951A>" + std::to_string(held) + "/" + std::to_string(requirement) + "</color>";
-    }
-}
-
-void UpgradeBridgeElement::OnClickUse() {
-    LoadIcon(icon.Get(), id, this);
-    if (isCompleted || DataWrapperItem::GetItem(id) < requirement) return;
-    DataWrapperItem::RemoveItem(id, requirement);
-    ActivateUpgrade();
-}
-
-void UpgradeBridgeElement::OnClickUseGem() {
-    if (isCompleted) return;
-    const int missing = requirement - DataWrapperItem::GetItem(id);
-    if (missing <= 0) {
-        SetShown(btnUse, true);
-        SetShown(btnUseGem, false);
-        return;
-    }
-    const float cost = ConfigWrapperItem::GetItemCost(id) * static_cast<float>(missing);
-    const int price = static_cast<int>(std::ceil(cost));
-    // The player pays the rounded-up price, so that is what must be held.
-    if (price <= DataWrapperItem::Gem()) {
-        DataWrapperItem::AddItem(id, missing, false);
-        GameUtils::LogCurrencySpend(DataWrapperItem::GEM, "buy_item_" + id, price);
-        DataWrapperItem::SetGem(DataWrapperItem::Gem() - price);
-        DataWrapperItem::RemoveItem(id, requirement);
-        ActivateUpgrade();
-        PlayOnce(finishGemClip);
-        if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-            bus->SendMessage(Message(ZelMessageType::OnDataChange));
-        return;
-    }
+void UpgradeBridgeElement::ClosePanel() {
     if (UpgradeBridgeUI* panel = UpgradeBridgeUI::ExistingInstance()) panel->OnClickClose();
-    PlayerPrefController::SetDemandIAP("buy_item");
-    if (UIPlay* hud = UIPlay::Instance()) hud->OnClickAddGem();
+}
+
+void UpgradeBridgeElement::AfterGemDelivery() {
+    if (auto* bus = ManagerContainer::FindManager<MessageManager>())
+        bus->SendMessage(Message(ZelMessageType::OnDataChange));
 }
 
 void UpgradeBridgeElement::OnClickFindSource() {
     // The panel makes way for the navigator to a source of the item, which belongs to the map.
-    if (UpgradeBridgeUI* panel = UpgradeBridgeUI::ExistingInstance()) panel->OnClickClose();
+    ClosePanel();
 }
 
 void UpgradeBridgeElement::ActivateUpgrade() {
     BridgeState* state = UpgradeBridgeUI::bridgeState();
     if (state == nullptr) return;
     state->upgradeCompleted.push_back(elementIndex);
-    isCompleted = true;
-    SetShown(btnUseGem, false);
-    if (engine::Text* quantity = textQuantity.Get()) quantity->gameObject()->SetActive(false);
-    SetShown(btnUse, false);
-    SetShown(tickComplete, true);
+    ShowDelivered();
     const BridgeData* data = ConfigWrapperBridge::GetBridgeData(UpgradeBridgeUI::bridgeId());
     const std::size_t rows = data != nullptr ? data->requirements.size() : 0;
     if (state->upgradeCompleted.size() >= rows)
         if (UpgradeBridgeUI* panel = UpgradeBridgeUI::ExistingInstance()) panel->LevelUp();
     Save();
-}
-
-void UpgradeBridgeElement::Handle(const Message& message) {
-    if (message.type != ZelMessageType::OnMiningResource) return;
-    UpdateTextQuantity();
-    ShowButtons();
-}
-
-void UpgradeBridgeElement::OnEnable() {
-    if (subscribed_) return;
-    if (auto* bus = ManagerContainer::FindManager<MessageManager>()) {
-        bus->AddSubscriber(ZelMessageType::OnMiningResource, this);
-        subscribed_ = true;
-    }
-}
-
-void UpgradeBridgeElement::OnDisable() {
-    if (!subscribed_) return;
-    if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->RemoveSubscriber(ZelMessageType::OnMiningResource, this);
-    subscribed_ = false;
 }
 
 // ---- The panel -----------------------------------------------------------------------------------

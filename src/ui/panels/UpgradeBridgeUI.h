@@ -2,7 +2,6 @@
 // the last delivery unlocks the bridge.
 #pragma once
 
-#include "core/container/IMessageHandle.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
 #include "ui/framework/BasePopup.h"
+#include "ui/panels/RequirementRow.h"
 
 #include <string>
 #include <vector>
@@ -18,41 +18,18 @@ namespace game {
 
 struct BridgeState;
 
-// One row of the bridge panel.
-class UpgradeBridgeElement : public engine::Component, public IMessageHandle {
+// One row of the bridge panel: a delivery is recorded in the bridge's state, and the last one unlocks it.
+class UpgradeBridgeElement : public RequirementRow {
 public:
-    // The gem price's font size while the row lacks items.
-    static constexpr int GEM_FONT_SIZE = 45;
-
-    // Scene data.
-    int elementIndex = 0;
-    engine::WeakRef<engine::Image> icon;
-    engine::WeakRef<engine::Text> textName;
-    engine::WeakRef<engine::Text> textQuantity;
-    engine::WeakRef<engine::Text> textGem;
-    engine::WeakRef<engine::GameObject> btnUse;
-    engine::WeakRef<engine::GameObject> btnUseGem;
-    engine::WeakRef<engine::GameObject> tickComplete;
-    engine::AudioClipPtr finishGemClip;
-    // Set by Init.
-    std::string id;
-    int requirement = 0;
-    bool isCompleted = false;
-
-    void Init(const std::string& itemId, int amount, bool completed);
-    void OnClickUse();
-    void OnClickUseGem();
-    void OnClickFindSource();
-    void Handle(const Message& message) override;
-    void UpdateTextQuantity();
+    // Closes the panel; the navigator to a source of the item takes over from there.
+    void OnClickFindSource() override;
+    // Records the row as delivered, and unlocks the bridge when it was the last.
     void ActivateUpgrade();
 
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    void ShowButtons();
-    bool subscribed_ = false;
+protected:
+    void Deliver() override { ActivateUpgrade(); }
+    void ClosePanel() override;
+    void AfterGemDelivery() override;
 };
 
 class UpgradeBridgeUI : public BasePopup<UpgradeBridgeUI> {

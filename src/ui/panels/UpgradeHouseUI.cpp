@@ -39,14 +39,9 @@ namespace game {
 namespace {
 constexpr const char* CHECK_PASSIVE_TUT = "CheckSpawnPassiveTut";
 constexpr int GEM_FONT_SIZE_FIRST = 44;
-constexpr int GEM_FONT_SIZE = 45;
 
 void SetShown(const engine::WeakRef<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* go = object.Get()) go->SetActive(shown);
-}
-
-void SetShown(const engine::WeakRef<engine::Text>& text, bool shown) {
-    if (engine::Text* t = text.Get()) t->gameObject()->SetActive(shown);
 }
 
 void PlayOnce(const engine::AudioClipPtr& clip) {
@@ -74,86 +69,17 @@ bool TutorialActive() {
 
 // ---- A row ---------------------------------------------------------------------------------------
 
-bool UpgradeHouseElement::HasEnoughItem() const {
-    return DataWrapperItem::GetItem(id) >= requirement;
-}
-
 bool UpgradeHouseElement::CheckCanUpgrade() const {
     return HasEnoughItem() && !isCompleted;
 }
 
-void UpgradeHouseElement::Init(const std::string& itemId, int amount, bool completed) {
-    id = itemId;
-    requirement = amount;
-    isCompleted = completed;
-    SetShown(tickComplete, completed);
-    SetShown(textQuantity, !completed);
-    if (engine::Text* name = textName.Get()) name->text = GameUtils::GetTranslateText("name_" + id);
-    const int held = DataWrapperItem::GetItem(id);
-    // The price is set here and stays while the panel is open.
-    if (engine::Text* gem = textGem.Get())
-        gem->text = std::to_string(static_cast<int>(
-            std::ceil(ConfigWrapperItem::GetItemCost(id) * static_cast<float>(requirement - held))));
-    LoadIcon(icon.Get(), id, this);
-    UpdateTextQuantity();
-    ShowButtons();
-    gameObject()->SetActive(true);
+void UpgradeHouseElement::SetShortGemFont(engine::Text& gem) {
+    gem.fontSize = GEM_FONT_SIZE_FIRST;
+    gem.fontSize = GEM_FONT_SIZE;
 }
 
-void UpgradeHouseElement::ShowButtons() {
-    const bool enough = HasEnoughItem();
-    SetShown(btnUse, !isCompleted && enough);
-    SetShown(btnUseGem, !isCompleted && !enough);
-}
-
-void UpgradeHouseElement::UpdateTextQuantity() {
-    const int held = DataWrapperItem::GetItem(id);
-    engine::Text* quantity = textQuantity.Get();
-    if (held < requirement) {
-        if (quantity != nullptr)
-            quantity->text = "<color=#E42C26>" + std::to_string(held) + "</color>/<color=#7A1916>" +
-                             std::to_string(requirement) + "</color>";
-        // Set twice so the gem text is laid out again at its final size.
-        if (engine::Text* gem = textGem.Get()) {
-            gem->fontSize = GEM_FONT_SIZE_FIRST;
-            gem->fontSize = GEM_FONT_SIZE;
-        }
-    } else if (quantity != nullptr) {
-        quantity->text =
-            "<color=#04951A>" + std::to_string(held) + "/" + std::to_string(requirement) + "</color>";
-    }
-}
-
-void UpgradeHouseElement::OnClickUse() {
-    LoadIcon(icon.Get(), id, this);
-    // A delivered row is never paid twice.
-    if (isCompleted || !HasEnoughItem()) return;
-    DataWrapperItem::RemoveItem(id, requirement);
-    Deliver();
-}
-
-void UpgradeHouseElement::OnClickUseGem() {
-    if (isCompleted) return;
-    const int missing = requirement - DataWrapperItem::GetItem(id);
-    if (missing <= 0) {
-        SetShown(btnUse, true);
-        SetShown(btnUseGem, false);
-        return;
-    }
-    const float price = ConfigWrapperItem::GetItemCost(id) * static_cast<float>(missing);
-    const int paid = static_cast<int>(std::ceil(price));
-    if (price <= static_cast<float>(DataWrapperItem::Gem())) {
-        DataWrapperItem::AddItem(id, missing, false);
-        GameUtils::LogCurrencySpend(DataWrapperItem::GEM, "buy_item_" + id, paid);
-        DataWrapperItem::SetGem(DataWrapperItem::Gem() - paid);
-        DataWrapperItem::RemoveItem(id, requirement);
-        Deliver();
-        PlayOnce(finishGemClip);
-        return;
-    }
+void UpgradeHouseElement::ClosePanel() {
     UpgradeHouseUI::CloseStatic();
-    PlayerPrefController::SetDemandIAP("buy_item");
-    if (UIPlay* hud = UIPlay::Instance()) hud->OnClickAddGem();
 }
 
 void UpgradeHouseElement::ForceUpgrade() {
@@ -164,7 +90,7 @@ void UpgradeHouseElement::ForceUpgrade() {
 
 void UpgradeHouseElement::OnClickFindSource() {
     // The panel makes way for the way to a source of the item.
-    UpgradeHouseUI::CloseStatic();
+    ClosePanel();
     DataWrapperTutorialDialog::CompletePassiveTutorial(UpgradeHouseUI::FIND_HINT_ID);
     Save();
 }
@@ -173,11 +99,7 @@ void UpgradeHouseElement::Deliver() {
     BuildingState* state = UpgradeHouseUI::houseState();
     if (state == nullptr) return;
     state->upgradeCompleted.push_back(elementIndex);
-    isCompleted = true;
-    SetShown(btnUseGem, false);
-    SetShown(btnUse, false);
-    SetShown(textQuantity, false);
-    SetShown(tickComplete, true);
+    ShowDelivered();
     const BuildingObject* building = UpgradeHouseUI::house();
     const BuildingData* next = building != nullptr ? UpgradeHouseUI::NextRow(building->id) : nullptr;
     const std::size_t rows = next != nullptr ? next->requirements.size() : 0;
@@ -185,27 +107,6 @@ void UpgradeHouseElement::Deliver() {
         if (UpgradeHouseUI* panel = UpgradeHouseUI::ExistingInstance()) panel->LevelUp();
     Send(Message(ZelMessageType::OnDataChange));
     Save();
-}
-
-void UpgradeHouseElement::Handle(const Message& message) {
-    if (message.type != ZelMessageType::OnMiningResource) return;
-    UpdateTextQuantity();
-    ShowButtons();
-}
-
-void UpgradeHouseElement::OnEnable() {
-    if (subscribed_) return;
-    if (auto* bus = ManagerContainer::FindManager<MessageManager>()) {
-        bus->AddSubscriber(ZelMessageType::OnMiningResource, this);
-        subscribed_ = true;
-    }
-}
-
-void UpgradeHouseElement::OnDisable() {
-    if (!subscribed_) return;
-    if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->RemoveSubscriber(ZelMessageType::OnMiningResource, this);
-    subscribed_ = false;
 }
 
 // ---- The panel -----------------------------------------------------------------------------------

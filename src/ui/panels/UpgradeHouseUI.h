@@ -11,6 +11,7 @@
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
 #include "ui/framework/BasePopup.h"
+#include "ui/panels/RequirementRow.h"
 
 #include <string>
 #include <utility>
@@ -26,47 +27,26 @@ class BuildingObject;
 struct BuildingData;
 struct BuildingState;
 
-// One requirement row.
-class UpgradeHouseElement : public engine::Component, public IMessageHandle {
+// One requirement row: a delivery is recorded in the building's state, and the last one levels it up.
+class UpgradeHouseElement : public RequirementRow {
 public:
     // Template values.
     engine::WeakRef<engine::GameObject> btnSearch;
-    int elementIndex = 0;
-    engine::WeakRef<engine::Image> icon;
-    engine::WeakRef<engine::Text> textName;
-    engine::WeakRef<engine::Text> textQuantity;
-    engine::WeakRef<engine::Text> textGem;
-    engine::WeakRef<engine::GameObject> btnUse;
-    engine::WeakRef<engine::GameObject> btnUseGem;
-    engine::WeakRef<engine::GameObject> tickComplete;
-    engine::AudioClipPtr finishGemClip;
-    // Set by Init.
-    std::string id;
-    int requirement = 0;
-    bool isCompleted = false;
 
     const std::string& ID() const { return id; }
     bool IsCompleted() const { return isCompleted; }
-    bool HasEnoughItem() const;
 
-    void Init(const std::string& itemId, int amount, bool completed);
-    void OnClickUse();
-    void OnClickUseGem();
-    void OnClickFindSource();
+    void OnClickFindSource() override;
     // Delivers the row with whatever the player holds of the item (the tutorial's way past a shortfall).
     void ForceUpgrade();
     // Held in full and not delivered yet.
     bool CheckCanUpgrade() const;
 
-    void Handle(const Message& message) override;
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    void UpdateTextQuantity();
-    void ShowButtons();
-    void Deliver();
-    bool subscribed_ = false;
+protected:
+    void Deliver() override;
+    void ClosePanel() override;
+    // Set twice so the gem text is laid out again at its final size.
+    void SetShortGemFont(engine::Text& gem) override;
 };
 
 class UpgradeHouseUI : public BasePopup<UpgradeHouseUI>, public IMessageHandle {

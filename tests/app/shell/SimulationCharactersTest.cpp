@@ -7,6 +7,8 @@
 #include "world/characters/CharacterController.h"
 #include "world/pathfinding/IsometricPathFinding.h"
 
+#include "ScriptFile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,17 +20,8 @@ namespace {
 
 class SimulationCharacters : public testsupport::NeedsShippedContent, public ::testing::Test {
 protected:
-    SimulationCharacters() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "island-walk-XXXXXX").string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd >= 0) ::close(fd);
-        script = pattern;
-    }
-    ~SimulationCharacters() override {
-        std::error_code ignored;
-        std::filesystem::remove(script, ignored);
-    }
-    std::filesystem::path script;
+    testsupport::ScriptFile scriptFile;
+    const std::filesystem::path& script = scriptFile.path;
 };
 
 const nlohmann::ordered_json* Worker(const nlohmann::ordered_json& summary, const char* name) {

@@ -19,6 +19,8 @@
 #include "world/grid/GridBuildSystem.h"
 #include "world/touch/TouchGridController.h"
 
+#include "ScriptFile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,22 +50,7 @@ public:
     }
 };
 
-class ScriptFile {
-public:
-    explicit ScriptFile(const std::string& text) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "island-script-XXXXXX").string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) throw std::runtime_error("mkstemp failed");
-        ::close(fd);
-        path = pattern;
-        std::ofstream(path) << text;
-    }
-    ~ScriptFile() {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-    std::filesystem::path path;
-};
+using testsupport::ScriptFile;
 
 class SimulationScriptTest : public testsupport::NeedsShippedContent, public ::testing::Test {
 protected:

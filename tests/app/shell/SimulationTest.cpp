@@ -11,6 +11,8 @@
 #include "ui/framework/Notify.h"
 #include "ui/panels/InventoryUI.h"
 
+#include "ScriptFile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,23 +162,7 @@ TEST_F(Simulation, ASaveFromBeforeTheFirstTutorialStartsANewGame) {
 
 namespace {
 
-// A script in a temporary file, removed afterwards.
-class ScriptFile {
-public:
-    explicit ScriptFile(const std::string& text) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "island-script-XXXXXX").string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) throw std::runtime_error("mkstemp failed");
-        ::close(fd);
-        path = pattern;
-        std::ofstream(path) << text;
-    }
-    ~ScriptFile() {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-    std::filesystem::path path;
-};
+using testsupport::ScriptFile;
 
 } // namespace
 

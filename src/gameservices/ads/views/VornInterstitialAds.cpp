@@ -3,7 +3,6 @@
 
 #include "engine/scene/Engine.h"
 #include "gameservices/ads/AdInhouseController.h"
-#include "gameservices/ads/AdLinks.h"
 #include "gameservices/ads/VornAds.h"
 
 #include <cmath>
@@ -72,14 +71,7 @@ engine::Routine VornInterstitialAds::CountDown() {
 }
 
 void VornInterstitialAds::OnClickAds() {
-    if (!adsData) return;
-    VornAds::ActionAds(Models::ActionAdsData::AdsActionType::Click, adsData->type, adsData->id, {}, {});
-    if (AdInhouseController* controller = AdInhouseController::Instance()) {
-        controller->OnClickAd(*adsData);
-    } else {
-        // The controller went with its scene while the view stayed: the link still opens.
-        AdLinks::OpenLink(adsData->urlRedirect);
-    }
+    if (adsData) AdInhouseController::ClickFromView(*adsData);
 }
 
 void VornInterstitialAds::OnClickClose() {

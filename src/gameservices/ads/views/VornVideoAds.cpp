@@ -4,7 +4,6 @@
 #include "engine/base/DotNetFormat.h"
 #include "engine/scene/Engine.h"
 #include "gameservices/ads/AdInhouseController.h"
-#include "gameservices/ads/AdLinks.h"
 #include "gameservices/ads/VornAds.h"
 
 #include <stdexcept>
@@ -72,13 +71,7 @@ engine::Routine VornVideoAds::CountDown() {
 }
 
 void VornVideoAds::OnClickAds() {
-    if (!adsData) return;
-    VornAds::ActionAds(Models::ActionAdsData::AdsActionType::Click, adsData->type, adsData->id, {}, {});
-    if (AdInhouseController* controller = AdInhouseController::Instance()) {
-        controller->OnClickAd(*adsData);
-    } else {
-        AdLinks::OpenLink(adsData->urlRedirect);
-    }
+    if (adsData) AdInhouseController::ClickFromView(*adsData);
 }
 
 void VornVideoAds::OnClickClose() {

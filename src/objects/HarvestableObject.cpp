@@ -1,0 +1,29 @@
+// The picture-side behaviour of harvested map objects.
+#include "objects/HarvestableObject.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/world2d/SpriteRenderer.h"
+
+namespace game {
+
+engine::Vector3 HarvestableObject::GetRenderPosition() {
+    if (const engine::SpriteRenderer* renderer = avatar.Get()) return renderer->transform().position();
+    return gameObject()->transform().position();
+}
+
+engine::Vector3 HarvestableObject::GetUpperSpriteBound() const {
+    if (const engine::SpriteRenderer* renderer = avatar.Get()) {
+        const engine::Bounds b = renderer->bounds();
+        return {b.center.x, b.center.y + b.size.y / 2, b.center.z};
+    }
+    return gameObject()->transform().position();
+}
+
+void HarvestableObject::SetOutline(bool isActive) {
+    if (engine::SpriteRenderer* renderer = avatar.Get()) {
+        const engine::MaterialPtr& material = isActive ? outlineMaterial : defaultMaterial;
+        if (material) renderer->material = material;
+    }
+}
+
+} // namespace game

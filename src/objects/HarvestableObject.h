@@ -1,0 +1,48 @@
+// What a map object a worker harvests shares (minerals and ground loot): its picture, by which the tap
+// router orders it and which carries its outline, its harvest bubble, the work animation and sounds, and
+// whether a harvest of it is under way.
+#pragma once
+
+#include "core/pool/ObjectPool.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/WeakRef.h"
+#include "engine/world2d/Material.h"
+#include "objects/MapGridObject.h"
+#include "world/characters/PlayerAnimation.h"
+#include "world/grid/IOutlineGridObject.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace game {
+
+class HarvestMineralUI;
+
+class HarvestableObject : public MapGridObject, public IOutlineGridObject {
+public:
+    // Template data.
+    PlayerAnimation harvestAnimation = PlayerAnimation::Chop;
+    engine::WeakRef<engine::SpriteRenderer> avatar;
+    engine::MaterialPtr outlineMaterial;
+    engine::MaterialPtr defaultMaterial;
+    engine::WeakRef<HarvestMineralUI> harvestUI;
+    ObjectTemplate fxHarvest;
+    engine::AudioClipPtr startHarvestClip;
+    engine::AudioClipPtr finishHarvestClip;
+
+    // Run time.
+    bool isHarvesting = false;
+
+    // The bubble's confirm.
+    virtual void OnClickHarvest() = 0;
+
+    // The picture's position, else the object's.
+    engine::Vector3 GetRenderPosition() override;
+    void SetOutline(bool isActive) override;
+    // The middle of the picture's top edge, else the object's position.
+    engine::Vector3 GetUpperSpriteBound() const;
+};
+
+} // namespace game
