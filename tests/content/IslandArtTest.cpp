@@ -55,6 +55,7 @@ const char* const kInterface[] = {
     "Gameplay/bubble_red.png",
     "Gameplay/arrow_find.png",
     "Effects/fx_tap.png",
+    "Icons/ss_999.png", // the experience every harvest flies to the HUD
 };
 
 constexpr const char* kWorker = "Skeletons/worker";
