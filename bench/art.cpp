@@ -32,13 +32,15 @@ std::string Read(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A character's figure island 1 does not show: a frame of a worker skin no character of its layout wears.
+// A character's figure island 1 does not show: a frame of the worker skeleton in a skin no character of
+// its layout wears (the plain worker's frames are the skin "").
 bool OtherCharacter(const std::string& address, const std::set<std::string>& skins) {
     const std::string worker = "Skeletons/worker/";
     if (address.rfind(worker, 0) != 0) return false;
     const std::size_t slash = address.find('/', worker.size());
-    return slash != std::string::npos &&
-           !skins.contains(address.substr(worker.size(), slash - worker.size()));
+    const std::string skin =
+        slash == std::string::npos ? "" : address.substr(worker.size(), slash - worker.size());
+    return !skins.contains(skin);
 }
 
 // The table's pictures at their shown size (island 1's, or all of them); the content folder in `root`.
