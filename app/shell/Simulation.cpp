@@ -1,6 +1,5 @@
 // A headless run of the game: simulated time runs as fast as the machine allows; nothing sleeps.
 #include "app/shell/Simulation.h"
-
 #include "app/shell/SimulationScript.h"
 #include "content/Content.h"
 #include "core/clock/TimeManager.h"
@@ -12,6 +11,7 @@
 #include "data/save/DataController.h"
 #include "data/tables/ConfigWrapperResource.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/OrderedFileWriter.h"
 #include "engine/io/PlayerPrefs.h"
@@ -217,6 +217,7 @@ bool Simulation::Run() {
             firstIslandFrame_ = engine.frameCount();
             firstIslandSeconds_ = engine.unscaledTime();
         });
+        if (options_.seed) engine::Random::Instance().Seed(*options_.seed);
         if (options_.onEngineStart) options_.onEngineStart(engine);
         engine.LoadScene(FIRST_SCENE);
         SimulationScript::Actions actions;

@@ -15,10 +15,11 @@ class Engine;
 namespace game {
 
 struct SimulationOptions {
-    std::string dataDir;            // empty: a fresh temporary folder
-    double seconds = 0;             // simulated seconds at the target frame rate
-    std::optional<double> utcStart; // the wall clock's start; none: the real clock at launch
-    std::string scriptFile;         // commands, one per line
+    std::string dataDir;               // empty: a fresh temporary folder
+    double seconds = 0;                // simulated seconds at the target frame rate
+    std::optional<double> utcStart;    // the wall clock's start; none: the real clock at launch
+    std::string scriptFile;            // commands, one per line
+    std::optional<std::uint64_t> seed; // the random draws' seed, for a repeatable run; none: drawn at launch
 
     // Draws the screen into a PNG; the drawing lives outside content, so the program running the
     // simulation passes it in. Used at the end of the run when `screenshotFile` is set, and by the

@@ -16,7 +16,8 @@ class IslandTeleporterTest : public testsupport::IslandFixture {
 protected:
     static Character& Karl() {
         for (const auto& entry : CharacterController::Instance()->characters)
-            if (entry.Get() != nullptr && entry.Get()->characterName == CharacterName::Karl) return *entry.Get();
+            if (entry.Get() != nullptr && entry.Get()->characterName == CharacterName::Karl)
+                return *entry.Get();
         throw std::runtime_error("no Karl on the island");
     }
     // A pair whose ends have their anchors on the given cells; answers the first end.

@@ -10,6 +10,7 @@
 
 #include "engine/ui/canvas/TextMetrics.h"
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -20,13 +21,14 @@ namespace {
 
 void Usage() {
     std::cerr
-        << "usage: island-sim [--content-dir DIR] [--data-dir DIR] [--seconds S] [--utc T] [--script FILE]\n"
-           "                 [--summary] [--screenshot FILE.png]\n"
+        << "usage: island-sim [--content-dir DIR] [--data-dir DIR] [--seconds S] [--utc T] [--seed N]\n"
+           "                 [--script FILE] [--summary] [--screenshot FILE.png]\n"
            "  --content-dir D the game's content folder (default: $ISLAND_CONTENT_DIR, else\n"
            "                  <prefix>/share/island/content beside <prefix>/bin, else the source tree's)\n"
            "  --data-dir DIR  persistent data folder (default: a fresh temporary folder)\n"
            "  --seconds S     simulated seconds at 60 frames per second (default 0)\n"
            "  --utc T         wall clock start, Unix seconds (default: the real clock)\n"
+           "  --seed N        seed of the game's random draws, for a repeatable run (default: drawn)\n"
            "  --script FILE   commands to run before the remaining seconds (listed below)\n"
            "  --summary       print one JSON object describing the end state\n"
            "  --screenshot F  draw the screen into the PNG file F at the end (the script can take\n"
@@ -55,6 +57,10 @@ int main(int argc, char** argv) {
             const std::optional<double> utc = args.Number();
             if (!utc) return Usage(), 2;
             options.utcStart = *utc;
+        } else if (arg == "--seed") {
+            const std::optional<double> seed = args.Number();
+            if (!seed || *seed < 0 || *seed != std::floor(*seed)) return Usage(), 2;
+            options.seed = static_cast<std::uint64_t>(*seed);
         } else if (arg == "--script") {
             options.scriptFile = args.Value();
         } else if (arg == "--screenshot") {
