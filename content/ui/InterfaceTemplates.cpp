@@ -508,7 +508,8 @@ void BuildIslandInterface() {
     auto* main = OverlayCanvas("ItemPropCanvasMain", nullptr, ICONS_MAIN_ORDER);
     main->GetComponent<engine::GraphicRaycaster>()->SetEnabled(false);
     auto* overlay = OverlayCanvas("ItemPropCanvasOverlay", nullptr, ICONS_OVERLAY_ORDER);
-    overlay->GetComponent<engine::GraphicRaycaster>()->SetEnabled(false);
+    // The overlay layer keeps its raycaster: the sickle's icon takes the finger there. Flying icons take no
+    // touches (their pictures are no raycast targets).
 
     auto* layer = OverlayCanvas("UIHolder", nullptr, POPUP_ORDER);
     auto* holder = layer->AddComponent<UIHolder>();

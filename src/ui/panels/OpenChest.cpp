@@ -148,8 +148,12 @@ void OpenChest::GrantRewards(bool withIcons) {
         // Whole, whatever room the storage has.
         DataWrapperItem::AddItem(reward.id, reward.count, false);
     }
-    // Granted rewards are saved at once: a crash before the next save must not take them back.
-    if (auto* data = ManagerContainer::FindManager<DataController>()) data->SaveData(true);
+    // Granted rewards are written at once, not left to the saver's next round: the game may be stopped
+    // before it comes (a pause has already written the state when this runs).
+    if (auto* data = ManagerContainer::FindManager<DataController>()) {
+        data->SaveData(true);
+        data->CheckSaveData(true);
+    }
 }
 
 void OpenChest::OnDisable() {
