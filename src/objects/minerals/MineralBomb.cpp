@@ -145,21 +145,19 @@ void MineralBomb::CompleteHarvestResource(bool /*isExplode*/) {
     if (finishHarvestClip)
         if (auto* audio = ManagerContainer::FindManager<AudioManager>()) audio->PlaySfx(finishHarvestClip);
     engine::WeakRef<MineralBomb> self(this);
+    // Both on the next frame: the bubble closes, and the bomb starts its activation.
     ManagerExtension::DelayInvoke(
         this,
         [self] {
-            MineralBomb* bomb = self.Get();
-            if (bomb == nullptr) return;
-            if (HarvestMineralUI* bubble = bomb->harvestUI.Get()) bubble->gameObject()->SetActive(false);
-            ManagerExtension::DelayInvoke(
-                bomb,
-                [self] {
-                    MineralBomb* started = self.Get();
-                    if (started == nullptr) return;
-                    if (engine::Animator* clips = started->animator.Get())
-                        clips->Play("Activate_" + started->pack.id);
-                },
-                0);
+            if (MineralBomb* bomb = self.Get())
+                if (HarvestMineralUI* bubble = bomb->harvestUI.Get()) bubble->gameObject()->SetActive(false);
+        },
+        0);
+    ManagerExtension::DelayInvoke(
+        this,
+        [self] {
+            if (MineralBomb* bomb = self.Get())
+                if (engine::Animator* clips = bomb->animator.Get()) clips->Play("Activate_" + bomb->pack.id);
         },
         0);
     if (auto* data = ManagerContainer::FindManager<DataController>()) data->SaveData(true);
