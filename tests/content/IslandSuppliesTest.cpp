@@ -9,6 +9,7 @@
 #include "data/save/PlayerPrefController.h"
 #include "data/tables/ConfigWrapperQuest.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/world2d/SpriteRenderer.h"
 #include "liveops/AdsController.h"
 #include "liveops/IAdsInterface.h"
 #include "objects/minerals/MineralAds.h"
@@ -215,7 +216,10 @@ protected:
     // Tap, confirm, and let the worker walk there until the video is asked for.
     void RunToTheVideo() {
         mineral->OnClick();
-        ASSERT_TRUE(mineral->harvestUI.Get()->IsShown());
+        HarvestMineralUI* bubble = mineral->harvestUI.Get();
+        ASSERT_TRUE(bubble->IsShown());
+        EXPECT_EQ(bubble->spriteRenderer.Get()->sprite, bubble->spriteBubbleBlue)
+            << "an advert is affordable";
         mineral->OnClick();
         ASSERT_TRUE(mineral->isHarvesting) << "an advert is no item the player must hold";
         for (int i = 0; i < 900 && provider->shown == 0; ++i)

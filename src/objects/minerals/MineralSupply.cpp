@@ -142,7 +142,10 @@ void MineralSupply::Restore() {
                 break;
             }
     if (found == nullptr) {
-        Withdraw(std::string(CONFIG_KEY) + " has no row for segment " + std::to_string(segment));
+        std::string reason = CONFIG_KEY;
+        reason += " has no row for segment ";
+        reason += std::to_string(segment);
+        Withdraw(reason);
         return;
     }
     currentSupplyData = found->Clamped();
