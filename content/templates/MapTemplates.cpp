@@ -2,6 +2,7 @@
 #include "content/templates/MapTemplates.h"
 
 #include "content/templates/BuildingKindTemplates.h"
+#include "content/templates/MineralVariantTemplates.h"
 
 #include "core/pool/AnimatorSkeletonController.h"
 #include "data/tables/ConfigWrapperBuilding.h"
@@ -41,10 +42,9 @@ const std::map<std::string, MapTemplate>& Catalogue() {
         {"r_103", {Mineral, {1, 1}}},   {"r_111", {Mineral, {1, 1}}},   {"r_112", {Mineral, {1, 1}}},
         {"r_113", {Mineral, {1, 1}}},   {"r_121", {Mineral, {1, 1}}},   {"r_131", {Mineral, {1, 1}}},
         {"r_141", {Mineral, {1, 1}}},   {"r_151", {Mineral, {1, 1}}},   {"r_161", {Mineral, {1, 1}}},
-        {"r_171", {Mineral, {1, 1}}},   {"r_006", {AdMineral, {1, 1}}}, {"r_012", {Mineral, {1, 1}}},
-        {"r_010", {Loot, {1, 1}}},      {"r_011", {Loot, {1, 1}}},      {"a_01", {Animal, {1, 1}}},
-        {"a_02", {Animal, {1, 1}}},     {"d_01", {Decoration, {1, 1}}}, {"d_02", {Decoration, {1, 1}}},
-        {"d_03", {Decoration, {1, 1}}},
+        {"r_171", {Mineral, {1, 1}}},   {"r_006", {AdMineral, {1, 1}}}, {"r_010", {Loot, {1, 1}}},
+        {"r_011", {Loot, {1, 1}}},      {"a_01", {Animal, {1, 1}}},     {"a_02", {Animal, {1, 1}}},
+        {"d_01", {Decoration, {1, 1}}}, {"d_02", {Decoration, {1, 1}}}, {"d_03", {Decoration, {1, 1}}},
     };
     return catalogue;
 }
@@ -108,6 +108,17 @@ HarvestMineralUI* BuildHarvestBubble(engine::GameObject* root, float height, eng
     return bubble;
 }
 
+// The picture stands over the footprint's diamond, as wide as it.
+engine::SpriteRenderer* AddPicture(engine::GameObject* holder, const std::string& address, float width) {
+    auto* picture = engine::GameObject::Create("Sprite", holder);
+    picture->transform().localPosition = {0, width / 2.0f, 0};
+    picture->transform().localScale = {width, width, 1};
+    auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
+    renderer->sprite = engine::SpriteLibrary::Current().Load(address);
+    renderer->sortingLayerName = "Midground";
+    return renderer;
+}
+
 engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engine::GameObject* parent) {
     auto* root = engine::GameObject::Create(id, parent);
     MapGridObject* object = AddKind(root, entry.kind, id);
@@ -115,17 +126,6 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
     object->area.size = entry.size;
     const float width = static_cast<float>(entry.size.x + entry.size.y) / 2.0f;
     auto* building = dynamic_cast<BuildingObject*>(object);
-    // The picture stands over the footprint's diamond, as wide as it.
-    auto addPicture = [&](engine::GameObject* holder, const std::string& address) {
-        auto* picture = engine::GameObject::Create("Sprite", holder);
-        picture->transform().localPosition = {0, width / 2.0f, 0};
-        picture->transform().localScale = {width, width, 1};
-        auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
-        renderer->sprite = engine::SpriteLibrary::Current().Load(address);
-        renderer->sortingLayerName = "Midground";
-        return picture;
-    };
-    engine::GameObject* picture = nullptr;
     if (building != nullptr) {
         // A building's skins hang under the node that lifts it while it is moved: one per level, the
         // construction site (level 0) first.
@@ -137,24 +137,33 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
             skin->AddComponent<engine::Animator>()->controllerName = BUILDING_ANIMATOR;
             building->skeletons.emplace_back(skin->AddComponent<AnimatorSkeletonController>());
             const std::string suffix = level == 0 ? "" : "x" + std::to_string(level);
-            addPicture(skin, PictureFolder(entry.kind) + id + suffix + ".png");
+            AddPicture(skin, PictureFolder(entry.kind) + id + suffix + ".png", width);
             skin->SetActive(level == 0);
         }
-    } else {
-        picture = addPicture(root, PictureFolder(entry.kind) + id + ".png");
-    }
-    // The touch shape the tap router finds the object by: the picture's square. A building's is on its
-    // root, where its press handlers listen, and stays on the ground while the picture is lifted.
-    if (building != nullptr) {
+        // A building's touch shape is on its root, where its press handlers listen, and stays on the
+        // ground while the picture is lifted.
         auto* shape = root->AddComponent<engine::BoxCollider2D>();
         shape->SetSize({width, width});
         shape->SetOffset({0, width / 2.0f});
         DressBuildingKind(*building, BuildingKindOf(id), width);
     } else {
-        auto* shape = picture->AddComponent<engine::BoxCollider2D>();
-        auto* renderer = picture->GetComponent<engine::SpriteRenderer>();
-        if (auto* harvested = dynamic_cast<HarvestableObject*>(object)) {
-            harvested->avatar = renderer;
+        BuildMapObjectLook(root, object, entry.size, PictureFolder(entry.kind) + id + ".png");
+    }
+    return root;
+}
+
+} // namespace
+
+engine::SpriteRenderer* BuildMapObjectLook(engine::GameObject* root, MapGridObject* object,
+                                           engine::Vector2Int size, const std::string& address,
+                                           bool withBubble) {
+    const float width = static_cast<float>(size.x + size.y) / 2.0f;
+    engine::SpriteRenderer* renderer = AddPicture(root, address, width);
+    // The touch shape the tap router finds the object by: the picture's square.
+    auto* shape = renderer->gameObject()->AddComponent<engine::BoxCollider2D>();
+    if (auto* harvested = dynamic_cast<HarvestableObject*>(object)) {
+        harvested->avatar = renderer;
+        if (withBubble) {
             HarvestMineralUI* bubble = BuildHarvestBubble(root, width * 1.1f, shape);
             bubble->onClick = [weak = engine::WeakRef<HarvestableObject>(harvested)] {
                 if (HarvestableObject* owner = weak.Get()) owner->OnClickHarvest();
@@ -162,15 +171,13 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
             harvested->harvestUI = bubble;
         }
     }
-    return root;
+    return renderer;
 }
-
-} // namespace
 
 std::optional<MapTemplate> FindMapTemplate(const std::string& id) {
     const auto& catalogue = Catalogue();
     auto it = catalogue.find(id);
-    if (it == catalogue.end()) return std::nullopt;
+    if (it == catalogue.end()) return FindMineralVariantTemplate(id);
     return it->second;
 }
 
@@ -191,6 +198,7 @@ void RegisterMapTemplates() {
         engine::Engine::Current().RegisterTemplate(
             id, [id = id, entry = entry](engine::GameObject* parent) { return Build(id, entry, parent); });
     }
+    RegisterMineralVariantTemplates();
 }
 
 } // namespace game

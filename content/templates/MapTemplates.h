@@ -7,7 +7,14 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class GameObject;
+class SpriteRenderer;
+} // namespace engine
+
 namespace game {
+
+class MapGridObject;
 
 enum class MapObjectKind { Building, Farm, Mineral, AdMineral, Loot, Animal, Decoration };
 
@@ -23,12 +30,20 @@ std::optional<MapTemplate> FindMapTemplate(const std::string& id);
 // does not hold.
 std::string MapTemplatePicture(const std::string& id);
 
-// Registers every template of the catalogue with the engine, under its id.
+// Registers every template of the catalogue (and of the mineral variants) with the engine, under its id.
 void RegisterMapTemplates();
 
 enum class BuildingKind;
 // Registers a building template of `kind` under `id` (a building of an island's design that the catalogue
 // does not list), its footprint `size` cells.
 void RegisterBuildingTemplate(const std::string& id, BuildingKind kind, engine::Vector2Int size);
+
+// The look of a map object that is not a building, built on its root: the picture `address` standing over
+// the footprint of `size` with the touch shape the tap router finds the object by, and, for a harvested
+// object, its picture reference and, `withBubble`, the harvest bubble bound to its confirm. Answers the
+// picture's renderer.
+engine::SpriteRenderer* BuildMapObjectLook(engine::GameObject* root, MapGridObject* object,
+                                           engine::Vector2Int size, const std::string& address,
+                                           bool withBubble = true);
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "content/ui/InterfaceTemplates.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/MineralVariantInterface.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
@@ -231,7 +232,10 @@ GameObject* BuildBuildingMenu(GameObject* parent) {
             hand->SetActive(false);
             tab->handTut = hand;
         }
-        Caption("Empty", page, {0, 0}, 22, "Nothing to build here yet", {500, 40});
+        if (i == BuildingUI::TAB_ENERGY)
+            BuildBombCards(page);
+        else
+            Caption("Empty", page, {0, 0}, 22, "Nothing to build here yet", {500, 40});
         group.tab = page;
         auto* button = Button<BuildingUI>(name, name, all, {-212.0f + 106.0f * static_cast<float>(i), 115},
                                           {100, 44}, kGreen, menu, [i](BuildingUI& m) { m.Tab(i); });
@@ -460,6 +464,7 @@ void BuildHud() {
     hud->buildIcon =
         Button<UIPlay>("BuildIcon", "Build", bottom, {190, 55}, {88, 88}, Color(0.3f, 0.6f, 0.3f, 1), hud,
                        [](UIPlay& h) { h.OnClickBuildingIcon(); });
+    BuildSickleButton(bottom);
     HudStyle(hud->btnMap.Get(), "UI/hud_map.png");
     HudStyle(hud->bag.Get(), "UI/hud_bag.png");
     HudStyle(hud->buildIcon.Get(), "UI/hud_build.png");
@@ -495,6 +500,7 @@ void RegisterInterfaceTemplates() {
     engine.RegisterTemplate("MoveObjectUI", BuildMoveObjectBar);
     engine.RegisterTemplate("UpgradeHouseUI", BuildUpgradeHouse);
     engine.RegisterTemplate("RemoveAdPanel", BuildRemoveAdPanel);
+    RegisterMineralVariantInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -502,7 +508,8 @@ void BuildIslandInterface() {
     auto* main = OverlayCanvas("ItemPropCanvasMain", nullptr, ICONS_MAIN_ORDER);
     main->GetComponent<engine::GraphicRaycaster>()->SetEnabled(false);
     auto* overlay = OverlayCanvas("ItemPropCanvasOverlay", nullptr, ICONS_OVERLAY_ORDER);
-    overlay->GetComponent<engine::GraphicRaycaster>()->SetEnabled(false);
+    // The overlay layer keeps its raycaster: the sickle's icon takes the finger there. Flying icons take no
+    // touches (their pictures are no raycast targets).
 
     auto* layer = OverlayCanvas("UIHolder", nullptr, POPUP_ORDER);
     auto* holder = layer->AddComponent<UIHolder>();
@@ -522,6 +529,8 @@ void BuildIslandInterface() {
                       MoveObjectUI::TemplateOf("MoveObjectUI"),
                       UpgradeHouseUI::TemplateOf("UpgradeHouseUI"),
                       RemoveAdPanel::TemplateOf("RemoveAdPanel")};
+    for (const PopupTemplate& popup : MineralVariantPopups())
+        holder->popups.push_back(popup);
 }
 
 } // namespace game

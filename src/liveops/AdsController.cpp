@@ -60,6 +60,28 @@ void AdsController::ShowInterstitial(const std::function<void()>& onSuccessShow,
     if (onFailShow) onFailShow();
 }
 
+bool AdsController::ShowVideoReward(std::function<void()> onUserEarnedReward,
+                                    std::function<void()> onAdClosed, std::weak_ptr<const void> lifetime) {
+    for (IAdsInterface* provider : LiveProviders()) {
+        if (!provider->IsVideoRewardAdsReady()) continue;
+        // A provider may report a reward or a close twice, or late: each reaches the caller once, and
+        // nothing reaches a caller that has gone.
+        const bool bound = !lifetime.expired();
+        auto guard = [bound, lifetime](std::function<void()> action) {
+            auto pending = std::make_shared<std::function<void()>>(std::move(action));
+            return [bound, lifetime, pending] {
+                if (!*pending || (bound && lifetime.expired())) return;
+                const std::function<void()> once = std::move(*pending);
+                *pending = nullptr;
+                once();
+            };
+        };
+        provider->ShowVideoAds(guard(std::move(onUserEarnedReward)), guard(std::move(onAdClosed)));
+        return true;
+    }
+    return false;
+}
+
 const std::vector<AdsSetting>& AdsController::CurrentSettings() const {
     static const std::vector<AdsSetting> none;
     const AdsSettings* settings = segmentSettings ? segmentSettings() : nullptr;

@@ -59,6 +59,12 @@ public:
     void ShowInterstitial(const std::function<void()>& onSuccessShow,
                           const std::function<void()>& onFailShow);
     static constexpr const char* ADS_FULL_TIMESTAMP = "adsFullTimestamp";
+    // Shows a rewarded video on the first provider, in list order, that has one ready. `onUserEarnedReward`
+    // runs when the reward is earned and `onAdClosed` when the video closes, each at most once per video
+    // whatever the provider reports, and not after the caller's `lifetime` (when given) has ended. With no
+    // provider ready nothing happens and neither runs; the answer says whether a video was started.
+    bool ShowVideoReward(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed,
+                         std::weak_ptr<const void> lifetime = {});
 
     // The providers: the IAdsInterface component of each direct child, in child order, taken at
     // registration; a provider destroyed since is skipped.

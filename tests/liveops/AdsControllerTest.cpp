@@ -258,9 +258,17 @@ class FakeProvider : public engine::Component, public IAdsInterface {
 public:
     bool ready = false;
     int shown = 0;
-    bool IsVideoRewardAdsReady() override { return false; }
+    bool videoReady = false;
+    int videos = 0;
+    std::function<void()> earn;
+    std::function<void()> close;
+    bool IsVideoRewardAdsReady() override { return videoReady; }
     void LoadRewardedVideo() override {}
-    void ShowVideoAds(std::function<void()>, std::function<void()>) override {}
+    void ShowVideoAds(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed) override {
+        ++videos;
+        earn = std::move(onUserEarnedReward);
+        close = std::move(onAdClosed);
+    }
     bool IsInterstitialAdsReady() override { return ready; }
     void LoadInterstitial() override {}
     void ShowInterstitial() override { ++shown; }
@@ -294,4 +302,40 @@ TEST_F(AdsControllerTest, AnInterstitialPlaysOnTheFirstReadyProviderAndStampsIts
     // Either callback may be none.
     ads->ShowInterstitial(nullptr, nullptr);
     EXPECT_EQ(second->shown, 2);
+}
+
+TEST_F(AdsControllerTest, ARewardedVideoPlaysOnTheFirstReadyProviderAndReportsEachOutcomeOnce) {
+    auto* root = engine::GameObject::Create("AdsController");
+    auto* first = engine::GameObject::Create("First", root)->AddComponent<FakeProvider>();
+    auto* second = engine::GameObject::Create("Second", root)->AddComponent<FakeProvider>();
+    ads = root->AddComponent<AdsController>();
+    int earned = 0;
+    int closed = 0;
+    const auto onEarn = [&] { ++earned; };
+    const auto onClose = [&] { ++closed; };
+
+    EXPECT_FALSE(ads->ShowVideoReward(onEarn, onClose));
+    EXPECT_EQ(first->videos + second->videos, 0) << "none ready: nothing is shown";
+
+    second->videoReady = true;
+    EXPECT_TRUE(ads->ShowVideoReward(onEarn, onClose));
+    EXPECT_EQ(second->videos, 1);
+    EXPECT_EQ(first->videos, 0);
+    EXPECT_EQ(earned + closed, 0) << "nothing is reported before the provider says so";
+    // A provider that reports twice reaches the caller once per outcome.
+    second->earn();
+    second->earn();
+    second->close();
+    second->close();
+    EXPECT_EQ(earned, 1);
+    EXPECT_EQ(closed, 1);
+
+    // A caller that has gone hears nothing.
+    auto lifetime = std::make_shared<char>();
+    EXPECT_TRUE(ads->ShowVideoReward(onEarn, onClose, lifetime));
+    lifetime.reset();
+    second->earn();
+    second->close();
+    EXPECT_EQ(earned, 1);
+    EXPECT_EQ(closed, 1);
 }

@@ -156,7 +156,7 @@ def island_one():
     island.write()
 
 
-def small_island(map_id, resources):
+def small_island(map_id, resources, variants=()):
     rng = random.Random(map_id)
     island = Island(map_id)
     island.zone(0, [rect(0, 0, 16, 16)], (8, 8))
@@ -164,13 +164,17 @@ def small_island(map_id, resources):
     island.taken.add((8, 8))
     for template, count in resources:
         island.scatter(rng, template, 0, count)
+    # Chests, bombs, the supply and the offer come after the resources, so that these keep their cells.
+    for template, count in variants:
+        island.scatter(rng, template, 0, count)
     island.write()
 
 
 if __name__ == "__main__":
     island_one()
-    small_island(2, (("r_101", 6), ("r_111", 6), ("r_131", 4)))
-    small_island(3, (("r_102", 6), ("r_112", 6), ("r_141", 4)))
+    small_island(2, (("r_101", 6), ("r_111", 6), ("r_131", 4)),
+                 (("r_002", 1), ("r_003", 1), ("r_007", 1), ("r_009", 1), ("r_012", 1)))
+    small_island(3, (("r_102", 6), ("r_112", 6), ("r_141", 4)), (("r_004", 1), ("r_008", 1)))
     small_island(4, (("r_103", 5), ("r_113", 5), ("r_171", 4)))
     small_island(5, (("r_151", 6), ("r_161", 6)))
     small_island(10, (("r_101", 8), ("r_121", 6)))

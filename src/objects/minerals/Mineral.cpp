@@ -2,6 +2,7 @@
 #include "objects/minerals/Mineral.h"
 
 #include "core/audio/AudioManager.h"
+#include "core/clock/Constants.h"
 #include "core/clock/GameUtils.h"
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
@@ -33,6 +34,7 @@
 #include "objects/loot/Loot.h"
 #include "objects/minerals/MineralAds.h"
 #include "platform/FirebaseServiceController.h"
+#include "platform/VornController.h"
 #include "ui/framework/Notify.h"
 #include "ui/hud/UIPlay.h"
 #include "ui/panels/ResourceMissingSingle.h"
@@ -282,9 +284,7 @@ void Mineral::OnGetOutOfExplodeRange() {
 
 // ---- Tap ------------------------------------------------------------------------------------------
 
-void Mineral::OnClick() {
-    if (isHarvesting) return;
-    if (ArrowFind* arrow = ArrowFind::Instance()) arrow->Hide();
+void Mineral::PlayTapScale() {
     if (engine::SpriteRenderer* renderer = avatar.Get()) {
         engine::Transform& t = renderer->transform();
         if (!scaleKnown_) {
@@ -297,6 +297,20 @@ void Mineral::OnClick() {
             .Append(engine::Tweens::Scale(t, avatarScale_ * TAP_SCALE, TAP_SECONDS))
             .Append(engine::Tweens::Scale(t, avatarScale_, TAP_SECONDS));
     }
+}
+
+void Mineral::SelectAsLatest() {
+    if (IOutlineGridObject* before = TouchGridController::LatestClickedObject();
+        before != nullptr && before != this)
+        before->SetOutline(false);
+    TouchGridController::SetLatestClickedObject(this);
+    SetOutline(true);
+}
+
+void Mineral::OnClick() {
+    if (isHarvesting) return;
+    if (ArrowFind* arrow = ArrowFind::Instance()) arrow->Hide();
+    PlayTapScale();
     if (MessageManager* bus = Bus()) bus->SendMessage(Message(ZelMessageType::OnClickMineral));
 
     const ResourceData* row = Data();
@@ -332,11 +346,7 @@ void Mineral::OnClick() {
         return;
     }
 
-    if (IOutlineGridObject* before = TouchGridController::LatestClickedObject();
-        before != nullptr && before != this)
-        before->SetOutline(false);
-    TouchGridController::SetLatestClickedObject(this);
-    SetOutline(true);
+    SelectAsLatest();
 
     CharacterController* workers = CharacterController::Instance();
     if (workers == nullptr) return;
@@ -443,9 +453,12 @@ bool Mineral::QueueHarvest(Character* character) {
         UnsubscribeOccupiedTiles();
         releasedGrid_ = true;
     }
+    // An advert is no item the player holds: the video pays for the work when it plays.
+    CountObject cost = row->cost;
+    if (cost.id == Constants::ID::AD_ID) cost.count = 0;
     engine::WeakRef<Mineral> self(this);
     character->SubscribeHarvestCommand(
-        row->cost,
+        cost,
         [self] {
             const Mineral* mineral = self.Get();
             return mineral == nullptr || mineral->IsMineralHarvestCompleted();
@@ -510,19 +523,74 @@ void Mineral::StartHarvestResource() {
             this, [clip] { PlaySound(clip); }, timing.sound);
     }
     if (dynamic_cast<MineralAds*>(this) != nullptr) {
-        // The rewarded video that pays for this work is shown by the ad router; without one ready the
-        // harvest does not go ahead.
-        AdsController* controller = AdsController::Instance();
-        if (controller == nullptr || !controller->IsRewardVideoAdsReady()) {
-            ReturnToStanding();
-            if (HarvestMineralUI* bubble = harvestUI.Get()) bubble->gameObject()->SetActive(false);
-            return;
-        }
+        StartAdPaidWork(timing.work);
+        return;
+    }
+    PlayWork(timing.work);
+}
+
+void Mineral::PlayWork(float workSeconds) {
+    Character* character = harvestor.Get();
+    if (character == nullptr) {
+        ReturnToStanding();
+        return;
     }
     engine::WeakRef<Mineral> self(this);
-    character->PlayAnimation(harvestAnimation, timing.work, [self] {
+    character->PlayAnimation(harvestAnimation, workSeconds, [self] {
         if (Mineral* mineral = self.Get()) mineral->CompleteHarvestResource(false);
     });
+}
+
+void Mineral::StartAdPaidWork(float workSeconds) {
+    auto* ads = dynamic_cast<MineralAds*>(this);
+    AdsController* controller = AdsController::Instance();
+    const std::string adsName = ads != nullptr ? ads->adsName : std::string();
+    auto cannotShow = [this] {
+        ReturnToStanding();
+        if (HarvestMineralUI* bubble = harvestUI.Get()) bubble->gameObject()->SetActive(false);
+    };
+    if (controller == nullptr || !controller->CanShowAds(adsName) || !controller->IsRewardVideoAdsReady()) {
+        cannotShow();
+        return;
+    }
+    StopCoroutine(handleAdsNotShow);
+    handleAdsNotShow = StartCoroutine(AdsNotShowWatchdog());
+    adRewardEarned_ = false;
+    engine::WeakRef<Mineral> self(this);
+    const bool shown = controller->ShowVideoReward(
+        [self, adsName, workSeconds] {
+            Mineral* mineral = self.Get();
+            if (mineral == nullptr) return;
+            mineral->StopCoroutine(mineral->handleAdsNotShow);
+            mineral->adRewardEarned_ = true;
+            FirebaseServiceController::LogAdsView(adsName);
+            if (VornController* vorn = VornController::Instance()) vorn->LogAdViewed(adsName);
+            if (AdsController* counters = AdsController::Instance()) counters->OnWatchAdsCompleted(adsName);
+            // The watchdog may have given up on a slow video: the earned reward still pays for the work.
+            if (!mineral->isHarvesting) {
+                mineral->isHarvesting = true;
+                mineral->SetTransparent(true);
+            }
+            mineral->PlayWork(workSeconds);
+        },
+        [self] {
+            Mineral* mineral = self.Get();
+            if (mineral == nullptr) return;
+            mineral->StopCoroutine(mineral->handleAdsNotShow);
+            // Closed after the reward was earned, the work it paid for goes on.
+            if (!mineral->adRewardEarned_) mineral->ReturnToStanding();
+        },
+        Lifetime());
+    if (!shown) {
+        StopCoroutine(handleAdsNotShow);
+        cannotShow();
+    }
+}
+
+engine::Routine Mineral::AdsNotShowWatchdog() {
+    co_await engine::WaitSeconds{ADS_NOT_SHOWN_SECONDS};
+    isHarvesting = false;
+    SetTransparent(false);
 }
 
 void Mineral::OnFailValidateHarvestCommand() {
@@ -584,7 +652,8 @@ void Mineral::CompleteHarvestResource(bool isExplode) {
     completed_ = true;
     const engine::Vector2Int cell = area.position;
 
-    if (!isExplode) {
+    // The advert of an ad mineral has been watched: there is nothing to take.
+    if (!isExplode && row->cost.id != Constants::ID::AD_ID) {
         DataWrapperItem::RemoveItem(row->cost.id, row->cost.count);
         if (id != "r_012") GameUtils::LogCurrencySpend(row->cost.id, id, row->cost.count);
     }
@@ -594,10 +663,11 @@ void Mineral::CompleteHarvestResource(bool isExplode) {
     const int draw = engine::Random::Instance().Range(0, 100);
     const std::vector<CountObject> chosen = ChooseRewards(*row, draw);
     auto* ads = dynamic_cast<MineralAds*>(this);
+    const int adsAmount = ads != nullptr ? ads->RewardAmount() : 0;
     std::vector<CountObject> flying;
     std::vector<CountObject> ground;
     for (const CountObject& line : chosen) {
-        int amount = line.count;
+        const int amount = ads != nullptr ? adsAmount : line.count;
         GameUtils::LogCurrencyEarn(line.id, id, amount, ads != nullptr ? "Ads" : "Ingame");
         if (ConfigWrapperDecoration::IsStorageObject(line.id)) {
             DataWrapperStorage::AddObjectToStorage(line.id, amount);

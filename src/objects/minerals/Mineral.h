@@ -6,6 +6,7 @@
 
 #include "core/container/IMessageHandle.h"
 #include "data/records/saved/CountObject.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/WeakRef.h"
 #include "objects/HarvestableObject.h"
 #include "world/CharacterName.h"
@@ -34,6 +35,8 @@ public:
     static constexpr double TAP_SECONDS = 0.2;
     static constexpr float SEE_THROUGH_ALPHA = 0.5f;
     static constexpr float GREY = 0.5f;
+    // How long (game time) an ad-paid work waits for the video to report before it gives up.
+    static constexpr double ADS_NOT_SHOWN_SECONDS = 2.0;
 
     // Template data.
     std::string lootId = "r_010";
@@ -43,6 +46,8 @@ public:
     int mapId = 0;
     engine::WeakRef<Character> harvestor;
     std::vector<engine::WeakRef<Mineral>> highLightMinerals;
+    // The watchdog of an ad-paid work.
+    engine::RoutineHandle handleAdsNotShow;
 
     const std::string& ID() const { return id; }
     // The design row of the id; none for an id the sheet lacks.
@@ -100,12 +105,24 @@ protected:
     void ShowBlockerHint(Character* main);
     bool QueueHarvest(Character* character);
     void ApplySpriteTheme();
+    // The drawn part pops when tapped.
+    void PlayTapScale();
+    // Becomes the map's outlined object; the one outlined before loses its outline.
+    void SelectAsLatest();
+    // Whether the current harvest has been paid and granted.
+    bool HarvestPaid() const { return completed_; }
 
 private:
+    // The rewarded video pays for the work of an ad mineral: the work plays once the reward is earned.
+    void StartAdPaidWork(float workSeconds);
+    engine::Routine AdsNotShowWatchdog();
+    void PlayWork(float workSeconds);
+
     bool completed_ = false;    // the current harvest has been paid and granted
     bool releasedGrid_ = false; // queued without a successor: off the walkable and build grids
     engine::Vector3 avatarScale_{1, 1, 1};
     bool scaleKnown_ = false;
+    bool adRewardEarned_ = false;
 };
 
 } // namespace game

@@ -27,9 +27,11 @@ void FinishMove() {
 void MoveObjectUI::Initialize() {
     if (GridBuildSystem* grid = GridBuildSystem::Instance()) {
         engine::WeakRef<MoveObjectUI> self(this);
-        grid->onDrawMoveTiles = [self](bool allGreen) {
-            if (MoveObjectUI* bar = self.Get()) bar->SetButtonYesActive(allGreen);
-        };
+        grid->onDrawMoveTiles.Subscribe(
+            [self](bool allGreen) {
+                if (MoveObjectUI* bar = self.Get()) bar->SetButtonYesActive(allGreen);
+            },
+            Lifetime());
     }
 }
 

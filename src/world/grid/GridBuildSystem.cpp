@@ -108,7 +108,7 @@ void GridBuildSystem::DrawMoveTiles(const GridBound& area, bool forceAllRed) {
         if (preview != nullptr)
             preview->SetTile(cell, TileBase(red ? TileType::Unplaceable : TileType::Placeable));
     }
-    if (onDrawMoveTiles) onDrawMoveTiles(allGreen);
+    onDrawMoveTiles.Invoke(allGreen);
 }
 
 void GridBuildSystem::ClearArea() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/container/SceneService.h"
+#include "engine/base/Event.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/WeakRef.h"
@@ -52,8 +53,8 @@ public:
     engine::TilePtr greenTileBase;
     engine::TilePtr redTileBase;
 
-    // Told after each preview drawing whether every cell came out green.
-    std::function<void(bool allGreen)> onDrawMoveTiles;
+    // Told after each preview drawing whether every cell came out green (the move bar, a dragged bomb).
+    engine::Event<bool> onDrawMoveTiles;
 
     // The tile table, shared by the class and rebuilt when an instance registers.
     static engine::TilePtr TileBase(TileType type);

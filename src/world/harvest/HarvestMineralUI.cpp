@@ -80,7 +80,8 @@ void HarvestMineralUI::SetAlpha(float alpha) {
 void HarvestMineralUI::Recolour() {
     engine::SpriteRenderer* body = spriteRenderer.Get();
     if (body == nullptr || !hasCost_) return;
-    const bool affordable = DataWrapperItem::GetItem(cost_.id) >= cost_.count;
+    // An advert ("ss_002") is paid by watching it, not from the inventory.
+    const bool affordable = cost_.id == "ss_002" || DataWrapperItem::GetItem(cost_.id) >= cost_.count;
     const engine::SpritePtr& sprite = affordable ? spriteBubbleBlue : spriteBubbleRed;
     if (sprite) body->sprite = sprite;
 }

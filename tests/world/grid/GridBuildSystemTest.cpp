@@ -76,7 +76,7 @@ TEST_F(GridBuildSystemTest, OutsideTheExtentThereIsNoSet) {
 TEST_F(GridBuildSystemTest, MovePreviewDrawsGreenAndRedAndReportsAllGreen) {
     LoadMap(Rect(0, 0, 3, 3));
     std::vector<bool> reports;
-    build->onDrawMoveTiles = [&](bool allGreen) { reports.push_back(allGreen); };
+    build->onDrawMoveTiles.Subscribe([&](bool allGreen) { reports.push_back(allGreen); });
     previewLayer->SetTile({-5, -5}, green); // left over from an earlier drawing
 
     build->DrawMoveTiles(GridBound({0, 0}, {2, 2}), false);

@@ -1,0 +1,226 @@
+// The bomb mineral: its range, its price and its countdown.
+#include "objects/minerals/MineralBomb.h"
+
+#include "core/audio/AudioManager.h"
+#include "core/clock/GameUtils.h"
+#include "core/container/ManagerContainer.h"
+#include "core/container/ManagerExtension.h"
+#include "core/container/MessageManager.h"
+#include "data/accessors/island/DataWrapperResource.h"
+#include "data/accessors/player/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperItem.h"
+#include "data/accessors/progress/DataWrapperQuest.h"
+#include "data/records/saved/AchievementState.h"
+#include "data/records/sheets/ResourceData.h"
+#include "data/save/DataController.h"
+#include "data/tables/ConfigWrapperEnergyPack.h"
+#include "engine/animation/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/canvas/Text.h"
+#include "engine/world2d/Camera.h"
+#include "objects/minerals/ExplodeRange.h"
+#include "platform/FirebaseServiceController.h"
+#include "ui/framework/Notify.h"
+#include "ui/hud/UIPlay.h"
+#include "ui/rewards/ItemProp.h"
+#include "world/camera/CameraController.h"
+#include "world/characters/Character.h"
+#include "world/characters/CharacterController.h"
+#include "world/clouds/CloudManager.h"
+#include "world/grid/BuildingManager.h"
+#include "world/harvest/HarvestMineralUI.h"
+#include "world/map/MapManager.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+void SetText(const engine::WeakRef<engine::Text>& text, const std::string& value) {
+    if (engine::Text* label = text.Get()) label->text = value;
+}
+
+void ShowText(const engine::WeakRef<engine::Text>& text, bool shown) {
+    if (engine::Text* label = text.Get()) label->gameObject()->SetActive(shown);
+}
+
+} // namespace
+
+void MineralBomb::Init(engine::Vector2Int cell) {
+    Mineral::Init(cell);
+    hasActivate = false;
+    if (const GemToEnergy* row = ConfigWrapperEnergyPack::GetEnergyPackById(packId)) {
+        pack = *row;
+    } else if (const GemToEnergy* fallback = ConfigWrapperEnergyPack::GetEnergyPackById(FALLBACK_PACK)) {
+        engine::Log::Error("bomb " + id + ": no energy pack \"" + packId + "\"; the pack " + FALLBACK_PACK +
+                           " is used");
+        pack = *fallback;
+    } else {
+        // Without either pack the bomb clears nothing and gives nothing, but still works as a bomb.
+        engine::Log::Error("bomb " + id + ": neither the energy pack \"" + packId + "\" nor " +
+                           FALLBACK_PACK + " exists; it blasts nothing");
+        pack = GemToEnergy{packId, 0, 0, 0};
+    }
+    SetText(textGemOrigin, std::to_string(pack.gem));
+    const ResourceData* row = Data();
+    SetText(textGemReal, std::to_string(row != nullptr ? row->cost.count : 0));
+    ShowText(textCountDown, false);
+}
+
+void MineralBomb::OnClick() {
+    if (hasActivate || isHarvesting) return;
+    PlayTapScale();
+    CharacterController* workers = CharacterController::Instance();
+    Character* main = workers != nullptr ? workers->GetCharacter(mainCharacter) : nullptr;
+    if (main == nullptr || !main->CanMoveTo(area.AllPositionNextTo())) {
+        Notify::Post(GameUtils::GetTranslateText("Can not find path yet"));
+        return;
+    }
+    if (BuildingManager* building = BuildingManager::Instance();
+        building != nullptr && building->IsMovingState())
+        building->StopMoving();
+    HarvestMineralUI* bubble = harvestUI.Get();
+    if (bubble != nullptr && bubble->IsShown()) {
+        bubble->OnClick();
+        return;
+    }
+    DrawMineralRange();
+    const ResourceData* row = Data();
+    if (bubble != nullptr && row != nullptr)
+        bubble->Show(DataWrapperInfo::Level() >= row->unlockLevel, row->cost, row->unlockLevel);
+    SelectAsLatest();
+}
+
+void MineralBomb::DrawMineralRange() {
+    ReleaseRange();
+    engine::Log::Info("pack: " + pack.id);
+    ExplodeRange taken = ExplodeRange::Select(area.position, pack.range, pack.energy, true);
+    for (const auto& entry : taken.minerals)
+        if (Mineral* mineral = entry.Get()) mineral->MarkAsExplode();
+    mineralsToExplode = std::move(taken.minerals);
+    costs_ = std::move(taken.costs);
+    sumEnergy = taken.sumEnergy;
+}
+
+void MineralBomb::ReleaseRange() {
+    for (const auto& entry : mineralsToExplode)
+        if (Mineral* mineral = entry.Get()) mineral->OnGetOutOfExplodeRange();
+    mineralsToExplode.clear();
+    costs_.clear();
+    sumEnergy = 0;
+}
+
+void MineralBomb::HideExplodeRange() {
+    // Once started the marked minerals are the blast's: the bubble closing must not let them go.
+    if (hasActivate) return;
+    for (const auto& entry : mineralsToExplode)
+        if (Mineral* mineral = entry.Get()) mineral->OnGetOutOfExplodeRange();
+}
+
+void MineralBomb::OnClickHarvest() {
+    if (hasActivate || isHarvesting) return;
+    CompleteHarvestResource(false);
+}
+
+void MineralBomb::CompleteHarvestResource(bool /*isExplode*/) {
+    if (hasActivate) return;
+    const ResourceData* row = Data();
+    const CountObject cost = row != nullptr ? row->cost : CountObject{};
+    if (DataWrapperItem::GetItem(cost.id) < cost.count) {
+        Notify::Post(GameUtils::GetTranslateText("Not enough item"));
+        // The gem shop is reached through the HUD's gem path.
+        if (UIPlay* hud = UIPlay::Instance()) hud->OnClickAddGem();
+        return;
+    }
+    // The price is taken at the confirmation, in the row's own cost item: taken after the countdown, gems
+    // spent in the meantime would have made the bomb free.
+    if (cost.count > 0) {
+        DataWrapperItem::RemoveItem(cost.id, cost.count);
+        GameUtils::LogCurrencySpend(cost.id, id, cost.count);
+    }
+    hasActivate = true;
+    StartCoroutine(CountDownExplode());
+    if (finishHarvestClip)
+        if (auto* audio = ManagerContainer::FindManager<AudioManager>()) audio->PlaySfx(finishHarvestClip);
+    engine::WeakRef<MineralBomb> self(this);
+    // Both on the next frame: the bubble closes, and the bomb starts its activation.
+    ManagerExtension::DelayInvoke(
+        this,
+        [self] {
+            if (MineralBomb* bomb = self.Get())
+                if (HarvestMineralUI* bubble = bomb->harvestUI.Get()) bubble->gameObject()->SetActive(false);
+        },
+        0);
+    ManagerExtension::DelayInvoke(
+        this,
+        [self] {
+            if (MineralBomb* bomb = self.Get())
+                if (engine::Animator* clips = bomb->animator.Get()) clips->Play("Activate_" + bomb->pack.id);
+        },
+        0);
+    if (auto* data = ManagerContainer::FindManager<DataController>()) data->SaveData(true);
+}
+
+engine::Routine MineralBomb::CountDownExplode() {
+    ShowText(textCountDown, true);
+    for (const auto& entry : mineralsToExplode)
+        if (Mineral* mineral = entry.Get()) mineral->SetTransparent(true);
+    for (int left = COUNTDOWN_FROM; left > 0; --left) {
+        SetText(textCountDown, std::to_string(left));
+        co_await engine::WaitSecondsRealtime{COUNTDOWN_STEP_SECONDS};
+    }
+    ShowText(textCountDown, false);
+    if (engine::Animator* clips = animator.Get()) clips->SetTrigger("Explode");
+    Explode();
+    co_await engine::WaitSeconds{HIDE_AFTER_SECONDS};
+    DeactivateMineral();
+}
+
+void MineralBomb::Explode() {
+    for (std::size_t i = 0; i < mineralsToExplode.size(); ++i) {
+        Mineral* mineral = mineralsToExplode[i].Get();
+        bool harvested = false;
+        if (mineral != nullptr && mineral->gameObject()->activeInHierarchy()) {
+            mineral->CompleteHarvestResource(true);
+            mineral->OnGetOutOfExplodeRange();
+            harvested = !mineral->gameObject()->activeInHierarchy();
+        }
+        // What the blast did not harvest (gone meanwhile, or refused) gives its share back.
+        if (!harvested && i < costs_.size()) sumEnergy -= costs_[i];
+    }
+    mineralsToExplode.clear();
+    costs_.clear();
+    sumEnergy = std::max(sumEnergy, 0);
+
+    const int credit = std::max(pack.energy - sumEnergy, 0);
+    DataWrapperItem::SetEnergy(DataWrapperItem::Energy() + credit);
+    if (CameraController* camera = CameraController::Instance()) {
+        const engine::Vector3 at = camera->WorldToOverlay(gameObject()->transform().position());
+        ItemProp::Spawn(DataWrapperItem::ENERGY, credit, engine::Vector2(at.x, at.y), true);
+    }
+
+    const engine::Vector2Int cell = area.position;
+    if (MapManager* map = MapManager::Instance(); map != nullptr && map->GetMineral(cell) == this)
+        map->UnsubscribeMineral(cell);
+    UnsubscribeObstacle();
+    UnsubscribeOccupiedTiles();
+    DataWrapperQuest::AddAchievementIfNeeded(AchievementType::MiningResource, id);
+    if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::MiningResource, id))
+        ++counter->count;
+    if (auto* bus = ManagerContainer::FindManager<MessageManager>())
+        bus->SendMessage(Message(ZelMessageType::OnMiningResource, id));
+    DataWrapperResource::SetResourceHarvestTimestamp(cell);
+
+    if (CloudManager* clouds = CloudManager::Instance())
+        clouds->CheckCloudActive(cell, pack.range + CLOUD_RANGE_EXTRA);
+    if (auto* bus = ManagerContainer::FindManager<MessageManager>())
+        bus->SendMessage(Message(ZelMessageType::OnActivateBomb));
+    const ResourceData* row = Data();
+    FirebaseServiceController::LogBomb(pack.id, row != nullptr && row->cost.count != 0 ? "map" : "free");
+    GameUtils::LogCurrencyEarn(DataWrapperItem::ENERGY, pack.id, pack.energy, "Ingame");
+    if (auto* data = ManagerContainer::FindManager<DataController>()) data->SaveData(true);
+}
+
+} // namespace game

@@ -1,0 +1,214 @@
+// The chest: its tap, its price and its opening.
+#include "objects/minerals/MineralChest.h"
+
+#include "core/audio/AudioManager.h"
+#include "core/clock/GameUtils.h"
+#include "core/container/ManagerContainer.h"
+#include "core/container/ManagerExtension.h"
+#include "core/container/MessageManager.h"
+#include "data/accessors/island/DataWrapperResource.h"
+#include "data/accessors/player/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperItem.h"
+#include "data/accessors/progress/DataWrapperQuest.h"
+#include "data/records/saved/AchievementState.h"
+#include "data/records/sheets/ResourceData.h"
+#include "data/save/DataController.h"
+#include "data/save/PlayerPrefController.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/scene/GameObject.h"
+#include "platform/FirebaseServiceController.h"
+#include "ui/framework/Notify.h"
+#include "ui/hud/UIPlay.h"
+#include "ui/panels/OpenChest.h"
+#include "ui/panels/OpenChestPanel.h"
+#include "ui/panels/ResourceMissingSingle.h"
+#include "world/characters/Character.h"
+#include "world/characters/CharacterController.h"
+#include "world/clouds/CloudManager.h"
+#include "world/map/MapManager.h"
+
+namespace game {
+
+namespace {
+
+void PlaySound(const engine::AudioClipPtr& clip) {
+    if (!clip) return;
+    if (auto* audio = ManagerContainer::FindManager<AudioManager>()) audio->PlaySfx(clip);
+}
+
+void Save() {
+    if (auto* data = ManagerContainer::FindManager<DataController>()) data->SaveData(true);
+}
+
+} // namespace
+
+void MineralChest::OnClick() {
+    if (isHarvesting) return;
+    PlayTapScale();
+    const ResourceData* row = Data();
+    if (row == nullptr) {
+        engine::Log::Error("chest " + id + ": no design row");
+        return;
+    }
+    if (!row->unlockQuest.empty() && !DataWrapperQuest::IsQuestCompleted(row->unlockQuest)) {
+        Notify::Post(GameUtils::GetTranslateText("Not unlocked"));
+        return;
+    }
+    SelectAsLatest();
+    CharacterController* workers = CharacterController::Instance();
+    Character* main = workers != nullptr ? workers->GetCharacter(mainCharacter) : nullptr;
+    harvestor = main;
+    const std::vector<engine::Vector2Int> ring = area.AllPositionNextTo();
+    if (main != nullptr && main->CanMoveTo(ring)) {
+        OpenPanel();
+        return;
+    }
+    if (Character* karl = workers != nullptr ? workers->GetCharacter(CharacterName::Karl) : nullptr) {
+        std::vector<engine::Vector2Int> path;
+        for (const engine::Vector2Int cell : ring) {
+            if (!karl->CanMoveTo(cell, path) || path.empty()) continue;
+            // The chest's own character is brought to where Karl's route would end.
+            if (MapManager* map = MapManager::Instance(); map != nullptr && main != nullptr)
+                main->transform().SetPosition(Character::CellWorld(map->GetNearestAnchorPos(path.back())));
+            OpenPanel();
+            return;
+        }
+    }
+    Notify::Post(GameUtils::GetTranslateText("Can not find path yet"));
+}
+
+void MineralChest::OpenPanel() {
+    OpenChestPanel* panel = OpenChestPanel::Instance();
+    if (panel == nullptr) return;
+    engine::WeakRef<MineralChest> self(this);
+    panel->Show(id, [self] {
+        MineralChest* chest = self.Get();
+        if (chest == nullptr) return;
+        const ResourceData* row = chest->Data();
+        chest->OnOpenChest(
+            row != nullptr ? row->cost : CountObject{},
+            [self] {
+                if (MineralChest* live = self.Get()) live->OnActiveOpenChest();
+            },
+            [self] {
+                if (MineralChest* live = self.Get()) live->OnFailValidateOpenChest();
+            });
+    });
+}
+
+void MineralChest::OnOpenChest(const CountObject& cost, const std::function<void()>& onActivate,
+                               const std::function<void()>& onFailValidate) {
+    if (DataWrapperItem::GetItem(cost.id) < cost.count) {
+        if (onFailValidate) onFailValidate();
+    } else if (onActivate) {
+        onActivate();
+    }
+}
+
+void MineralChest::OnActiveOpenChest() {
+    if (isHarvesting) return;
+    if (startHarvestClip) {
+        engine::AudioClipPtr clip = startHarvestClip;
+        ManagerExtension::DelayInvoke(
+            this, [clip] { PlaySound(clip); }, START_SOUND_AFTER);
+    }
+    CompleteHarvestResource(false);
+}
+
+void MineralChest::OnFailValidateOpenChest() {
+    const ResourceData* row = Data();
+    const CountObject cost = row != nullptr ? row->cost : CountObject{};
+    if (cost.id == DataWrapperItem::GEM) {
+        if (UIPlay* hud = UIPlay::Instance()) hud->OnClickAddGem();
+    } else if (cost.id == DataWrapperItem::ENERGY) {
+        ManagerExtension::DelayInvoke(
+            this,
+            [] {
+                if (UIPlay* hud = UIPlay::Instance()) hud->OnClickAddEnergy();
+            },
+            0);
+    } else if (cost.id.size() > 1 && cost.id[1] == '_') {
+        engine::WeakRef<MineralChest> self(this);
+        if (ResourceMissingSingle* missing = ResourceMissingSingle::Instance())
+            missing->Show(cost.id, cost.count - DataWrapperItem::GetItem(cost.id), [self] {
+                MineralChest* chest = self.Get();
+                if (chest == nullptr) return;
+                ManagerExtension::DelayInvoke(
+                    chest,
+                    [self] {
+                        MineralChest* again = self.Get();
+                        if (again == nullptr) return;
+                        const ResourceData* data = again->Data();
+                        again->OnOpenChest(
+                            data != nullptr ? data->cost : CountObject{},
+                            [self] {
+                                if (MineralChest* live = self.Get()) live->OnActiveOpenChest();
+                            },
+                            [self] {
+                                if (MineralChest* live = self.Get()) live->OnFailValidateOpenChest();
+                            });
+                    },
+                    0);
+            });
+    }
+    SetTransparent(false);
+    isHarvesting = false;
+}
+
+void MineralChest::CompleteHarvestResource(bool /*isExplode*/) {
+    if (mapId != PlayerPrefController::CurrentMap()) return;
+    // Paid once: until it leaves the map the chest takes no second payment, from a tap or the panel's
+    // button pressed again.
+    if (isHarvesting || !gameObject()->activeInHierarchy()) return;
+    const ResourceData* row = Data();
+    if (row == nullptr) return;
+    isHarvesting = true;
+    DataWrapperItem::RemoveItem(row->cost.id, row->cost.count);
+    const std::vector<CountObject> rewards = ChooseRewards(*row, engine::Random::Instance().Range(0, 100));
+
+    OpenChestPanel* panel = OpenChestPanel::ExistingInstance();
+    if (panel != nullptr && panel->popupOpen.Get() != nullptr) {
+        panel->PopupGiftInit(rewards);
+    } else {
+        // Without the panel's opening view nothing would grant what was paid for: it is granted here.
+        engine::Log::Warning("chest " + id + " opened without its panel; its rewards are granted at once");
+        for (const CountObject& reward : rewards) {
+            GameUtils::LogCurrencyEarn(reward.id, OpenChestPanel::EARN_SOURCE, reward.count, "Ingame");
+            DataWrapperItem::AddItem(reward.id, reward.count, false);
+        }
+    }
+    Save();
+    engine::WeakRef<MineralChest> self(this);
+    const CountObject first = rewards.empty() ? CountObject{} : rewards.front();
+    ManagerExtension::DelayInvoke(
+        this,
+        [self, first] {
+            if (MineralChest* chest = self.Get()) {
+                chest->RemoveFromMap();
+                FirebaseServiceController::LogOpenChest(
+                    chest->id, first.id, first.count, std::to_string(DataWrapperInfo::Level()),
+                    std::to_string(PlayerPrefController::CurrentMap()) + "_" +
+                        std::to_string(MapManager::Instance() != nullptr
+                                           ? MapManager::Instance()->GetZone(chest->CurrentCellPos())
+                                           : -1));
+            }
+        },
+        REMOVE_AFTER_SECONDS);
+}
+
+void MineralChest::RemoveFromMap() {
+    const engine::Vector2Int cell = area.position;
+    DeactivateMineral();
+    DataWrapperResource::SetResourceHarvestTimestamp(cell);
+    PlaySound(finishHarvestClip);
+    if (CloudManager* clouds = CloudManager::Instance()) clouds->CheckCloudActive(cell, CLOUD_RANGE);
+    DataWrapperQuest::AddAchievementIfNeeded(AchievementType::MiningResource, id);
+    if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::MiningResource, id))
+        ++counter->count;
+    if (auto* bus = ManagerContainer::FindManager<MessageManager>())
+        bus->SendMessage(Message(ZelMessageType::OnMiningResource, id));
+    Save();
+}
+
+} // namespace game
