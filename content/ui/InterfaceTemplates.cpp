@@ -3,6 +3,7 @@
 #include "content/ui/InterfaceTemplates.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/templates/FarmTemplates.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
@@ -522,6 +523,8 @@ void BuildIslandInterface() {
                       MoveObjectUI::TemplateOf("MoveObjectUI"),
                       UpgradeHouseUI::TemplateOf("UpgradeHouseUI"),
                       RemoveAdPanel::TemplateOf("RemoveAdPanel")};
+    for (const PopupTemplate& entry : FarmPopupTemplates())
+        holder->popups.push_back(entry);
 }
 
 } // namespace game
