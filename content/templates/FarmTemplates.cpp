@@ -119,6 +119,7 @@ GameObject* BuildAnimal(const std::string& id, engine::Vector2Int size, GameObje
     Picture("Bubble", hungry, "Gameplay/bubble_red.png", {}, 0.6f, 100);
     animal->panelHungry = hungry;
     auto* grow = MapPanel("PanelGrow", root, above);
+    animal->panelGrow = grow;
     animal->textAnimalName = MapText("TextAnimalName", grow, {0, 40});
     animal->textTimeHarvest = MapText("TextTimeHarvest", grow, {0, 10});
     auto* button = UiObject("BtnComplete", grow);

@@ -324,10 +324,13 @@ engine::Routine Farm::Grow() {
                 engine::Log::Error("Farm: no growth picture \"" + address + "\"");
         });
     }
-    co_await engine::WaitUntil{[wanted] {
+    // A named awaiter: GCC 12 destroys a temporary with a non-trivial destructor in a co_await expression
+    // twice.
+    engine::WaitUntil arrived{[wanted] {
         return std::all_of(wanted->begin(), wanted->end(),
                            [](const engine::SpritePtr& s) { return s != nullptr; });
     }};
+    co_await arrived;
     stages_ = *wanted;
     const int64_t total = GrowSeconds(*row);
     while (true) {
