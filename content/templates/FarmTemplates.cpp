@@ -16,6 +16,7 @@
 #include "engine/world2d/SortingGroup.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "engine/world2d/SpriteRenderer.h"
+#include "objects/MapObjectButton.h"
 #include "objects/animals/Animal.h"
 #include "objects/decorations/Decoration.h"
 #include "objects/farms/Cropcutter.h"
@@ -78,6 +79,22 @@ engine::Text* MapText(const char* name, GameObject* parent, Vector2 at) {
     return label;
 }
 
+// A touchable part of a panel: its square runs `action` on the object it belongs to.
+template <class Owner>
+GameObject* MapButton(const char* name, GameObject* parent, const char* picture, Owner* owner,
+                      void (Owner::*action)()) {
+    constexpr float kSize = 0.45f;
+    Picture("Sprite", GameObject::Create(name, parent), picture, {}, kSize, 110);
+    GameObject* button = parent->FindChild(name);
+    auto* shape = button->AddComponent<engine::BoxCollider2D>();
+    shape->SetSize({kSize, kSize});
+    engine::WeakRef<Owner> weak(owner);
+    button->AddComponent<MapObjectButton>()->onClick = [weak, action] {
+        if (Owner* target = weak.Get()) (target->*action)();
+    };
+    return button;
+}
+
 // The footprint's size in world units: the picture stands over the footprint's diamond, as wide as it.
 float Width(engine::Vector2Int size) {
     return static_cast<float>(size.x + size.y) / 2.0f;
@@ -122,19 +139,11 @@ GameObject* BuildAnimal(const std::string& id, engine::Vector2Int size, GameObje
     animal->panelGrow = grow;
     animal->textAnimalName = MapText("TextAnimalName", grow, {0, 40});
     animal->textTimeHarvest = MapText("TextTimeHarvest", grow, {0, 10});
-    auto* button = UiObject("BtnComplete", grow);
-    button->AddComponent<engine::Image>()->color = kGem;
-    engine::WeakRef<Animal> weak(animal);
-    button->AddComponent<engine::Button>()->onClick.AddListener(
-        [weak] {
-            if (Animal* owner = weak.Get()) owner->OnClickComplete();
-        },
-        animal->Lifetime());
+    GameObject* button = MapButton("BtnComplete", grow, "Icons/ss_001.png", animal, &Animal::OnClickComplete);
+    button->transform().localPosition = {0, -0.35f, 0};
     animal->btnComplete = button;
     animal->textGemComplete = MapText("TextGemComplete", button, {0, 0});
-    auto* gem = UiObject("IconGem", button);
-    gem->AddComponent<engine::Image>()->color = kGem;
-    animal->iconGem = gem;
+    animal->iconGem = button->FindChild("Sprite");
     return root;
 }
 
@@ -159,18 +168,11 @@ GameObject* BuildFarm(const std::string& id, engine::Vector2Int size, GameObject
     auto* detail = MapPanel("PlantDetailPanel", root, width * 1.1f);
     farm->textNamePlant = MapText("TextNamePlant", detail, {0, 40});
     farm->textTimePlant = MapText("TextTimePlant", detail, {0, 10});
-    auto* button = UiObject("BtnComplete", detail);
-    button->AddComponent<engine::Image>()->color = kGem;
-    engine::WeakRef<Farm> weak(farm);
-    button->AddComponent<engine::Button>()->onClick.AddListener(
-        [weak] {
-            if (Farm* owner = weak.Get()) owner->OnClickComplete();
-        },
-        farm->Lifetime());
+    GameObject* button = MapButton("BtnComplete", detail, "Icons/ss_001.png", farm, &Farm::OnClickComplete);
+    button->transform().localPosition = {0, -0.35f, 0};
     farm->textGemComplete = MapText("TextGemComplete", button, {0, 0});
-    auto* gem = UiObject("IconGem", button);
-    gem->AddComponent<engine::Image>()->color = kGem;
-    farm->iconGem = gem;
+    farm->iconGem = button->FindChild("Sprite");
+    engine::WeakRef<Farm> weak(farm);
     farm->plantDetailPanel = detail;
     HarvestMineralUI* bubble =
         BuildHarvestBubble(root, width * 1.1f, root->GetComponent<engine::BoxCollider2D>());
@@ -201,14 +203,7 @@ GameObject* BuildDecoration(const std::string& id, engine::Vector2Int size, Game
     decoration->textCharge = MapText("TextCharge", countDown, {0, -20});
     decoration->panelCountDown = countDown;
     auto* putAway = MapPanel("PanelPutAway", root, above);
-    auto* button = UiObject("BtnPutAway", putAway);
-    button->AddComponent<engine::Image>()->color = Color(0.55f, 0.36f, 0.2f, 1);
-    engine::WeakRef<Decoration> weak(decoration);
-    button->AddComponent<engine::Button>()->onClick.AddListener(
-        [weak] {
-            if (Decoration* owner = weak.Get()) owner->OnClickPutAway();
-        },
-        decoration->Lifetime());
+    MapButton("BtnPutAway", putAway, "UI/button_brown.png", decoration, &Decoration::OnClickPutAway);
     decoration->panelPutAway = putAway;
     engine::Text* name = MapText("TextName", root, {0, 0});
     name->transform().localPosition = {0, above, 0};

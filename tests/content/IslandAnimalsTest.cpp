@@ -277,4 +277,23 @@ TEST_F(IslandAnimalsTest, ASavedAnimalIsRestoredGrowingAndATapShowsItsNameForThr
     EXPECT_FALSE(Shown(animal->panelGrow)) << "for 3 s";
 }
 
+TEST_F(IslandAnimalsTest, TheFingerOnTheGrowingPanelsGemButtonEndsTheWait) {
+    Start();
+    Animal* animal = PlaceAnimal("a_01");
+    ASSERT_NE(animal, nullptr);
+    DataWrapperItem::AddItem(kFeed, 1);
+    animal->OnClick();                                                                            // fed
+    animal->animalState()->timeStampFeed = TimeManager::UnixTimeNow() - GrowSeconds("a_01") + 20; // free
+    engine.RunSeconds(1.1);
+    animal->OnClick(); // the growing panel
+    ASSERT_TRUE(Shown(animal->panelGrow));
+    const engine::Vector3 at = animal->btnComplete.Get()->transform().position();
+    const engine::Vector3 eye = Camera()->transform().position();
+    Camera()->transform().SetPosition({at.x, at.y, eye.z});
+    engine::InputSimulator::Tap(Camera()->WorldToScreenPoint(at).XY());
+    Frames(3);
+    EXPECT_TRUE(animal->canHarvest);
+    EXPECT_EQ(animal->animalState()->timeStampFeed, 1);
+}
+
 } // namespace

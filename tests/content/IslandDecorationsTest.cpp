@@ -251,4 +251,38 @@ TEST_F(IslandDecorationsTest, ASavedMirroredDecorationIsRestoredWithItsFootprint
     EXPECT_FALSE(decoration->textCountDown.Get()->text.get().empty()) << "the countdown ticks";
 }
 
+TEST_F(IslandDecorationsTest, MovedByTheLockedZoneCleanUpItsRecordFollowsItToTheNewCell) {
+    Start();
+    Decoration* decoration = PlaceDecoration("d_01", kSpots[0]);
+    ASSERT_NE(decoration, nullptr);
+    decoration->OnClick(); // a charge used: the record carries it along
+    // The clean-up's order: cells released, restored at the new cell, then saved there.
+    decoration->UnsubscribeObstacle();
+    decoration->UnsubscribeOccupiedTiles();
+    decoration->Init(kSpots[1]);
+    decoration->UpdatePosition();
+    EXPECT_EQ(DataWrapperDecoration::GetDecorationStateOnMap(kSpots[0]), nullptr);
+    const DecorationState* moved = DataWrapperDecoration::GetDecorationStateOnMap(kSpots[1]);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->rewardCollected, 1);
+    EXPECT_EQ(decoration->ChargesLeft(), Row("d_01").maxCharge - 1);
+}
+
+TEST_F(IslandDecorationsTest, TheFingerOnThePutAwayButtonPutsTheDecorationAway) {
+    Start();
+    Decoration* decoration = PlaceDecoration("d_01", kSpots[0]);
+    ASSERT_NE(decoration, nullptr);
+    decoration->state()->rewardCollected = Row("d_01").maxCharge;
+    decoration->OnStartMoving();
+    engine.RunSeconds(0.5);
+    engine::GameObject* button = decoration->panelPutAway.Get()->FindChild("BtnPutAway");
+    ASSERT_NE(button, nullptr);
+    const engine::Vector3 at = button->transform().position();
+    const engine::Vector3 eye = Camera()->transform().position();
+    Camera()->transform().SetPosition({at.x, at.y, eye.z});
+    engine::InputSimulator::Tap(Camera()->WorldToScreenPoint(at).XY());
+    Frames(3);
+    EXPECT_EQ(DataWrapperDecoration::GetDecorationStateOnMap(kSpots[0]), nullptr);
+}
+
 } // namespace

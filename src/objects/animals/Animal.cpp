@@ -26,6 +26,7 @@
 #include "engine/ui/canvas/Text.h"
 #include "engine/world2d/Camera.h"
 #include "engine/world2d/Grid.h"
+#include "objects/MapObjectButton.h"
 #include "objects/buildings/TimedCollect.h"
 #include "ui/framework/Notify.h"
 #include "ui/panels/ResourceMissingMultiple.h"
@@ -506,13 +507,19 @@ void Animal::PlaySound() {
 void Animal::Update() {
     engine::GameObject* grow = panelGrow.Get();
     if (grow == nullptr || !grow->activeSelf() || !engine::Input::GetMouseButtonDown(0)) return;
-    TouchInputHelper* helper = TouchInputHelper::Instance();
+    // A press on the gem button keeps the panel for the button's tap, whether the button is an interface
+    // element or a touchable part of the map.
     engine::GameObject* button = btnComplete.Get();
-    if (helper != nullptr && button != nullptr)
-        for (const engine::RaycastResult& hit : helper->GetRaycastUIHit())
-            if (const engine::GameObject* object = hit.gameObject.Get();
-                object != nullptr && object->IsChildOf(button))
-                return;
+    if (button != nullptr) {
+        if (const auto* touchable = button->GetComponent<MapObjectButton>();
+            touchable && touchable->IsUnderPointer())
+            return;
+        if (TouchInputHelper* helper = TouchInputHelper::Instance())
+            for (const engine::RaycastResult& hit : helper->GetRaycastUIHit())
+                if (const engine::GameObject* object = hit.gameObject.Get();
+                    object && object->IsChildOf(button))
+                    return;
+    }
     grow->SetActive(false);
 }
 
