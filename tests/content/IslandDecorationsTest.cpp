@@ -285,4 +285,16 @@ TEST_F(IslandDecorationsTest, TheFingerOnThePutAwayButtonPutsTheDecorationAway) 
     EXPECT_EQ(DataWrapperDecoration::GetDecorationStateOnMap(kSpots[0]), nullptr);
 }
 
+TEST_F(IslandDecorationsTest, ASavedDecorationIdOutsideTheCatalogueIsRefusedAndTheOthersStand) {
+    Start([](MapState& island) {
+        island.decoration.emplace_back("d_02", Vector2IntSerializable(kSpots[0]));
+        island.decoration.emplace_back("../Icons/ss_001", Vector2IntSerializable(kSpots[1]));
+    });
+    EXPECT_TRUE(log.Contains("../Icons/ss_001"));
+    const std::vector<Decoration*> standing = MapManager::Instance()->GetAllDecorOnMap();
+    ASSERT_EQ(standing.size(), 1u);
+    EXPECT_EQ(standing[0]->id, "d_02");
+    EXPECT_NE(DataWrapperDecoration::GetDecorationStateOnMap(kSpots[1]), nullptr) << "the record is kept";
+}
+
 } // namespace
