@@ -1,16 +1,20 @@
-// Island 1's drawn set (every picture of the art table) rasterised for a 1080 x 1920 screen, twice the
-// engine's 540 x 960: cold (a fresh cache reading and drawing every SVG file; goal under 300 ms) and
-// cached (the same look-ups again; goal under 5 ms).
+// Island 1's drawn set rasterised for a 1080 x 1920 screen, twice the engine's 540 x 960: cold (a fresh
+// cache reading and drawing every SVG file; goal under 300 ms) and cached (the same look-ups again; goal
+// under 5 ms). The set is every picture of the art table but the figures of characters island 1 does
+// not list; the whole table, cold, is measured beside it.
 #include "app/render/OffscreenTarget.h"
 #include "app/render/SdlLibraries.h"
 #include "app/render/TextureCache.h"
+#include "content/templates/CharacterTemplates.h"
 #include "engine/io/Resources.h"
 #include "engine/world2d/ArtTable.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,8 +32,19 @@ std::string Read(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The table's pictures at their shown size; the content folder in `root`.
-std::vector<Picture> Set(std::string& root) {
+// A character's figure island 1 does not show: a frame of the worker skeleton in a skin no character of
+// its layout wears (the plain worker's frames are the skin "").
+bool OtherCharacter(const std::string& address, const std::set<std::string>& skins) {
+    const std::string worker = "Skeletons/worker/";
+    if (address.rfind(worker, 0) != 0) return false;
+    const std::size_t slash = address.find('/', worker.size());
+    const std::string skin =
+        slash == std::string::npos ? "" : address.substr(worker.size(), slash - worker.size());
+    return !skins.contains(skin);
+}
+
+// The table's pictures at their shown size (island 1's, or all of them); the content folder in `root`.
+std::vector<Picture> Set(std::string& root, bool islandOne = true) {
     const auto found = engine::Resources::FindContentRoot();
     if (!found.root) return {};
     root = found.root->string();
@@ -37,7 +52,14 @@ std::vector<Picture> Set(std::string& root) {
     const auto table = engine::ArtTable::Parse(Read(*found.root / engine::ArtTable::kPath), error);
     std::vector<Picture> out;
     if (!table) return out;
+    std::set<std::string> skins;
+    const auto layout = nlohmann::json::parse(Read(*found.root / "Maps/MAP_1.json"), nullptr, false);
+    if (layout.is_object()) {
+        for (const auto& character : layout.value("characters", nlohmann::json::array()))
+            skins.insert(std::string(game::CharacterSkin(character.value("name", -1))));
+    }
     for (const auto& [address, picture] : table->pictures()) {
+        if (islandOne && OtherCharacter(address, skins)) continue;
         const std::string file = std::string(engine::ArtTable::kFolder) + picture.file;
         if (const auto size = engine::ArtTable::SvgSize(Read(*found.root / file))) {
             out.push_back({file, static_cast<int>(size->x * kScale), static_cast<int>(size->y * kScale)});
@@ -46,11 +68,11 @@ std::vector<Picture> Set(std::string& root) {
     return out;
 }
 
-void BM_IslandOneArtCold(benchmark::State& state) {
+void Cold(benchmark::State& state, bool islandOne) {
     game::SdlLibraries sdl;
     game::OffscreenTarget target(64, 64);
     std::string root;
-    const std::vector<Picture> set = Set(root);
+    const std::vector<Picture> set = Set(root, islandOne);
     if (set.empty() || !target.ok()) {
         state.SkipWithError("no art table or no renderer");
         return;
@@ -62,7 +84,16 @@ void BM_IslandOneArtCold(benchmark::State& state) {
     }
     state.counters["pictures"] = static_cast<double>(set.size());
 }
+
+void BM_IslandOneArtCold(benchmark::State& state) {
+    Cold(state, true);
+}
 BENCHMARK(BM_IslandOneArtCold)->Unit(benchmark::kMillisecond);
+
+void BM_WholeArtTableCold(benchmark::State& state) {
+    Cold(state, false);
+}
+BENCHMARK(BM_WholeArtTableCold)->Unit(benchmark::kMillisecond);
 
 void BM_IslandOneArtCached(benchmark::State& state) {
     game::SdlLibraries sdl;

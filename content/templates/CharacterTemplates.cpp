@@ -16,6 +16,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -24,8 +25,8 @@ constexpr const char* WORKER_SKELETON = "worker";
 constexpr std::array<const char*, 6> kNames = {"karl", "lara", "franklin", "robert", "cupid", "edwin"};
 
 const char* PictureName(int name) {
-    return name >= 0 && name < static_cast<int>(kNames.size()) ? kNames[static_cast<std::size_t>(name)]
-                                                               : "worker";
+    const std::string_view skin = CharacterSkin(name);
+    return skin.empty() ? "worker" : skin.data();
 }
 
 Character* AddKind(engine::GameObject* object, const std::string& variant) {
@@ -47,6 +48,10 @@ engine::GameObject* BuildTapEffect(engine::GameObject* parent) {
 }
 } // namespace
 
+std::string_view CharacterSkin(int name) {
+    return name >= 0 && name < static_cast<int>(kNames.size()) ? kNames[static_cast<std::size_t>(name)] : "";
+}
+
 Character* BuildCharacter(const MapCharacterLayout& entry, engine::GameObject* parent,
                           engine::Vector3 position) {
     auto* object = engine::GameObject::Create("Character_" + std::string(PictureName(entry.name)), parent);
@@ -56,10 +61,11 @@ Character* BuildCharacter(const MapCharacterLayout& entry, engine::GameObject* p
     character->walkSpeed = 2.0f;
     character->runSpeed = 4.0f;
 
-    // The drawn worker: its frames follow the state the figure's machine plays.
+    // The drawn worker in the character's own skin: its frames follow the state the figure's machine plays.
     auto* figure = engine::GameObject::Create("Figure", object);
     auto* skeleton = figure->AddComponent<engine::SkeletonAnimation>();
     skeleton->skeletonName = WORKER_SKELETON;
+    skeleton->initialSkin = CharacterSkin(entry.name);
     skeleton->sortingLayerName = "Midground";
     auto* machine = figure->AddComponent<engine::Animator>();
     machine->controllerName = "character";

@@ -1,6 +1,8 @@
 // The drawn art of the shipped content: every picture island 1 and the interface ask for is drawn, itself
-// or through a named alias (the other islands' missing pictures are listed; they show placeholders), and
-// the art keeps to the shared palette and stroke widths, every file the table names there with a size.
+// or through a named alias (the other islands' missing pictures are listed; they show placeholders), each
+// building level and each character has a look of its own, and the art keeps to the shared palette and
+// stroke widths, every file the table names there with a size.
+#include "content/templates/CharacterTemplates.h"
 #include "content/templates/MapTemplates.h"
 #include "data/ShippedContentFixture.h"
 #include "engine/io/Resources.h"
@@ -9,11 +11,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,7 +54,11 @@ const char* const kInterface[] = {
     "Gameplay/bubble_blue.png",
     "Gameplay/bubble_red.png",
     "Gameplay/arrow_find.png",
+    "Effects/fx_tap.png",
+    "Icons/ss_999.png", // the experience every harvest flies to the HUD
 };
+
+constexpr const char* kWorker = "Skeletons/worker";
 
 class IslandArtTest : public testsupport::NeedsShippedContent, public ::testing::Test {
 protected:
@@ -77,8 +85,38 @@ protected:
         }
     }
 
-    // The picture addresses an island's layout and sheets ask for. Island 1 also offers every building of
-    // the building sheet, at each of its levels.
+    // The frame a character's figure shows first in an animation: "Skeletons/worker/karl/Walk_0.png".
+    static std::string Frame(const std::string& skin, const std::string& animation, int index) {
+        return std::string(kWorker) + (skin.empty() ? "" : "/" + skin) + "/" + animation + "_" +
+               std::to_string(index) + ".png";
+    }
+    static std::vector<std::string> Animations() {
+        std::vector<std::string> out;
+        for (const auto& animation : Sheet("Skeletons/worker.json").value("animations", json::array()))
+            out.push_back(animation.value("name", ""));
+        return out;
+    }
+    static std::set<std::string> Skins(const json& layout) {
+        std::set<std::string> out;
+        for (const auto& character : layout.value("characters", json::array()))
+            out.insert(std::string(game::CharacterSkin(character.value("name", -1))));
+        return out;
+    }
+    // The highest level of each building of the sheet.
+    static std::map<std::string, int> BuildingLevels() {
+        std::map<std::string, int> out;
+        for (const auto& row : Sheet("Config/ConfigBuildings.json")) {
+            int& top = out[row.value("id", "")];
+            top = std::max(top, row.value("level", 1));
+        }
+        return out;
+    }
+
+    // The picture addresses an island's layout and sheets ask for: its objects, bridges (and their icons),
+    // ground, clouds, characters (the first frame of every animation of each one's skin) and the icons of
+    // the items its quests, minerals and bridges name. Island 1 also offers what the build menu sells:
+    // every building of the sheet at each of its levels (the site, level 0, included, with their icons),
+    // farm plots and their crops' growth stages and seeds, animals, decorations and bombs.
     std::set<std::string> IslandAddresses(int island) {
         std::set<std::string> out, items;
         const std::string n = std::to_string(island);
@@ -103,6 +141,11 @@ protected:
         for (const auto& bridge : layout.value("bridges", json::array())) {
             out.insert("Bridges/" + bridge.value("id", "") + "_open.png");
             out.insert("Bridges/" + bridge.value("id", "") + "_closed.png");
+            out.insert("Icons/" + bridge.value("id", "") + ".png");
+        }
+        for (const std::string& skin : Skins(layout)) {
+            for (const std::string& animation : Animations())
+                out.insert(Frame(skin, animation, 0));
         }
         if (!layout.value("clouds", json::array()).empty()) out.insert("Clouds/fog.png");
         out.insert({"Tiles/buildable.png", "Tiles/placeable.png", "Tiles/unplaceable.png"});
@@ -127,6 +170,37 @@ protected:
                 Items(row.value("requirements", json::array()), items);
                 Items(row.value("canCraft", json::array()), items);
                 Items(json::array({row["reward"]}), items);
+            }
+            // The upgrade panel, the build menu and building quests show "<id>x<level>", the site as x0.
+            for (const auto& [id, top] : BuildingLevels()) {
+                for (int level = 0; level <= top; ++level)
+                    out.insert("Icons/" + id + "x" + std::to_string(level) + ".png");
+            }
+            for (const auto& row : Sheet("Config/ConfigPlants.json")) {
+                const std::string id = row.value("id", "");
+                for (int stage = 0; stage < 3; ++stage)
+                    out.insert("Map_1_Foreground.png[" + id + "-" + id + "_" + std::to_string(stage) + "]");
+                out.insert("Gameplay/" + id + "_0.png");
+                out.insert("Icons/" + id + ".png");
+                Items(json::array({row["reward"]}), items);
+            }
+            for (const auto& row : Sheet("Config/ConfigAnimals.json")) {
+                out.insert(game::MapTemplatePicture(row.value("id", "")));
+                out.insert("Icons/" + row.value("id", "") + ".png");
+                Items(json::array({row["requirement"], row["reward"]}), items);
+            }
+            for (const auto& row : Sheet("Config/ConfigDecorations.json")) {
+                out.insert(game::MapTemplatePicture(row.value("id", "")));
+                out.insert("Icons/" + row.value("id", "") + ".png");
+                Items(json::array({row["cost"], row["reward"]}), items);
+            }
+            // Bombs are the energy packs with a range; the build menu sells them by their icon.
+            for (const auto& row : Sheet("Config/ConfigEnergyPacks.json")) {
+                if (row.value("range", 0) > 0) out.insert("Icons/" + row.value("id", "") + ".png");
+            }
+            // The dining table shows each food (a tool that gives energy) by its gameplay picture.
+            for (const auto& row : Sheet("Config/ConfigTools.json")) {
+                if (row.value("energy", 0) > 0) out.insert("Gameplay/" + row.value("id", "") + ".png");
             }
         }
         // Tools made of other things ask for those too.
@@ -178,6 +252,38 @@ TEST_F(IslandArtTest, IslandOneAndTheInterfaceAreDrawnAndTheOtherIslandsAreListe
     }
 }
 
+// A level's picture shows its level: no two levels of a building (its site, level 0, included) share one.
+// Every character of island 1 wears a look of its own, and its idle, walk and work animations move through a
+// few frames each.
+TEST_F(IslandArtTest, EachBuildingLevelAndEachCharacterHasItsOwnLook) {
+    ASSERT_TRUE(table_) << ArtTable::kPath << ": " << error_;
+    for (const auto& [id, top] : BuildingLevels()) {
+        // A farm plot is no building: it has no site and shows one picture.
+        const auto kind = game::FindMapTemplate(id);
+        if (!kind || kind->kind != game::MapObjectKind::Building) continue;
+        std::map<std::string, int> seen;
+        for (int level = 0; level <= top; ++level) {
+            const std::string address =
+                "Buildings/" + id + (level == 0 ? "" : "x" + std::to_string(level)) + ".png";
+            const auto [at, added] = seen.emplace(table_->Resolve(address), level);
+            EXPECT_TRUE(added) << address << " shows the picture of level " << at->second;
+        }
+    }
+    std::map<std::string, std::string> looks;
+    for (const std::string& skin : Skins(Sheet("Maps/MAP_1.json"))) {
+        EXPECT_FALSE(skin.empty()) << "a character of island 1 has no skin of its own";
+        const auto [at, added] = looks.emplace(table_->Resolve(Frame(skin, "Idle", 0)), skin);
+        EXPECT_TRUE(added) << skin << " looks like " << at->second;
+        for (const char* animation : {"Idle", "Walk", "Chop", "Dig"}) {
+            int frames = 0;
+            while (table_->Find(Frame(skin, animation, frames)) != nullptr)
+                ++frames;
+            EXPECT_GE(frames, 2) << skin << " plays " << animation << " in " << frames << " frames";
+        }
+    }
+    EXPECT_FALSE(looks.empty()) << "island 1's layout lists no character";
+}
+
 TEST_F(IslandArtTest, EveryPictureIsThereWithASizeInThePaletteAndStrokeWidths) {
     ASSERT_TRUE(table_) << ArtTable::kPath << ": " << error_;
     const json palette = Sheet("Art/palette.json");
@@ -192,6 +298,8 @@ TEST_F(IslandArtTest, EveryPictureIsThereWithASizeInThePaletteAndStrokeWidths) {
             widths.insert(width.get<double>());
     }
     const std::regex hex("#[0-9a-fA-F]{3,8}\\b"), width("stroke-width=\"([^\"]*)\"");
+    // The loader leaves out an element whose attribute values are not quoted.
+    const std::regex bare("\\s[a-zA-Z:-]+=[^\"'\\s>]");
     std::set<std::string> files;
     for (const auto& [address, picture] : table_->pictures()) {
         if (!files.insert(picture.file).second) continue;
@@ -201,6 +309,8 @@ TEST_F(IslandArtTest, EveryPictureIsThereWithASizeInThePaletteAndStrokeWidths) {
             continue;
         }
         EXPECT_TRUE(ArtTable::SvgSize(*text)) << picture.file << " has no size";
+        if (std::smatch unquoted; std::regex_search(*text, unquoted, bare))
+            ADD_FAILURE() << picture.file << ": an attribute without quotes (" << unquoted.str() << ")";
         for (auto it = std::sregex_iterator(text->begin(), text->end(), hex); it != std::sregex_iterator();
              ++it)
             EXPECT_TRUE(colours.contains(it->str()))
