@@ -8,6 +8,7 @@
 #include "data/records/sheets/PlantData.h"
 #include "data/tables/ConfigWrapperPlant.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/events/EventTrigger.h"
@@ -120,10 +121,13 @@ GameObject* BuildAnimal(const std::string& id, engine::Vector2Int size, GameObje
     auto* animal = root->AddComponent<Animal>();
     GameObject* avatar = Root(id, size, parent, animal);
     const float width = Width(size);
+    // Both poses are the animal's drawn figure ("Skeletons/<id>/<animation>_<frame>.png"), its frames
+    // following the state the pose's machine plays; the back pose is the figure seen turned away.
     for (int pose = 0; pose < 2; ++pose) {
         auto* holder = GameObject::Create(pose == Animal::FRONT ? "Front" : "Back", avatar);
-        Picture("Sprite", holder, "Animals/" + id + (pose == Animal::FRONT ? "" : "_back") + ".png",
-                {0, width / 2.0f, 0}, width);
+        auto* figure = holder->AddComponent<engine::SkeletonAnimation>();
+        figure->skeletonName = id;
+        figure->sortingLayerName = "Midground";
         holder->AddComponent<engine::Animator>()->controllerName = POSE_MACHINE;
         animal->anim[static_cast<std::size_t>(pose)] = holder->AddComponent<AnimatorSkeletonController>();
         animal->animHolders[static_cast<std::size_t>(pose)] = holder;
