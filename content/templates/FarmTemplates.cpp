@@ -269,6 +269,7 @@ GameObject* BuildPlantingUI(GameObject* parent) {
                                   {100, 100}, Color(0.87f, 0.8f, 0.64f, 1));
         auto* element = elementObject->AddComponent<PlantElement>();
         element->id = row.id;
+        element->grayMat = engine::Material::Grey();
         auto* icon = Box("Icon", elementObject, {0, 10}, {72, 72}, Color::white());
         auto* iconImage = icon->GetComponent<engine::Image>();
         iconImage->raycastTarget = false;

@@ -17,12 +17,15 @@
 #include "data/tables/ConfigWrapperPlant.h"
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/services/RemoteContent.h"
+#include "engine/ui/canvas/Image.h"
 #include "engine/world2d/Collider2D.h"
+#include "engine/world2d/Material.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "engine/world2d/SpriteRenderer.h"
 #include "objects/farms/Farm.h"
 #include "objects/farms/HarvestCropUI.h"
 #include "objects/farms/PlantCatalogue.h"
+#include "objects/farms/PlantDetail.h"
 #include "objects/farms/PlantElement.h"
 #include "objects/farms/PlantingUI.h"
 #include "objects/loot/Loot.h"
@@ -343,6 +346,37 @@ TEST_F(IslandFarmsTest, SavedCropsRestoreTheirStageAndAnIdTheContentDoesNotKnowI
     EXPECT_EQ(unknown->PlantId(), "../../Icons/ss_001") << "the record is kept as it was";
     unknown->OnClick();
     EXPECT_TRUE(PlantingUI::ExistingInstance()->gameObject()->activeSelf()) << "the plot takes a new seed";
+}
+
+TEST_F(IslandFarmsTest, ASeedAboveThePlayersLevelIsGreyWithItsUnlockLevelAndCannotBeDragged) {
+    StartFarming();
+    Farm* plot = PlacePlot(kPlots[0]);
+    ASSERT_NE(plot, nullptr);
+    DataWrapperInfo::SetLevel(Row("p_02").unlockLevel - 1);
+    PlantingUI* picker = PlantingUI::Instance();
+    picker->Show(plot);
+    Frames(1);
+    PlantElement* locked = Seed("p_02");
+    PlantElement* open = Seed("p_01");
+    ASSERT_NE(locked, nullptr);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(locked->icon.Get()->material, engine::Material::Grey());
+    EXPECT_EQ(locked->textAmount.Get()->text.get(),
+              GameUtils::GetTranslateText("unlock_at_level", {std::to_string(Row("p_02").unlockLevel)}));
+    EXPECT_NE(open->icon.Get()->material, engine::Material::Grey());
+    EXPECT_EQ(open->textAmount.Get()->text.get(),
+              std::to_string(DataWrapperItem::GetItem(Row("p_01").reward.id)));
+
+    locked->OnDrag();
+    EXPECT_EQ(picker->CurrentPlantId, "");
+    EXPECT_FALSE(picker->IsPlanting());
+    locked->OnClick();
+    EXPECT_FALSE(Shown(locked->selection)) << "a locked seed is not selected";
+    EXPECT_TRUE(picker->popupDetail.Get()->gameObject()->activeSelf()) << "but its detail shows";
+    open->OnDrag();
+    EXPECT_EQ(picker->CurrentPlantId, "p_01");
+    EXPECT_TRUE(picker->IsPlanting());
+    EXPECT_FALSE(Shown(picker->popupSeed));
 }
 
 } // namespace
