@@ -2,6 +2,7 @@
 #include "content/templates/MapTemplates.h"
 
 #include "content/templates/BuildingKindTemplates.h"
+#include "content/templates/FarmTemplates.h"
 #include "content/templates/MineralVariantTemplates.h"
 
 #include "core/pool/AnimatorSkeletonController.h"
@@ -87,8 +88,8 @@ MapGridObject* AddKind(engine::GameObject* object, MapObjectKind kind, const std
     return nullptr;
 }
 
-// The harvest bubble floating over a mineral or a pile, hidden until its object is tapped: a body whose
-// colour says whether the cost is affordable, the unlocked and locked faces, and a touch shape of its own.
+} // namespace
+
 HarvestMineralUI* BuildHarvestBubble(engine::GameObject* root, float height, engine::Collider2D* source) {
     auto* holder = engine::GameObject::Create("HarvestUI", root);
     holder->transform().localPosition = {0, height, 0};
@@ -108,6 +109,8 @@ HarvestMineralUI* BuildHarvestBubble(engine::GameObject* root, float height, eng
     return bubble;
 }
 
+namespace {
+
 // The picture stands over the footprint's diamond, as wide as it.
 engine::SpriteRenderer* AddPicture(engine::GameObject* holder, const std::string& address, float width) {
     auto* picture = engine::GameObject::Create("Sprite", holder);
@@ -120,6 +123,8 @@ engine::SpriteRenderer* AddPicture(engine::GameObject* holder, const std::string
 }
 
 engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engine::GameObject* parent) {
+    // Animals, plots and decorations carry their own panels.
+    if (engine::GameObject* own = BuildFarmObjectTemplate(id, entry.kind, entry.size, parent)) return own;
     auto* root = engine::GameObject::Create(id, parent);
     MapGridObject* object = AddKind(root, entry.kind, id);
     object->id = id;
@@ -194,6 +199,7 @@ void RegisterBuildingTemplate(const std::string& id, BuildingKind kind, engine::
 }
 
 void RegisterMapTemplates() {
+    RegisterFarmTemplates();
     for (const auto& [id, entry] : Catalogue()) {
         engine::Engine::Current().RegisterTemplate(
             id, [id = id, entry = entry](engine::GameObject* parent) { return Build(id, entry, parent); });

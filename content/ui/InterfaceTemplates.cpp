@@ -3,6 +3,7 @@
 #include "content/ui/InterfaceTemplates.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/templates/FarmTemplates.h"
 #include "content/ui/MineralVariantInterface.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/CanvasGroup.h"
@@ -530,6 +531,8 @@ void BuildIslandInterface() {
                       UpgradeHouseUI::TemplateOf("UpgradeHouseUI"),
                       RemoveAdPanel::TemplateOf("RemoveAdPanel")};
     for (const PopupTemplate& popup : MineralVariantPopups())
+        holder->popups.push_back(popup);
+    for (const PopupTemplate& popup : FarmPopupTemplates())
         holder->popups.push_back(popup);
 }
 
