@@ -58,6 +58,13 @@ protected:
     static std::vector<Mineral*> Registered(const std::string& id) {
         return MapManager::Instance()->GetMineralsById(id).value_or(std::vector<Mineral*>{});
     }
+    // The arrow stands where ArrowFind puts it over a building.
+    static bool PointsAtBuilding(const std::string& id) {
+        BuildingObject* building = MapManager::Instance()->GetBuildingById(id);
+        return building != nullptr &&
+               engine::Vector3::Distance(ArrowAt(), building->gameObject()->transform().position() +
+                                                        engine::Vector3{0, 2.5f, 0}) < 1e-3f;
+    }
     static Character* Karl() { return CharacterController::Instance()->GetCharacter(CharacterName::Karl); }
     static BuildingUI* OpenMenu() {
         BuildingUI* menu = BuildingUI::ExistingInstance();
@@ -207,8 +214,6 @@ TEST_F(FindSourceTest, EachKindPointsOrOpensWhatItShould) {
     auto* source = boat->AddComponent<OrderSourceObject>();
     source->id = "os_1";
     source->unlockLevel = 99;
-    BuildingObject* house = MapManager::Instance()->GetBuildingById("b_02");
-    ASSERT_NE(house, nullptr);
 
     struct Case {
         const char* id;
@@ -232,12 +237,11 @@ TEST_F(FindSourceTest, EachKindPointsOrOpensWhatItShould) {
         {"p_01", false, false, BuildingUI::TAB_BUILDING, {}},
         {"d_01", false, false, BuildingUI::TAB_BUY_DECOR, {}},
         {"d_02", false, false, BuildingUI::TAB_DECOR_STORAGE, {}},
-        {"b_02", true, true, -1,
-         [house] {
-             return engine::Vector3::Distance(ArrowAt(), house->gameObject()->transform().position() +
-                                                             engine::Vector3{0, 2.5f, 0}) < 1e-3f;
-         }},
+        {"b_02", true, true, -1, [] { return PointsAtBuilding("b_02"); }},
         {"b_05", false, false, BuildingUI::TAB_BUILDING, {}},
+        {"t_04", true, true, -1, [] { return PointsAtBuilding("b_07"); }}, // crafted at the workshop
+        {"t_11", false, false, BuildingUI::TAB_BUILDING, {}},              // at a building not built yet
+        {"t_99", false, false, -1, {}},
         {"b_121", false, false, -1, {}}, // never offered in the menu
         {"br_1_2", true, true, -1,
          [] {
