@@ -1,6 +1,8 @@
 // The map objects' templates: the component of their kind, the footprint and a picture by address.
 #include "content/templates/MapTemplates.h"
 
+#include "content/templates/FarmTemplates.h"
+
 #include "core/pool/AnimatorSkeletonController.h"
 #include "data/tables/ConfigWrapperBuilding.h"
 #include "engine/scene/Engine.h"
@@ -81,8 +83,8 @@ MapGridObject* AddKind(engine::GameObject* object, MapObjectKind kind) {
     return nullptr;
 }
 
-// The harvest bubble floating over a mineral or a pile, hidden until its object is tapped: a body whose
-// colour says whether the cost is affordable, the unlocked and locked faces, and a touch shape of its own.
+} // namespace
+
 HarvestMineralUI* BuildHarvestBubble(engine::GameObject* root, float height, engine::Collider2D* source) {
     auto* holder = engine::GameObject::Create("HarvestUI", root);
     holder->transform().localPosition = {0, height, 0};
@@ -102,7 +104,11 @@ HarvestMineralUI* BuildHarvestBubble(engine::GameObject* root, float height, eng
     return bubble;
 }
 
+namespace {
+
 engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engine::GameObject* parent) {
+    // Animals, plots and decorations carry their own panels.
+    if (engine::GameObject* own = BuildFarmObjectTemplate(id, entry.kind, entry.size, parent)) return own;
     auto* root = engine::GameObject::Create(id, parent);
     MapGridObject* object = AddKind(root, entry.kind);
     object->id = id;
@@ -172,6 +178,7 @@ std::string MapTemplatePicture(const std::string& id) {
 }
 
 void RegisterMapTemplates() {
+    RegisterFarmTemplates();
     for (const auto& [id, entry] : Catalogue()) {
         engine::Engine::Current().RegisterTemplate(
             id, [id = id, entry = entry](engine::GameObject* parent) { return Build(id, entry, parent); });

@@ -3,6 +3,7 @@
 #include "content/ui/InterfaceTemplates.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/templates/FarmTemplates.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/RectMask2D.h"
@@ -583,6 +584,8 @@ void BuildIslandInterface() {
                       UpgradeHouseUI::TemplateOf("UpgradeHouseUI"),
                       RemoveAdPanel::TemplateOf("RemoveAdPanel"),
                       MapPopup::TemplateOf("MapPopup")};
+    for (const PopupTemplate& entry : FarmPopupTemplates())
+        holder->popups.push_back(entry);
 }
 
 } // namespace game

@@ -22,6 +22,11 @@ public:
     void OnClick() override {}
     engine::GameObject* GetSceneObject() override { return gameObject(); }
     engine::Vector3 GetRenderPosition() override;
+
+protected:
+    // A placed object wins over the minerals standing on its cells: they leave the map on the next frame,
+    // once every object of the same load has taken its cells.
+    void DeactivateMineralsUnderNextFrame();
 };
 
 } // namespace game

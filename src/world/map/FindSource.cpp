@@ -297,7 +297,7 @@ bool Navigator::Plant(const std::string& id) const {
         return false;
     }
     for (Farm* plot : plots)
-        if (!plot->HasPlant) return Point(plot);
+        if (!plot->HasPlant()) return Point(plot);
     return Point(plots.front());
 }
 

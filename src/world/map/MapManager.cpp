@@ -231,7 +231,7 @@ Farm* MapManager::GetEmptyFarm() const {
         return nullptr;
     }
     for (Farm* plot : plots)
-        if (!plot->HasPlant) return plot;
+        if (!plot->HasPlant()) return plot;
     return plots.front();
 }
 
