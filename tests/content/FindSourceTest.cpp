@@ -3,6 +3,7 @@
 #include "IslandFixture.h"
 #include "core/scenes/SceneController.h"
 #include "data/accessors/island/DataWrapperBridge.h"
+#include "data/accessors/island/DataWrapperPlant.h"
 #include "data/accessors/player/DataWrapperStorage.h"
 #include "data/records/sheets/MapRemoteConfig.h"
 #include "data/save/PlayerPrefController.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "objects/buildings/BuildingObject.h"
+#include "objects/farms/Farm.h"
 #include "objects/minerals/Mineral.h"
 #include "progression/islands/MapPopup.h"
 #include "progression/orders/OrderSourceObject.h"
@@ -200,6 +202,67 @@ TEST_F(FindSourceTest, ANearMineralThePlayerMayHarvestComesFirst) {
         EXPECT_GE(IsometricPathFinding::GetDistance(mineral->CurrentCellPos(), from),
                   IsometricPathFinding::GetDistance(first->CurrentCellPos(), from));
     }
+}
+
+TEST_F(FindSourceTest, APlantPointsAtItsPlotThenAnEmptyOneThenTheFirstAndAnAnimalAtItself) {
+    // Three empty plots; the crops are written into their saved records, which is what the plots read.
+    Ready([](MapState& island) {
+        island.farmStates = {FarmState{1, "", {2, 1}, 0}, FarmState{2, "", {5, 3}, 0},
+                             FarmState{3, "", {7, 8}, 0}};
+        island.animalStates = {AnimalState("a_01", {12, 17})};
+    });
+    DataWrapperPlant::CreatePlant("p_01", 1);
+    DataWrapperPlant::CreatePlant("p_01", 3);
+    std::vector<Farm*> plots(4, nullptr); // by plot number
+    for (Farm* plot : MapManager::Instance()->GetAllFarmOnMap())
+        if (plot->index >= 1 && plot->index <= 3) plots[static_cast<std::size_t>(plot->index)] = plot;
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_NE(plots[static_cast<std::size_t>(i)], nullptr) << "plot " << i;
+    auto pointed = [&]() -> int {
+        for (int i = 1; i <= 3; ++i) {
+            const engine::Vector3 over =
+                plots[static_cast<std::size_t>(i)]->gameObject()->transform().position() +
+                engine::Vector3{0, 2, 0};
+            if (engine::Vector3::Distance(over, ArrowAt()) < 1e-3f) return i;
+        }
+        return 0;
+    };
+
+    EXPECT_TRUE(Find("p_02"));
+    EXPECT_EQ(pointed(), 2) << "none grows it: the first empty plot";
+    HideArrow();
+    EXPECT_TRUE(Find("a_01")) << "the animal that stands here";
+    EXPECT_TRUE(ArrowShown());
+    EXPECT_EQ(pointed(), 0);
+    DataWrapperPlant::CreatePlant("p_01", 2);
+    HideArrow();
+    EXPECT_TRUE(Find("p_02"));
+    EXPECT_EQ(pointed(), 1) << "every plot in use: the first plot";
+    DataWrapperPlant::CreatePlant("p_02", 3);
+    HideArrow();
+    EXPECT_TRUE(Find("p_02"));
+    EXPECT_EQ(pointed(), 3) << "the plot where it grows";
+
+    // An item made from the plant and from a resource the player may not harvest yet: the growing plant
+    // comes before the near mineral.
+    ResourceData locked = *ConfigWrapperResource::GetResourceData("r_101");
+    locked.unlockLevel = 99;
+    SpecialItemData special = *ConfigWrapperItem::GetSpecialItemData("s_01");
+    special.createFrom = {"r_101", "p_02", "p_01"};
+    MapRemoteConfig block;
+    block.resources = std::vector<ResourceData>{locked};
+    block.specials = std::vector<SpecialItemData>{special};
+    ConfigWrapperResource::Instance()->UpdateRemoteConfigMap(block);
+    ConfigWrapperItem::Instance()->UpdateRemoteConfigMap(block);
+    HideArrow();
+    EXPECT_TRUE(Find("s_01"));
+    EXPECT_EQ(pointed(), 3);
+    // Only the first plant source is looked for: with it nowhere, the near mineral, not the other plant.
+    DataWrapperPlant::CreatePlant("p_01", 3);
+    HideArrow();
+    EXPECT_TRUE(Find("s_01"));
+    EXPECT_EQ(pointed(), 0);
+    EXPECT_NE(PointedMineral(Registered("r_101")), nullptr);
 }
 
 TEST_F(FindSourceTest, EachKindPointsOrOpensWhatItShould) {

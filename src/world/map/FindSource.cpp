@@ -129,6 +129,13 @@ template <class T, class Measure> T* Smallest(const std::vector<T*>& list, Measu
     return best;
 }
 
+// The first plot where the plant grows.
+Farm* PlotGrowing(const std::vector<Farm*>& plots, const std::string& plantId) {
+    for (Farm* plot : plots)
+        if (plot->HasPlant() && plot->PlantId() == plantId) return plot;
+    return nullptr;
+}
+
 // The mineral nearest to a character in straight 3-D distance; the first of the list without one.
 Mineral* NearestTo(const std::vector<Mineral*>& minerals, const Character* character) {
     if (character == nullptr) return minerals.empty() ? nullptr : minerals.front();
@@ -286,7 +293,6 @@ bool Navigator::AnimalKind(const std::string& id) const {
 }
 
 bool Navigator::Plant(const std::string& id) const {
-    (void)id;
     const std::vector<Farm*> plots = map_.GetAllFarmOnMap();
     if (plots.empty()) {
         if (OnHomeIsland()) {
@@ -296,6 +302,7 @@ bool Navigator::Plant(const std::string& id) const {
         }
         return false;
     }
+    if (Farm* growing = PlotGrowing(plots, id)) return Point(growing);
     for (Farm* plot : plots)
         if (!plot->HasPlant()) return Point(plot);
     return Point(plots.front());
@@ -433,6 +440,12 @@ bool Navigator::ItemFromMinerals(const std::vector<std::string>& sources) const 
     }
     const ZoneLists lists(map_, pool);
     if (Mineral* eligible = lists.FirstEligible()) return Point(eligible);
+    // Only the first plant among the sources is looked for, and only where it grows.
+    auto plant = std::find_if(sources.begin(), sources.end(),
+                              [](const std::string& source) { return StartsWith(source, "p"); });
+    if (plant != sources.end()) {
+        if (Farm* growing = PlotGrowing(map_.GetAllFarmOnMap(), *plant)) return Point(growing);
+    }
     if (Mineral* first = lists.First()) return Point(first);
     for (const std::string& source : sources) {
         if (source.empty() || source[0] != 'r') continue;
@@ -467,7 +480,7 @@ bool Navigator::ItemFromEachSource(const std::vector<std::string>& sources) cons
             if (PointAtOrderSource(source)) return true;
             break;
         case 'p':
-            if (map_.GetFarmCount() > 0) return Point(map_.GetEmptyFarm());
+            if (!map_.GetAllFarmOnMap().empty()) return Point(map_.GetEmptyFarm());
             if (OnHomeIsland()) {
                 HandOnBuilding(kFarmPlot);
             } else {
