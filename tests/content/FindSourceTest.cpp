@@ -12,7 +12,9 @@
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/RectTransform.h"
+#include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
+#include "objects/decorations/Decoration.h"
 #include "objects/farms/Farm.h"
 #include "objects/minerals/Mineral.h"
 #include "progression/islands/MapPopup.h"
@@ -204,12 +206,11 @@ TEST_F(FindSourceTest, ANearMineralThePlayerMayHarvestComesFirst) {
     }
 }
 
-TEST_F(FindSourceTest, APlantPointsAtItsPlotThenAnEmptyOneThenTheFirstAndAnAnimalAtItself) {
+TEST_F(FindSourceTest, APlantPointsAtItsPlotThenAnEmptyOneThenTheFirst) {
     // Three empty plots; the crops are written into their saved records, which is what the plots read.
     Ready([](MapState& island) {
         island.farmStates = {FarmState{1, "", {2, 1}, 0}, FarmState{2, "", {5, 3}, 0},
                              FarmState{3, "", {7, 8}, 0}};
-        island.animalStates = {AnimalState("a_01", {12, 17})};
     });
     DataWrapperPlant::CreatePlant("p_01", 1);
     DataWrapperPlant::CreatePlant("p_01", 3);
@@ -230,10 +231,6 @@ TEST_F(FindSourceTest, APlantPointsAtItsPlotThenAnEmptyOneThenTheFirstAndAnAnima
 
     EXPECT_TRUE(Find("p_02"));
     EXPECT_EQ(pointed(), 2) << "none grows it: the first empty plot";
-    HideArrow();
-    EXPECT_TRUE(Find("a_01")) << "the animal that stands here";
-    EXPECT_TRUE(ArrowShown());
-    EXPECT_EQ(pointed(), 0);
     DataWrapperPlant::CreatePlant("p_01", 2);
     HideArrow();
     EXPECT_TRUE(Find("p_02"));
@@ -263,6 +260,34 @@ TEST_F(FindSourceTest, APlantPointsAtItsPlotThenAnEmptyOneThenTheFirstAndAnAnima
     EXPECT_TRUE(Find("s_01"));
     EXPECT_EQ(pointed(), 0);
     EXPECT_NE(PointedMineral(Registered("r_101")), nullptr);
+}
+
+TEST_F(FindSourceTest, PlacedAnimalsAndDecorationsAreSourcesToo) {
+    Ready([](MapState& island) {
+        island.animalStates = {AnimalState("a_01", {12, 17})};
+        island.decoration = {DecorationState("d_01", {17, 11})};
+    });
+    std::vector<Animal*> animals = MapManager::Instance()->GetAllAnimalById("a_01");
+    ASSERT_EQ(animals.size(), 1u);
+    EXPECT_TRUE(Find("a_01"));
+    EXPECT_LT(engine::Vector3::Distance(ArrowAt(), animals[0]->gameObject()->transform().position() +
+                                                       engine::Vector3{0, 2, 0}),
+              1e-3f);
+
+    // An item whose source is a decoration: the arrow above the placed one.
+    std::vector<Decoration*> placed = MapManager::Instance()->GetAllDecorOnMapById("d_01");
+    ASSERT_EQ(placed.size(), 1u);
+    SpecialItemData special = *ConfigWrapperItem::GetSpecialItemData("s_02");
+    special.createFrom = {"b_99", "d_01"};
+    MapRemoteConfig block;
+    block.specials = std::vector<SpecialItemData>{special};
+    ConfigWrapperItem::Instance()->UpdateRemoteConfigMap(block);
+    HideArrow();
+    EXPECT_TRUE(Find("s_02")) << "the building that is not here opens nothing and the walk goes on";
+    EXPECT_LT(engine::Vector3::Distance(ArrowAt(), placed[0]->gameObject()->transform().position() +
+                                                       engine::Vector3{0, 2, 0}),
+              1e-3f);
+    EXPECT_EQ(OpenMenu(), nullptr);
 }
 
 TEST_F(FindSourceTest, EachKindPointsOrOpensWhatItShould) {
