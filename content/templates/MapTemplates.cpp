@@ -1,10 +1,12 @@
 // The map objects' templates: the component of their kind, the footprint and a picture by address.
 #include "content/templates/MapTemplates.h"
 
+#include "content/templates/BuildingKindTemplates.h"
 #include "content/templates/FarmTemplates.h"
 
 #include "core/pool/AnimatorSkeletonController.h"
 #include "data/tables/ConfigWrapperBuilding.h"
+#include "engine/animation/Animator.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world2d/BoxCollider2D.h"
@@ -26,6 +28,9 @@
 namespace game {
 
 namespace {
+
+// The machine of every building skin: "Idle" and "Working".
+constexpr const char* BUILDING_ANIMATOR = "building";
 
 const std::map<std::string, MapTemplate>& Catalogue() {
     using enum MapObjectKind;
@@ -63,10 +68,10 @@ const char* PictureFolder(MapObjectKind kind) {
     return "";
 }
 
-MapGridObject* AddKind(engine::GameObject* object, MapObjectKind kind) {
+MapGridObject* AddKind(engine::GameObject* object, MapObjectKind kind, const std::string& id) {
     switch (kind) {
     case MapObjectKind::Building:
-        return object->AddComponent<BuildingObject>();
+        return AddBuildingKind(object, BuildingKindOf(id));
     case MapObjectKind::Farm:
         return object->AddComponent<Farm>();
     case MapObjectKind::Mineral:
@@ -110,7 +115,7 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
     // Animals, plots and decorations carry their own panels.
     if (engine::GameObject* own = BuildFarmObjectTemplate(id, entry.kind, entry.size, parent)) return own;
     auto* root = engine::GameObject::Create(id, parent);
-    MapGridObject* object = AddKind(root, entry.kind);
+    MapGridObject* object = AddKind(root, entry.kind, id);
     object->id = id;
     object->area.size = entry.size;
     const float width = static_cast<float>(entry.size.x + entry.size.y) / 2.0f;
@@ -134,6 +139,7 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
         const int levels = std::max(ConfigWrapperBuilding::GetBuildingMaxLevel(id), 0);
         for (int level = 0; level <= levels; ++level) {
             auto* skin = engine::GameObject::Create("Skin_" + std::to_string(level), avatar);
+            skin->AddComponent<engine::Animator>()->controllerName = BUILDING_ANIMATOR;
             building->skeletons.emplace_back(skin->AddComponent<AnimatorSkeletonController>());
             const std::string suffix = level == 0 ? "" : "x" + std::to_string(level);
             addPicture(skin, PictureFolder(entry.kind) + id + suffix + ".png");
@@ -148,6 +154,7 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
         auto* shape = root->AddComponent<engine::BoxCollider2D>();
         shape->SetSize({width, width});
         shape->SetOffset({0, width / 2.0f});
+        DressBuildingKind(*building, BuildingKindOf(id), width);
     } else {
         auto* shape = picture->AddComponent<engine::BoxCollider2D>();
         auto* renderer = picture->GetComponent<engine::SpriteRenderer>();
@@ -175,6 +182,13 @@ std::optional<MapTemplate> FindMapTemplate(const std::string& id) {
 std::string MapTemplatePicture(const std::string& id) {
     const auto entry = FindMapTemplate(id);
     return entry ? PictureFolder(entry->kind) + id + ".png" : std::string();
+}
+
+void RegisterBuildingTemplate(const std::string& id, BuildingKind kind, engine::Vector2Int size) {
+    SetBuildingKind(id, kind);
+    const MapTemplate entry{MapObjectKind::Building, size};
+    engine::Engine::Current().RegisterTemplate(
+        id, [id, entry](engine::GameObject* parent) { return Build(id, entry, parent); });
 }
 
 void RegisterMapTemplates() {

@@ -38,4 +38,9 @@ HarvestMineralUI* BuildHarvestBubble(engine::GameObject* root, float height, eng
 // Registers every template of the catalogue with the engine, under its id.
 void RegisterMapTemplates();
 
+enum class BuildingKind;
+// Registers a building template of `kind` under `id` (a building of an island's design that the catalogue
+// does not list), its footprint `size` cells.
+void RegisterBuildingTemplate(const std::string& id, BuildingKind kind, engine::Vector2Int size);
+
 } // namespace game

@@ -18,6 +18,8 @@
 #include "engine/world2d/Collider2D.h"
 
 #include "objects/buildings/BuildingObject.h"
+#include "objects/buildings/production/EatingBuilding.h"
+#include "objects/buildings/production/QueueBuilding.h"
 #include "objects/minerals/Mineral.h"
 #include "objects/moveable/ArrowMoveObject.h"
 #include "ui/framework/Notify.h"
@@ -178,8 +180,14 @@ TEST_F(IslandBuildingsTest, AHoldStartsAMoveAfterOneSecondAndAReleaseBeforeItCan
     EXPECT_TRUE(BarShown());
     EXPECT_FALSE(ArrowMoveObject::Instance()->IsShown());
     // The hold, then every other building settles where it stands and says so (at once, inside the
-    // announcement of the move), then the move itself reaches the listener.
-    const std::size_t others = MapManager::Instance()->GetAllBuildingOnMap().size() - 1;
+    // announcement of the move), then the move itself reaches the listener. The production buildings hear
+    // only their own messages and stay as they are.
+    std::size_t others = 0;
+    for (BuildingObject* building : MapManager::Instance()->GetAllBuildingOnMap())
+        if (building != house && dynamic_cast<QueueBuilding*>(building) == nullptr &&
+            dynamic_cast<EatingBuilding*>(building) == nullptr)
+            ++others;
+    ASSERT_GT(others, 0u);
     ASSERT_EQ(moves.seen.size(), 2 + others);
     EXPECT_EQ(moves.seen.front(),
               std::make_pair(ZelMessageType::OnStartHoldingBuilding, house->gameObject()));

@@ -190,6 +190,10 @@ void BuildingObject::Bounce() {
 }
 
 void BuildingObject::OpenFunctionPanel() {
+    OpenUpgradeOrRefuse();
+}
+
+void BuildingObject::OpenUpgradeOrRefuse() {
     int rejectId = REJECT_NONE;
     if (!CanUpgrade(rejectId)) {
         OnNotOpenFunctionPanel(rejectId);
@@ -259,15 +263,19 @@ void BuildingObject::OnNotOpenFunctionPanel(int rejectId) {
 
 // ---- Level-up -------------------------------------------------------------------------------------
 
+void BuildingObject::PlaySquash() {
+    engine::GameObject* avatar = avatarHolder.Get();
+    if (avatar == nullptr) return;
+    engine::Transform& node = avatar->transform();
+    auto sequence = engine::Tweens::NewSequence();
+    sequence.AppendInterval(SQUASH_DELAY);
+    sequence.Append(engine::Tweens::ScaleY(node, SQUASH_Y, SQUASH_SECONDS).SetEase(engine::Ease::Linear));
+    sequence.Append(engine::Tweens::ScaleY(node, 1.0f, SQUASH_SECONDS).SetEase(engine::Ease::OutBack));
+    sequence.SetTarget(node);
+}
+
 void BuildingObject::LevelUp() {
-    if (engine::GameObject* avatar = avatarHolder.Get()) {
-        engine::Transform& node = avatar->transform();
-        auto sequence = engine::Tweens::NewSequence();
-        sequence.AppendInterval(SQUASH_DELAY);
-        sequence.Append(engine::Tweens::ScaleY(node, SQUASH_Y, SQUASH_SECONDS).SetEase(engine::Ease::Linear));
-        sequence.Append(engine::Tweens::ScaleY(node, 1.0f, SQUASH_SECONDS).SetEase(engine::Ease::OutBack));
-        sequence.SetTarget(node);
-    }
+    PlaySquash();
     ActivateSkin(DataWrapperBuilding::GetBuildingLevel(id));
     if (engine::ParticleSystem* fx = fxUpgrade.Get()) fx->Play();
     if (CloudManager* clouds = CloudManager::Instance())

@@ -76,6 +76,12 @@ public:
     // The interstitial step some kinds run around their panels; it never blocks the panel.
     void ShowInterstitial();
 
+protected:
+    // The squash of the level-up presentation: after SQUASH_DELAY the image flattens and springs back.
+    void PlaySquash();
+    // The upgrade panel when the next level may be built, else the refusal.
+    void OpenUpgradeOrRefuse();
+
 private:
     void Bounce();
     bool CanOpenByPath() const;

@@ -80,6 +80,8 @@ public:
     float walkSpeed = 2.0f; // world units per second
     float runSpeed = 4.0f;
     engine::AudioClipPtr touchClip;
+    // Whether the character sits down at the dining table's eating scene.
+    bool canEat = true;
 
     float wanderTimer = 5;
     engine::Vector2Int TargetPos;

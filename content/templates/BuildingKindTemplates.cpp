@@ -1,0 +1,274 @@
+// The building kinds of the catalogue and the scene parts of their templates.
+#include "content/templates/BuildingKindTemplates.h"
+
+#include "core/pool/AnimatorSkeletonController.h"
+#include "data/records/sheets/BuildingData.h"
+#include "data/tables/ConfigWrapperBuilding.h"
+#include "engine/animation/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/canvas/Text.h"
+#include "engine/world2d/BoxCollider2D.h"
+#include "engine/world2d/SpriteLibrary.h"
+#include "engine/world2d/SpriteRenderer.h"
+#include "objects/buildings/BuildingButton.h"
+#include "objects/buildings/CaveBuilding.h"
+#include "objects/buildings/NonFunctionalBuilding.h"
+#include "objects/buildings/Obstacle.h"
+#include "objects/buildings/SingleRewardBuilding.h"
+#include "objects/buildings/StorageBuilding.h"
+#include "objects/buildings/WishingBuilding.h"
+#include "objects/buildings/production/CookingBuilding.h"
+#include "objects/buildings/production/CraftingBuilding.h"
+#include "objects/buildings/production/EatingBuilding.h"
+#include "objects/buildings/production/SalvageBuilding.h"
+#include "objects/buildings/timed/EnergyBuilding.h"
+#include "objects/buildings/timed/EnergyTradeBuilding.h"
+#include "objects/buildings/timed/GiftBuilding.h"
+#include "objects/buildings/timed/HarvestBuilding.h"
+#include "ui/map/HarvestTool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace game {
+
+namespace {
+
+// The kinds of the shipped buildings ("b_20" and "b_40" have no kind of their own yet: the base alone).
+std::map<std::string, BuildingKind>& Kinds() {
+    using enum BuildingKind;
+    static std::map<std::string, BuildingKind> kinds = {
+        {"b_02", NonFunctional}, {"b_03", Storage}, {"b_05", Crafting},  {"b_07", Crafting},
+        {"b_09", Crafting},      {"b_10", Eating},  {"b_121", Crafting},
+    };
+    return kinds;
+}
+
+constexpr const char* PICTURE_LAYER = "Midground";
+constexpr int PARTS_ORDER = 100; // in front of the skins
+constexpr int SEATS = 6;         // one per listed character
+
+engine::GameObject* Node(const char* name, engine::GameObject* parent, engine::Vector3 local = {}) {
+    auto* node = engine::GameObject::Create(name, parent);
+    node->transform().localPosition = local;
+    return node;
+}
+
+engine::SpriteRenderer* Picture(engine::GameObject* node, const std::string& address, float scale,
+                                int order = PARTS_ORDER) {
+    auto* renderer = node->AddComponent<engine::SpriteRenderer>();
+    renderer->sprite = engine::SpriteLibrary::Current().Load(address);
+    renderer->sortingLayerName = PICTURE_LAYER;
+    renderer->sortingOrder = order;
+    node->transform().localScale = {scale, scale, 1};
+    return renderer;
+}
+
+engine::Text* Label(const char* name, engine::GameObject* parent, engine::Vector3 local) {
+    return Node(name, parent, local)->AddComponent<engine::Text>();
+}
+
+// A touchable part: its square runs `action` on the building it belongs to.
+template <class Kind>
+void MakeButton(engine::GameObject* node, Kind& building, void (Kind::*action)(), float size) {
+    auto* shape = node->AddComponent<engine::BoxCollider2D>();
+    shape->SetSize({size, size});
+    engine::WeakRef<Kind> owner(&building);
+    node->AddComponent<BuildingButton>()->onClick = [owner, action] {
+        if (Kind* target = owner.Get()) (target->*action)();
+    };
+}
+
+// The queue bubbles over a crafting or salvage building, hidden until bound.
+template <class Bubble> void DressQueue(QueueBuilding& building, float width) {
+    auto* canvas = Node("Canvas", building.gameObject(), {0, width, 0});
+    building.canvas = canvas;
+    for (int i = 0; i < 3; ++i) {
+        auto* slot = Node(("Slot_" + std::to_string(i)).c_str(), canvas);
+        auto* bubble = slot->AddComponent<Bubble>();
+        bubble->SetPos({(static_cast<float>(i) - 1.0f) * 0.45f * width, 0});
+        Picture(slot, "Gameplay/bubble_blue.png", 0.4f * width);
+        bubble->panelActive = Node("Active", slot);
+        bubble->panelComplete = Node("Complete", slot);
+        bubble->textTime = Label("Time", bubble->panelActive.Get(), {0, -0.3f, 0});
+        slot->SetActive(false);
+        building.listHarvest.emplace_back(bubble);
+    }
+}
+
+// The seats of the eating scene around the table, and one plate arrangement per level with a spot per
+// food unit that level holds.
+void DressTable(EatingBuilding& table, float width) {
+    auto* seats = Node("EatingPos", table.gameObject());
+    for (int i = 0; i < SEATS; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / SEATS;
+        Node(("Seat_" + std::to_string(i)).c_str(), seats,
+             {0.6f * width * std::cos(angle), 0.3f * width * std::sin(angle) + 0.25f * width, 0});
+    }
+    table.eatingPos = seats;
+    auto* holder = Node("FoodPlacement", table.gameObject(), {0, 0.55f * width, 0});
+    const int levels = std::max(ConfigWrapperBuilding::GetBuildingMaxLevel(table.ID()), 1);
+    constexpr int kColumns = 5;
+    for (int level = 1; level <= levels; ++level) {
+        auto* arrangement = Node(("Level_" + std::to_string(level)).c_str(), holder);
+        const BuildingData* row = ConfigWrapperBuilding::GetBuildingData(table.ID(), level);
+        const int spots = row != nullptr ? row->maxFood : 0;
+        for (int k = 0; k < spots; ++k) {
+            const float x = (static_cast<float>(k % kColumns) - 2.0f) * 0.15f * width;
+            const float y = static_cast<float>(k / kColumns) * 0.1f * width;
+            auto* spot = Node(("Plate_" + std::to_string(k)).c_str(), arrangement, {x, y, 0});
+            Picture(spot, "Gameplay/plate.png", 0.14f * width);
+            spot->SetActive(false);
+        }
+        arrangement->SetActive(level == 1);
+    }
+    table.foodPlacementHolder = holder;
+}
+
+// The countdown panel with its gem button and the ready marker of a timed-reward building.
+void DressTimedReward(TimedRewardBuilding& building, float width) {
+    auto* panel = Node("CountDownPanel", building.gameObject(), {0, 1.2f * width, 0});
+    Picture(panel, "Gameplay/bubble_blue.png", 0.6f * width);
+    building.textCountDown = Label("TextCountDown", panel, {0, 0.15f, 0});
+    auto* gem = Node("ButtonGem", panel, {0, -0.2f, 0});
+    MakeButton(gem, building, &TimedRewardBuilding::OnClickComplete, 0.5f);
+    building.iconGem = Node("IconGem", gem, {-0.15f, 0, 0});
+    Picture(building.iconGem.Get(), "Icons/ss_001.png", 0.3f, PARTS_ORDER + 1);
+    building.textGem = Label("TextGem", gem, {0.1f, 0, 0});
+    panel->SetActive(false);
+    building.energyCountDownPanel = panel;
+
+    auto* marker = Node("ButtonCollect", building.gameObject(), {0, 1.1f * width, 0});
+    Picture(marker, "Gameplay/collect.png", 0.4f * width);
+    MakeButton(marker, building, &TimedRewardBuilding::OnClickHarvest, 0.4f * width);
+    marker->SetActive(false);
+    building.buttonCollectEnergy = marker;
+}
+
+// The harvest building shows a waiting skin (1) and a ready skin (2): a sheet with fewer levels still
+// gets both.
+void EnsureHarvestSkins(BuildingObject& building) {
+    engine::GameObject* avatar = building.avatarHolder.Get();
+    if (avatar == nullptr || building.skeletons.empty()) return;
+    const AnimatorSkeletonController* first = building.skeletons.front().Get();
+    while (building.skeletons.size() < 3 && first != nullptr) {
+        const std::size_t index = building.skeletons.size();
+        auto* skin = Node(("Skin_" + std::to_string(index)).c_str(), avatar);
+        if (const auto* machine = first->gameObject()->GetComponent<engine::Animator>())
+            skin->AddComponent<engine::Animator>()->controllerName = machine->controllerName;
+        building.skeletons.emplace_back(skin->AddComponent<AnimatorSkeletonController>());
+        // The same picture as the construction site's, which the art table may replace by address.
+        for (const auto& child : first->gameObject()->children())
+            if (auto* source = child->GetComponent<engine::SpriteRenderer>()) {
+                auto* picture = Node("Sprite", skin, child->transform().localPosition);
+                picture->transform().localScale = child->transform().localScale;
+                auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
+                renderer->sprite = source->sprite;
+                renderer->sortingLayerName = source->sortingLayerName;
+            }
+        skin->SetActive(false);
+    }
+}
+
+} // namespace
+
+BuildingKind BuildingKindOf(const std::string& id) {
+    const auto& kinds = Kinds();
+    const auto it = kinds.find(id);
+    return it != kinds.end() ? it->second : BuildingKind::Plain;
+}
+
+void SetBuildingKind(const std::string& id, BuildingKind kind) {
+    Kinds()[id] = kind;
+}
+
+BuildingObject* AddBuildingKind(engine::GameObject* root, BuildingKind kind) {
+    switch (kind) {
+    case BuildingKind::Plain:
+        return root->AddComponent<BuildingObject>();
+    case BuildingKind::Crafting:
+        return root->AddComponent<CraftingBuilding>();
+    case BuildingKind::Salvage:
+        return root->AddComponent<SalvageBuilding>();
+    case BuildingKind::Cooking:
+        return root->AddComponent<CookingBuilding>();
+    case BuildingKind::Eating:
+        return root->AddComponent<EatingBuilding>();
+    case BuildingKind::Cave:
+        return root->AddComponent<CaveBuilding>();
+    case BuildingKind::NonFunctional:
+        return root->AddComponent<NonFunctionalBuilding>();
+    case BuildingKind::Obstacle:
+        return root->AddComponent<Obstacle>();
+    case BuildingKind::SingleReward:
+        return root->AddComponent<SingleRewardBuilding>();
+    case BuildingKind::Storage:
+        return root->AddComponent<StorageBuilding>();
+    case BuildingKind::Wishing:
+        return root->AddComponent<WishingBuilding>();
+    case BuildingKind::Energy:
+        return root->AddComponent<EnergyBuilding>();
+    case BuildingKind::EnergyTrade:
+        return root->AddComponent<EnergyTradeBuilding>();
+    case BuildingKind::Gift:
+        return root->AddComponent<GiftBuilding>();
+    case BuildingKind::Harvest:
+        return root->AddComponent<HarvestBuilding>();
+    }
+    return root->AddComponent<BuildingObject>();
+}
+
+void DressBuildingKind(BuildingObject& building, BuildingKind kind, float width) {
+    switch (kind) {
+    case BuildingKind::Crafting:
+        DressQueue<HarvestTool>(static_cast<QueueBuilding&>(building), width);
+        break;
+    case BuildingKind::Salvage:
+        DressQueue<SalvageHarvestTool>(static_cast<QueueBuilding&>(building), width);
+        break;
+    case BuildingKind::Cooking:
+        static_cast<CookingBuilding&>(building).canvas = Node("Canvas", building.gameObject(), {0, width, 0});
+        break;
+    case BuildingKind::Eating:
+        DressTable(static_cast<EatingBuilding&>(building), width);
+        break;
+    case BuildingKind::Obstacle: {
+        auto& obstacle = static_cast<Obstacle&>(building);
+        obstacle.canMove = false;
+        auto* hint = Node("UpgradeableNoti", building.gameObject(), {0, 1.1f * width, 0});
+        Picture(hint, "Gameplay/arrow_find.png", 0.3f * width);
+        hint->SetActive(false);
+        obstacle.upgradeableNoti = hint;
+        break;
+    }
+    case BuildingKind::SingleReward: {
+        auto& single = static_cast<SingleRewardBuilding&>(building);
+        single.canMove = false;
+        auto* button = Node("ButtonCollect", building.gameObject(), {0, 1.1f * width, 0});
+        Picture(button, "Gameplay/collect.png", 0.4f * width);
+        MakeButton(button, single, &SingleRewardBuilding::OnClickHarvest, 0.4f * width);
+        button->SetActive(false);
+        single.buttonCollect = button;
+        break;
+    }
+    case BuildingKind::Harvest:
+        EnsureHarvestSkins(building);
+        DressTimedReward(static_cast<TimedRewardBuilding&>(building), width);
+        break;
+    case BuildingKind::Energy:
+    case BuildingKind::EnergyTrade:
+    case BuildingKind::Gift:
+        DressTimedReward(static_cast<TimedRewardBuilding&>(building), width);
+        break;
+    case BuildingKind::Plain:
+    case BuildingKind::Cave:
+    case BuildingKind::NonFunctional:
+    case BuildingKind::Storage:
+    case BuildingKind::Wishing:
+        break;
+    }
+}
+
+} // namespace game
