@@ -1,5 +1,6 @@
 // The where-to-get-it navigator on the shipped islands: what each kind of id points at or opens, the near
 // and side lists behind locked bridges, the island list, and the fallbacks away from island 1.
+#include "BuildingKindsFixture.h"
 #include "IslandFixture.h"
 #include "core/scenes/SceneController.h"
 #include "data/accessors/island/DataWrapperBridge.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/canvas/RectTransform.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
+#include "objects/buildings/Obstacle.h"
 #include "objects/decorations/Decoration.h"
 #include "objects/farms/Farm.h"
 #include "objects/minerals/Mineral.h"
@@ -368,6 +370,61 @@ TEST_F(FindSourceTest, EachKindPointsOrOpensWhatItShould) {
     HideArrow();
     EXPECT_TRUE(Find("os_1"));
     EXPECT_LT(engine::Vector3::Distance(ArrowAt(), {-2, 7, 0}), 1e-3f);
+}
+
+} // namespace
+
+namespace {
+
+// Obstacle copies of one base building, placed on island 1.
+class FindSourceObstacleTest : public testsupport::BuildingKindsFixture {
+protected:
+    Obstacle* Variant(const std::string& id, int level, engine::Vector2Int cell) {
+        auto* obstacle = Place<Obstacle>(id, BuildingKind::Obstacle, level, cell);
+        if (obstacle == nullptr) return nullptr;
+        obstacle->isBuildingVariant = true;
+        obstacle->buildingBaseId = "b_90";
+        return obstacle;
+    }
+    static bool PointsAt(const BuildingObject* building) {
+        return ArrowFind::Instance()->IsShown() &&
+               engine::Vector3::Distance(ArrowFind::Instance()->arrow->transform().position(),
+                                         building->gameObject()->transform().position() +
+                                             engine::Vector3{0, 2.5f, 0}) < 1e-3f;
+    }
+};
+
+TEST_F(FindSourceObstacleTest, AnObstacleVariantPointsAtAStandingCopyAndAtNoneWhenAllAreCleared) {
+    Start();
+    AddBuildingRows(R"({"id":"b_91","level":1,"unlockLevel":1},{"id":"b_91","level":2,"unlockLevel":1},
+                       {"id":"b_92","level":1,"unlockLevel":1},{"id":"b_92","level":2,"unlockLevel":1},
+                       {"id":"b_93","level":1,"unlockLevel":1},{"id":"b_93","level":2,"unlockLevel":1},
+                       {"id":"b_94","level":1,"unlockLevel":1},{"id":"b_94","level":2,"unlockLevel":1})");
+    Obstacle* cleared = Variant("b_91", 1, {7, 8});
+    Obstacle* east = Variant("b_92", 0, {17, 11});
+    Obstacle* south = Variant("b_93", 0, {3, 14});
+    ASSERT_TRUE(cleared && east && south);
+    auto* plain = Place<Obstacle>("b_94", BuildingKind::Obstacle, 1, {12, 17});
+    ASSERT_NE(plain, nullptr);
+    MapManager* map = MapManager::Instance();
+
+    // The searched copy is cleared: the nearest standing copy gets the arrow.
+    const engine::Vector2Int karl =
+        CharacterController::Instance()->GetCharacter(CharacterName::Karl)->CellPos();
+    const bool eastFirst = IsometricPathFinding::GetDistance(east->CurrentCellPos(), karl) <
+                           IsometricPathFinding::GetDistance(south->CurrentCellPos(), karl);
+    EXPECT_TRUE(map->FindSource("b_91"));
+    EXPECT_TRUE(PointsAt(eastFirst ? east : south));
+
+    State("b_92").level = 1;
+    State("b_93").level = 2;
+    ArrowFind::Instance()->Hide();
+    EXPECT_FALSE(map->FindSource("b_91")) << "every copy cleared";
+    EXPECT_FALSE(ArrowFind::Instance()->IsShown());
+
+    // An obstacle that is no variant is pointed at itself, cleared or not.
+    EXPECT_TRUE(map->FindSource("b_94"));
+    EXPECT_TRUE(PointsAt(plain));
 }
 
 } // namespace

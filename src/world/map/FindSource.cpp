@@ -21,6 +21,7 @@
 #include "engine/world2d/Camera.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
+#include "objects/buildings/Obstacle.h"
 #include "objects/decorations/Decoration.h"
 #include "objects/farms/Farm.h"
 #include "objects/minerals/Mineral.h"
@@ -244,7 +245,6 @@ public:
     bool Tool(const std::string& id) const;
     bool Inventory() const;
     bool Energy() const;
-    bool CaveQuestTable() const;
     bool BridgeKind(const std::string& id) const;
     bool OrderSource(const std::string& id) const;
     bool Quest(const std::string& id) const;
@@ -322,8 +322,34 @@ bool Navigator::DecorationKind(const std::string& id) const {
 }
 
 bool Navigator::Building(const std::string& id) const {
-    if (BuildingObject* building = map_.GetBuildingById(id)) return Point(building);
-    BuildingNotOnIsland(id);
+    BuildingObject* building = map_.GetBuildingById(id);
+    if (building == nullptr) {
+        BuildingNotOnIsland(id);
+        return false;
+    }
+    // An obstacle variant is one of several copies of a base building; the arrow goes to a copy that is
+    // still standing, a reachable one first.
+    const auto* variant = dynamic_cast<const Obstacle*>(building);
+    if (variant == nullptr || !variant->isBuildingVariant) return Point(building);
+    Character* main = CharacterOf(CharacterName::Karl);
+    std::vector<std::pair<int32_t, Obstacle*>> candidates;
+    for (Obstacle* obstacle : engine::Engine::Current().FindObjectsOfType<Obstacle>()) {
+        if (obstacle->buildingBaseId != variant->buildingBaseId) continue;
+        const int32_t distance =
+            main != nullptr ? IsometricPathFinding::GetDistance(obstacle->CurrentCellPos(), main->CellPos())
+                            : 0;
+        candidates.emplace_back(distance, obstacle);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto standing = [](const Obstacle* obstacle) {
+        return DataWrapperBuilding::GetBuildingLevel(obstacle->id) == 0;
+    };
+    for (const auto& [distance, obstacle] : candidates)
+        if (standing(obstacle) && main != nullptr && main->CanMoveTo(obstacle->area.AllPositionNextTo()))
+            return Point<BuildingObject>(obstacle);
+    for (const auto& [distance, obstacle] : candidates)
+        if (standing(obstacle)) return Point<BuildingObject>(obstacle);
     return false;
 }
 
@@ -350,10 +376,6 @@ bool Navigator::Inventory() const {
 bool Navigator::Energy() const {
     OpenBuildMenu(BuildingUI::TAB_ENERGY);
     return true;
-}
-
-bool Navigator::CaveQuestTable() const {
-    return false;
 }
 
 bool Navigator::BridgeKind(const std::string& id) const {
@@ -509,7 +531,6 @@ bool Navigator::ItemFromEachSource(const std::vector<std::string>& sources) cons
 // - "b_" building: the building, or a free obstacle variant of it; else its card, or the way home. Arrow.
 // - "t_" tool or food: the building (or decoration) it is crafted at. Arrow.
 // - "in" inventory: the inventory. True. "en" energy: the build menu's energy tab. True.
-// - "cq" cave quests: the cave quest table once the player's level reaches it. Arrow.
 // - "br" bridge: the bridge. Arrow.
 // - "os" order source: the last source of the id once the player's level reaches it. Arrow.
 // - "q_" quest: "q_any" the quest list's top row, any other the quest zone of the id. Pointed.
@@ -530,7 +551,6 @@ bool MapManager::FindSource(const std::string& id) {
     if (prefix == "t_") return navigator.Tool(id);
     if (prefix == "in") return navigator.Inventory();
     if (prefix == "en") return navigator.Energy();
-    if (prefix == "cq") return navigator.CaveQuestTable();
     if (prefix == "br") return navigator.BridgeKind(id);
     if (prefix == "os") return navigator.OrderSource(id);
     if (prefix == "q_") return navigator.Quest(id);
