@@ -50,8 +50,7 @@ namespace {
 
 constexpr int kHomeIsland = 1;
 constexpr const char* kFarmPlot = "b_01";
-// How far above an order source, the cave quest table and a decoration the arrow stands; a quest zone gets
-// it at its own position.
+// How far above an order source and a decoration the arrow stands; a quest zone gets it at its own position.
 constexpr float kAboveObject = 2.0f;
 
 bool OnHomeIsland() {
