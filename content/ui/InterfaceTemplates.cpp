@@ -7,11 +7,15 @@
 #include "content/ui/MineralVariantInterface.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/canvas/RectMask2D.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
 #include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/ScrollRect.h"
 #include "engine/ui/widgets/Slider.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "liveops/RemoveAdPanel.h"
+#include "progression/islands/MapPopup.h"
+#include "progression/quests/QuestPanel.h"
 #include "ui/framework/Notify.h"
 #include "ui/framework/UIHolder.h"
 #include "ui/hud/UIPlay.h"
@@ -50,6 +54,9 @@ constexpr int HUD_ORDER = 100;
 constexpr int POPUP_ORDER = 200;
 constexpr int ICONS_OVERLAY_ORDER = 300;
 constexpr int RESOURCE_MISSING_ROWS = 4;
+// The island list's cards: one per island of "ConfigMapDatas", which numbers them 1 to 10.
+constexpr int ISLAND_CARDS = 10;
+constexpr float ISLAND_CARD_STEP = 150;
 
 const Color kFrame(0.96f, 0.91f, 0.78f, 1);
 const Color kFrameEdge(0.55f, 0.36f, 0.2f, 1);
@@ -410,6 +417,45 @@ GameObject* BuildUpgradeHouse(GameObject* parent) {
     return root;
 }
 
+// The island list: a horizontal list of cards, each with the arrow that points at it.
+GameObject* BuildMapPopup(GameObject* parent) {
+    auto* root = PopupRoot("MapPopup", parent);
+    auto* popup = root->AddComponent<MapPopup>();
+    auto* frame = Frame(root, {560, 380}, "Islands");
+    popup->popup = frame;
+    auto* view = Box("ScrollView", frame, {0, -30}, {500, 250}, Color(0, 0, 0, 0.08f));
+    view->AddComponent<engine::RectMask2D>();
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->vertical = false;
+    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+    auto* content = UiObject("Content", view);
+    auto& contentRect = engine::RectTransform::Of(content);
+    contentRect.SetAnchors({0, 0.5f}, {0, 0.5f});
+    contentRect.SetPivot({0, 0.5f});
+    contentRect.SetSizeDelta({ISLAND_CARD_STEP * ISLAND_CARDS, 250});
+    contentRect.SetAnchoredPosition({0, 0});
+    scroll->content = &contentRect;
+    popup->scrollView = scroll;
+    for (int id = 1; id <= ISLAND_CARDS; ++id) {
+        const std::string name = "Island" + std::to_string(id);
+        auto* card = Box(name.c_str(), content, {ISLAND_CARD_STEP * static_cast<float>(id - 1) + 5, -10},
+                         {140, 200}, kFrame, "UI/cell.png");
+        auto& cardRect = engine::RectTransform::Of(card);
+        cardRect.SetAnchors({0, 0.5f}, {0, 0.5f});
+        cardRect.SetPivot({0, 0.5f});
+        auto* element = card->AddComponent<MapElement>();
+        element->mapId = id;
+        Caption("Name", card, {0, 0}, 24, "Island " + std::to_string(id), {130, 40});
+        auto* arrow = Box("Arrow", card, {0, 118}, {40, 40}, Color(1, 0.85f, 0.2f, 1), "UI/hand.png");
+        arrow->SetActive(false);
+        element->arrow = arrow;
+        popup->elements.emplace_back(element);
+    }
+    Button<MapPopup>("ButtonClose", "X", frame, {250, 160}, {56, 56}, kRed, popup,
+                     [](MapPopup& p) { p.OnClickClose(); });
+    return root;
+}
+
 GameObject* BuildRemoveAdPanel(GameObject* parent) {
     auto* root = PopupRoot("RemoveAdPanel", parent);
     auto* panel = root->AddComponent<RemoveAdPanel>();
@@ -472,6 +518,19 @@ void BuildHud() {
     auto* dot = Box("NotiEnergy", hud->energyIcon.Get(), {28, 28}, {16, 16}, kRed, "UI/dot_red.png");
     dot->SetActive(false);
     hud->notiEnergy = dot;
+
+    // The quest list down the left side, with the hand that points at its top row.
+    auto* quests = UiObject("QuestPanel", canvas);
+    auto& questsRect = engine::RectTransform::Of(quests);
+    questsRect.SetAnchors({0, 0.5f}, {0, 0.5f});
+    questsRect.SetPivot({0, 0.5f});
+    questsRect.SetSizeDelta({120, 400});
+    questsRect.SetAnchoredPosition({8, 0});
+    auto* questPanel = quests->AddComponent<QuestPanel>();
+    questPanel->elementHolder = UiObject("ElementHolder", quests);
+    auto* hand = Box("Hand", quests, {70, 0}, {48, 48}, Color(1, 0.85f, 0.2f, 1), "UI/hand.png");
+    hand->SetActive(false);
+    questPanel->hand = hand;
 }
 
 } // namespace
@@ -501,6 +560,7 @@ void RegisterInterfaceTemplates() {
     engine.RegisterTemplate("MoveObjectUI", BuildMoveObjectBar);
     engine.RegisterTemplate("UpgradeHouseUI", BuildUpgradeHouse);
     engine.RegisterTemplate("RemoveAdPanel", BuildRemoveAdPanel);
+    engine.RegisterTemplate("MapPopup", BuildMapPopup);
     RegisterMineralVariantInterfaceTemplates();
 }
 
@@ -529,7 +589,8 @@ void BuildIslandInterface() {
                       UpgradeBridgeUI::TemplateOf("UpgradeBridgeUI"),
                       MoveObjectUI::TemplateOf("MoveObjectUI"),
                       UpgradeHouseUI::TemplateOf("UpgradeHouseUI"),
-                      RemoveAdPanel::TemplateOf("RemoveAdPanel")};
+                      RemoveAdPanel::TemplateOf("RemoveAdPanel"),
+                      MapPopup::TemplateOf("MapPopup")};
     for (const PopupTemplate& popup : MineralVariantPopups())
         holder->popups.push_back(popup);
     for (const PopupTemplate& popup : FarmPopupTemplates())

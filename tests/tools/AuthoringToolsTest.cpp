@@ -1,12 +1,14 @@
-// The authoring tools: moving and swapping tiles, setting aside duplicates and empty sprite holders, and the
-// mesh tile map's geometry.
+// The authoring tools: moving and swapping tiles, setting aside duplicates and empty sprite holders, the
+// mesh tile map's geometry, and laid-out map objects turned back into tiles.
 #include "engine/scene/GameObject.h"
 #include "engine/world2d/Grid.h"
 #include "engine/world2d/SpriteRenderer.h"
 #include "support/EngineFixture.h"
+#include "tools/authoring/MapToolHelper.h"
 #include "tools/authoring/SimpleTilemap.h"
 #include "tools/authoring/SpriteReplaceUtil.h"
 #include "tools/authoring/TileHelper.h"
+#include "world/grid/GridBuildSystem.h"
 
 #include <memory>
 #include <optional>
@@ -171,6 +173,110 @@ TEST_F(AuthoringToolsTest, MeshTileMapPlacesTilesAndFindsThemBack) {
     }
     map->mapRenderType = MapRenderType::Isometric;
     EXPECT_EQ(map->GetWorldPositionOfTile({2, 1}), (engine::Vector3{100 + 96, 50 - 16, -2}));
+}
+
+// A map scene's build grid with its two holders, objects laid out under them at their cells' centres.
+class MapToolHelperTest : public AuthoringToolsTest {
+protected:
+    MapToolHelperTest() {
+        gridObject = GameObject::Create("Grid");
+        gridObject->transform().localPosition = {3, -2, 0};
+        cells = gridObject->AddComponent<engine::Grid>();
+        build = gridObject->AddComponent<game::GridBuildSystem>();
+        build->gridLayout = cells;
+        build->templateTileMap = GameObject::Create("Templates", gridObject);
+        build->cloudTileMap = GameObject::Create("Clouds", gridObject);
+        helper = GameObject::Create("MapToolHelper")->AddComponent<tools::MapToolHelper>();
+        for (const char* name : {"b_02", "r_002", "c_01"})
+            helper->tileBases.push_back(MakeTile(name));
+    }
+    GameObject* LayOut(const std::string& name, Vector2Int cell, GameObject* holder) {
+        auto* object = GameObject::Create(name, holder);
+        object->transform().SetPosition(cells->GetCellCenterWorld(cell));
+        return object;
+    }
+    std::vector<std::string> ChildNames(const GameObject* holder) const {
+        std::vector<std::string> names;
+        for (const auto& child : holder->children())
+            names.push_back(child->name());
+        return names;
+    }
+
+    GameObject* gridObject = nullptr;
+    engine::Grid* cells = nullptr;
+    game::GridBuildSystem* build = nullptr;
+    tools::MapToolHelper* helper = nullptr;
+};
+
+TEST_F(MapToolHelperTest, TemplateAndCloudObjectsBecomeTilesByNameAndTheRestStays) {
+    GameObject* templates = build->templateTileMap.Get();
+    GameObject* clouds = build->cloudTileMap.Get();
+    // Two that match, one after the other, then one that does not.
+    GameObject* house = LayOut("b_02", {4, 7}, templates);
+    LayOut("r_002", {-3, 2}, templates);
+    LayOut("Duplicates", {0, 0}, templates);
+    LayOut("c_01", {5, 5}, clouds);
+    LayOut("Cloud", {6, 5}, clouds);
+    const engine::WeakRef<GameObject> houseRef(house);
+
+    helper->ReplaceTemplateWithTile();
+    EXPECT_EQ(helper->gbs.Get(), build) << "found in the scene on first use";
+    engine::TileLayer* layer = helper->TemplateHolderTileMap();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->gameObject(), templates);
+    EXPECT_EQ(layer->GetTile({4, 7}), helper->GetTileBase("b_02"));
+    EXPECT_EQ(layer->GetTile({-3, 2}), helper->GetTileBase("r_002"));
+    EXPECT_EQ(layer->tileCount(), 2u);
+    EXPECT_EQ(ChildNames(templates), std::vector<std::string>{"Duplicates"});
+    EXPECT_EQ(helper->CloudTileMap()->GetTile({5, 5}), helper->GetTileBase("c_01"));
+    EXPECT_EQ(ChildNames(clouds), std::vector<std::string>{"Cloud"});
+    Frames(1);
+    EXPECT_FALSE(houseRef) << "the replaced object is destroyed";
+}
+
+TEST_F(MapToolHelperTest, AnObjectWithoutItsTileStaysAndIsNamed) {
+    GameObject* templates = build->templateTileMap.Get();
+    LayOut("r_999", {1, 1}, templates);
+    LayOut("b_02", {2, 1}, templates);
+    helper->ReplaceTemplateWithTile();
+    EXPECT_EQ(ChildNames(templates), std::vector<std::string>{"r_999"});
+    EXPECT_FALSE(helper->TemplateHolderTileMap()->HasTile({1, 1}));
+    EXPECT_TRUE(helper->TemplateHolderTileMap()->HasTile({2, 1}));
+    EXPECT_TRUE(log.Contains("no tile named \"r_999\"; the object at (1, 1) stays"));
+}
+
+TEST_F(MapToolHelperTest, CompressingShrinksBothLayersToTheirTilesAndChangesNothingElse) {
+    engine::TileLayer* layer = helper->TemplateHolderTileMap();
+    engine::TileLayer* clouds = helper->CloudTileMap();
+    layer->SetTile({0, 0}, helper->GetTileBase("b_02"));
+    layer->SetTile({10, 10}, helper->GetTileBase("b_02"));
+    layer->ClearTile({10, 10});
+    clouds->SetTile({-4, 3}, helper->GetTileBase("c_01"));
+    clouds->SetTile({-9, 3}, helper->GetTileBase("c_01"));
+    clouds->ClearTile({-9, 3});
+    LayOut("b_02", {5, 5}, build->templateTileMap.Get());
+    helper->ReplaceTileWithTemplate();
+    EXPECT_EQ(layer->cellBounds(), (engine::CellBounds{{0, 0}, {1, 1}}));
+    EXPECT_EQ(clouds->cellBounds(), (engine::CellBounds{{-4, 3}, {1, 1}}));
+    EXPECT_EQ(layer->tileCount(), 1u);
+    EXPECT_EQ(build->templateTileMap->childCount(), 1u) << "laid-out objects are left alone";
+}
+
+TEST_F(MapToolHelperTest, LookUpsTakeTheFirstOfANameAndAMissingGridIsReported) {
+    const auto second = MakeTile("b_02", "other");
+    helper->tileBases.push_back(second);
+    helper->templates = {{"b_02"}, {"r_101"}, {"b_02"}};
+    EXPECT_NE(helper->GetTileBase("b_02"), second);
+    EXPECT_EQ(helper->GetTileBase("b_99"), nullptr);
+    EXPECT_EQ(helper->GetTemplate("b_02"), &helper->templates[0]);
+    EXPECT_EQ(helper->GetTemplate("r_1"), nullptr);
+
+    auto* alone = GameObject::Create("Other")->AddComponent<tools::MapToolHelper>();
+    engine::Object::Destroy(gridObject);
+    Frames(1);
+    EXPECT_EQ(alone->TemplateHolderTileMap(), nullptr);
+    alone->ReplaceTemplateWithTile();
+    EXPECT_TRUE(log.Contains("MapToolHelper: the scene has no build grid"));
 }
 
 } // namespace

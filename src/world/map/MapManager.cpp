@@ -306,6 +306,12 @@ std::vector<Mineral*> MapManager::GetAllMinerals() const {
     return result;
 }
 
+std::optional<std::vector<Mineral*>> MapManager::GetMineralsById(const std::string& id) const {
+    auto it = mineralsById_.find(id);
+    if (it == mineralsById_.end()) return std::nullopt;
+    return Live(it->second);
+}
+
 void MapManager::SubscribeBridge(Bridge* bridge) {
     if (bridge != nullptr && !Contains(bridges_, bridge)) bridges_.emplace_back(bridge);
 }

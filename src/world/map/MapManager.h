@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -85,6 +86,9 @@ public:
     Mineral* GetMineral(engine::Vector2Int cell) const;
     // The registered minerals by id, each id's in the order they were registered.
     std::vector<Mineral*> GetAllMinerals() const;
+    // The live registered minerals of the id in registration order; none when the id was never registered
+    // (an id whose minerals have all gone answers an empty list).
+    std::optional<std::vector<Mineral*>> GetMineralsById(const std::string& id) const;
     void SubscribeBridge(Bridge* bridge);
     Bridge* GetBridge(const std::string& id) const;
     const std::vector<engine::WeakRef<Bridge>>& bridges() const { return bridges_; }
@@ -109,6 +113,11 @@ public:
     void RespawnAdsMinerals();
     // Creates the island's saved objects from their templates, then announces the loaded island.
     void LoadMap();
+
+    // The "find" buttons' navigator: by the kind prefix of the id the player lacks, points the find arrow at
+    // a source on this island or opens the panel where it is obtained. Whether the arrow found a source (the
+    // kinds that only open a panel answer as the table of kinds in FindSource.cpp says).
+    bool FindSource(const std::string& id);
 
     // The labels of the objects still being created, kept on play-test devices.
     const std::set<std::string>& objectsToSpawn() const { return objectsToSpawn_; }
