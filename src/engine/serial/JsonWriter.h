@@ -1,4 +1,5 @@
-// Compact JSON text writer for the plain-record mapper (RapidJSON's SAX writer behind a small interface).
+// Compact JSON text writer for the plain-record mapper: the text RapidJSON's writer gives for the same
+// calls, written straight into a buffer.
 #pragma once
 
 #include <cstdint>
