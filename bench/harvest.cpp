@@ -1,9 +1,11 @@
 // Island 1 as a new game, headless: 500 minerals harvested by three workers, each harvest queued as the
 // bubble's confirm queues it and worked to its completion. Reports the game logic's time per frame (goal:
 // no frame above 2 ms), as wall time and as the main thread's CPU time (which leaves out the waits for the
-// disk and for a loaded machine's other work), and the harvests completed. Harvested minerals are made to
-// stand again so that the island never runs out. Island 1 lays out two workers and a story character, which
-// takes no work there (its walks do nothing on the first island): a third worker is added beside them.
+// disk and for a loaded machine's other work), the worst wall time of the frames in which the main thread
+// waited for nothing (no voluntary switch: no disk flush, no lock), and the harvests completed. Harvested
+// minerals are made to stand again so that the island never runs out. Island 1 lays out two workers and a
+// story character, which takes no work there (its walks do nothing on the first island): a third worker is
+// added beside them.
 #include "content/Content.h"
 #include "content/templates/CharacterTemplates.h"
 #include "core/clock/TimeManager.h"
@@ -35,6 +37,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -46,6 +49,13 @@ double ThreadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// How often this thread has given up the processor to wait (for the disk, a lock, a sleep).
+long ThreadWaits() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
 }
 
 constexpr int kHarvests = 500;
@@ -170,8 +180,10 @@ void BM_Harvest500MineralsWithThreeWorkers(benchmark::State& state) {
         double total = 0;
         double worst = 0;
         double worstCpu = 0;
+        double worstUnblocked = 0;
         int over = 0;
         int overCpu = 0;
+        int overWaiting = 0;
         auto busy = [&] {
             return std::any_of(workers.begin(), workers.end(),
                                [](Character* w) { return w->IsHarvesting(); });
@@ -179,17 +191,21 @@ void BM_Harvest500MineralsWithThreeWorkers(benchmark::State& state) {
         while ((queued < kHarvests || busy()) && frames < kFrameLimit) {
             HandOutWork(workers, queued);
             if (queued < kHarvests && !busy()) StandAgain(placed);
+            const long waitsStart = ThreadWaits();
             const double cpuStart = ThreadCpuMs();
             const auto start = std::chrono::steady_clock::now();
             engine.RunFrames(1);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             const double cpu = ThreadCpuMs() - cpuStart;
+            const bool waited = ThreadWaits() != waitsStart;
             total += ms;
             worst = std::max(worst, ms);
             worstCpu = std::max(worstCpu, cpu);
+            if (!waited) worstUnblocked = std::max(worstUnblocked, ms);
             over += ms > 2.0 ? 1 : 0;
             overCpu += cpu > 2.0 ? 1 : 0;
+            overWaiting += ms > 2.0 && waited ? 1 : 0;
             ++frames;
         }
         if (bus != nullptr) bus->RemoveSubscriber(ZelMessageType::OnMiningResource, &completed);
@@ -201,6 +217,8 @@ void BM_Harvest500MineralsWithThreeWorkers(benchmark::State& state) {
         state.counters["max_frame_cpu_ms"] = worstCpu;
         state.counters["frames_over_2ms"] = over;
         state.counters["frames_over_2ms_cpu"] = overCpu;
+        state.counters["frames_over_2ms_waiting"] = overWaiting;
+        state.counters["max_frame_ms_not_waiting"] = worstUnblocked;
     }
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);
