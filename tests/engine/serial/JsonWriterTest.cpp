@@ -171,7 +171,9 @@ TEST(JsonWriter, WritesTheTextRapidJsonWritesForTheSameCalls) {
              w.String(std::string("a\0b", 3));
              w.String("quote \" and backslash \\ in the middle of a sentence\n");
              w.String("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8C\xB4 and a lone \xFF byte");
-             w.String(std::string(40, 'x') + "\t" + std::string(40, 'y'));
+             std::string tabbed(81, 'x');
+             tabbed[40] = '\t';
+             w.String(tabbed);
              w.EndArray();
          }},
         {"texts of every short length",
