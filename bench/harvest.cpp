@@ -1,8 +1,17 @@
 // Island 1 as a new game, headless: 500 minerals harvested by three workers, each harvest queued as the
 // bubble's confirm queues it and worked to its completion. Reports the game logic's time per frame (goal:
-// no frame above 2 ms). Harvested minerals are made to stand again so that the island never runs out.
+// no frame above 2 ms), as wall time and as the main thread's CPU time (which leaves out the waits for the
+// disk and for a loaded machine's other work), the worst wall time of the frames in which the main thread
+// waited for nothing (no voluntary switch: no disk flush, no lock), and the harvests completed. Harvested
+// minerals are made to stand again so that the island never runs out. Island 1 lays out two workers and a
+// story character, which takes no work there (its walks do nothing on the first island): a third worker is
+// added beside them.
 #include "content/Content.h"
+#include "content/templates/CharacterTemplates.h"
 #include "core/clock/TimeManager.h"
+#include "core/container/IMessageHandle.h"
+#include "core/container/ManagerContainer.h"
+#include "core/container/MessageManager.h"
 #include "data/accessors/island/DataWrapperResource.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/player/DataWrapperItem.h"
@@ -18,6 +27,7 @@
 #include "objects/minerals/Mineral.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
+#include "world/characters/StoryCharacter.h"
 #include "world/map/MapManager.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +35,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -33,9 +45,60 @@ namespace {
 
 using namespace game;
 
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// How often this thread has given up the processor to wait (for the disk, a lock, a sleep).
+long ThreadWaits() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
 constexpr int kHarvests = 500;
 constexpr int kWorkers = 3;
 constexpr int kFrameLimit = 60 * 60 * 30; // half an hour of game time: a stalled run ends
+
+// Counts the completed harvests as the game announces them.
+class CompletionCounter : public IMessageHandle {
+public:
+    int count = 0;
+    void Handle(const Message& message) override {
+        if (message.type == ZelMessageType::OnMiningResource) ++count;
+    }
+};
+
+// The island's plain workers, shown, and further workers built beside the first until there are three.
+std::vector<Character*> Workers(CharacterController& controller) {
+    std::vector<Character*> workers;
+    for (const auto& entry : controller.characters) {
+        Character* worker = entry.Get();
+        if (worker == nullptr || dynamic_cast<StoryCharacter*>(worker) != nullptr) continue;
+        if (workers.size() < kWorkers) workers.push_back(worker);
+    }
+    if (workers.empty()) return workers;
+    // Robert: unlocked in a new game and laid out on no island.
+    for (int name = 3; workers.size() < kWorkers; ++name) {
+        Character* first = workers.front();
+        MapCharacterLayout entry;
+        entry.name = name;
+        Character* added =
+            BuildCharacter(entry, first->gameObject()->parent(), first->transform().position());
+        engine::WeakRef<CharacterController> owner(&controller);
+        added->getHarvestQueueCost = [owner](const std::string& id) {
+            const CharacterController* workersOwner = owner.Get();
+            return workersOwner != nullptr ? workersOwner->GetAllHarvestQueueCost(id) : 0;
+        };
+        controller.characters.emplace_back(added);
+        workers.push_back(added);
+    }
+    for (Character* worker : workers)
+        worker->gameObject()->SetActive(true);
+    return workers;
+}
 
 // Every scene-placed mineral that is hidden after its chain was harvested stands again as its first stage.
 void StandAgain(const std::vector<engine::WeakRef<Mineral>>& placed) {
@@ -97,13 +160,15 @@ void BM_Harvest500MineralsWithThreeWorkers(benchmark::State& state) {
             state.SkipWithError("island 1 did not come up");
             return;
         }
-        std::vector<Character*> workers;
-        for (const auto& entry : controller->characters) {
-            if (Character* worker = entry.Get(); worker != nullptr && workers.size() < kWorkers) {
-                worker->gameObject()->SetActive(true);
-                workers.push_back(worker);
-            }
+        std::vector<Character*> workers = Workers(*controller);
+        if (workers.size() < kWorkers) {
+            state.SkipWithError("island 1 has no worker");
+            return;
         }
+        engine.RunFrames(1); // the added worker starts
+        CompletionCounter completed;
+        MessageManager* bus = ManagerContainer::FindManager<MessageManager>();
+        if (bus != nullptr) bus->AddSubscriber(ZelMessageType::OnMiningResource, &completed);
         std::vector<engine::WeakRef<Mineral>> placed;
         for (Mineral* mineral : engine.FindObjectsOfType<Mineral>(true))
             placed.emplace_back(mineral);
@@ -114,6 +179,11 @@ void BM_Harvest500MineralsWithThreeWorkers(benchmark::State& state) {
         int frames = 0;
         double total = 0;
         double worst = 0;
+        double worstCpu = 0;
+        double worstUnblocked = 0;
+        int over = 0;
+        int overCpu = 0;
+        int overWaiting = 0;
         auto busy = [&] {
             return std::any_of(workers.begin(), workers.end(),
                                [](Character* w) { return w->IsHarvesting(); });
@@ -121,18 +191,34 @@ void BM_Harvest500MineralsWithThreeWorkers(benchmark::State& state) {
         while ((queued < kHarvests || busy()) && frames < kFrameLimit) {
             HandOutWork(workers, queued);
             if (queued < kHarvests && !busy()) StandAgain(placed);
+            const long waitsStart = ThreadWaits();
+            const double cpuStart = ThreadCpuMs();
             const auto start = std::chrono::steady_clock::now();
             engine.RunFrames(1);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double cpu = ThreadCpuMs() - cpuStart;
+            const bool waited = ThreadWaits() != waitsStart;
             total += ms;
             worst = std::max(worst, ms);
+            worstCpu = std::max(worstCpu, cpu);
+            if (!waited) worstUnblocked = std::max(worstUnblocked, ms);
+            over += ms > 2.0 ? 1 : 0;
+            overCpu += cpu > 2.0 ? 1 : 0;
+            overWaiting += ms > 2.0 && waited ? 1 : 0;
             ++frames;
         }
-        state.counters["harvests"] = queued;
+        if (bus != nullptr) bus->RemoveSubscriber(ZelMessageType::OnMiningResource, &completed);
+        state.counters["queued"] = queued;
+        state.counters["completed"] = completed.count;
         state.counters["frames"] = frames;
         state.counters["mean_frame_ms"] = frames > 0 ? total / frames : 0;
         state.counters["max_frame_ms"] = worst;
+        state.counters["max_frame_cpu_ms"] = worstCpu;
+        state.counters["frames_over_2ms"] = over;
+        state.counters["frames_over_2ms_cpu"] = overCpu;
+        state.counters["frames_over_2ms_waiting"] = overWaiting;
+        state.counters["max_frame_ms_not_waiting"] = worstUnblocked;
     }
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);

@@ -14,6 +14,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/serial/JsonRecord.h"
 #include "engine/serial/Nrbf.h"
+#include "engine/serial/TextBuffer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,6 +132,17 @@ void BM_IslandText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IslandText)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The same text written into the buffer the last one was written into, as the saver does.
+void BM_IslandTextIntoKeptBuffer(benchmark::State& state) {
+    SaveSetup setup(static_cast<int>(state.range(0)));
+    engine::TextBuffer text;
+    for (auto _ : state) {
+        engine::JsonRecord::ToJson(*game::DataWrapperInfo::CurrentMap(), text);
+        benchmark::DoNotOptimize(text.View().data());
+    }
+}
+BENCHMARK(BM_IslandTextIntoKeptBuffer)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -26,6 +26,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/WallClock.h"
 #include "engine/serial/JsonRecord.h"
+#include "engine/serial/TextBuffer.h"
 #include "liveops/LeaderboardController.h"
 
 #include <algorithm>
@@ -47,11 +48,10 @@ int UtcDay(int64_t unixSeconds) {
 
 // The record as the file holds it: its islands written empty and no tutorial in progress, whatever the live
 // record says while one runs.
-std::string RecordText(GameData& data) {
+void RecordText(GameData& data, engine::TextBuffer& out) {
     const bool playing = std::exchange(data.isPlayingTutorial, false);
-    std::string text = engine::JsonRecord::ToJson(data);
+    engine::JsonRecord::ToJson(data, out);
     data.isPlayingTutorial = playing;
-    return text;
 }
 
 } // namespace
@@ -355,7 +355,11 @@ bool DataController::CheckSaveData(bool onApplicationPauseOrForce) {
     }
 
     const bool useSnapshot = onApplicationPauseOrForce && !gameDataBackUp.empty();
-    std::string text = useSnapshot ? gameDataBackUp : RecordText(*gameData_);
+    engine::TextBuffer text = writer_.TakeBuffer(DATA_FILE);
+    if (useSnapshot)
+        text.Assign(gameDataBackUp);
+    else
+        RecordText(*gameData_, text);
     DataControllerDelaySaver* saver = dataSaver.Get();
     std::string error;
     auto prepared = writer_.Prepare(DATA_FILE, error);
@@ -443,14 +447,14 @@ void DataController::SaveMap(int mapId, std::shared_ptr<SaveWriter::Round> round
     const std::shared_ptr<MapState> map = gameData_->maps.Find(mapId);
     if (!map) return;
     if (IsHeld(MapFileName(mapId))) return;
-    std::string text;
+    engine::TextBuffer text = writer_.TakeBuffer(MapFileName(mapId));
     std::string snapshot;
     if (!mapDataBackUp.empty() && mapDataBackUpId == mapId) {
-        text = std::move(mapDataBackUp);
+        snapshot = std::move(mapDataBackUp);
         mapDataBackUp.clear();
-        snapshot = text;
+        text.Assign(snapshot);
     } else {
-        text = engine::JsonRecord::ToJson(*map);
+        engine::JsonRecord::ToJson(*map, text);
     }
     std::weak_ptr<const void> alive = alive_;
     writer_.Write(
@@ -480,7 +484,9 @@ void DataController::SaveBackUp() {
         mapDataBackUp = engine::JsonRecord::ToJson(*map);
         mapDataBackUpId = map->id;
     }
-    gameDataBackUp = RecordText(*gameData_);
+    engine::TextBuffer record;
+    RecordText(*gameData_, record);
+    gameDataBackUp = record.ToString();
 }
 
 bool DataController::IsSaveFileName(const std::string& fileName) const {

@@ -7,6 +7,7 @@
 #include "engine/io/OrderedFileWriter.h"
 #include "engine/serial/Nrbf.h"
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -28,7 +29,7 @@ bool ReadsWhole(const std::filesystem::path& path) {
 }
 
 // The worker's part of one save write.
-bool WriteSave(const std::filesystem::path& path, const std::string& json,
+bool WriteSave(const std::filesystem::path& path, std::string_view json,
                const std::optional<engine::FileSystem::AtomicWrite>& started,
                const SaveWriter::Round* recordOf, SaveWriter::Round* islandOf, std::string& error) {
     auto& fs = engine::FileSystem::Instance();
@@ -60,6 +61,34 @@ SaveWriter::~SaveWriter() {
     WaitUntilIdle();
 }
 
+engine::TextBuffer SaveWriter::Buffers::Take(const std::string& fileName) {
+    std::lock_guard lock(mutex_);
+    const auto found = std::find_if(kept_.begin(), kept_.end(),
+                                    [&fileName](const auto& entry) { return entry.first == fileName; });
+    if (found == kept_.end()) return {};
+    engine::TextBuffer buffer = std::move(found->second);
+    kept_.erase(found);
+    buffer.Clear();
+    return buffer;
+}
+
+void SaveWriter::Buffers::Give(const std::string& fileName, engine::TextBuffer buffer) {
+    std::lock_guard lock(mutex_);
+    const auto found = std::find_if(kept_.begin(), kept_.end(),
+                                    [&fileName](const auto& entry) { return entry.first == fileName; });
+    if (found != kept_.end()) {
+        // Two writes of the file were under way: the larger storage is the one to keep.
+        if (found->second.capacity() >= buffer.capacity()) return;
+        kept_.erase(found);
+    }
+    if (kept_.size() >= KEPT_BUFFERS) kept_.erase(kept_.begin());
+    kept_.emplace_back(fileName, std::move(buffer));
+}
+
+engine::TextBuffer SaveWriter::TakeBuffer(const std::string& fileName) {
+    return buffers_->Take(fileName);
+}
+
 std::optional<engine::FileSystem::AtomicWrite> SaveWriter::Prepare(const std::string& fileName,
                                                                    std::string& error) {
     const auto path = engine::DataFolder::Resolve(fileName);
@@ -70,23 +99,29 @@ std::optional<engine::FileSystem::AtomicWrite> SaveWriter::Prepare(const std::st
     return engine::FileSystem::Instance().BeginAtomicWrite(*path, error);
 }
 
-void SaveWriter::Write(engine::FileSystem::AtomicWrite prepared, std::string json, Completion done,
+void SaveWriter::Write(engine::FileSystem::AtomicWrite prepared, engine::TextBuffer json, Completion done,
                        std::shared_ptr<Round> recordOf) {
     const Path path = prepared.path;
     engine::OrderedFileWriter::Instance().Run(
         path,
         [path, json = std::move(json), prepared = std::optional(std::move(prepared)),
-         recordOf = std::move(recordOf)](std::string& failure) {
-            return WriteSave(path, json, prepared, recordOf.get(), nullptr, failure);
+         recordOf = std::move(recordOf), buffers = buffers_](std::string& failure) mutable {
+            const bool ok = WriteSave(path, json.View(), prepared, recordOf.get(), nullptr, failure);
+            buffers->Give(path.filename().string(), std::move(json));
+            return ok;
         },
         std::move(done));
 }
 
-void SaveWriter::Write(const Path& path, std::string json, Completion done, std::shared_ptr<Round> islandOf) {
+void SaveWriter::Write(const Path& path, engine::TextBuffer json, Completion done,
+                       std::shared_ptr<Round> islandOf) {
     engine::OrderedFileWriter::Instance().Run(
         path,
-        [path, json = std::move(json), islandOf = std::move(islandOf)](std::string& failure) {
-            return WriteSave(path, json, std::nullopt, nullptr, islandOf.get(), failure);
+        [path, json = std::move(json), islandOf = std::move(islandOf),
+         buffers = buffers_](std::string& failure) mutable {
+            const bool ok = WriteSave(path, json.View(), std::nullopt, nullptr, islandOf.get(), failure);
+            buffers->Give(path.filename().string(), std::move(json));
+            return ok;
         },
         std::move(done));
 }

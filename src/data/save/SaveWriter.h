@@ -4,13 +4,17 @@
 #pragma once
 
 #include "engine/io/FileSystem.h"
+#include "engine/serial/TextBuffer.h"
 
 #include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace game {
 
@@ -21,6 +25,10 @@ namespace game {
 //
 // Each write keeps the file it replaces as "<name>.prev" when that file reads whole (a damaged one is not
 // allowed to take the place of a good previous generation).
+//
+// The texts travel to the worker in buffers that it hands back once their file is written, one kept per
+// file: the next text of that file is written into storage of the right size that is already touched,
+// so the main thread neither copies a text nor waits for fresh pages.
 class SaveWriter {
 public:
     using Path = std::filesystem::path;
@@ -45,18 +53,39 @@ public:
     // data folder, made here, so a folder that takes no new file (read-only, gone, out of handles) is known
     // at once; none then, with the reason.
     std::optional<engine::FileSystem::AtomicWrite> Prepare(const std::string& fileName, std::string& error);
+    // A buffer for the next text of the data folder's file `fileName`: the one the last written text of
+    // that file came back in, else a new one. Empty either way.
+    engine::TextBuffer TakeBuffer(const std::string& fileName);
     // Queues the rest of that write; with `recordOf` it is that round's record.
-    void Write(engine::FileSystem::AtomicWrite prepared, std::string json, Completion done,
+    void Write(engine::FileSystem::AtomicWrite prepared, engine::TextBuffer json, Completion done,
                std::shared_ptr<Round> recordOf = {});
     // Queues a whole write, the temporary file included (`path` is absolute); with `islandOf` it is an
     // island of that round.
-    void Write(const Path& path, std::string json, Completion done = {},
+    void Write(const Path& path, engine::TextBuffer json, Completion done = {},
                std::shared_ptr<Round> islandOf = {});
 
     // Blocks until no write of `path` is queued or running: a read or delete after this sees the newest
     // bytes.
     void WaitFor(const Path& path);
     void WaitUntilIdle();
+
+    // Buffers kept for this many files at most (the record and the islands written last); the oldest goes.
+    static constexpr std::size_t KEPT_BUFFERS = 4;
+
+private:
+    // The buffers handed back, by file name; filled by the worker, emptied by the main thread.
+    class Buffers {
+    public:
+        engine::TextBuffer Take(const std::string& fileName);
+        void Give(const std::string& fileName, engine::TextBuffer buffer);
+
+    private:
+        std::mutex mutex_;
+        std::vector<std::pair<std::string, engine::TextBuffer>> kept_; // the newest last
+    };
+
+    // Shared with the queued writes, which may still hand a buffer back while the writer goes.
+    std::shared_ptr<Buffers> buffers_ = std::make_shared<Buffers>();
 };
 
 } // namespace game

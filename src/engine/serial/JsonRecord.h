@@ -358,6 +358,12 @@ public:
             [](JsonWriter& writer, const void* v) { JsonCodec<T>::Write(writer, *static_cast<const T*>(v)); },
             &value);
     }
+    // The same into `out`, whose text is replaced and whose storage is reused.
+    template <class T> static void ToJson(const T& value, TextBuffer& out) {
+        JsonWriter::Write(
+            [](JsonWriter& writer, const void* v) { JsonCodec<T>::Write(writer, *static_cast<const T*>(v)); },
+            &value, out);
+    }
 
     // Reads into an existing value: members absent from the text keep what `value` holds. On failure
     // `value` may be partly filled; FromJson leaves the caller's data alone instead.

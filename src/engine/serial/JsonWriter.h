@@ -1,4 +1,5 @@
-// Compact JSON text writer for the plain-record mapper (RapidJSON's SAX writer behind a small interface).
+// Compact JSON text writer for the plain-record mapper: the text RapidJSON's writer gives for the same
+// calls, written straight into a buffer.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +9,17 @@
 
 namespace engine {
 
+class TextBuffer;
+
 class JsonWriter {
 public:
     // Runs `write` on this thread's writer and returns the text. The same large records are written again
     // and again (every save), so the writer keeps its buffer and a save costs no fresh pages; a write
     // started inside another (a converter writing JSON itself) gets a writer of its own.
     static std::string Write(void (*write)(JsonWriter&, const void*), const void* value);
+    // The same into `out`, whose text is replaced: written straight into its storage, so a buffer that held
+    // the last such text costs neither a copy nor fresh pages.
+    static void Write(void (*write)(JsonWriter&, const void*), const void* value, TextBuffer& out);
 
     JsonWriter();
     ~JsonWriter();
