@@ -2,12 +2,15 @@
 #include "engine/base/Log.h"
 
 #include <cstdio>
+#include <shared_mutex>
 
 namespace engine {
 
 namespace {
-std::mutex& SinkMutex() {
-    static std::mutex mutex;
+// Writers share it for the whole call of the sink, so replacing the sink waits for the calls in flight:
+// a capture being destroyed is never written to by a late thread.
+std::shared_mutex& SinkMutex() {
+    static std::shared_mutex mutex;
     return mutex;
 }
 Log::Sink& CurrentSink() {
@@ -63,12 +66,8 @@ void Log::Exception(std::string_view context, std::exception_ptr error) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
-    Sink sink;
-    {
-        std::lock_guard lock(SinkMutex());
-        sink = CurrentSink();
-    }
-    if (sink) {
+    std::shared_lock lock(SinkMutex());
+    if (const Sink& sink = CurrentSink()) {
         sink(level, message);
     } else {
         WriteStderr(level, message);
@@ -76,7 +75,7 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 Log::Sink Log::SetSink(Sink sink) {
-    std::lock_guard lock(SinkMutex());
+    std::unique_lock lock(SinkMutex());
     Sink previous = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
     return previous;

@@ -27,7 +27,8 @@ public:
 
     static void Write(LogLevel level, std::string_view message);
 
-    // Replaces the sink; returns the previous one. An empty sink restores stderr.
+    // Replaces the sink once the writes in flight on other threads are done; returns the previous one. An
+    // empty sink restores stderr. A sink neither logs nor replaces the sink itself.
     static Sink SetSink(Sink sink);
 };
 
