@@ -2,7 +2,7 @@
 // the save-text scramble, and the URL encodings and their decoding.
 #include "FuzzSupport.h"
 
-#include "core/clock/Utils.h"
+#include "core/utils/Utils.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/net/UrlEncoding.h"
 

@@ -3,7 +3,7 @@
 // the same second.
 #include "FuzzSupport.h"
 
-#include "core/clock/Utils.h"
+#include "core/utils/Utils.h"
 #include "engine/base/TimeUtil.h"
 
 #include <cmath>

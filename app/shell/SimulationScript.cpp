@@ -1,7 +1,7 @@
 // The runner's script commands: parsed whole, then played frame by frame through the engine's input.
 #include "app/shell/SimulationScript.h"
 
-#include "core/clock/GameUtils.h"
+#include "core/text/GameUtils.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/FindObjectsOfType.h"

@@ -2,7 +2,7 @@
 #include "content/scenes/LoadingScene.h"
 
 #include "content/scenes/SceneParts.h"
-#include "core/clock/Constants.h"
+#include "core/ids/Constants.h"
 #include "core/scenes/LoadSceneController.h"
 #include "core/scenes/LoadingController.h"
 #include "engine/scene/Engine.h"

@@ -6,7 +6,6 @@
 #include "core/audio/AudioManager.h"
 #include "core/bundles/AddressableController.h"
 #include "core/bundles/SpriteController.h"
-#include "core/clock/GameUtils.h"
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
@@ -17,6 +16,7 @@
 #include "core/scenes/SplashPopup.h"
 #include "core/scenes/SplashUIController.h"
 #include "core/scenes/VersionText.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperAnimal.h"
 #include "data/accessors/island/DataWrapperBridge.h"
 #include "data/accessors/island/DataWrapperBuilding.h"
@@ -43,12 +43,12 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/widgets/Button.h"
-#include "liveops/AdsController.h"
-#include "liveops/IAPPackController.h"
-#include "liveops/LeaderboardController.h"
+#include "liveops/ads/AdsController.h"
+#include "liveops/events/LeaderboardController.h"
+#include "liveops/purchases/IAPPackController.h"
 #include "progression/DailyQuestController.h"
+#include "ui/framework/ItemProp.h"
 #include "ui/framework/Notify.h"
-#include "ui/rewards/ItemProp.h"
 
 #include <memory>
 

@@ -13,9 +13,10 @@
 #include "engine/ui/widgets/ScrollRect.h"
 #include "engine/ui/widgets/Slider.h"
 #include "engine/world2d/SpriteLibrary.h"
-#include "liveops/RemoveAdPanel.h"
+#include "liveops/panels/RemoveAdPanel.h"
 #include "progression/islands/MapPopup.h"
 #include "progression/quests/QuestPanel.h"
+#include "ui/framework/ItemProp.h"
 #include "ui/framework/Notify.h"
 #include "ui/framework/UIHolder.h"
 #include "ui/hud/UIPlay.h"
@@ -32,7 +33,6 @@
 #include "ui/panels/TabInventory.h"
 #include "ui/panels/UpgradeBridgeUI.h"
 #include "ui/panels/UpgradeHouseUI.h"
-#include "ui/rewards/ItemProp.h"
 
 #include <array>
 #include <functional>

@@ -2,8 +2,8 @@
 // analytics and the cloud copy of the save.
 #pragma once
 
-#include "core/clock/JsonHelper.h"
 #include "core/container/SceneService.h"
+#include "core/json/JsonHelper.h"
 #include "data/records/sheets/AdsRewardValue.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Routine.h"

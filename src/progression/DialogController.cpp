@@ -1,12 +1,12 @@
 // Dialog requests: the claim, the waits behind the curtain and the tutorial, completion and skipping.
 #include "progression/DialogController.h"
 
-#include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
 #include "core/input/TouchInputHelper.h"
 #include "core/scenes/CloudOpenScene.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/progress/DataWrapperTutorialDialog.h"
 #include "data/tables/ConfigWrapperDialog.h"
 #include "engine/scene/GameObject.h"

@@ -1,8 +1,8 @@
 // Animals on island 1: feeding and its missing-items popup, growing, the harvest and a full storage, the
 // quick first feed of "a_02", the gem skip, the walks and poses, and the jump home under a dropped object.
 #include "PlacedObjectsFixture.h"
-#include "core/clock/GameUtils.h"
 #include "core/clock/TimeManager.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperAnimal.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/records/saved/AchievementState.h"

@@ -1,7 +1,7 @@
 // Bombs on island 1: the bomb mineral's range, price and countdown, and the bomb placed from the build
 // menu with its preview, payment and explosion.
 #include "MineralVariantsFixture.h"
-#include "core/clock/GameUtils.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperResource.h"
 #include "data/records/saved/ResourceState.h"
 #include "data/save/PlayerPrefController.h"

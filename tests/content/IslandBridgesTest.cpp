@@ -1,7 +1,7 @@
 // The zones and bridges of island 1: the zone operations, a bridge's tap, its panel's deliveries and what
 // an unlock opens.
 #include "IslandFixture.h"
-#include "core/clock/GameUtils.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperBridge.h"
 #include "data/accessors/island/DataWrapperCloud.h"
 #include "data/accessors/player/DataWrapperItem.h"

@@ -1,8 +1,8 @@
 // The buildings of island 1 picked up, dragged and placed with the finger, their upgrade rule, and the
 // upgrade panel's deliveries.
 #include "IslandFixture.h"
-#include "core/clock/GameUtils.h"
 #include "core/pool/AnimatorSkeletonController.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperBuilding.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/records/saved/BuildingState.h"

@@ -1,8 +1,8 @@
 // The workers of island 1: harvest-command admission and the command loop, walks and runs by route
 // length, wandering, the ground tap, the look-ups of the character controller and the story character.
 #include "IslandFixture.h"
-#include "core/clock/GameUtils.h"
 #include "core/pool/AnimatorSkeletonController.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperCharacter.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "engine/animation/AnimationLibrary.h"

@@ -1,7 +1,7 @@
 // Chests on island 1: the panel's chance list and bubbles, the price, the opening view and the rewards it
 // grants exactly once, and the chest leaving the map.
 #include "MineralVariantsFixture.h"
-#include "core/clock/GameUtils.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperResource.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/AchievementState.h"

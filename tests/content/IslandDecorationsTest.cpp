@@ -1,8 +1,8 @@
 // Decorations on island 1: the charged timed reward, no new charges for an id collected before, mirroring
 // the footprint, putting away into storage while moving, and a placement refused on a saved cell.
 #include "PlacedObjectsFixture.h"
-#include "core/clock/GameUtils.h"
 #include "core/clock/TimeManager.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperDecoration.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/accessors/player/DataWrapperStorage.h"

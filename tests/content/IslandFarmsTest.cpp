@@ -2,9 +2,9 @@
 // harvest bubble and the crop cutter, a full storage's crop pile, the gem skip, the first plot's hint, and
 // saved crops the content does not know.
 #include "PlacedObjectsFixture.h"
-#include "core/clock/Constants.h"
-#include "core/clock/GameUtils.h"
 #include "core/clock/TimeManager.h"
+#include "core/ids/Constants.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperLoot.h"
 #include "data/accessors/island/DataWrapperPlant.h"
 #include "data/accessors/player/DataWrapperItem.h"

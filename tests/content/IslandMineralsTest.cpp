@@ -1,7 +1,7 @@
 // Harvesting on island 1: the minerals' restore, the bubble and the queued harvest, the completion with its
 // payment, rewards, storage overflow and successor, the ground loot and the find arrow.
 #include "IslandFixture.h"
-#include "core/clock/GameUtils.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperLoot.h"
 #include "data/accessors/island/DataWrapperResource.h"
 #include "data/accessors/player/DataWrapperItem.h"

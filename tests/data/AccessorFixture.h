@@ -34,7 +34,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/serial/JsonRecord.h"
 #include "engine/services/CloudRemoteConfig.h"
-#include "liveops/IAPPackController.h"
+#include "liveops/purchases/IAPPackController.h"
 #include "platform/FirebaseServiceController.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"

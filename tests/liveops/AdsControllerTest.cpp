@@ -1,6 +1,6 @@
 // The ad counters: quotas and cooldowns by the segment's rules, the UTC-day restart, the merge with the
 // segment's placements, the counter file and its fallbacks, and the new-day reset from the game clock.
-#include "liveops/AdsController.h"
+#include "liveops/ads/AdsController.h"
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
@@ -12,7 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/serial/JsonRecord.h"
 #include "engine/serial/Nrbf.h"
-#include "liveops/IAdsInterface.h"
+#include "liveops/ads/IAdsInterface.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
 #include "support/EngineFixture.h"

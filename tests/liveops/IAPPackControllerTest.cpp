@@ -1,6 +1,6 @@
 // The pack manager: the shipped packs and tiers, the first-wins look-ups and the error logs of missing
 // prices.
-#include "liveops/IAPPackController.h"
+#include "liveops/purchases/IAPPackController.h"
 #include "data/ShippedContentFixture.h"
 #include "engine/io/Resources.h"
 #include "support/EngineFixture.h"

@@ -3,7 +3,7 @@
 #include "data/AccessorFixture.h"
 
 #include "data/records/saved/EventState.h"
-#include "liveops/LeaderboardController.h"
+#include "liveops/events/LeaderboardController.h"
 
 using namespace game;
 

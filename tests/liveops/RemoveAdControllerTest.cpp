@@ -1,5 +1,5 @@
 // When the remove-ads offer takes an interstitial's place.
-#include "liveops/RemoveAdController.h"
+#include "liveops/ads/RemoveAdController.h"
 #include "core/clock/TimeManager.h"
 #include "engine/io/PlayerPrefs.h"
 #include "support/EngineFixture.h"

@@ -2,7 +2,7 @@
 // and the currency flows of GameUtils with their per-island cloud events.
 #include "gameservices/ClientFixture.h"
 
-#include "core/clock/GameUtils.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/GameData.h"
 #include "data/records/saved/MapState.h"

@@ -1,9 +1,9 @@
 // Remote bundles: the level table, downloads with their analytics, the 900-s retry and the cache clearing.
 #include "core/bundles/AddressableController.h"
 
-#include "core/clock/JsonHelper.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
+#include "core/json/JsonHelper.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"

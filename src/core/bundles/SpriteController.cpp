@@ -2,7 +2,7 @@
 #include "core/bundles/SpriteController.h"
 
 #include "core/bundles/DuplicateAssetMapping.h"
-#include "core/clock/JsonHelper.h"
+#include "core/json/JsonHelper.h"
 #include "engine/base/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/services/RemoteContent.h"

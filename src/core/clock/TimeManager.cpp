@@ -2,8 +2,8 @@
 #include "core/clock/TimeManager.h"
 
 #include "BuildSettings.h"
-#include "core/clock/GameUtils.h"
 #include "core/scenes/SceneController.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "engine/base/Log.h"
 #include "engine/base/TimeUtil.h"

@@ -1,7 +1,7 @@
 // The manager container: registration, group-by-group start-up, and its two routine holders.
 #include "core/container/ManagerContainer.h"
 
-#include "core/clock/Constants.h"
+#include "core/ids/Constants.h"
 #include "core/scenes/SceneController.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"

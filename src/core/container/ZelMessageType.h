@@ -1,7 +1,7 @@
 // The message types of the game's bus; the values are part of the shared vocabulary.
 #pragma once
 
-#include "core/clock/EnumNames.h"
+#include "core/ids/EnumNames.h"
 
 #include <cstdint>
 

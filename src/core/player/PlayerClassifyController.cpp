@@ -5,7 +5,7 @@
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "engine/base/Log.h"
 #include "engine/serial/JsonRecord.h"
-#include "liveops/AdsController.h"
+#include "liveops/ads/AdsController.h"
 #include "platform/FirebaseServiceController.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 // Back to island 1 from its saved file.
 #include "core/scenes/ResetScene.h"
 
-#include "core/clock/Constants.h"
 #include "core/container/ManagerContainer.h"
+#include "core/ids/Constants.h"
 #include "core/scenes/SceneController.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/save/DataController.h"

@@ -2,7 +2,7 @@
 // loading a scene as the only one.
 #include "core/scenes/SceneController.h"
 
-#include "core/clock/Constants.h"
+#include "core/ids/Constants.h"
 #include "core/scenes/LoadSceneController.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Application.h"

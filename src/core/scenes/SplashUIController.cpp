@@ -2,7 +2,7 @@
 #include "core/scenes/SplashUIController.h"
 
 #include "core/bundles/AddressableController.h"
-#include "core/clock/Constants.h"
+#include "core/ids/Constants.h"
 #include "core/scenes/SceneController.h"
 #include "engine/base/Log.h"
 

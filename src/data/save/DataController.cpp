@@ -2,10 +2,10 @@
 #include "data/save/DataController.h"
 
 #include "core/clock/TimeManager.h"
-#include "core/clock/Utils.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
+#include "core/utils/Utils.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/accessors/progress/DataWrapperQuest.h"
@@ -27,7 +27,7 @@
 #include "engine/scene/WallClock.h"
 #include "engine/serial/JsonRecord.h"
 #include "engine/serial/TextBuffer.h"
-#include "liveops/LeaderboardController.h"
+#include "liveops/events/LeaderboardController.h"
 
 #include <algorithm>
 #include <cmath>

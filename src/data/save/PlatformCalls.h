@@ -1,7 +1,7 @@
 // The saved-data code's calls into the platform bridges, the analytics helpers and the game-services bug log.
 #pragma once
 
-#include "core/clock/GameUtils.h"
+#include "core/text/GameUtils.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
 

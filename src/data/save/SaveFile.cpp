@@ -1,7 +1,7 @@
 // The three layers of a save file.
 #include "data/save/SaveFile.h"
 
-#include "core/clock/Utils.h"
+#include "core/utils/Utils.h"
 #include "engine/base/Crypto.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/serial/Nrbf.h"

@@ -1,7 +1,7 @@
 // Loading the design tables and applying the islands' remote override blocks.
 #include "data/tables/ConfigController.h"
 
-#include "core/clock/JsonHelper.h"
+#include "core/json/JsonHelper.h"
 #include "data/records/sheets/MapData.h"
 #include "data/tables/ConfigWrapperAnimal.h"
 #include "data/tables/ConfigWrapperBridge.h"

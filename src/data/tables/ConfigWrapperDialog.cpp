@@ -1,7 +1,7 @@
 // The dialog table.
 #include "data/tables/ConfigWrapperDialog.h"
 
-#include "core/clock/JsonHelper.h"
+#include "core/json/JsonHelper.h"
 #include "engine/base/Log.h"
 #include "platform/FirebaseServiceController.h"
 

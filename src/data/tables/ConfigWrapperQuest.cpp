@@ -1,7 +1,7 @@
 // The quest table: the islands' sheets with their remote replacements, and the side-quest lines.
 #include "data/tables/ConfigWrapperQuest.h"
 
-#include "core/clock/JsonHelper.h"
+#include "core/json/JsonHelper.h"
 #include "engine/base/Log.h"
 #include "engine/serial/JsonRecord.h"
 #include "platform/FirebaseServiceController.h"

@@ -3,9 +3,9 @@
 // shows while it can be upgraded.
 #pragma once
 
+#include "core/container/BusSubscription.h"
 #include "engine/scene/WeakRef.h"
 #include "objects/buildings/BuildingObject.h"
-#include "ui/framework/BusSubscription.h"
 
 #include <string>
 

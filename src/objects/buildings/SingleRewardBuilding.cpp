@@ -2,11 +2,11 @@
 #include "objects/buildings/SingleRewardBuilding.h"
 
 #include "core/audio/AudioManager.h"
-#include "core/clock/GameUtils.h"
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperBuilding.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/accessors/progress/DataWrapperQuest.h"
@@ -18,7 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world2d/Camera.h"
-#include "ui/rewards/ItemProp.h"
+#include "ui/framework/ItemProp.h"
 #include "world/camera/CameraController.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 // The shared timed-collect rule: time left, skip price, countdown texts and the paid skip.
 #include "objects/buildings/TimedCollect.h"
 
-#include "core/clock/GameUtils.h"
 #include "core/clock/TimeManager.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/scene/GameObject.h"

@@ -1,8 +1,8 @@
 // The seed picker's detail bubble.
 #include "objects/farms/PlantDetail.h"
 
-#include "core/clock/GameUtils.h"
-#include "core/clock/Utils.h"
+#include "core/text/GameUtils.h"
+#include "core/utils/Utils.h"
 #include "data/records/sheets/PlantData.h"
 #include "data/tables/ConfigWrapperPlant.h"
 #include "engine/scene/GameObject.h"

@@ -1,7 +1,7 @@
 // A seed of the seed picker.
 #include "objects/farms/PlantElement.h"
 
-#include "core/clock/GameUtils.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/records/sheets/PlantData.h"

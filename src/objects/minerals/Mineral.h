@@ -5,11 +5,11 @@
 #pragma once
 
 #include "core/container/IMessageHandle.h"
+#include "data/records/CharacterName.h"
 #include "data/records/saved/CountObject.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/WeakRef.h"
 #include "objects/HarvestableObject.h"
-#include "world/CharacterName.h"
 
 #include <string>
 #include <vector>

@@ -2,10 +2,10 @@
 #include "objects/minerals/MineralChest.h"
 
 #include "core/audio/AudioManager.h"
-#include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperResource.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/player/DataWrapperItem.h"

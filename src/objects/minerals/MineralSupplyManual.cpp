@@ -2,8 +2,8 @@
 #include "objects/minerals/MineralSupplyManual.h"
 
 #include "core/bundles/SpriteController.h"
-#include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/records/saved/ResourceState.h"
 #include "data/records/sheets/MaterialData.h"

@@ -1,9 +1,9 @@
 // Hides its object when a tutorial opens; listens only while the object is active.
 #pragma once
 
+#include "core/container/BusSubscription.h"
 #include "core/container/IMessageHandle.h"
 #include "engine/scene/Component.h"
-#include "ui/framework/BusSubscription.h"
 
 namespace game {
 

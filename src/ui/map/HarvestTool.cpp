@@ -2,7 +2,7 @@
 #include "ui/map/HarvestTool.h"
 
 #include "core/clock/TimeManager.h"
-#include "core/clock/Utils.h"
+#include "core/utils/Utils.h"
 #include "data/tables/ConfigWrapperItem.h"
 #include "ui/panels/ResourceMissingElement.h"
 

@@ -2,8 +2,8 @@
 #include "ui/panels/ChestElement.h"
 
 #include "core/bundles/SpriteController.h"
-#include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
+#include "core/text/GameUtils.h"
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
 #include "ui/panels/BubbleChest.h"

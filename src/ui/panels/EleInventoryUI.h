@@ -2,13 +2,13 @@
 // below the item's unlock level.
 #pragma once
 
+#include "core/container/BusSubscription.h"
 #include "core/container/IMessageHandle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
 #include "engine/world2d/Material.h"
-#include "ui/framework/BusSubscription.h"
 
 #include <string>
 

@@ -2,6 +2,7 @@
 // capacity as a bar and a counter.
 #pragma once
 
+#include "core/container/BusSubscription.h"
 #include "core/container/IMessageHandle.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/GameObject.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/canvas/Text.h"
 #include "engine/ui/widgets/Slider.h"
 #include "ui/framework/BasePopup.h"
-#include "ui/framework/BusSubscription.h"
 
 #include <vector>
 

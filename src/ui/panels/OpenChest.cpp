@@ -2,9 +2,9 @@
 #include "ui/panels/OpenChest.h"
 
 #include "core/audio/AudioManager.h"
-#include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
 #include "core/pool/UISkeletonAnimationController.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/save/DataController.h"
 #include "engine/animation/SkeletonGraphic.h"
@@ -17,7 +17,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/canvas/Text.h"
 #include "progression/PopupGiftElement.h"
-#include "ui/rewards/ItemProp.h"
+#include "ui/framework/ItemProp.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 // a close request cannot interrupt, and closing themselves when the player levels up.
 #pragma once
 
+#include "core/container/BusSubscription.h"
 #include "core/container/IMessageHandle.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
 #include "ui/framework/BasePopup.h"
-#include "ui/framework/BusSubscription.h"
 
 #include <string>
 

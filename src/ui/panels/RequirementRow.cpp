@@ -2,9 +2,9 @@
 #include "ui/panels/RequirementRow.h"
 
 #include "core/audio/AudioManager.h"
-#include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/save/PlayerPrefController.h"
 #include "data/tables/ConfigWrapperItem.h"

@@ -2,9 +2,9 @@
 #include "ui/panels/ResourceMissingMultiple.h"
 
 #include "core/audio/AudioManager.h"
-#include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/accessors/progress/DataWrapperTutorialDialog.h"
 #include "data/save/DataController.h"

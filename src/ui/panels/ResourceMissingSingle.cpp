@@ -1,10 +1,10 @@
 // Buying one missing item: the price shown is the price charged.
 #include "ui/panels/ResourceMissingSingle.h"
 
-#include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/tables/ConfigWrapperItem.h"
 #include "engine/tween/Tweens.h"

@@ -3,9 +3,9 @@
 
 #include "core/audio/AudioManager.h"
 #include "core/bundles/SpriteController.h"
-#include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperBridge.h"
 #include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/records/saved/AchievementState.h"

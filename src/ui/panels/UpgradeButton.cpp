@@ -1,8 +1,8 @@
 // The "Upgrade" button of the production panels.
 #include "ui/panels/UpgradeButton.h"
 
-#include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperBuilding.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/progress/DataWrapperTutorialDialog.h"

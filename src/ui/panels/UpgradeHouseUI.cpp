@@ -3,10 +3,10 @@
 
 #include "core/audio/AudioManager.h"
 #include "core/bundles/SpriteController.h"
-#include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperBuilding.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/accessors/progress/DataWrapperQuest.h"

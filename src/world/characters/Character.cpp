@@ -3,11 +3,11 @@
 #include "world/characters/Character.h"
 
 #include "core/audio/AudioManager.h"
-#include "core/clock/GameUtils.h"
-#include "core/clock/Utils.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
 #include "core/pool/AnimatorSkeletonController.h"
+#include "core/text/GameUtils.h"
+#include "core/utils/Utils.h"
 #include "data/accessors/player/DataWrapperCharacter.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/accessors/progress/DataWrapperTutorialDialog.h"

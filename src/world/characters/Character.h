@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/container/IMessageHandle.h"
+#include "data/records/CharacterName.h"
 #include "data/records/saved/CountObject.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/math/Vector2Int.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/WeakRef.h"
-#include "world/CharacterName.h"
 #include "world/characters/PlayerAnimation.h"
 
 #include <cstdint>

@@ -2,10 +2,10 @@
 #include "world/characters/CharacterController.h"
 
 #include "core/audio/AudioManager.h"
-#include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/input/TouchInputHelper.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperCharacter.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/MapState.h"

@@ -5,11 +5,11 @@
 
 #include "core/container/SceneService.h"
 #include "core/pool/ObjectPool.h"
+#include "data/records/CharacterName.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/WeakRef.h"
-#include "world/CharacterName.h"
 
 #include <cstdint>
 #include <string>

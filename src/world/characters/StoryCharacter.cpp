@@ -1,11 +1,11 @@
 // The story characters: their unlock on the first island, their appearance, wandering and walks.
 #include "world/characters/StoryCharacter.h"
 
-#include "core/clock/Utils.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
 #include "core/input/TouchInputHelper.h"
+#include "core/utils/Utils.h"
 #include "data/accessors/player/DataWrapperCharacter.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/progress/DataWrapperQuest.h"

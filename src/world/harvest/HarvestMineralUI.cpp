@@ -1,10 +1,10 @@
 // The harvest bubble: showing, dimming, the confirm and the close timer.
 #include "world/harvest/HarvestMineralUI.h"
 
-#include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
 #include "core/input/TouchInputHelper.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/input/Input.h"

@@ -1,12 +1,12 @@
 // A bridge: its looks, its tap, and the way it opens into its zone.
 #include "world/zones/Bridge.h"
 
-#include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
 #include "core/input/TouchInputHelper.h"
 #include "core/pool/AnimatorSkeletonController.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperBridge.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/progress/DataWrapperQuest.h"

@@ -1,6 +1,6 @@
 // The headless runner: frames, the game clock and the new day it reports, and the script commands.
 #include "app/shell/Simulation.h"
-#include "core/clock/GameUtils.h"
+#include "core/text/GameUtils.h"
 #include "data/ShippedContentFixture.h"
 #include "data/records/saved/GameData.h"
 #include "data/records/saved/MapState.h"

@@ -11,8 +11,8 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serial/JsonRecord.h"
-#include "liveops/AdsController.h"
-#include "liveops/IAPPackController.h"
+#include "liveops/ads/AdsController.h"
+#include "liveops/purchases/IAPPackController.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
 

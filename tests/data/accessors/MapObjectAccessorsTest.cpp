@@ -2,7 +2,7 @@
 // window, each change saved and read back from the files.
 #include "AccessorFixture.h"
 
-#include "core/clock/Utils.h"
+#include "core/utils/Utils.h"
 #include "data/accessors/island/DataWrapperLoot.h"
 #include "data/accessors/island/DataWrapperPlant.h"
 #include "data/accessors/island/DataWrapperResource.h"

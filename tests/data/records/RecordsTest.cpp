@@ -1,6 +1,6 @@
 // The saved records: exact JSON of new records, lenient reading, the saved count's forms and the cell
 // indexes.
-#include "core/clock/Utils.h"
+#include "core/utils/Utils.h"
 #include "data/records/saved/CountObject.h"
 #include "data/records/saved/GameData.h"
 #include "data/records/saved/MapState.h"

@@ -1,6 +1,6 @@
 // The save file's layers: the exact bytes of the stream, the scramble per 16-bit character, reading back.
 #include "data/save/SaveFile.h"
-#include "core/clock/Utils.h"
+#include "core/utils/Utils.h"
 #include "engine/base/TextEncoding.h"
 
 #include <gtest/gtest.h>

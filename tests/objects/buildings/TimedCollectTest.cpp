@@ -1,7 +1,7 @@
 // The timed-collect rule shared by the timed rewards: time left, skip price, countdown texts and the paid
 // skip with its shortfall path.
 #include "objects/buildings/TimedCollect.h"
-#include "core/clock/GameUtils.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/services/CloudAnalytics.h"

@@ -1,8 +1,8 @@
 // The popup framework: one lazily made instance per class under the holder, the shared scale tweens, no
 // popup stack, preloads, the fading popup layer, the toast and the tutorial hider.
 #include "InterfaceFixture.h"
-#include "core/clock/GameUtils.h"
 #include "core/container/ManagerContainer.h"
+#include "core/text/GameUtils.h"
 #include "engine/io/Localization.h"
 #include "engine/tween/Ease.h"
 #include "ui/framework/BasePopup.h"

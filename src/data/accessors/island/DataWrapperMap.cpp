@@ -2,7 +2,7 @@
 #include "data/accessors/island/DataWrapperMap.h"
 
 #include "core/clock/TimeManager.h"
-#include "core/clock/Utils.h"
+#include "core/utils/Utils.h"
 #include "data/records/saved/GameData.h"
 #include "data/records/sheets/MapEventData.h"
 #include "data/tables/ConfigWrapperMap.h"

@@ -4,7 +4,7 @@
 #include "core/container/ManagerContainer.h"
 #include "data/records/saved/GameData.h"
 #include "engine/base/Log.h"
-#include "liveops/IAPPackController.h"
+#include "liveops/purchases/IAPPackController.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/accessors/BaseDataWrapper.h"
-#include "world/CharacterName.h"
+#include "data/records/CharacterName.h"
 
 #include <string>
 

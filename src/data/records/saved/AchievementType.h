@@ -1,7 +1,7 @@
 // The kinds of achievement counter; the number is what AchievementState.type saves.
 #pragma once
 
-#include "core/clock/EnumNames.h"
+#include "core/ids/EnumNames.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // The amount of a CountObject as text: writing, and the lenient reading that older saves need.
 #include "data/records/saved/CountObject.h"
 
-#include "core/clock/Utils.h"
+#include "core/utils/Utils.h"
 #include "engine/base/DotNetFormat.h"
 #include "engine/base/Log.h"
 #include "engine/base/TextEncoding.h"

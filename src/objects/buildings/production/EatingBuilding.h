@@ -2,10 +2,10 @@
 // is built, and the eating scene that seats the characters who can eat.
 #pragma once
 
+#include "core/container/BusSubscription.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/world2d/Sprite.h"
 #include "objects/buildings/BuildingObject.h"
-#include "ui/framework/BusSubscription.h"
 
 #include <string>
 #include <unordered_map>

@@ -3,8 +3,8 @@
 // entry has time left, and a panel that opens once the building is built.
 #pragma once
 
+#include "core/container/BusSubscription.h"
 #include "objects/buildings/production/ProductionBuilding.h"
-#include "ui/framework/BusSubscription.h"
 
 namespace game {
 

@@ -2,12 +2,12 @@
 #include "objects/buildings/timed/TimedRewardBuilding.h"
 
 #include "core/audio/AudioManager.h"
-#include "core/clock/GameUtils.h"
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
 #include "core/pool/AnimatorSkeletonController.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperBuilding.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/accessors/progress/DataWrapperQuest.h"
@@ -20,7 +20,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/world2d/Camera.h"
 #include "objects/buildings/TimedCollect.h"
-#include "ui/rewards/ItemProp.h"
+#include "ui/framework/ItemProp.h"
 #include "world/camera/CameraController.h"
 
 namespace game {

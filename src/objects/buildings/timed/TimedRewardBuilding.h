@@ -3,7 +3,7 @@
 // kinds decide when a tap collects, what the countdown shows at its ends and how a collect is counted.
 #pragma once
 
-#include "core/clock/Constants.h"
+#include "core/ids/Constants.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/WeakRef.h"

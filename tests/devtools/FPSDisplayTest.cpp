@@ -1,5 +1,5 @@
 // The frame-rate read-out: its colour bands, its text and its half-second averaging.
-#include "core/devtools/FPSDisplay.h"
+#include "devtools/FPSDisplay.h"
 #include "engine/scene/Time.h"
 #include "support/EngineFixture.h"
 

@@ -1,5 +1,5 @@
 // Flying reward icons: the target of each item, the stagger, the curve, the pulse and the pool.
-#include "ui/rewards/ItemProp.h"
+#include "ui/framework/ItemProp.h"
 
 #include "core/bundles/SpriteController.h"
 #include "core/container/ManagerContainer.h"

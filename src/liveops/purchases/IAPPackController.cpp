@@ -1,7 +1,7 @@
 // The pack manager.
-#include "liveops/IAPPackController.h"
+#include "liveops/purchases/IAPPackController.h"
 
-#include "core/clock/JsonHelper.h"
+#include "core/json/JsonHelper.h"
 #include "engine/base/Log.h"
 #include "engine/serial/JsonRecord.h"
 #include "platform/FirebaseServiceController.h"

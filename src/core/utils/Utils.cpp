@@ -1,5 +1,5 @@
 // Shared helpers: time conversion and formatting, the save-text scramble, nonce helpers.
-#include "core/clock/Utils.h"
+#include "core/utils/Utils.h"
 
 #include "engine/base/Crypto.h"
 #include "engine/base/DotNetFormat.h"

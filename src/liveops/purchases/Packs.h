@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/serial/RecordFields.h"
-#include "liveops/Pack.h"
+#include "liveops/purchases/Pack.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // The play-testers' cheat panel.
-#include "core/devtools/CheatButton.h"
+#include "devtools/CheatButton.h"
 
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
@@ -22,7 +22,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/world2d/Camera.h"
-#include "liveops/AdsController.h"
+#include "liveops/ads/AdsController.h"
 #include "platform/FirebaseServiceController.h"
 
 #include <algorithm>

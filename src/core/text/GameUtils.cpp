@@ -1,7 +1,7 @@
 // Translated texts, currency analytics and quest descriptions.
-#include "core/clock/GameUtils.h"
+#include "core/text/GameUtils.h"
 
-#include "core/clock/Constants.h"
+#include "core/ids/Constants.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/MapState.h"
 #include "data/save/PlayerPrefController.h"

@@ -1,13 +1,13 @@
 // The play-testers' cheat panel: who gets it, and what each cheat does to the saved state over a booted game.
-#include "core/devtools/CheatButton.h"
+#include "devtools/CheatButton.h"
 #include "data/AccessorFixture.h"
 #include "data/records/saved/QuestState.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/io/DataFolder.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/world2d/Camera.h"
-#include "liveops/AdsController.h"
-#include "liveops/IAdsInterface.h"
+#include "liveops/ads/AdsController.h"
+#include "liveops/ads/IAdsInterface.h"
 
 #include <functional>
 #include <limits>

@@ -1,5 +1,5 @@
 // The frame-rate read-out.
-#include "core/devtools/FPSDisplay.h"
+#include "devtools/FPSDisplay.h"
 
 #include "engine/base/DotNetFormat.h"
 #include "engine/scene/Time.h"

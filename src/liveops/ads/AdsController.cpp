@@ -1,5 +1,5 @@
 // The ad counters.
-#include "liveops/AdsController.h"
+#include "liveops/ads/AdsController.h"
 
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
@@ -11,7 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/serial/JsonRecord.h"
 #include "engine/serial/Nrbf.h"
-#include "liveops/IAdsInterface.h"
+#include "liveops/ads/IAdsInterface.h"
 
 namespace game {
 

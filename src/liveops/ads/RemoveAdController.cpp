@@ -1,5 +1,5 @@
 // The interstitial conditions.
-#include "liveops/RemoveAdController.h"
+#include "liveops/ads/RemoveAdController.h"
 
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
@@ -8,7 +8,7 @@
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
-#include "liveops/AdsController.h"
+#include "liveops/ads/AdsController.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "BuildSettings.h"
-#include "core/clock/EnumNames.h"
+#include "core/ids/EnumNames.h"
 #include "engine/base/Random.h"
 
 #include <chrono>

@@ -1,5 +1,5 @@
 // Subscribing a handler to its message types once, and dropping it again.
-#include "ui/framework/BusSubscription.h"
+#include "core/container/BusSubscription.h"
 
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"

@@ -1,6 +1,6 @@
 // Flying reward icons: how many, when each leaves and lands, where each flies, the curve, the pulse, the
 // pool, and nothing while the popup layer is off.
-#include "ui/rewards/ItemProp.h"
+#include "ui/framework/ItemProp.h"
 #include "InterfaceFixture.h"
 #include "core/pool/ObjectPool.h"
 #include "engine/scene/Engine.h"

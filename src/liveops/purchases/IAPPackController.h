@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/container/GameManager.h"
-#include "liveops/PackTier.h"
-#include "liveops/Packs.h"
+#include "liveops/purchases/PackTier.h"
+#include "liveops/purchases/Packs.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,9 +1,9 @@
 // The remove-ads offer.
-#include "liveops/RemoveAdPanel.h"
+#include "liveops/panels/RemoveAdPanel.h"
 
 #include "core/clock/TimeManager.h"
 #include "engine/io/PlayerPrefs.h"
-#include "liveops/RemoveAdController.h"
+#include "liveops/ads/RemoveAdController.h"
 
 namespace game {
 

@@ -1,5 +1,5 @@
 // The indented form of the design sheets' JSON.
-#include "core/clock/JsonHelper.h"
+#include "core/json/JsonHelper.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,5 @@
 // The ranking-event manager's start.
-#include "liveops/LeaderboardController.h"
+#include "liveops/events/LeaderboardController.h"
 
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"

@@ -1,7 +1,7 @@
 // Shared helpers: time formats, the save-text scramble, date reading, nonces.
-#include "core/clock/Utils.h"
-#include "core/clock/JsonHelper.h"
+#include "core/utils/Utils.h"
 #include "core/container/ZelMessageType.h"
+#include "core/json/JsonHelper.h"
 #include "data/records/saved/AchievementType.h"
 #include "engine/base/Log.h"
 #include "engine/base/TextEncoding.h"
