@@ -533,6 +533,17 @@ bool Navigator::ItemFromEachSource(const std::vector<std::string>& sources) cons
 
 } // namespace
 
+Farm* SourceNavigator::GetEmptyFarm(const MapManager& map) {
+    const std::vector<Farm*> plots = map.GetAllFarmOnMap();
+    if (plots.empty()) {
+        engine::Log::Error("No Farm");
+        return nullptr;
+    }
+    for (Farm* plot : plots)
+        if (!plot->HasPlant()) return plot;
+    return plots.front();
+}
+
 // The kinds, by the id's first two characters, with what each answers:
 // - "ma" island: the island list points at island n of "ma_n" unless the player is on it. Pointed.
 // - "a_" animal: the first such animal; else the build menu's animal tab, or the way home. Arrow.
@@ -551,17 +562,6 @@ bool Navigator::ItemFromEachSource(const std::vector<std::string>& sources) cons
 // - "m_", "ss", "s_" items: the sources of the item's row (minerals, plots, animals, buildings, order
 //   sources), as for a resource. Arrow.
 // "The way home" is the island list pointing at island 1: everything is built there.
-Farm* SourceNavigator::GetEmptyFarm(const MapManager& map) {
-    const std::vector<Farm*> plots = map.GetAllFarmOnMap();
-    if (plots.empty()) {
-        engine::Log::Error("No Farm");
-        return nullptr;
-    }
-    for (Farm* plot : plots)
-        if (!plot->HasPlant()) return plot;
-    return plots.front();
-}
-
 bool SourceNavigator::FindSource(const MapManager& map, const std::string& id) {
     if (id.size() < 2) return false;
     const Navigator navigator(map);
