@@ -24,13 +24,17 @@
 #include "engine/world2d/SpriteLibrary.h"
 #include "engine/world2d/SpriteRenderer.h"
 #include "engine/world2d/TileLayer.h"
-#include "objects/clouds/Cloud.h"
+#include "objects/SavedObjectRestorer.h"
+#include "objects/minerals/AdMineralList.h"
 #include "objects/minerals/MineralAds.h"
 #include "objects/moveable/ArrowMoveObject.h"
 #include "progression/DialogController.h"
 #include "progression/TutorialController.h"
+#include "ui/map/SourceNavigator.h"
+#include "ui/panels/UpgradeBridgeUI.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
+#include "world/clouds/Cloud.h"
 #include "world/clouds/CloudManager.h"
 #include "world/grid/GridBuildSystem.h"
 #include "world/harvest/ArrowFind.h"
@@ -174,6 +178,9 @@ void BuildBridges(const MapLayout& layout, engine::GameObject* grid) {
         root->transform().SetPosition(cells->CellToWorld(entry.cell));
         auto* bridge = root->AddComponent<Bridge>();
         bridge->id = entry.id;
+        bridge->openPanel = [](const std::string& bridgeId) {
+            if (UpgradeBridgeUI* panel = UpgradeBridgeUI::Instance()) panel->Init(bridgeId, true);
+        };
         // Where a finger finds it: over its picture.
         auto* shape = root->AddComponent<engine::BoxCollider2D>();
         shape->SetSize({2, 2});
@@ -251,6 +258,10 @@ void BuildMapManager(const MapLayout& layout, engine::GameObject* grid) {
     manager->farmParent = engine::GameObject::Create("Farms", grid);
     manager->lootParent = engine::GameObject::Create("Loots", grid);
     manager->decorationParent = engine::GameObject::Create("Decorations", grid);
+    // The kinds' parts of the map manager: they stand above the world.
+    manager->savedObjects = std::make_unique<SavedObjectRestorer>();
+    manager->adMinerals = std::make_unique<AdMineralList>();
+    manager->sourceNavigator = std::make_unique<SourceNavigator>();
 }
 
 // The arrow that rises over an object being picked up.

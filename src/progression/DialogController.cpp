@@ -22,6 +22,7 @@ MessageManager* Bus() {
 } // namespace
 
 void DialogController::OnRegistration() {
+    DialogRequests::Register(this, Lifetime());
     if (MessageManager* bus = Bus()) {
         bus->AddSubscriber(ZelMessageType::OnCompleteTutorial, this);
         subscribed_ = true;
@@ -32,6 +33,7 @@ void DialogController::OnDestroy() {
     if (subscribed_)
         if (MessageManager* bus = Bus()) bus->RemoveSubscriber(ZelMessageType::OnCompleteTutorial, this);
     subscribed_ = false;
+    DialogRequests::Unregister(this);
     SceneService<DialogController>::OnDestroy();
 }
 
@@ -45,6 +47,18 @@ void DialogController::ForceShow(const std::string& dialogId, std::function<void
     dialogForceShow = dialogId;
     onComplete_ = std::move(onComplete);
     Show(dialogId);
+}
+
+void DialogController::ShowDialog(const std::string& dialogId, std::function<void()> onComplete) {
+    Show(dialogId, std::move(onComplete));
+}
+
+void DialogController::ShowClaimedDialog(const std::string& dialogId, std::function<void()> onComplete) {
+    engine::WeakRef<DialogController> self(this);
+    ForceShow(dialogId, [self, onComplete = std::move(onComplete)] {
+        if (DialogController* dialogs = self.Get()) dialogs->dialogForceShow.clear();
+        if (onComplete) onComplete();
+    });
 }
 
 void DialogController::Show(const std::string& dialogId) {

@@ -2,12 +2,13 @@
 // behind the opening curtain and the running tutorial, completes at once when there is nothing to show,
 // and calls its requester back when it completes. One requester can claim the dialogs: while the claim
 // holds, requests for other dialogs are dropped. Scene service of the map scene: one live instance,
-// reached through Instance().
+// reached through Instance(); it also fills the world's dialog slot while it lives.
 #pragma once
 
 #include "core/container/IMessageHandle.h"
 #include "core/container/SceneService.h"
 #include "engine/scene/WeakRef.h"
+#include "world/progress/IDialogRequests.h"
 
 #include <functional>
 #include <string>
@@ -18,7 +19,9 @@ class GameObject;
 
 namespace game {
 
-class DialogController : public SceneService<DialogController>, public IMessageHandle {
+class DialogController : public SceneService<DialogController>,
+                         public IMessageHandle,
+                         public IDialogRequests {
 public:
     // How often a request behind the opening curtain is tried again, and how long after a dialog
     // completes its popup hides (real seconds).
@@ -43,6 +46,11 @@ public:
     void ForceShow(const std::string& dialogId, std::function<void()> onComplete);
     // Completes the current dialog at once.
     void OnClickSkip();
+
+    // The world's questions.
+    bool IsDialogShowing() const override { return !currentDialogId_.empty(); }
+    void ShowDialog(const std::string& dialogId, std::function<void()> onComplete) override;
+    void ShowClaimedDialog(const std::string& dialogId, std::function<void()> onComplete) override;
 
     void Handle(const Message& message) override;
     void OnDestroy() override;

@@ -7,6 +7,15 @@
 
 namespace game {
 
+void TutorialController::OnRegistration() {
+    TutorialRequests::Register(this, Lifetime());
+}
+
+void TutorialController::OnDestroy() {
+    TutorialRequests::Unregister(this);
+    SceneService<TutorialController>::OnDestroy();
+}
+
 void TutorialController::Show(const std::string& id) {
     if (id.empty() || DataWrapperTutorialDialog::HasTutorialPlayed(id) ||
         PlayerPrefController::SkipTutorial())

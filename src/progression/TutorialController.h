@@ -1,15 +1,17 @@
 // The island's tutorials as the rest of the game sees them: requests queued by id, the id of the one
-// running, and abandoning it. Scene service of the map scene: one live instance, reached through Instance().
+// running, and abandoning it. Scene service of the map scene: one live instance, reached through Instance();
+// it also fills the world's tutorial slot while it lives.
 #pragma once
 
 #include "core/container/SceneService.h"
+#include "world/progress/ITutorialRequests.h"
 
 #include <deque>
 #include <string>
 
 namespace game {
 
-class TutorialController : public SceneService<TutorialController> {
+class TutorialController : public SceneService<TutorialController>, public ITutorialRequests {
 public:
     struct TutorialInfo {
         std::string id;
@@ -26,7 +28,15 @@ public:
     // Abandons the running tutorial without recording it as played; the map takes touches again.
     void SkipTutorial();
 
+    // The world's questions.
+    bool IsTutorialRunning() const override { return !activeTutorial_.empty(); }
+    void ShowTutorial(const std::string& tutorialId) override { Show(tutorialId); }
+
+    void OnDestroy() override;
+
 protected:
+    void OnRegistration() override;
+
     std::string activeTutorial_;
 };
 

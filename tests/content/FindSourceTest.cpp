@@ -394,6 +394,16 @@ protected:
     }
 };
 
+TEST_F(FindSourceTest, WithoutTheNavigatorOnlyBridgesAreFound) {
+    Ready();
+    MapManager::Instance()->sourceNavigator.reset();
+    EXPECT_FALSE(Find("in"));
+    EXPECT_FALSE(Find("b_02"));
+    EXPECT_FALSE(ArrowShown());
+    EXPECT_TRUE(Find("br_1_2"));
+    EXPECT_TRUE(ArrowShown());
+}
+
 TEST_F(FindSourceObstacleTest, AnObstacleVariantPointsAtAStandingCopyAndAtNoneWhenAllAreCleared) {
     Start();
     AddBuildingRows(R"({"id":"b_91","level":1,"unlockLevel":1},{"id":"b_91","level":2,"unlockLevel":1},

@@ -6,7 +6,7 @@
 #include "data/save/PlayerPrefController.h"
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
-#include "objects/clouds/Cloud.h"
+#include "world/clouds/Cloud.h"
 #include "world/clouds/CloudDisappear.h"
 #include "world/clouds/CloudManager.h"
 #include "world/grid/GridBuildSystem.h"

@@ -5,6 +5,8 @@
 #include "data/save/PlayerPrefController.h"
 #include "progression/DialogController.h"
 #include "progression/TutorialController.h"
+#include "world/progress/IDialogRequests.h"
+#include "world/progress/ITutorialRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,29 @@ TEST_F(IslandDialogControllerTest, ADialogWithNothingToShowCompletesOnceTheCurta
     dialogs.Show("dl_q1_01", [&] { ++done; });
     EXPECT_EQ(done, 2);
     EXPECT_EQ(heard.count, 2);
+}
+
+TEST_F(IslandDialogControllerTest, TheControllersAnswerTheWorldWhileTheyLive) {
+    RunToIsland();
+    DialogController& dialogs = *DialogController::Instance();
+    ASSERT_EQ(DialogRequests::Instance(), static_cast<IDialogRequests*>(&dialogs));
+    ASSERT_EQ(TutorialRequests::Instance(), static_cast<ITutorialRequests*>(TutorialController::Instance()));
+    EXPECT_FALSE(TutorialRequests::Instance()->IsTutorialRunning());
+
+    // A claimed dialog from the world: the claim is released before the requester hears of the completion.
+    std::string claimAtCompletion = "unset";
+    DialogRequests::Instance()->ShowClaimedDialog("d_active",
+                                                  [&] { claimAtCompletion = dialogs.dialogForceShow; });
+    EXPECT_EQ(dialogs.dialogForceShow, "d_active");
+    engine.RunSeconds(3);
+    EXPECT_EQ(claimAtCompletion, "");
+    EXPECT_FALSE(DialogRequests::Instance()->IsDialogShowing());
+
+    engine::Object::Destroy(dialogs.gameObject());
+    Frames(1);
+    EXPECT_EQ(DialogRequests::Instance(), nullptr);
+    EXPECT_EQ(TutorialRequests::Instance(), nullptr)
+        << "both controllers sit on the island's progression object";
 }
 
 TEST_F(IslandDialogControllerTest, AForcedDialogDropsTheOthersUntilItsClaimIsCleared) {

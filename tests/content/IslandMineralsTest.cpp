@@ -305,7 +305,7 @@ TEST_F(IslandMineralsTest, TheArrowHidesFiveSecondsAfterItsLastShow) {
     EXPECT_FALSE(arrow->IsShown());
     arrow->Show(kWithSuccessor);
     engine.RunSeconds(3);
-    arrow->Show(StandingAt(kWithSuccessor));
+    arrow->Show(StandingAt(kWithSuccessor)->gameObject(), 1.0f);
     engine.RunSeconds(4.9);
     EXPECT_TRUE(arrow->IsShown());
     engine.RunSeconds(0.2);

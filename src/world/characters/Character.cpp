@@ -18,9 +18,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/world2d/Camera.h"
 #include "engine/world2d/Grid.h"
-#include "objects/buildings/BuildingObject.h"
-#include "progression/DialogController.h"
-#include "progression/TutorialController.h"
 #include "ui/framework/Notify.h"
 #include "world/camera/CameraController.h"
 #include "world/grid/GridBound.h"
@@ -28,6 +25,8 @@
 #include "world/grid/GridObject.h"
 #include "world/map/MapManager.h"
 #include "world/pathfinding/IsometricPathFinding.h"
+#include "world/progress/IDialogRequests.h"
+#include "world/progress/ITutorialRequests.h"
 
 #include <algorithm>
 
@@ -105,10 +104,10 @@ void Character::ReportShortage(const std::string& id) const {
         return;
     }
     Notify::Post(GameUtils::GetTranslateText("Not enough energy"));
-    if (DialogController* dialogs = DialogController::Instance()) {
-        dialogs->Show(kEnergyDialog, [] {
-            if (TutorialController* tutorials = TutorialController::Instance())
-                tutorials->Show(kEnergyTutorial);
+    if (IDialogRequests* dialogs = DialogRequests::Instance()) {
+        dialogs->ShowDialog(kEnergyDialog, [] {
+            if (ITutorialRequests* tutorials = TutorialRequests::Instance())
+                tutorials->ShowTutorial(kEnergyTutorial);
         });
     }
 }
@@ -351,10 +350,10 @@ void Character::Move(const std::vector<engine::Vector2Int>& pathIn, std::functio
 // --- the routines ---
 
 bool Character::TutorialOrDialogRunning() {
-    const TutorialController* tutorials = TutorialController::Instance();
-    const DialogController* dialogs = DialogController::Instance();
-    return (tutorials != nullptr && !tutorials->ActiveTutorial().empty()) ||
-           (dialogs != nullptr && !dialogs->CurrentDialogId().empty());
+    const ITutorialRequests* tutorials = TutorialRequests::Instance();
+    const IDialogRequests* dialogs = DialogRequests::Instance();
+    return (tutorials != nullptr && tutorials->IsTutorialRunning()) ||
+           (dialogs != nullptr && dialogs->IsDialogShowing());
 }
 
 void Character::Wandering() {
@@ -426,11 +425,11 @@ engine::Routine Character::StartUp() {
         DataWrapperTutorialDialog::HasTutorialPlayed(kFirstTutorial)) {
         // Past the first tutorial the workers gather by the house, spread along its row.
         SetFigureVisible(false);
-        const BuildingObject* house = nullptr;
+        const GridObject* house = nullptr;
         do {
             co_await engine::NextFrame{};
             MapManager* map = MapManager::Instance();
-            house = map != nullptr ? map->GetBuildingById(kHouse) : nullptr;
+            house = map != nullptr ? map->GetBuildingGridObject(kHouse) : nullptr;
         } while (house == nullptr);
         const engine::Vector2Int cell = house->CurrentCellPos();
         const int count = DataWrapperCharacter::GetUnlockCharacterCount();

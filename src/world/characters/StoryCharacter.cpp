@@ -14,12 +14,12 @@
 #include "engine/base/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world2d/Camera.h"
-#include "progression/DialogController.h"
 #include "world/camera/CameraController.h"
 #include "world/characters/CharacterController.h"
 #include "world/grid/GridBound.h"
 #include "world/grid/GridBuildSystem.h"
 #include "world/map/MapManager.h"
+#include "world/progress/IDialogRequests.h"
 
 #include <algorithm>
 
@@ -114,11 +114,9 @@ engine::Routine StoryCharacter::SpawnGrayson() {
             gameObject()->transform().SetPosition(karl->gameObject()->transform().position() +
                                                   engine::Vector3{1, 1, 0});
     DataWrapperCharacter::UnlockCharacter(static_cast<int>(CharacterName::Franklin));
-    if (DialogController* dialogs = DialogController::Instance()) {
+    if (IDialogRequests* dialogs = DialogRequests::Instance()) {
         engine::WeakRef<StoryCharacter> self(this);
-        engine::WeakRef<DialogController> dialogRef(dialogs);
-        dialogs->ForceShow(APPEARANCE_DIALOG, [self, dialogRef] {
-            if (DialogController* owner = dialogRef.Get()) owner->dialogForceShow.clear();
+        dialogs->ShowClaimedDialog(APPEARANCE_DIALOG, [self] {
             if (StoryCharacter* character = self.Get()) character->gameObject()->SetActive(false);
         });
     }

@@ -13,7 +13,7 @@
 #include "data/save/PlayerPrefController.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
-#include "objects/clouds/Cloud.h"
+#include "world/clouds/Cloud.h"
 #include "world/map/MapManager.h"
 
 namespace game {

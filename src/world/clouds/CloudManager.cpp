@@ -5,7 +5,7 @@
 #include "data/accessors/island/DataWrapperCloud.h"
 #include "data/save/DataController.h"
 #include "engine/scene/GameObject.h"
-#include "objects/clouds/Cloud.h"
+#include "world/clouds/Cloud.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
 #include "engine/scene/GameObject.h"
-#include "objects/moveable/MoveableObject.h"
 #include "world/grid/GridBuildSystem.h"
+#include "world/grid/GridObject.h"
 
 #include <string>
 
@@ -16,19 +16,19 @@ void BuildingManager::OnRegistration() {
     currentObject_.Reset();
 }
 
-MoveableObject* BuildingManager::CurrentObject() const {
+GridObject* BuildingManager::CurrentObject() const {
     return currentObject_.Get();
 }
 
-void BuildingManager::OnEnterBuildingState(MoveableObject* object) {
+void BuildingManager::OnEnterBuildingState(GridObject* object) {
     Enter(BuildState::Building, object);
 }
 
-void BuildingManager::OnEnterMovingState(MoveableObject* object) {
+void BuildingManager::OnEnterMovingState(GridObject* object) {
     Enter(BuildState::Moving, object);
 }
 
-void BuildingManager::Enter(BuildState state, MoveableObject* object) {
+void BuildingManager::Enter(BuildState state, GridObject* object) {
     currentObject_.Reset(object);
     State = state;
     engine::GameObject* sceneObject = object != nullptr ? object->gameObject() : nullptr;

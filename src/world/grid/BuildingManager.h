@@ -19,8 +19,8 @@ class BuildingObject;
 class Decoration;
 class Farm;
 class Loot;
+class GridObject;
 class Mineral;
-class MoveableObject;
 
 enum class BuildState { Idle = 0, Building = 1, Moving = 2 };
 
@@ -41,13 +41,14 @@ class BuildingManager : public SceneService<BuildingManager> {
 public:
     BuildState State = BuildState::Idle;
 
-    // The placed object being placed or moved; none while idle.
-    MoveableObject* CurrentObject() const;
+    // The placed object being placed or moved; none while idle. Kept by its grid face: the moveable kinds
+    // stand above the world.
+    GridObject* CurrentObject() const;
 
     // A new object is being placed / an existing one moved: both announce OnEnterMovingState with the
     // object's scene object.
-    void OnEnterBuildingState(MoveableObject* object);
-    void OnEnterMovingState(MoveableObject* object);
+    void OnEnterBuildingState(GridObject* object);
+    void OnEnterMovingState(GridObject* object);
     void StopMoving();
     bool IsMovingState() const { return State != BuildState::Idle; }
 
@@ -64,9 +65,9 @@ protected:
     void OnRegistration() override;
 
 private:
-    void Enter(BuildState state, MoveableObject* object);
+    void Enter(BuildState state, GridObject* object);
 
-    engine::WeakRef<MoveableObject> currentObject_;
+    engine::WeakRef<GridObject> currentObject_;
 };
 
 } // namespace game

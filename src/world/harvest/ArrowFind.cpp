@@ -4,10 +4,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/world2d/Camera.h"
-#include "objects/animals/Animal.h"
-#include "objects/buildings/BuildingObject.h"
-#include "objects/farms/Farm.h"
-#include "objects/minerals/Mineral.h"
 #include "world/camera/CameraController.h"
 #include "world/grid/GridBuildSystem.h"
 #include "world/zones/Bridge.h"
@@ -28,28 +24,9 @@ bool ArrowFind::IsShown() const {
     return shown != nullptr && shown->activeSelf();
 }
 
-void ArrowFind::Show(Mineral* mineral) {
-    if (mineral == nullptr) return;
-    Place(mineral->GetUpperSpriteBound() + kUp * 0.5f, nullptr, 0);
-    MoveCamera(mineral->gameObject(), kUp);
-}
-
-void ArrowFind::Show(BuildingObject* building) {
-    if (building == nullptr) return;
-    Place(building->gameObject()->transform().position() + kUp * 2.5f, nullptr, 0);
-    MoveCamera(building->gameObject(), kUp * 1.5f);
-}
-
-void ArrowFind::Show(Animal* animal) {
-    if (animal == nullptr) return;
-    Place(animal->gameObject()->transform().position() + kUp * 2.0f, nullptr, 0);
-    MoveCamera(animal->gameObject(), kUp);
-}
-
-void ArrowFind::Show(Farm* farm) {
-    if (farm == nullptr) return;
-    Place(farm->gameObject()->transform().position() + kUp * 2.0f, nullptr, 0);
-    MoveCamera(farm->gameObject(), kUp);
+void ArrowFind::Show(engine::Vector3 at, engine::GameObject* cameraTarget, engine::Vector3 cameraOffset) {
+    Place(at, nullptr, 0);
+    MoveCamera(cameraTarget, cameraOffset);
 }
 
 void ArrowFind::Show(Bridge* bridge) {

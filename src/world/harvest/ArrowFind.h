@@ -15,11 +15,7 @@ class GameObject;
 
 namespace game {
 
-class Animal;
 class Bridge;
-class BuildingObject;
-class Farm;
-class Mineral;
 
 // A 3-D position handed over by templates' bindings.
 struct Vector3Holder {
@@ -39,10 +35,9 @@ public:
     float offsetY = 0;
     engine::Vector2Int currentCellPos;
 
-    void Show(Mineral* mineral);
-    void Show(BuildingObject* building);
-    void Show(Animal* animal);
-    void Show(Farm* farm);
+    // The arrow at `at`; the camera glides to `cameraTarget` raised by `cameraOffset`. The map objects'
+    // kinds, which stand above the world, each give their own heights (see ui/map/SourceNavigator.cpp).
+    void Show(engine::Vector3 at, engine::GameObject* cameraTarget, engine::Vector3 cameraOffset);
     void Show(Bridge* bridge);
     void Show(engine::GameObject* object, float offset);
     void Show(engine::Vector2Int cell);

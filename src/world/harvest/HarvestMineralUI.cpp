@@ -13,8 +13,8 @@
 #include "engine/ui/canvas/Text.h"
 #include "engine/world2d/Collider2D.h"
 #include "engine/world2d/SpriteRenderer.h"
-#include "progression/TutorialController.h"
 #include "ui/framework/Notify.h"
+#include "world/progress/ITutorialRequests.h"
 
 #include <algorithm>
 
@@ -168,8 +168,8 @@ void HarvestMineralUI::Hide() {
 }
 
 engine::Routine HarvestMineralUI::CloseAfterDelay() {
-    const TutorialController* tutorials = TutorialController::Instance();
-    const bool tutorialRunning = tutorials != nullptr && !tutorials->ActiveTutorial().empty();
+    const ITutorialRequests* tutorials = TutorialRequests::Instance();
+    const bool tutorialRunning = tutorials != nullptr && tutorials->IsTutorialRunning();
     // A tutorial that points at the bubble keeps it open until it is confirmed.
     if (tutorialRunning && !PlayerPrefController::SkipTutorial()) co_return;
     co_await engine::WaitSeconds{CLOSE_DELAY};

@@ -18,6 +18,7 @@
 #include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/records/CharacterName.h"
 #include "data/records/saved/BridgeState.h"
+#include "data/records/saved/MapState.h"
 #include "data/save/DataController.h"
 #include "data/save/PlayerPrefController.h"
 #include "data/tables/ConfigWrapperMap.h"
@@ -31,15 +32,10 @@
 #include "engine/world2d/Grid.h"
 #include "engine/world2d/TileLayer.h"
 #include "liveops/ads/AdsController.h"
-#include "objects/animals/Animal.h"
-#include "objects/buildings/BuildingObject.h"
-#include "objects/decorations/Decoration.h"
-#include "objects/farms/Farm.h"
-#include "objects/loot/Loot.h"
-#include "objects/minerals/MineralAds.h"
 #include "platform/AdjustController.h"
 #include "platform/FirebaseServiceController.h"
 #include "world/grid/GridBuildSystem.h"
+#include "world/harvest/ArrowFind.h"
 #include "world/pathfinding/IsometricPathFinding.h"
 #include "world/zones/Bridge.h"
 
@@ -47,6 +43,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <set>
 
 namespace game {
 
@@ -54,14 +51,15 @@ namespace {
 
 constexpr int kEventIsland = 10;
 
-template <class T> std::vector<T*> Live(const std::vector<engine::WeakRef<T>>& list) {
-    std::vector<T*> result;
+// The live objects of a registry (RegisteredObject or WeakRef entries), in order.
+template <class Entry> auto Live(const std::vector<Entry>& list) {
+    std::vector<decltype(list.front().Get())> result;
     for (const auto& entry : list)
-        if (T* object = entry.Get()) result.push_back(object);
+        if (auto* object = entry.Get()) result.push_back(object);
     return result;
 }
 
-template <class T> bool Contains(const std::vector<engine::WeakRef<T>>& list, const T* object) {
+template <class Entry, class T> bool Contains(const std::vector<Entry>& list, const T* object) {
     return std::any_of(list.begin(), list.end(),
                        [object](const auto& entry) { return entry.Get() == object; });
 }
@@ -207,8 +205,14 @@ void MapManager::SubscribeOnDestroy(std::function<void()> callback) {
 // ---- Registries ---------------------------------------------------------------------------------
 
 BuildingObject* MapManager::GetBuildingById(const std::string& id) const {
-    for (BuildingObject* building : Live(buildings_))
-        if (building->id == id) return building;
+    for (const auto& entry : buildings_)
+        if (BuildingObject* building = entry.Get(); building != nullptr && entry.id() == id) return building;
+    return nullptr;
+}
+
+GridObject* MapManager::GetBuildingGridObject(const std::string& id) const {
+    for (const auto& entry : buildings_)
+        if (entry.Get() != nullptr && entry.id() == id) return entry.GetGridObject();
     return nullptr;
 }
 
@@ -216,38 +220,29 @@ std::vector<BuildingObject*> MapManager::GetAllBuildingOnMap() const {
     return Live(buildings_);
 }
 
-void MapManager::SubscribeBuilding(BuildingObject* building) {
-    if (building != nullptr && !Contains(buildings_, building)) buildings_.emplace_back(building);
+void MapManager::SubscribeBuilding(RegisteredObject<BuildingObject> building) {
+    if (building.IsSet() && !Contains(buildings_, building.Pointer()))
+        buildings_.push_back(std::move(building));
 }
 
-void MapManager::SubscribeFarm(Farm* farm) {
-    if (farm != nullptr) farms_.emplace_back(farm);
+void MapManager::SubscribeFarm(RegisteredObject<Farm> farm) {
+    if (farm.IsSet()) farms_.push_back(std::move(farm));
 }
 
-Farm* MapManager::GetEmptyFarm() const {
-    const std::vector<Farm*> plots = Live(farms_);
-    if (plots.empty()) {
-        engine::Log::Error("No Farm");
-        return nullptr;
-    }
-    for (Farm* plot : plots)
-        if (!plot->HasPlant()) return plot;
-    return plots.front();
-}
-
-void MapManager::SubscribeAnimal(Animal* animal) {
-    if (animal != nullptr && !Contains(animals_, animal)) animals_.emplace_back(animal);
+void MapManager::SubscribeAnimal(RegisteredObject<Animal> animal) {
+    if (animal.IsSet() && !Contains(animals_, animal.Pointer())) animals_.push_back(std::move(animal));
 }
 
 std::vector<Animal*> MapManager::GetAllAnimalById(const std::string& id) const {
     std::vector<Animal*> result;
-    for (Animal* animal : Live(animals_))
-        if (animal->id == id) result.push_back(animal);
+    for (const auto& entry : animals_)
+        if (Animal* animal = entry.Get(); animal != nullptr && entry.id() == id) result.push_back(animal);
     return result;
 }
 
-void MapManager::SubscribeDecoration(Decoration* decoration) {
-    if (decoration != nullptr && !Contains(decorations_, decoration)) decorations_.emplace_back(decoration);
+void MapManager::SubscribeDecoration(RegisteredObject<Decoration> decoration) {
+    if (decoration.IsSet() && !Contains(decorations_, decoration.Pointer()))
+        decorations_.push_back(std::move(decoration));
 }
 
 void MapManager::UnsubscribeDecoration(Decoration* decoration) {
@@ -256,8 +251,9 @@ void MapManager::UnsubscribeDecoration(Decoration* decoration) {
 
 std::vector<Decoration*> MapManager::GetAllDecorOnMapById(const std::string& id) const {
     std::vector<Decoration*> result;
-    for (Decoration* decoration : Live(decorations_))
-        if (decoration->id == id) result.push_back(decoration);
+    for (const auto& entry : decorations_)
+        if (Decoration* decoration = entry.Get(); decoration != nullptr && entry.id() == id)
+            result.push_back(decoration);
     return result;
 }
 
@@ -273,17 +269,17 @@ std::vector<Farm*> MapManager::GetAllFarmOnMap() const {
     return Live(farms_);
 }
 
-void MapManager::SubscribeMineral(engine::Vector2Int cell, Mineral* mineral) {
-    if (mineral == nullptr) return;
+void MapManager::SubscribeMineral(engine::Vector2Int cell, RegisteredObject<Mineral> mineral) {
+    if (!mineral.IsSet()) return;
     minerals_[cell] = mineral;
-    mineralsById_[mineral->id].emplace_back(mineral);
+    mineralsById_[mineral.id()].push_back(std::move(mineral));
 }
 
 void MapManager::UnsubscribeMineral(engine::Vector2Int cell) {
     auto it = minerals_.find(cell);
     if (it == minerals_.end()) return;
     if (Mineral* mineral = it->second.Get()) {
-        if (auto list = mineralsById_.find(mineral->id); list != mineralsById_.end()) {
+        if (auto list = mineralsById_.find(it->second.id()); list != mineralsById_.end()) {
             auto& entries = list->second;
             auto found = std::find_if(entries.begin(), entries.end(),
                                       [mineral](const auto& entry) { return entry.Get() == mineral; });
@@ -320,6 +316,19 @@ Bridge* MapManager::GetBridge(const std::string& id) const {
     for (Bridge* bridge : Live(bridges_))
         if (bridge->id == id) return bridge;
     return nullptr;
+}
+
+bool MapManager::FindSource(const std::string& id) {
+    if (id.size() < 2) return false;
+    // A bridge needs nothing above the world: the arrow goes to it.
+    if (id.starts_with("br")) {
+        Bridge* bridge = GetBridge(id);
+        ArrowFind* arrow = ArrowFind::Instance();
+        if (bridge == nullptr || arrow == nullptr) return false;
+        arrow->Show(bridge);
+        return true;
+    }
+    return sourceNavigator && sourceNavigator->FindSource(*this, id);
 }
 
 // ---- Zones --------------------------------------------------------------------------------------
@@ -395,11 +404,11 @@ CountObject* MapManager::GetMineralAdsCooldown(const std::string& adsName) {
 // ---- The daily ad minerals ----------------------------------------------------------------------
 
 void MapManager::RespawnAdsMinerals() {
-    std::map<std::string, std::vector<MineralAds*>> groups;
+    std::map<std::string, std::vector<IAdMinerals::AdMineral>> groups;
     GridBuildSystem* grid = GridBuildSystem::Instance();
-    if (grid != nullptr && grid->templateTileMap) {
-        for (MineralAds* mineral : grid->templateTileMap->GetComponentsInChildren<MineralAds>())
-            groups[mineral->adsName].push_back(mineral);
+    if (grid != nullptr && grid->templateTileMap && adMinerals) {
+        for (IAdMinerals::AdMineral& mineral : adMinerals->LaidOutUnder(grid->templateTileMap.Get()))
+            groups[mineral.adsName].push_back(std::move(mineral));
     }
     auto* players = ManagerContainer::FindManager<PlayerClassifyController>();
     AdsController* ads = AdsController::Instance();
@@ -410,8 +419,8 @@ void MapManager::RespawnAdsMinerals() {
             auto group = groups.find(setting.adsName);
             const int watched = ads != nullptr ? ads->GetAdsCount(setting.adsName) : 0;
             if (watched >= setting.adsQuota && group != groups.end()) {
-                for (MineralAds* mineral : group->second)
-                    mineral->DeactivateMineral();
+                for (const IAdMinerals::AdMineral& mineral : group->second)
+                    mineral.deactivate();
                 continue;
             }
             CountObject* stamp = GetMineralAdsCooldown(setting.adsName);
@@ -420,17 +429,17 @@ void MapManager::RespawnAdsMinerals() {
                 if (day.tm_year == today.tm_year && day.tm_yday == today.tm_yday) continue;
             }
             if (group == groups.end()) continue;
-            std::vector<MineralAds*>& remaining = group->second;
+            std::vector<IAdMinerals::AdMineral>& remaining = group->second;
             const int ready = std::min(std::max(setting.adsQuota, 0), static_cast<int>(remaining.size()));
             for (int i = 0; i < ready; ++i) {
                 const auto pick = static_cast<std::size_t>(
                     engine::Random::Instance().Range(0, static_cast<int32_t>(remaining.size())));
-                if (ResourceState* state = DataWrapperResource::GetResourceState(remaining[pick]->Cell()))
+                if (ResourceState* state = DataWrapperResource::GetResourceState(remaining[pick].cell))
                     state->timeStampHarvest = 0;
                 remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(pick));
             }
-            for (MineralAds* mineral : remaining)
-                DataWrapperResource::SetResourceHarvestTimestamp(mineral->Cell());
+            for (const IAdMinerals::AdMineral& mineral : remaining)
+                DataWrapperResource::SetResourceHarvestTimestamp(mineral.cell);
             if (stamp != nullptr) {
                 stamp->count = now;
             } else if (MapState* record = DataWrapperInfo::CurrentMap()) {
@@ -482,84 +491,49 @@ void MapManager::LoadMap() {
     std::set<std::string> seen;
     engine::WeakRef<MapManager> self(this);
 
-    // The buildings laid out in the scene: at this point the only ones.
-    for (BuildingObject* building : engine::Engine::Current().FindObjectsOfType<BuildingObject>()) {
-        BuildingState* state = DataWrapperBuilding::GetBuildingState(building->id);
-        const engine::Vector2Int own = building->CurrentCellPos();
-        engine::Vector2Int cell = own;
-        if (state != nullptr) {
-            if (state->level == -1) {
-                state->level = building->id == "b_02" || building->id == "b_03" ? 1 : 0;
-                state->position = own;
-            }
-            if (building->id == "b_121") state->position = own;
-            cell = state->position;
-        }
-        building->Init(cell);
-        seen.insert(building->id);
-        SubscribeBuilding(building);
-    }
-
     MapState* record = DataWrapperInfo::CurrentMap();
-    if (record == nullptr) {
+    if (!savedObjects) {
+        engine::Log::Error("MapManager: nothing restores the saved objects; the island shows none");
+    } else if (record == nullptr) {
+        // The buildings laid out in the scene are still placed.
+        savedObjects->PlaceSceneBuildings(*this);
         engine::Log::Error("MapManager: no island record to load");
     } else {
+        // The buildings laid out in the scene: at this point the only ones.
+        std::set<std::string> seen = savedObjects->PlaceSceneBuildings(*this);
         for (const BuildingState& state : record->buildingStates) {
             if (state.level < 0 || seen.contains(state.id)) continue;
             seen.insert(state.id);
             ++gridObjectLoaded;
             const std::string id = state.id;
             Spawn(id, buildingParent, id, [self, id](engine::GameObject* object) {
-                MapManager* map = self.Get();
-                auto* building = object != nullptr ? object->GetComponent<BuildingObject>() : nullptr;
-                if (map == nullptr || building == nullptr) return;
-                const BuildingState* saved = DataWrapperBuilding::GetBuildingState(id);
-                building->id = id;
-                building->Init(saved != nullptr ? saved->position.ToVector2Int()
-                                                : building->CurrentCellPos());
-                map->SubscribeBuilding(building);
+                if (MapManager* map = self.Get()) map->savedObjects->RestoreBuilding(*map, object, id);
             });
         }
         for (const AnimalState& state : record->animalStates) {
             Spawn(state.id, animalParent, state.id, [self, state](engine::GameObject* object) {
-                MapManager* map = self.Get();
-                auto* animal = object != nullptr ? object->GetComponent<Animal>() : nullptr;
-                if (map == nullptr || animal == nullptr) return;
-                animal->id = state.id;
-                animal->Init(state);
-                map->SubscribeAnimal(animal);
+                if (MapManager* map = self.Get()) map->savedObjects->RestoreAnimal(*map, object, state);
             });
         }
         gridObjectLoaded += static_cast<int>(record->animalStates.size());
         for (const FarmState& state : record->farmStates) {
             Spawn("b_01", farmParent, "b_01_" + std::to_string(state.index),
                   [self, state](engine::GameObject* object) {
-                      MapManager* map = self.Get();
-                      auto* plot = object != nullptr ? object->GetComponent<Farm>() : nullptr;
-                      if (map == nullptr || plot == nullptr) return;
-                      plot->id = "b_01";
-                      plot->InitFarm(state.index, state.position);
-                      map->SubscribeFarm(plot);
+                      if (MapManager* map = self.Get()) map->savedObjects->RestoreFarm(*map, object, state);
                   });
         }
         gridObjectLoaded += static_cast<int>(record->farmStates.size());
         for (const LootState& state : record->loots) {
             Spawn(state.id, lootParent, "Loot_" + CellLabel(state.position),
-                  [state](engine::GameObject* object) {
-                      auto* loot = object != nullptr ? object->GetComponent<Loot>() : nullptr;
-                      if (loot == nullptr) return;
-                      loot->id = state.id;
-                      loot->Init(state.position, state.items);
+                  [self, state](engine::GameObject* object) {
+                      if (MapManager* map = self.Get()) map->savedObjects->RestoreLoot(object, state);
                   });
         }
         gridObjectLoaded += static_cast<int>(record->loots.size());
         for (const DecorationState& state : record->decoration) {
             Spawn(state.id, decorationParent, "Decor_" + CellLabel(state.position),
-                  [state](engine::GameObject* object) {
-                      auto* decoration = object != nullptr ? object->GetComponent<Decoration>() : nullptr;
-                      if (decoration == nullptr) return;
-                      decoration->id = state.id;
-                      decoration->Init(state.position);
+                  [self, state](engine::GameObject* object) {
+                      if (MapManager* map = self.Get()) map->savedObjects->RestoreDecoration(object, state);
                   });
         }
         gridObjectLoaded += static_cast<int>(record->decoration.size());

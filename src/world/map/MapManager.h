@@ -1,7 +1,9 @@
 // The service object of an island scene: builds the island when the scene comes up (zone table, grids,
 // the daily bookkeeping, the map objects of the island's saved record, created from their templates),
 // tells the game when the island is ready (`OnDoneLoadMap`, `HasLoadMap`), keeps the registries of the
-// island's map objects, and runs the teardown callbacks others register.
+// island's map objects, and runs the teardown callbacks others register. The kinds of map objects stand above
+// the world: the map manager restores, finds and registers them through the faces in `ISavedObjectRestorer`,
+// `IAdMinerals`, `ISourceNavigator` and `RegisteredObject`, which the island's builder and the kinds fill in.
 #pragma once
 
 #include "core/container/SceneService.h"
@@ -10,11 +12,16 @@
 #include "engine/math/Vector2Int.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/WeakRef.h"
+#include "world/map/IAdMinerals.h"
+#include "world/map/ISavedObjectRestorer.h"
+#include "world/map/ISourceNavigator.h"
 #include "world/map/MapLayout.h"
+#include "world/map/RegisteredObject.h"
 #include "world/map/ZoneConfig.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,6 +39,7 @@ class Bridge;
 class BuildingObject;
 class Decoration;
 class Farm;
+class GridObject;
 class Mineral;
 
 class MapManager : public SceneService<MapManager> {
@@ -49,6 +57,11 @@ public:
     engine::WeakRef<engine::GameObject> farmParent;
     engine::WeakRef<engine::GameObject> lootParent;
     engine::WeakRef<engine::GameObject> decorationParent;
+    // The kinds' parts in loading the island, finding the ad minerals and the "find" navigator. Without a
+    // restorer the saved objects are not created; without a navigator only bridges are found.
+    std::unique_ptr<ISavedObjectRestorer> savedObjects;
+    std::unique_ptr<IAdMinerals> adMinerals;
+    std::unique_ptr<ISourceNavigator> sourceNavigator;
 
     // The zone table: the zone of every cell that lies in a zone, and the zones as the sheet lists them.
     std::unordered_map<engine::Vector2Int, int> zones;
@@ -66,22 +79,24 @@ public:
 
     void SubscribeOnDestroy(std::function<void()> callback);
 
+    // The registrations take the kind's pointer (a RegisteredObject is made from it at the call).
     BuildingObject* GetBuildingById(const std::string& id) const;
+    // The same building as the build grid knows it.
+    GridObject* GetBuildingGridObject(const std::string& id) const;
     std::vector<BuildingObject*> GetAllBuildingOnMap() const;
-    void SubscribeBuilding(BuildingObject* building);
-    void SubscribeFarm(Farm* farm);
+    void SubscribeBuilding(RegisteredObject<BuildingObject> building);
+    void SubscribeFarm(RegisteredObject<Farm> farm);
     int GetFarmCount() const { return static_cast<int>(farms_.size()); }
-    Farm* GetEmptyFarm() const;
-    void SubscribeAnimal(Animal* animal);
+    void SubscribeAnimal(RegisteredObject<Animal> animal);
     std::vector<Animal*> GetAllAnimalById(const std::string& id) const;
-    void SubscribeDecoration(Decoration* decoration);
+    void SubscribeDecoration(RegisteredObject<Decoration> decoration);
     void UnsubscribeDecoration(Decoration* decoration);
     std::vector<Decoration*> GetAllDecorOnMapById(const std::string& id) const;
     // Every live one, in registration order.
     std::vector<Decoration*> GetAllDecorOnMap() const;
     std::vector<Animal*> GetAllAnimalOnMap() const;
     std::vector<Farm*> GetAllFarmOnMap() const;
-    void SubscribeMineral(engine::Vector2Int cell, Mineral* mineral);
+    void SubscribeMineral(engine::Vector2Int cell, RegisteredObject<Mineral> mineral);
     void UnsubscribeMineral(engine::Vector2Int cell);
     Mineral* GetMineral(engine::Vector2Int cell) const;
     // The registered minerals by id, each id's in the order they were registered.
@@ -116,7 +131,8 @@ public:
 
     // The "find" buttons' navigator: by the kind prefix of the id the player lacks, points the find arrow at
     // a source on this island or opens the panel where it is obtained. Whether the arrow found a source (the
-    // kinds that only open a panel answer as the table of kinds in FindSource.cpp says).
+    // kinds that only open a panel answer as the table of kinds in ui/map/SourceNavigator.cpp says). A
+    // bridge ("br") is found here; the other kinds go to `sourceNavigator`.
     bool FindSource(const std::string& id);
 
     // The labels of the objects still being created, kept on play-test devices.
@@ -143,12 +159,12 @@ private:
     void SendDoneLoadMap();
 
     std::vector<std::function<void()>> onDestroy_;
-    std::vector<engine::WeakRef<Animal>> animals_;
-    std::vector<engine::WeakRef<Farm>> farms_;
-    std::vector<engine::WeakRef<BuildingObject>> buildings_; // insertion order: cycling depends on it
-    std::vector<engine::WeakRef<Decoration>> decorations_;
-    std::unordered_map<engine::Vector2Int, engine::WeakRef<Mineral>> minerals_;
-    std::map<std::string, std::vector<engine::WeakRef<Mineral>>> mineralsById_;
+    std::vector<RegisteredObject<Animal>> animals_;
+    std::vector<RegisteredObject<Farm>> farms_;
+    std::vector<RegisteredObject<BuildingObject>> buildings_; // insertion order: cycling depends on it
+    std::vector<RegisteredObject<Decoration>> decorations_;
+    std::unordered_map<engine::Vector2Int, RegisteredObject<Mineral>> minerals_;
+    std::map<std::string, std::vector<RegisteredObject<Mineral>>> mineralsById_;
     std::vector<engine::WeakRef<Bridge>> bridges_;
     std::set<std::string> objectsToSpawn_;
     bool recordSpawns_ = false;

@@ -18,7 +18,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/world2d/TileLayer.h"
 #include "ui/framework/Notify.h"
-#include "ui/panels/UpgradeBridgeUI.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
 #include "world/clouds/CloudManager.h"
@@ -175,7 +174,7 @@ void Bridge::OnClick() {
     if (karl != nullptr && pathFinderAnchorHolder) {
         for (const auto& anchor : pathFinderAnchorHolder->children()) {
             if (!karl->CanMoveTo(CellOf(*anchor), path)) continue;
-            if (UpgradeBridgeUI* panel = UpgradeBridgeUI::Instance()) panel->Init(id, true);
+            if (openPanel) openPanel(id);
             return;
         }
     }

@@ -10,6 +10,7 @@
 #include "engine/scene/WeakRef.h"
 #include "world/grid/ITouchableGridObject.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,9 @@ public:
     engine::WeakRef<engine::GameObject> pathWay;                // children mark the cells it opens
     engine::WeakRef<engine::ParticleSystem> upgradeFx;
     engine::WeakRef<AnimatorSkeletonController> CurrentSkeleton; // optional animated look
+    // Opens the bridge's upgrade panel once a tap finds the bridge reachable; the island's builder sets it,
+    // as the panels stand above the world. Unset, the tap opens nothing.
+    std::function<void(const std::string& bridgeId)> openPanel;
 
     // The zone a bridge id opens: the integer after its second '_'; none for an id of another form.
     static std::optional<int> ZoneOf(const std::string& bridgeId);

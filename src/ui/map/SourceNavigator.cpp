@@ -1,7 +1,7 @@
 // The where-to-get-it navigator behind every "find" button: by the kind prefix of the id the player lacks,
 // the find arrow points at a source on this island, or the panel where the thing is obtained opens (the build
 // menu on a tab, the inventory, the island list, the quest list).
-#include "world/map/MapManager.h"
+#include "ui/map/SourceNavigator.h"
 
 #include "data/accessors/island/DataWrapperBuilding.h"
 #include "data/accessors/player/DataWrapperInfo.h"
@@ -15,6 +15,7 @@
 #include "data/tables/ConfigWrapperBuilding.h"
 #include "data/tables/ConfigWrapperItem.h"
 #include "data/tables/ConfigWrapperResource.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
@@ -36,8 +37,8 @@
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
 #include "world/harvest/ArrowFind.h"
+#include "world/map/MapManager.h"
 #include "world/pathfinding/IsometricPathFinding.h"
-#include "world/zones/Bridge.h"
 
 #include <algorithm>
 #include <charconv>
@@ -62,11 +63,28 @@ Character* CharacterOf(CharacterName name) {
     return controller != nullptr ? controller->GetCharacter(name) : nullptr;
 }
 
+constexpr engine::Vector3 kUp{0, 1, 0};
+
+// The arrow over a map object, at the height of its kind, and the camera on it.
+void ShowOn(ArrowFind& arrow, Mineral* mineral) {
+    arrow.Show(mineral->GetUpperSpriteBound() + kUp * 0.5f, mineral->gameObject(), kUp);
+}
+void ShowOn(ArrowFind& arrow, BuildingObject* building) {
+    arrow.Show(building->gameObject()->transform().position() + kUp * 2.5f, building->gameObject(),
+               kUp * 1.5f);
+}
+void ShowOn(ArrowFind& arrow, Animal* animal) {
+    arrow.Show(animal->gameObject()->transform().position() + kUp * 2.0f, animal->gameObject(), kUp);
+}
+void ShowOn(ArrowFind& arrow, Farm* farm) {
+    arrow.Show(farm->gameObject()->transform().position() + kUp * 2.0f, farm->gameObject(), kUp);
+}
+
 // The arrow on a map object; false when there is no object or no arrow in the scene.
 template <class T> bool Point(T* target) {
     ArrowFind* arrow = ArrowFind::Instance();
     if (target == nullptr || arrow == nullptr) return false;
-    arrow->Show(target);
+    ShowOn(*arrow, target);
     return true;
 }
 
@@ -244,7 +262,6 @@ public:
     bool Tool(const std::string& id) const;
     bool Inventory() const;
     bool Energy() const;
-    bool BridgeKind(const std::string& id) const;
     bool OrderSource(const std::string& id) const;
     bool Quest(const std::string& id) const;
     bool Resource(const std::string& id) const;
@@ -377,10 +394,6 @@ bool Navigator::Energy() const {
     return true;
 }
 
-bool Navigator::BridgeKind(const std::string& id) const {
-    return Point(map_.GetBridge(id));
-}
-
 bool Navigator::OrderSource(const std::string& id) const {
     return PointAtOrderSource(id);
 }
@@ -501,7 +514,7 @@ bool Navigator::ItemFromEachSource(const std::vector<std::string>& sources) cons
             if (PointAtOrderSource(source)) return true;
             break;
         case 'p':
-            if (!map_.GetAllFarmOnMap().empty()) return Point(map_.GetEmptyFarm());
+            if (!map_.GetAllFarmOnMap().empty()) return Point(SourceNavigator::GetEmptyFarm(map_));
             if (OnHomeIsland()) {
                 HandOnBuilding(kFarmPlot);
             } else {
@@ -520,6 +533,17 @@ bool Navigator::ItemFromEachSource(const std::vector<std::string>& sources) cons
 
 } // namespace
 
+Farm* SourceNavigator::GetEmptyFarm(const MapManager& map) {
+    const std::vector<Farm*> plots = map.GetAllFarmOnMap();
+    if (plots.empty()) {
+        engine::Log::Error("No Farm");
+        return nullptr;
+    }
+    for (Farm* plot : plots)
+        if (!plot->HasPlant()) return plot;
+    return plots.front();
+}
+
 // The kinds, by the id's first two characters, with what each answers:
 // - "ma" island: the island list points at island n of "ma_n" unless the player is on it. Pointed.
 // - "a_" animal: the first such animal; else the build menu's animal tab, or the way home. Arrow.
@@ -530,7 +554,7 @@ bool Navigator::ItemFromEachSource(const std::vector<std::string>& sources) cons
 // - "b_" building: the building, or a free obstacle variant of it; else its card, or the way home. Arrow.
 // - "t_" tool or food: the building (or decoration) it is crafted at. Arrow.
 // - "in" inventory: the inventory. True. "en" energy: the build menu's energy tab. True.
-// - "br" bridge: the bridge. Arrow.
+// - "br" bridge: found by the map manager itself.
 // - "os" order source: the last source of the id once the player's level reaches it. Arrow.
 // - "q_" quest: "q_any" the quest list's top row, any other the quest zone of the id. Pointed.
 // - "r_" resource: near, then side minerals, eligible ones first. True; false when only the fallback, the
@@ -538,9 +562,9 @@ bool Navigator::ItemFromEachSource(const std::vector<std::string>& sources) cons
 // - "m_", "ss", "s_" items: the sources of the item's row (minerals, plots, animals, buildings, order
 //   sources), as for a resource. Arrow.
 // "The way home" is the island list pointing at island 1: everything is built there.
-bool MapManager::FindSource(const std::string& id) {
+bool SourceNavigator::FindSource(const MapManager& map, const std::string& id) {
     if (id.size() < 2) return false;
-    const Navigator navigator(*this);
+    const Navigator navigator(map);
     const std::string prefix = id.substr(0, 2);
     if (prefix == "ma") return navigator.Island(id);
     if (prefix == "a_") return navigator.AnimalKind(id);
@@ -550,7 +574,6 @@ bool MapManager::FindSource(const std::string& id) {
     if (prefix == "t_") return navigator.Tool(id);
     if (prefix == "in") return navigator.Inventory();
     if (prefix == "en") return navigator.Energy();
-    if (prefix == "br") return navigator.BridgeKind(id);
     if (prefix == "os") return navigator.OrderSource(id);
     if (prefix == "q_") return navigator.Quest(id);
     if (prefix == "r_") return navigator.Resource(id);

@@ -1,5 +1,5 @@
 // One fog tile of the island.
-#include "objects/clouds/Cloud.h"
+#include "world/clouds/Cloud.h"
 
 #include "core/container/ManagerExtension.h"
 #include "data/accessors/island/DataWrapperCloud.h"
