@@ -1,4 +1,5 @@
-// The message bus against plain std::function calls, and one frame of 10,000 updating components.
+// The message bus against plain std::function calls, what building and sending one message costs, and one
+// frame of 10,000 updating components.
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
 #include "engine/scene/Component.h"
@@ -7,9 +8,28 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
+
+// Heap allocations of this program, so a benchmark can say how many one operation makes.
+namespace {
+std::atomic<long> allocations{0};
+}
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -54,6 +74,23 @@ void BM_StdFunctionCallsTo100(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kHandlers);
 }
 BENCHMARK(BM_StdFunctionCallsTo100);
+
+// What a sender pays: a message built and sent to one handler, per iteration.
+void BM_BuildAndSendMessage(benchmark::State& state) {
+    engine::Engine engine;
+    game::MessageManager bus;
+    bus.Initialize();
+    CountingHandler handler;
+    bus.AddSubscriber(game::ZelMessageType::OnReceiveItem, &handler);
+    const long before = allocations.load();
+    for (auto _ : state) {
+        bus.SendMessage(game::Message(game::ZelMessageType::OnReceiveItem, "ss_003", 10));
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs_per_send"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BuildAndSendMessage);
 
 struct Ticker : engine::Component {
     void Update() override { ++ticks; }
