@@ -1,4 +1,5 @@
-// The message bus against plain std::function calls, and one frame of 10,000 updating components.
+// The message bus against plain std::function calls, what building and sending one message costs, and one
+// frame of 10,000 updating components.
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
 #include "engine/scene/Component.h"
@@ -7,18 +8,58 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
+
+// Heap allocations of this program, so a benchmark can say how many one operation makes.
+namespace {
+std::atomic<long> allocations{0};
+}
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 constexpr int kHandlers = 100;
 
+constexpr int kAmount = 10;
+
+// A handler as the game writes one: it checks the type, then reads the payload's fields.
 struct CountingHandler : game::IMessageHandle {
-    void Handle(const game::Message& m) override { count += static_cast<int>(m.data.size()) + 1; }
-    int count = 0;
+    void Handle(const game::Message& m) override {
+        if (m.type != game::ZelMessageType::OnReceiveItem) return;
+        const auto& item = m.Payload<game::ZelMessageType::OnReceiveItem>();
+        if (!item.isRemove && !item.id.empty()) received += item.amount;
+    }
+    long received = 0;
 };
+
+game::Message ReceiveItem() {
+    return game::Message::Of<game::ZelMessageType::OnReceiveItem>({"ss_003", kAmount, false});
+}
+
+// A run whose handlers did not all read every message reports an error instead of a time.
+void CheckReceived(benchmark::State& state, const std::vector<std::unique_ptr<CountingHandler>>& handlers) {
+    for (const auto& handler : handlers) {
+        if (handler->received != static_cast<long>(state.iterations()) * kAmount) {
+            state.SkipWithError("a handler did not read every message");
+            return;
+        }
+    }
+}
 
 void BM_SendMessageTo100(benchmark::State& state) {
     engine::Engine engine;
@@ -29,11 +70,12 @@ void BM_SendMessageTo100(benchmark::State& state) {
         handlers.push_back(std::make_unique<CountingHandler>());
         bus.AddSubscriber(game::ZelMessageType::OnReceiveItem, handlers.back().get());
     }
-    const game::Message message(game::ZelMessageType::OnReceiveItem, "ss_003", 10);
+    const game::Message message = ReceiveItem();
     for (auto _ : state) {
         bus.SendMessage(message);
         benchmark::ClobberMemory();
     }
+    CheckReceived(state, handlers);
     state.SetItemsProcessed(state.iterations() * kHandlers);
 }
 BENCHMARK(BM_SendMessageTo100);
@@ -45,15 +87,35 @@ void BM_StdFunctionCallsTo100(benchmark::State& state) {
         handlers.push_back(std::make_unique<CountingHandler>());
         calls.emplace_back([h = handlers.back().get()](const game::Message& m) { h->Handle(m); });
     }
-    const game::Message message(game::ZelMessageType::OnReceiveItem, "ss_003", 10);
+    const game::Message message = ReceiveItem();
     for (auto _ : state) {
         for (auto& call : calls)
             call(message);
         benchmark::ClobberMemory();
     }
+    CheckReceived(state, handlers);
     state.SetItemsProcessed(state.iterations() * kHandlers);
 }
 BENCHMARK(BM_StdFunctionCallsTo100);
+
+// What a sender pays: a message built and sent to one handler, per iteration.
+void BM_BuildAndSendMessage(benchmark::State& state) {
+    engine::Engine engine;
+    game::MessageManager bus;
+    bus.Initialize();
+    std::vector<std::unique_ptr<CountingHandler>> handlers;
+    handlers.push_back(std::make_unique<CountingHandler>());
+    bus.AddSubscriber(game::ZelMessageType::OnReceiveItem, handlers.back().get());
+    const long before = allocations.load();
+    for (auto _ : state) {
+        bus.SendMessage(ReceiveItem());
+        benchmark::ClobberMemory();
+    }
+    CheckReceived(state, handlers);
+    state.counters["allocs_per_send"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BuildAndSendMessage);
 
 struct Ticker : engine::Component {
     void Update() override { ++ticks; }

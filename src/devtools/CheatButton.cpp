@@ -39,7 +39,7 @@ void Send(const Message& message) {
 
 // The shown values change at once, without their counting animation.
 void AnnounceChange() {
-    Send(Message(ZelMessageType::OnDataChange, true));
+    Send(Message::Of<ZelMessageType::OnDataChange>({.instant = true}));
 }
 
 void MarkForSaving() {
@@ -131,7 +131,7 @@ void CheatButton::GoQuest(int level) {
     DataWrapperQuest::UnlockNewQuests();
 
     MarkForSaving();
-    Send(Message(ZelMessageType::OnLevelUp));
+    Send(Message::Of<ZelMessageType::OnLevelUp>());
     AnnounceChange();
 }
 
@@ -144,7 +144,7 @@ void CheatButton::DisableTut() {
         data->gameDataBackUp.clear();
         data->mapDataBackUp.clear();
     }
-    Send(Message(ZelMessageType::OnSkipTutorial));
+    Send(Message::Of<ZelMessageType::OnSkipTutorial>());
     DataWrapperTutorialDialog::SetPlayingTutorial(false);
     MarkForSaving();
 }

@@ -119,7 +119,7 @@ void DialogController::FinishRequest() {
     std::function<void()> action = std::move(onComplete_);
     onComplete_ = nullptr;
     if (action) action();
-    if (MessageManager* bus = Bus()) bus->SendMessage(Message(ZelMessageType::OnCompleteDialog));
+    if (MessageManager* bus = Bus()) bus->SendMessage(Message::Of<ZelMessageType::OnCompleteDialog>());
 }
 
 void DialogController::Handle(const Message& message) {

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,24 @@ public:
     std::vector<std::string> IdsOf(ZelMessageType type) const {
         std::vector<std::string> ids;
         for (const Message& m : received)
-            if (m.type == type) ids.push_back(m.At<std::string>(0));
+            if (m.type == type) ids.push_back(IdOf(m));
         return ids;
     }
     std::vector<Message> received;
+
+private:
+    static std::string IdOf(const Message& m) {
+        switch (m.type) {
+        case ZelMessageType::OnMiningResource:
+            return m.Payload<ZelMessageType::OnMiningResource>().id;
+        case ZelMessageType::OnBuildHouse:
+            return m.Payload<ZelMessageType::OnBuildHouse>().id;
+        case ZelMessageType::OnStartCrafting:
+            return m.Payload<ZelMessageType::OnStartCrafting>().id;
+        default:
+            throw std::invalid_argument(std::string("no id in a message ") + ZelMessageTypeName(m.type));
+        }
+    }
 };
 
 class BuildingKindsFixture : public IslandFixture {

@@ -60,7 +60,8 @@ TEST_F(IslandAnimalsTest, FedWithExactlyItsFeedItGrowsForItsHarvestTimeAndIsHarv
     EXPECT_FALSE(Shown(animal->panelHungry));
     EXPECT_EQ(DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, "a_01")->count, 1);
     ASSERT_NE(messages.Last(ZelMessageType::OnStartCrafting), nullptr);
-    EXPECT_EQ(messages.Last(ZelMessageType::OnStartCrafting)->At<std::string>(0), "a_01");
+    EXPECT_EQ(messages.Last(ZelMessageType::OnStartCrafting)->Payload<ZelMessageType::OnStartCrafting>().id,
+              "a_01");
 
     engine.RunSeconds(3);
     EXPECT_FALSE(animal->canHarvest) << "still growing";
@@ -179,7 +180,9 @@ TEST_F(IslandAnimalsTest, TheGemSkipIsFreeFromThirtySecondsDownAndElseCostsAGemP
         EXPECT_EQ(animal->animalState()->timeStampFeed == 1, c.ends);
         EXPECT_EQ(messages.Count(ZelMessageType::OnFinishTime), finishes + (c.finishTime ? 1 : 0));
         if (c.finishTime) {
-            EXPECT_EQ(messages.Last(ZelMessageType::OnFinishTime)->At<std::string>(0), "feed");
+            EXPECT_EQ(
+                messages.Last(ZelMessageType::OnFinishTime)->Payload<ZelMessageType::OnFinishTime>().kind,
+                "feed");
         }
         EXPECT_EQ(PlayerPrefController::DemandIAP(), c.ends ? "" : "finish_time");
     }

@@ -44,8 +44,14 @@ class MoveRecorder : public IMessageHandle {
 public:
     void Handle(const Message& message) override {
         engine::GameObject* object = nullptr;
-        if (const auto* go = message.Get<engine::GameObject*>(0)) object = *go;
-        if (const auto* moved = message.Get<MoveableObject*>(0)) object = (*moved)->gameObject();
+        if (message.type == ZelMessageType::OnExitMovingState) {
+            if (const engine::Component* mover = message.Payload<ZelMessageType::OnExitMovingState>().mover)
+                object = mover->gameObject();
+        } else if (message.type == ZelMessageType::OnEnterMovingState) {
+            object = message.Payload<ZelMessageType::OnEnterMovingState>().object;
+        } else if (message.type == ZelMessageType::OnStartHoldingBuilding) {
+            object = message.Payload<ZelMessageType::OnStartHoldingBuilding>().object;
+        }
         seen.emplace_back(message.type, object);
     }
     std::vector<std::pair<ZelMessageType, engine::GameObject*>> seen;
@@ -55,8 +61,9 @@ class BuildHouseRecorder : public IMessageHandle {
 public:
     void Handle(const Message& message) override {
         arrivals.push_back(engine::Engine::Current().unscaledTime());
-        id = message.At<std::string>(0);
-        level = message.At<int>(1);
+        const auto& built = message.Payload<ZelMessageType::OnBuildHouse>();
+        id = built.id;
+        level = built.level;
     }
     std::vector<double> arrivals;
     std::string id;

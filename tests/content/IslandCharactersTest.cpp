@@ -362,12 +362,12 @@ TEST_F(IslandCharactersTest, BelowTheLevelTheStoryCharacterWaitsForALaterQuest) 
     engine.RunSeconds(2);
     Character& franklin = Worker(CharacterName::Franklin);
     auto* bus = ManagerContainer::FindManager<MessageManager>();
-    bus->SendMessage(Message(ZelMessageType::OnCompleteQuest, std::string("q1_01")));
+    bus->SendMessage(Message::Of<ZelMessageType::OnCompleteQuest>({"q1_01"}));
     EXPECT_FALSE(DataWrapperCharacter::IsCharacterUnlocked(CharacterName::Franklin));
     EXPECT_FALSE(franklin.gameObject()->activeSelf());
 
     DataWrapperInfo::SetLevel(7);
-    bus->SendMessage(Message(ZelMessageType::OnCompleteQuest, std::string("q1_02")));
+    bus->SendMessage(Message::Of<ZelMessageType::OnCompleteQuest>({"q1_02"}));
     EXPECT_TRUE(DataWrapperCharacter::IsCharacterUnlocked(CharacterName::Franklin));
     engine.RunSeconds(2);
     EXPECT_FALSE(franklin.gameObject()->activeSelf()) << "played its dialog and left";

@@ -89,10 +89,10 @@ TEST_F(IslandCloudsTest, ATriggerCloudWaitsForItsBuildingLevelAndASkippedTutoria
     Frames(3);
     ASSERT_TRUE(trigger->subscribed());
     auto* bus = ManagerContainer::FindManager<MessageManager>();
-    bus->SendMessage(Message(ZelMessageType::OnBuildHouse, "b_05", 2));
+    bus->SendMessage(Message::Of<ZelMessageType::OnBuildHouse>({"b_05", 2, nullptr}));
     engine.RunSeconds(1);
     EXPECT_TRUE(trigger->gameObject()->activeSelf());
-    bus->SendMessage(Message(ZelMessageType::OnBuildHouse, "b_05", 3));
+    bus->SendMessage(Message::Of<ZelMessageType::OnBuildHouse>({"b_05", 3, nullptr}));
     Frames(2);
     EXPECT_FALSE(trigger->subscribed());
     EXPECT_TRUE(trigger->gameObject()->activeSelf()) << "disappearing";

@@ -60,7 +60,9 @@ TEST_F(IslandDecorationsTest, EachChargeIsCollectedOnceItsCooldownHasPassedUntil
     Decoration* decoration = PlaceDecoration("d_01", kSpots[0]);
     ASSERT_NE(decoration, nullptr);
     ASSERT_NE(messages.Last(ZelMessageType::OnPlaceDecoration), nullptr);
-    EXPECT_EQ(messages.Last(ZelMessageType::OnPlaceDecoration)->At<engine::Vector2Int>(1), kSpots[0]);
+    EXPECT_EQ(
+        messages.Last(ZelMessageType::OnPlaceDecoration)->Payload<ZelMessageType::OnPlaceDecoration>().cell,
+        kSpots[0]);
     EXPECT_EQ(DataWrapperQuest::GetAchievement(AchievementType::PlaceDecor, "d_01")->count, 1);
     EXPECT_TRUE(Shown(decoration->panelHarvest)) << "a fresh decoration can be collected at once";
 
@@ -119,7 +121,8 @@ TEST_F(IslandDecorationsTest, PutAwayWhileMovingAndPlacedAgainItHasNoChargesNorD
     EXPECT_EQ(DataWrapperDecoration::GetDecorationStateOnMap(kSpots[0]), nullptr);
     EXPECT_EQ(DataWrapperStorage::GetObjectInStorage("d_01").count, stored + 1);
     ASSERT_EQ(messages.Count(ZelMessageType::OnDecorToStorage), 1);
-    EXPECT_EQ(messages.Last(ZelMessageType::OnDecorToStorage)->At<std::string>(0), "d_01");
+    EXPECT_EQ(messages.Last(ZelMessageType::OnDecorToStorage)->Payload<ZelMessageType::OnDecorToStorage>().id,
+              "d_01");
     EXPECT_FALSE(BuildingManager::Instance()->IsMovingState());
     EXPECT_TRUE(GridBuildSystem::Instance()->CanTakeArea({kSpots[0], {1, 1}}));
 

@@ -292,7 +292,9 @@ TEST_F(IslandFarmsTest, TheSkipIsFreeFromThirtySecondsDownAndOnlyAPaidOneAnnounc
         EXPECT_EQ(plot->farmState()->timeStampPlant == 1, c.ends);
         EXPECT_EQ(messages.Count(ZelMessageType::OnFinishTime), finishes + (c.finishTime ? 1 : 0));
         if (c.finishTime) {
-            EXPECT_EQ(messages.Last(ZelMessageType::OnFinishTime)->At<std::string>(0), "farm");
+            EXPECT_EQ(
+                messages.Last(ZelMessageType::OnFinishTime)->Payload<ZelMessageType::OnFinishTime>().kind,
+                "farm");
         }
         EXPECT_EQ(PlayerPrefController::DemandIAP(), c.ends ? "" : "finish_time");
     }
@@ -312,7 +314,7 @@ TEST_F(IslandFarmsTest, OnlyTheFirstPlotOfTheIslandGetsTheHintAndATapOnAPlotEnds
     EXPECT_EQ(DataWrapperQuest::GetAchievement(AchievementType::BuildHouse, Constants::ID::FARM_ID)->count,
               2);
     ASSERT_NE(messages.Last(ZelMessageType::OnBuildHouse), nullptr);
-    EXPECT_EQ(messages.Last(ZelMessageType::OnBuildHouse)->At<int>(1), 2);
+    EXPECT_EQ(messages.Last(ZelMessageType::OnBuildHouse)->Payload<ZelMessageType::OnBuildHouse>().level, 2);
 
     second->OnClick();
     Frames(1);

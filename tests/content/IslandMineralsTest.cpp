@@ -24,8 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <any>
-
 using namespace game;
 
 namespace {
@@ -37,9 +35,11 @@ constexpr engine::Vector2Int kLastStage{11, 8};
 class HarvestListener : public IMessageHandle {
 public:
     void Handle(const Message& message) override {
-        if (message.type != ZelMessageType::OnMiningResource || message.data.size() < 2) return;
-        ids.push_back(std::any_cast<std::string>(message.data[0]));
-        cells.push_back(std::any_cast<engine::Vector2Int>(message.data[1]));
+        if (message.type != ZelMessageType::OnMiningResource) return;
+        const auto& mined = message.Payload<ZelMessageType::OnMiningResource>();
+        if (!mined.cell) return;
+        ids.push_back(mined.id);
+        cells.push_back(*mined.cell);
     }
     std::vector<std::string> ids;
     std::vector<engine::Vector2Int> cells;

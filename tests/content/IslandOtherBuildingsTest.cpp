@@ -77,9 +77,10 @@ TEST_F(IslandOtherBuildingsTest, AnObstacleAtItsHighestLevelRefusesSilentlyAndIt
     Start();
     auto* obstacle = Place<Obstacle>("b_81", BuildingKind::Obstacle, 1);
     EXPECT_TRUE(Shown(obstacle->upgradeableNoti)) << "level 2 may be built";
-    ManagerContainer::FindManager<MessageManager>()->SendMessage(Message(ZelMessageType::OnOpenTutorial));
+    ManagerContainer::FindManager<MessageManager>()->SendMessage(
+        Message::Of<ZelMessageType::OnOpenTutorial>());
     EXPECT_FALSE(Shown(obstacle->upgradeableNoti));
-    ManagerContainer::FindManager<MessageManager>()->SendMessage(Message(ZelMessageType::OnLevelUp));
+    ManagerContainer::FindManager<MessageManager>()->SendMessage(Message::Of<ZelMessageType::OnLevelUp>());
     EXPECT_TRUE(Shown(obstacle->upgradeableNoti));
 
     LevelUp(*obstacle);

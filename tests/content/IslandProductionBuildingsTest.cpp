@@ -35,7 +35,7 @@ protected:
     }
     static void QueueChanged() {
         ManagerContainer::FindManager<MessageManager>()->SendMessage(
-            Message(ZelMessageType::OnAlterCrafting));
+            Message::Of<ZelMessageType::OnAlterCrafting>());
     }
     static HarvestTool& Bubble(const CraftingBuilding& kiln, std::size_t i) {
         return *kiln.listHarvest.at(i).Get();
@@ -163,7 +163,8 @@ TEST_F(IslandProductionBuildingsTest, TheTableShowsAPlatePerFoodAndSeatsTheChara
     };
     EXPECT_EQ(platesShown(), 0);
     DataWrapperItem::AddItem("t_07", 3);
-    ManagerContainer::FindManager<MessageManager>()->SendMessage(Message(ZelMessageType::OnCollectToolCraft));
+    ManagerContainer::FindManager<MessageManager>()->SendMessage(
+        Message::Of<ZelMessageType::OnCollectToolCraft>());
     EXPECT_EQ(platesShown(), 3);
     DataWrapperItem::RemoveItem("t_07", 1);
     EXPECT_EQ(platesShown(), 2) << "eating one leaves two";

@@ -101,10 +101,10 @@ TEST_F(IslandSuppliesTest, ASupplyWhoseQuestIsCompletedElsewhereWithdrawsAtOnce)
     ASSERT_TRUE(Standing(supply));
     const engine::Vector2Int cell = supply->CurrentCellPos();
     ManagerContainer::FindManager<MessageManager>()->SendMessage(
-        Message(ZelMessageType::OnCompleteQuest, std::string("q1_04")));
+        Message::Of<ZelMessageType::OnCompleteQuest>({"q1_04"}));
     EXPECT_TRUE(Standing(supply)) << "another quest changes nothing";
     ManagerContainer::FindManager<MessageManager>()->SendMessage(
-        Message(ZelMessageType::OnCompleteQuest, std::string(kToolQuest)));
+        Message::Of<ZelMessageType::OnCompleteQuest>({kToolQuest}));
     EXPECT_FALSE(supply->gameObject()->activeSelf());
     EXPECT_EQ(DataWrapperResource::GetResourceState(cell)->timeStampHarvest, 0);
     EXPECT_EQ(engine::PlayerPrefs::GetString(MineralSupply::QUEST_PREF), "");

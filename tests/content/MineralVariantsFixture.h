@@ -16,7 +16,6 @@
 #include "world/grid/GridBuildSystem.h"
 #include "world/pathfinding/IsometricPathFinding.h"
 
-#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,7 +29,7 @@ class MiningListener : public IMessageHandle {
 public:
     void Handle(const Message& message) override {
         if (message.type != ZelMessageType::OnMiningResource) return;
-        if (const std::string* id = message.Get<std::string>(0)) ids.push_back(*id);
+        ids.push_back(message.Payload<ZelMessageType::OnMiningResource>().id);
     }
     int Count(const std::string& id) const {
         int n = 0;

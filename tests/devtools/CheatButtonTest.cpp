@@ -115,9 +115,8 @@ TEST_F(CheatButtonTest, GoQuestToLevelOneForgetsEveryQuestTutorialAndDialog) {
     EXPECT_EQ(recorder.Count(ZelMessageType::OnLevelUp), 1u);
     ASSERT_FALSE(recorder.received.empty());
     const Message& last = recorder.received.back();
-    EXPECT_EQ(last.type, ZelMessageType::OnDataChange);
-    ASSERT_NE(last.Get<bool>(0), nullptr);
-    EXPECT_TRUE(*last.Get<bool>(0));
+    ASSERT_EQ(last.type, ZelMessageType::OnDataChange);
+    EXPECT_TRUE(last.Payload<ZelMessageType::OnDataChange>().instant);
     EXPECT_TRUE(controller->shouldSave);
     Save();
     ExpectReloadGivesSameState();

@@ -1,54 +1,48 @@
-// A bus message: a type and a payload whose layout is fixed per type (data[0] an id, data[1] an amount).
+// A bus message: a type and the payload that type carries (MessagePayloads.h maps one to the other).
 #pragma once
 
+#include "core/container/MessagePayloads.h"
 #include "core/container/ZelMessageType.h"
 
-#include <any>
-#include <cstddef>
-#include <stdexcept>
-#include <string>
-#include <type_traits>
 #include <utility>
-#include <vector>
+#include <variant>
 
 namespace game {
 
 struct Message {
+    // Handlers branch on it; it is set with the payload, by Of.
     ZelMessageType type = ZelMessageType::None;
-    std::vector<std::any> data; // empty: no data
 
     Message() = default;
-    // Text literals are stored as std::string so that handlers read them as strings.
-    template <class... Args>
-    explicit Message(ZelMessageType t, Args&&... args)
-        : type(t) {
-        data.reserve(sizeof...(Args));
-        (data.emplace_back(Stored(std::forward<Args>(args))), ...);
+
+    // A message of type T carrying its payload: a payload of another struct does not compile, and a type
+    // without parameters takes none (Message::Of<ZelMessageType::OnLevelUp>()).
+    template <ZelMessageType T> static Message Of(MessagePayloadT<T> payload = {}) {
+        static_assert(kIsStoredPayload<MessagePayloadT<T>>,
+                      "add the payload struct to MessagePayloadStorage");
+        return Message(T, MessagePayloadStorage(std::in_place_type<MessagePayloadT<T>>, std::move(payload)));
     }
 
-    bool HasData() const { return !data.empty(); }
-    std::size_t Count() const { return data.size(); }
-
-    // The value at `index` when it is there and of type T; none otherwise.
-    template <class T> const T* Get(std::size_t index) const {
-        return index < data.size() ? std::any_cast<T>(&data[index]) : nullptr;
-    }
-    // The value at `index`; a missing value or another type is the handler's error.
-    template <class T> const T& At(std::size_t index) const {
-        const T* value = Get<T>(index);
-        if (value == nullptr)
-            throw std::invalid_argument("message data has no value of that type at this index");
-        return *value;
+    // The payload of a message of type T. A handler checks `type` first: reading a message of another type
+    // throws, which the bus logs as that handler's failure.
+    template <ZelMessageType T>
+    requires kHasPayload<T>
+    const MessagePayloadT<T>& Payload() const {
+        static_assert(kIsStoredPayload<MessagePayloadT<T>>,
+                      "add the payload struct to MessagePayloadStorage");
+        const auto* payload = type == T ? std::get_if<MessagePayloadT<T>>(&payload_) : nullptr;
+        if (payload == nullptr) ThrowNotOfType(T);
+        return *payload;
     }
 
 private:
-    template <class T> static auto Stored(T&& value) {
-        if constexpr (std::is_convertible_v<T, const char*>) {
-            return std::string(value);
-        } else {
-            return std::decay_t<T>(std::forward<T>(value));
-        }
-    }
+    Message(ZelMessageType t, MessagePayloadStorage payload)
+        : type(t)
+        , payload_(std::move(payload)) {}
+
+    [[noreturn]] void ThrowNotOfType(ZelMessageType asked) const;
+
+    MessagePayloadStorage payload_;
 };
 
 } // namespace game

@@ -620,7 +620,7 @@ void DataController::EnergyTick() {
     shouldSave = true;
     if (n > 1) {
         if (auto* bus = ManagerExtension::GetManager<MessageManager>()) {
-            bus->SendMessage(Message(ZelMessageType::OnDataChange, true));
+            bus->SendMessage(Message::Of<ZelMessageType::OnDataChange>({.instant = true}));
         }
     }
 }

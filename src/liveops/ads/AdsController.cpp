@@ -161,7 +161,7 @@ bool AdsController::CanShowAds(const std::string& adsName) {
 void AdsController::OnWatchAdsCompleted(const std::string& adsName) {
     DataFor(adsName).OnShowAds(TimeManager::UnixTimeNow());
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnWatchAds));
+        bus->SendMessage(Message::Of<ZelMessageType::OnWatchAds>());
     engine::PlayerPrefs::SetInt(WATCHED_TODAY, engine::PlayerPrefs::GetInt(WATCHED_TODAY, 0) + 1);
     SaveAdsData();
 }

@@ -100,7 +100,7 @@ void Animal::Init(engine::Vector2Int cell) {
     if (AchievementState* built = DataWrapperQuest::GetAchievement(AchievementType::BuildHouse, id);
         built != nullptr && built->count <= 0) {
         ++built->count;
-        Send(Message(ZelMessageType::OnBuildHouse, id, 1, this));
+        Send(Message::Of<ZelMessageType::OnBuildHouse>({id, 1, this}));
         Save();
     }
     RestartGrow();
@@ -118,7 +118,7 @@ void Animal::CreateGridObject() {
     index = state->index;
     if (AchievementState* built = DataWrapperQuest::GetAchievement(AchievementType::BuildHouse, id))
         ++built->count;
-    Send(Message(ZelMessageType::OnBuildHouse, id, 1, this));
+    Send(Message::Of<ZelMessageType::OnBuildHouse>({id, 1, this}));
     Init(area.position);
     Save();
 }
@@ -160,16 +160,8 @@ void Animal::OnStartMoving() {
 void Animal::Handle(const Message& message) {
     MoveableObject::Handle(message);
     if (message.type != ZelMessageType::OnExitMovingState) return;
-    // The mover sends itself; accept the forms a sender may use.
-    const GridObject* moved = nullptr;
-    if (const auto* object = message.Get<MoveableObject*>(0)) {
-        moved = *object;
-    } else if (const auto* grid = message.Get<GridObject*>(0)) {
-        moved = *grid;
-    } else if (const auto* scene = message.Get<engine::GameObject*>(0);
-               scene != nullptr && *scene != nullptr) {
-        moved = (*scene)->GetComponent<GridObject>();
-    }
+    const auto* moved =
+        dynamic_cast<const GridObject*>(message.Payload<ZelMessageType::OnExitMovingState>().mover);
     if (moved == nullptr || moved == this || !moved->area.Contains(CellUnderAnimal())) return;
     StopWalking();
     JumpTo(area.position);
@@ -288,7 +280,7 @@ void Animal::Feed() {
                     if (AchievementState* crafted =
                             DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, feed.id))
                         crafted->count += feed.count;
-                    Send(Message(ZelMessageType::OnStartCrafting, feed.id, feed.count));
+                    Send(Message::Of<ZelMessageType::OnStartCrafting>({feed.id, feed.count}));
                     animal->PlayAnimation(EAT);
                     animal->AfterFeeding();
                     animal->RestartGrow();
@@ -348,7 +340,7 @@ void Animal::OnClickComplete() {
         TimedCollect::TimeLeft(state->timeStampFeed, static_cast<int32_t>(GrowSeconds(*row)));
     const TimedCollect::SkipPayment payment = TimedCollect::PaySkip(left, "reduce_time_animal");
     if (payment == TimedCollect::SkipPayment::NotEnoughGems) return;
-    if (payment == TimedCollect::SkipPayment::Paid) Send(Message(ZelMessageType::OnFinishTime, "feed"));
+    if (payment == TimedCollect::SkipPayment::Paid) Send(Message::Of<ZelMessageType::OnFinishTime>({"feed"}));
     ForceComplete();
 }
 

@@ -179,7 +179,7 @@ void Bomb::Explode() {
     if (CloudManager* clouds = CloudManager::Instance())
         clouds->CheckCloudActive(area.position, pack.range + CLOUD_RANGE_EXTRA);
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnActivateBomb));
+        bus->SendMessage(Message::Of<ZelMessageType::OnActivateBomb>());
     SaveState();
 }
 

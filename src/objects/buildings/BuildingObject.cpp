@@ -122,7 +122,7 @@ void BuildingObject::CreateGridObject() {
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::BuildHouse, id))
         counter->count = 0;
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnBuildHouse, id, 0, this));
+        bus->SendMessage(Message::Of<ZelMessageType::OnBuildHouse>({id, 0, this}));
     Save();
 }
 

@@ -75,7 +75,7 @@ void Obstacle::LevelUp() {
     if (DataWrapperBuilding::GetBuildingLevel(id) >= levelToNotBeObstacle) UnsubscribeObstacle();
     const std::string reported = ReportedId();
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnMiningResource, reported));
+        bus->SendMessage(Message::Of<ZelMessageType::OnMiningResource>({reported}));
     if (AchievementState* counter =
             DataWrapperQuest::GetAchievement(AchievementType::MiningResource, reported))
         counter->count += 1;

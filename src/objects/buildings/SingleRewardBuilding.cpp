@@ -73,7 +73,7 @@ void SingleRewardBuilding::OnClickHarvest() {
             from = camera->WorldToOverlay(button->transform().position()).XY();
     ItemProp::Spawn(reward.id, reward.count, from, true);
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnMiningResource, id));
+        bus->SendMessage(Message::Of<ZelMessageType::OnMiningResource>({id}));
     DataWrapperItem::AddItem(reward.id, reward.count, false);
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::MiningResource, id))
         counter->count += 1;

@@ -198,7 +198,7 @@ void Decoration::CreateGridObject() {
     }
     if (AchievementState* placed = DataWrapperQuest::GetAchievement(AchievementType::PlaceDecor, id))
         ++placed->count;
-    Send(Message(ZelMessageType::OnPlaceDecoration, id, cell));
+    Send(Message::Of<ZelMessageType::OnPlaceDecoration>({id, cell}));
     Save();
 }
 
@@ -277,7 +277,7 @@ void Decoration::OnClickPutAway() {
     DataWrapperDecoration::PutDecorationAway(savedCell_);
     placed_ = false;
     Save();
-    Send(Message(ZelMessageType::OnDecorToStorage, id));
+    Send(Message::Of<ZelMessageType::OnDecorToStorage>({id}));
     engine::Object::Destroy(gameObject());
 }
 
@@ -320,7 +320,7 @@ void Decoration::OnClickHarvest() {
     DataWrapperQuest::AddAchievementIfNeeded(AchievementType::MiningResource, id);
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::MiningResource, id))
         ++counter->count;
-    Send(Message(ZelMessageType::OnMiningResource, id));
+    Send(Message::Of<ZelMessageType::OnMiningResource>({id}));
     Save();
     engine::WeakRef<engine::GameObject> bubble = panelHarvest;
     ManagerExtension::DelayInvoke(

@@ -126,7 +126,7 @@ void Farm::CreateGridObject() {
     if (AchievementState* built =
             DataWrapperQuest::GetAchievement(AchievementType::BuildHouse, Constants::ID::FARM_ID))
         built->count = plots;
-    Send(Message(ZelMessageType::OnBuildHouse, Constants::ID::FARM_ID, plots, this));
+    Send(Message::Of<ZelMessageType::OnBuildHouse>({Constants::ID::FARM_ID, plots, this}));
     Save();
     if (number == 1) CheckSpawnPassiveTutorial();
 }
@@ -283,7 +283,7 @@ void Farm::TryPlanting() {
     }
     if (AchievementState* started = DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, plant))
         ++started->count;
-    Send(Message(ZelMessageType::OnStartCrafting, plant, 1));
+    Send(Message::Of<ZelMessageType::OnStartCrafting>({plant, 1}));
     DataWrapperPlant::CreatePlant(plant, index);
     Save();
     RestartGrow();
@@ -365,7 +365,7 @@ void Farm::OnClickComplete() {
         TimedCollect::TimeLeft(state->timeStampPlant, static_cast<int32_t>(GrowSeconds(*row)));
     const TimedCollect::SkipPayment payment = TimedCollect::PaySkip(left, "reduce_time_farm");
     if (payment == TimedCollect::SkipPayment::NotEnoughGems) return;
-    if (payment == TimedCollect::SkipPayment::Paid) Send(Message(ZelMessageType::OnFinishTime, "farm"));
+    if (payment == TimedCollect::SkipPayment::Paid) Send(Message::Of<ZelMessageType::OnFinishTime>({"farm"}));
     ForceComplete();
 }
 

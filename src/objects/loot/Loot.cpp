@@ -229,7 +229,7 @@ void Loot::CompleteHarvestResource() {
     DataWrapperLoot::RemoveLoot(cell);
     if (auto* data = ManagerContainer::FindManager<DataController>()) data->SaveData(true);
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnMiningResource, id));
+        bus->SendMessage(Message::Of<ZelMessageType::OnMiningResource>({id}));
     DataWrapperQuest::AddAchievementIfNeeded(AchievementType::MiningResource, id);
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::MiningResource, id))
         ++counter->count;

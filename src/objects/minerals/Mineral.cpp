@@ -311,7 +311,7 @@ void Mineral::OnClick() {
     if (isHarvesting) return;
     if (ArrowFind* arrow = ArrowFind::Instance()) arrow->Hide();
     PlayTapScale();
-    if (MessageManager* bus = Bus()) bus->SendMessage(Message(ZelMessageType::OnClickMineral));
+    if (MessageManager* bus = Bus()) bus->SendMessage(Message::Of<ZelMessageType::OnClickMineral>());
 
     const ResourceData* row = Data();
     if (row == nullptr) {
@@ -382,7 +382,7 @@ void Mineral::ShowBubble() {
     const ResourceData* row = Data();
     if (HarvestMineralUI* bubble = harvestUI.Get(); bubble != nullptr && row != nullptr)
         bubble->Show(DataWrapperInfo::Level() >= row->unlockLevel, row->cost, row->unlockLevel);
-    if (MessageManager* bus = Bus()) bus->SendMessage(Message(ZelMessageType::OnDataChange));
+    if (MessageManager* bus = Bus()) bus->SendMessage(Message::Of<ZelMessageType::OnDataChange>());
     if (row != nullptr && row->cost.id == "ss_002")
         if (auto* ads = dynamic_cast<MineralAds*>(this)) FirebaseServiceController::LogAdsShow(ads->adsName);
 }
@@ -718,7 +718,8 @@ void Mineral::CompleteHarvestResource(bool isExplode) {
     DataWrapperQuest::AddAchievementIfNeeded(AchievementType::MiningResource, id);
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::MiningResource, id))
         ++counter->count;
-    if (MessageManager* bus = Bus()) bus->SendMessage(Message(ZelMessageType::OnMiningResource, id, cell));
+    if (MessageManager* bus = Bus())
+        bus->SendMessage(Message::Of<ZelMessageType::OnMiningResource>({id, cell}));
     Save();
 }
 

@@ -210,13 +210,13 @@ void MineralBomb::Explode() {
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::MiningResource, id))
         ++counter->count;
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnMiningResource, id));
+        bus->SendMessage(Message::Of<ZelMessageType::OnMiningResource>({id}));
     DataWrapperResource::SetResourceHarvestTimestamp(cell);
 
     if (CloudManager* clouds = CloudManager::Instance())
         clouds->CheckCloudActive(cell, pack.range + CLOUD_RANGE_EXTRA);
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnActivateBomb));
+        bus->SendMessage(Message::Of<ZelMessageType::OnActivateBomb>());
     const ResourceData* row = Data();
     FirebaseServiceController::LogBomb(pack.id, row != nullptr && row->cost.count != 0 ? "map" : "free");
     GameUtils::LogCurrencyEarn(DataWrapperItem::ENERGY, pack.id, pack.energy, "Ingame");

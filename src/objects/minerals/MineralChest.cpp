@@ -207,7 +207,7 @@ void MineralChest::RemoveFromMap() {
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::MiningResource, id))
         ++counter->count;
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnMiningResource, id));
+        bus->SendMessage(Message::Of<ZelMessageType::OnMiningResource>({id}));
     Save();
 }
 

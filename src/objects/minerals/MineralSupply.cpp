@@ -75,7 +75,7 @@ void MineralSupply::CountAsCrafted(const std::string& toolId, int amount) {
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, toolId))
         counter->count += amount;
     if (MessageManager* bus = Bus())
-        bus->SendMessage(Message(ZelMessageType::OnStartCrafting, toolId, amount));
+        bus->SendMessage(Message::Of<ZelMessageType::OnStartCrafting>({toolId, amount}));
 }
 
 bool MineralSupply::CheckSession(const SupplyData& data) const {
@@ -288,8 +288,7 @@ void MineralSupply::Handle(const Message& message) {
         Mineral::Handle(message);
         return;
     }
-    const std::string* completed = message.Get<std::string>(0);
-    if (completed == nullptr || questId.empty() || *completed != questId) return;
+    if (questId.empty() || message.Payload<ZelMessageType::OnCompleteQuest>().id != questId) return;
     if (MessageManager* bus = Bus()) bus->RemoveSubscriber(ZelMessageType::OnCompleteQuest, this);
     subscribed_ = false;
     engine::PlayerPrefs::SetInt(SPAWN_STAMP_PREF, 0);

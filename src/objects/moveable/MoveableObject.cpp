@@ -122,7 +122,7 @@ void MoveableObject::OnPressDown() {
 void MoveableObject::ActivateArrow() {
     // Another object's move in progress is given up first.
     if (MoveObjectUI* bar = MoveObjectUI::ExistingInstance()) bar->No();
-    SendMessage(Message(ZelMessageType::OnStartHoldingBuilding, gameObject()));
+    SendMessage(Message::Of<ZelMessageType::OnStartHoldingBuilding>({gameObject()}));
     if (ArrowMoveObject* arrow = ArrowMoveObject::Instance()) {
         const engine::Vector3 at = transform().position();
         arrow->Show(at + engine::Vector3(0, ARROW_START_HEIGHT, 0));
@@ -250,7 +250,7 @@ void MoveableObject::LowerAvatar() {
 
 void MoveableObject::OnStopMoving() {
     LowerAvatar();
-    SendMessage(Message(ZelMessageType::OnExitMovingState, this));
+    SendMessage(Message::Of<ZelMessageType::OnExitMovingState>({this}));
     if (const GridBuildSystem* grid = GridBuildSystem::Instance())
         transform().SetPosition(grid->CellToWorld(OriginPos));
     area.position = OriginPos;

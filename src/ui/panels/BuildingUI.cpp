@@ -60,7 +60,7 @@ void BuildingUI::Tab(int index) {
         SetShown(group.noti, dot);
     }
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnShowTab, static_cast<int32_t>(index)));
+        bus->SendMessage(Message::Of<ZelMessageType::OnShowTab>({static_cast<int32_t>(index)}));
 }
 
 } // namespace game

@@ -16,7 +16,7 @@ void AddBoughtItem(const std::string& id, int amount) {
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, id))
         counter->count += amount;
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnStartCrafting, id, amount));
+        bus->SendMessage(Message::Of<ZelMessageType::OnStartCrafting>({id, amount}));
 }
 
 void LoadIcon(engine::Image* image, const std::string& id, const engine::Object* owner) {

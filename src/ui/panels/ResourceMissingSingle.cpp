@@ -61,7 +61,7 @@ void ResourceMissingSingle::OnClickBuy() {
     AddBoughtItem(id, amount);
     if (onClick) onClick();
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnDataChange));
+        bus->SendMessage(Message::Of<ZelMessageType::OnDataChange>());
     OnClickClose();
 }
 

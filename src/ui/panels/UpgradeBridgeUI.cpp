@@ -38,7 +38,7 @@ void UpgradeBridgeElement::ClosePanel() {
 
 void UpgradeBridgeElement::AfterGemDelivery() {
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnDataChange));
+        bus->SendMessage(Message::Of<ZelMessageType::OnDataChange>());
 }
 
 void UpgradeBridgeElement::OnClickFindSource() {
@@ -124,7 +124,7 @@ void UpgradeBridgeUI::LevelUp() {
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::BuildHouse, bridgeId_))
         counter->count = 1;
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnBuildHouse, bridgeId_, 1));
+        bus->SendMessage(Message::Of<ZelMessageType::OnBuildHouse>({bridgeId_, 1, nullptr}));
     PlayOnce(upgradeClip);
     Save();
 }

@@ -105,7 +105,7 @@ void UpgradeHouseElement::Deliver() {
     const std::size_t rows = next != nullptr ? next->requirements.size() : 0;
     if (state->upgradeCompleted.size() >= rows)
         if (UpgradeHouseUI* panel = UpgradeHouseUI::ExistingInstance()) panel->LevelUp();
-    Send(Message(ZelMessageType::OnDataChange));
+    Send(Message::Of<ZelMessageType::OnDataChange>());
     Save();
 }
 
@@ -301,7 +301,8 @@ void UpgradeHouseUI::LevelUp() {
     if (building == nullptr || state == nullptr) return;
     state->level += 1;
     state->upgradeCompleted.clear();
-    Send(Message(ZelMessageType::OnBuildHouse, building->id, state->level, building), BUILD_HOUSE_DELAY);
+    Send(Message::Of<ZelMessageType::OnBuildHouse>({building->id, state->level, building}),
+         BUILD_HOUSE_DELAY);
     building->LevelUp();
     if (AchievementState* counter =
             DataWrapperQuest::GetAchievement(AchievementType::BuildHouse, building->id))

@@ -254,15 +254,10 @@ void Character::OnTouch() {
 }
 
 void Character::Handle(const Message& message) {
-    if (message.type != ZelMessageType::OnExitMovingState) return;
-    const GridObject* moved = nullptr;
-    if (const auto* object = message.Get<GridObject*>(0)) {
-        moved = *object;
-    } else if (const auto* sceneObject = message.Get<engine::GameObject*>(0); sceneObject && *sceneObject) {
-        moved = (*sceneObject)->GetComponent<GridObject>();
-    }
-    if (moved == nullptr || !moved->area.Contains(CellPos())) return;
-    gameObject()->transform().SetPosition(moved->gameObject()->transform().position());
+    // The mover travels as a MoveableObject, which this handler has never read (it looked for a GridObject*
+    // or a scene object): a character under an object set down stays where it stands. Moving it onto the
+    // object, as the handler meant to, is a change of play left for its own decision.
+    (void)message;
 }
 
 // --- walking ---

@@ -67,24 +67,22 @@ void CloudDisappear::Handle(const Message& message) {
     if (message.type != eventToDisappear) return;
     bool holds = false;
     switch (eventToDisappear) {
-    case ZelMessageType::OnMiningResource:
-        if (message.Count() >= 2) {
-            const engine::Vector2Int* mined = message.Get<engine::Vector2Int>(1);
-            holds = mined != nullptr && *mined == cell;
-        }
+    case ZelMessageType::OnMiningResource: {
+        const auto& mined = message.Payload<ZelMessageType::OnMiningResource>().cell;
+        holds = mined.has_value() && *mined == cell;
         break;
+    }
     case ZelMessageType::OnBuildHouse: {
-        const std::string* building = message.Get<std::string>(0);
-        const int* level = message.Get<int>(1);
-        holds = building != nullptr && *building == id && level != nullptr && *level >= value;
+        const auto& built = message.Payload<ZelMessageType::OnBuildHouse>();
+        holds = built.id == id && built.level >= value;
         break;
     }
     case ZelMessageType::OnCompleteQuest:
-    case ZelMessageType::OnCompleteTutorial: {
-        const std::string* done = message.Get<std::string>(0);
-        holds = done != nullptr && *done == id;
+        holds = message.Payload<ZelMessageType::OnCompleteQuest>().id == id;
         break;
-    }
+    case ZelMessageType::OnCompleteTutorial:
+        holds = message.Payload<ZelMessageType::OnCompleteTutorial>().id == id;
+        break;
     case ZelMessageType::OnLevelUp:
         holds = DataWrapperInfo::Level() >= value;
         break;

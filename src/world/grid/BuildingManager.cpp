@@ -33,7 +33,7 @@ void BuildingManager::Enter(BuildState state, GridObject* object) {
     State = state;
     engine::GameObject* sceneObject = object != nullptr ? object->gameObject() : nullptr;
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnEnterMovingState, sceneObject));
+        bus->SendMessage(Message::Of<ZelMessageType::OnEnterMovingState>({sceneObject}));
 }
 
 void BuildingManager::StopMoving() {

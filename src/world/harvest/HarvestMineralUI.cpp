@@ -109,9 +109,7 @@ void HarvestMineralUI::OnClick() {
 
 void HarvestMineralUI::Handle(const Message& message) {
     if (message.type == ZelMessageType::OnOpenHarvestUI) {
-        const HarvestMineralUI* other = nullptr;
-        if (!message.data.empty())
-            if (auto* sender = std::any_cast<HarvestMineralUI*>(&message.data[0])) other = *sender;
+        const engine::Component* other = message.Payload<ZelMessageType::OnOpenHarvestUI>().sender;
         if (other != this) Hide();
     } else if (message.type == ZelMessageType::OnDataChange) {
         Recolour();
@@ -120,7 +118,7 @@ void HarvestMineralUI::Handle(const Message& message) {
 
 void HarvestMineralUI::OnEnable() {
     if (MessageManager* bus = Bus()) {
-        bus->SendMessage(Message(ZelMessageType::OnOpenHarvestUI, this));
+        bus->SendMessage(Message::Of<ZelMessageType::OnOpenHarvestUI>({this}));
         if (!subscribed_) {
             bus->AddSubscriber(ZelMessageType::OnOpenHarvestUI, this);
             bus->AddSubscriber(ZelMessageType::OnDataChange, this);

@@ -569,7 +569,7 @@ void MapManager::Fallback() {
 void MapManager::SendDoneLoadMap() {
     HasLoadMap = true;
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnDoneLoadMap));
+        bus->SendMessage(Message::Of<ZelMessageType::OnDoneLoadMap>());
 }
 
 } // namespace game

@@ -119,8 +119,7 @@ void Bridge::OpenPath() {
 
 void Bridge::Handle(const Message& message) {
     if (message.type != ZelMessageType::OnBuildHouse) return;
-    const std::string* built = message.Get<std::string>(0);
-    if (built == nullptr || *built != id) return;
+    if (message.Payload<ZelMessageType::OnBuildHouse>().id != id) return;
     if (engine::ParticleSystem* fx = upgradeFx.Get()) fx->Play();
     ShowLooks();
     if (AnimatorSkeletonController* skeleton = CurrentSkeleton.Get()) skeleton->PlayAnimation("Working");

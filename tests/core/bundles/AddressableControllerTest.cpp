@@ -150,14 +150,14 @@ TEST_F(BundlesTest, ALevelUpRequestsTheEntriesReachedThatAreNotPending) {
     EXPECT_FALSE(controller->IsBundleDownloading("Map_3"));
 
     DataWrapperInfo::SetLevel(10);
-    bus->SendMessage(Message(ZelMessageType::OnLevelUp));
+    bus->SendMessage(Message::Of<ZelMessageType::OnLevelUp>());
     EXPECT_TRUE(controller->IsBundleDownloading("Map_2")) << "asked again: it answers size 0";
     EXPECT_TRUE(controller->IsBundleDownloading("Map_3"));
     EXPECT_FALSE(controller->IsBundleDownloading("Map_4"));
-    bus->SendMessage(Message(ZelMessageType::OnReplaceData));
+    bus->SendMessage(Message::Of<ZelMessageType::OnReplaceData>());
     Frames(2);
     EXPECT_EQ(Downloads("start"), std::vector<std::string>{"Map_3"}) << "a pending tag is not asked twice";
-    bus->SendMessage(Message(ZelMessageType::OnDataChange));
+    bus->SendMessage(Message::Of<ZelMessageType::OnDataChange>());
     EXPECT_FALSE(controller->IsBundleDownloading("Map_4")) << "other messages are ignored";
 }
 

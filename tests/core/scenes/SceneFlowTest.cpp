@@ -366,12 +366,12 @@ TEST_F(WithBusTest, TheCurtainHides0667SecondsAfterTheIslandHasLoaded) {
     });
     ASSERT_NE(CloudOpenScene::Instance(), nullptr);
     engine::GameObject* curtain = CloudOpenScene::Instance()->gameObject();
-    bus->SendMessage(Message(ZelMessageType::OnDataChange));
+    bus->SendMessage(Message::Of<ZelMessageType::OnDataChange>());
     Frames(60);
     EXPECT_TRUE(curtain->activeSelf()) << "only the island's loading opens it";
 
     engine.SetTimeScale(0); // real time: a paused game still opens its island
-    bus->SendMessage(Message(ZelMessageType::OnDoneLoadMap));
+    bus->SendMessage(Message::Of<ZelMessageType::OnDoneLoadMap>());
     EXPECT_EQ(skeleton->currentAnim, "out");
     EXPECT_EQ(skeleton->graphic()->animationState().GetCurrent(0)->animationName(), "out");
     EXPECT_EQ(bus->SubscriberCount(ZelMessageType::OnDoneLoadMap), 0u);

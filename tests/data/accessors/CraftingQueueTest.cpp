@@ -190,7 +190,7 @@ TEST_F(CraftingQueue, CraftingPaysAndCountsCollectingGrantsAndCancellingRefundsA
     EXPECT_EQ(DataWrapperItem::GetItem("m_02"), 1);
     EXPECT_EQ(DataWrapperItem::GetItem("m_03"), 3);
     ASSERT_EQ(recorder.Count(ZelMessageType::OnReceiveItem), 2u);
-    EXPECT_TRUE(recorder.received[0].At<bool>(2));
+    EXPECT_TRUE(recorder.received[0].Payload<ZelMessageType::OnReceiveItem>().isRemove);
     EXPECT_TRUE(controller->shouldSave);
     EXPECT_TRUE(controller->shouldSaveMap);
     ASSERT_TRUE(controller->CheckSaveData(true));

@@ -9,7 +9,7 @@ namespace {
 struct DataChangeCounter : IMessageHandle {
     int withTrue = 0;
     void Handle(const Message& m) override {
-        if (auto* flag = m.Get<bool>(0); flag && *flag) ++withTrue;
+        if (m.Payload<ZelMessageType::OnDataChange>().instant) ++withTrue;
     }
 };
 

@@ -6,7 +6,6 @@
 #include "data/tables/ConfigWrapperLevel.h"
 
 #include <algorithm>
-#include <any>
 #include <string>
 #include <vector>
 
@@ -14,20 +13,33 @@ using namespace game;
 
 namespace {
 
-// Every message the accessors send, written as "Type[data,...]".
+// Every message the accessors send, written as "Type[payload fields,...]".
 struct Recorder : IMessageHandle {
     std::vector<std::string> seen;
     void Handle(const Message& m) override {
         std::string text = ZelMessageTypeName(m.type);
-        if (m.HasData()) {
-            text += "[";
-            for (std::size_t i = 0; i < m.Count(); ++i) {
-                if (i) text += ",";
-                if (auto* s = m.Get<std::string>(i)) text += *s;
-                if (auto* n = m.Get<int>(i)) text += std::to_string(*n);
-                if (auto* b = m.Get<bool>(i)) text += *b ? "true" : "false";
-            }
-            text += "]";
+        switch (m.type) {
+        case ZelMessageType::OnReceiveItem: {
+            const auto& p = m.Payload<ZelMessageType::OnReceiveItem>();
+            text += "[" + p.id + "," + std::to_string(p.amount) + "," + (p.isRemove ? "true" : "false") + "]";
+            break;
+        }
+        case ZelMessageType::OnConsumeItem: {
+            const auto& p = m.Payload<ZelMessageType::OnConsumeItem>();
+            text += "[" + p.id + "," + std::to_string(p.amount) + "]";
+            break;
+        }
+        case ZelMessageType::OnDecorToStorage:
+            text += "[" + m.Payload<ZelMessageType::OnDecorToStorage>().id + "]";
+            break;
+        case ZelMessageType::OnCompletePassiveTutorial:
+            text += "[" + std::to_string(m.Payload<ZelMessageType::OnCompletePassiveTutorial>().id) + "]";
+            break;
+        case ZelMessageType::OnDataChange:
+            if (m.Payload<ZelMessageType::OnDataChange>().instant) text += "[true]";
+            break;
+        default:
+            break;
         }
         seen.push_back(text);
     }
@@ -223,14 +235,14 @@ TEST_F(InventoryTest, ALevelUpRefillsEnergyToTheCap) {
     // The bus delivers at once: the refill subscribed before this recorder, so its messages come first.
     EXPECT_EQ(Messages(),
               (std::vector<std::string>{"OnReceiveItem[ss_000,60,false]", "OnDataChange", "OnLevelUp",
-                                        "OnReceiveItem[ss_999,10]", "OnDataChange"}));
+                                        "OnReceiveItem[ss_999,10,false]", "OnDataChange"}));
     // Above the cap the refill removes nothing but is still announced.
     DataWrapperItem::SetEnergy(150);
     Messages();
     DataWrapperInfo::AddExp(ConfigWrapperLevel::GetLevelData(2)->expNeed);
     EXPECT_EQ(DataWrapperItem::Energy(), 150);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"OnConsumeItem[ss_000,0]", "OnDataChange", "OnLevelUp",
-                                                    "OnReceiveItem[ss_999,27]", "OnDataChange"}));
+                                                    "OnReceiveItem[ss_999,27,false]", "OnDataChange"}));
 }
 
 TEST_F(InventoryTest, DuplicateSavedEntriesReadAsTheLargerCountAndChangeTheFirst) {
@@ -290,7 +302,7 @@ TEST_F(InventoryTest, CaveExperienceLevelsTheCaveBuildingWithIt) {
     ASSERT_NE(DataWrapperBuilding::GetBuildingState("b_121"), nullptr);
     EXPECT_EQ(DataWrapperBuilding::GetBuildingState("b_121")->level, 1);
     EXPECT_EQ(Messages(),
-              (std::vector<std::string>{"OnLevelUpCave", "OnReceiveItem[ss_999,20]", "OnDataChange"}));
+              (std::vector<std::string>{"OnLevelUpCave", "OnReceiveItem[ss_999,20,false]", "OnDataChange"}));
 }
 
 TEST_F(InventoryTest, CapacityLimitsFollowTheBuildingsOfTheIsland) {

@@ -140,7 +140,7 @@ TEST_F(LiveOpsAccessors, TutorialsOnceDialogsAsTheyComeAndPassiveTutorialsAnnoun
     DataWrapperTutorialDialog::CompletePassiveTutorial(4);
     DataWrapperTutorialDialog::CompletePassiveTutorial(4);
     EXPECT_EQ(recorder.Count(ZelMessageType::OnCompletePassiveTutorial), 1u);
-    EXPECT_EQ(recorder.received[0].At<int>(0), 4);
+    EXPECT_EQ(recorder.received[0].Payload<ZelMessageType::OnCompletePassiveTutorial>().id, 4);
     EXPECT_TRUE(DataWrapperTutorialDialog::IsPassiveTutorialCompleted(4));
     EXPECT_FALSE(DataWrapperTutorialDialog::IsPassiveTutorialCompleted(5));
     Save();

@@ -132,8 +132,8 @@ TEST_F(MapObjectAccessors, AnimalsAreNumberedPerIdFedAndHarvested) {
     EXPECT_EQ(DataWrapperItem::GetItem("m_01"), 4);
     EXPECT_EQ(DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, "a_01")->count, 1);
     ASSERT_EQ(recorder.Count(ZelMessageType::OnStartCrafting), 1u);
-    EXPECT_EQ(recorder.received.back().At<std::string>(0), "a_01");
-    EXPECT_EQ(recorder.received.back().At<int>(1), 1);
+    EXPECT_EQ(recorder.received.back().Payload<ZelMessageType::OnStartCrafting>().id, "a_01");
+    EXPECT_EQ(recorder.received.back().Payload<ZelMessageType::OnStartCrafting>().amount, 1);
 
     DataWrapperAnimal::HarvestAnimal("a_01", 1);
     EXPECT_EQ(DataWrapperAnimal::GetAnimalState("a_01", 1)->timeStampFeed, 0);

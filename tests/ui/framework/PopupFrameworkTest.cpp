@@ -200,11 +200,11 @@ TEST_F(PopupFrameworkTest, ATutorialHidesOnlyTheHidersThatAreActive) {
         hidden->AddComponent<HideOnOpenTut>();
         hidden->SetActive(false);
     });
-    bus->SendMessage(Message(ZelMessageType::OnOpenTutorial));
+    bus->SendMessage(Message::Of<ZelMessageType::OnOpenTutorial>());
     EXPECT_FALSE(shown->activeSelf());
     hidden->SetActive(true);
     EXPECT_TRUE(hidden->activeSelf()) << "it was not listening while inactive";
-    bus->SendMessage(Message(ZelMessageType::OnOpenTutorial));
+    bus->SendMessage(Message::Of<ZelMessageType::OnOpenTutorial>());
     EXPECT_FALSE(hidden->activeSelf());
 }
 

@@ -199,10 +199,10 @@ TEST_F(PanelsTest, AProductionPanelIgnoresACloseWhileOpeningAndClosesOnALevelUp)
     panel->Close();
     Seconds(0.3);
     EXPECT_TRUE(panel->IsOpen()) << "the close came before the opening had finished";
-    bus->SendMessage(Message(ZelMessageType::OnLevelUp));
+    bus->SendMessage(Message::Of<ZelMessageType::OnLevelUp>());
     Seconds(0.5);
     EXPECT_FALSE(panel->IsOpen());
-    bus->SendMessage(Message(ZelMessageType::OnLevelUp));
+    bus->SendMessage(Message::Of<ZelMessageType::OnLevelUp>());
     EXPECT_FALSE(panel->IsOpen()) << "a closed panel no longer listens";
 }
 
@@ -219,7 +219,7 @@ TEST_F(PanelsTest, TheBuildMenuOpensOnTheAskedTabOnTheFirstIslandOnly) {
     EXPECT_FLOAT_EQ(menu->uiGroups[1].icon.Get()->transform().localScale.x,
                     BuildingUI::UNSELECTED_ICON_SCALE);
     ASSERT_EQ(recorder.Count(ZelMessageType::OnShowTab), 1u);
-    EXPECT_EQ(recorder.received.back().At<int32_t>(0), 0);
+    EXPECT_EQ(recorder.received.back().Payload<ZelMessageType::OnShowTab>().index, 0);
 
     menu->Close();
     EXPECT_TRUE(menu->gameObject()->activeSelf()) << "one frame later";

@@ -26,8 +26,7 @@ public:
 class MoveListener : public game::IMessageHandle {
 public:
     void Handle(const game::Message& message) override {
-        const auto* object = message.Get<engine::GameObject*>(0);
-        seen.push_back(object != nullptr ? *object : nullptr);
+        seen.push_back(message.Payload<game::ZelMessageType::OnEnterMovingState>().object);
     }
     std::vector<engine::GameObject*> seen;
 };

@@ -54,7 +54,7 @@ void DataWrapperAnimal::FeedAnimal(const std::string& id, int index) {
     DataWrapperItem::RemoveItem(feed.id, feed.count);
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, id))
         ++counter->count;
-    Send(Message(ZelMessageType::OnStartCrafting, id, 1));
+    Send(Message::Of<ZelMessageType::OnStartCrafting>({id, 1}));
 }
 
 void DataWrapperAnimal::HarvestAnimal(const std::string& id, int index) {

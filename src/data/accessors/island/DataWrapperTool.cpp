@@ -123,7 +123,7 @@ ToolState* DataWrapperTool::CraftTool(const std::string& id) {
     ToolState entry(id, TimeManager::UnixTimeNow());
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, id))
         ++counter->count;
-    Send(Message(ZelMessageType::OnStartCrafting, id, 1));
+    Send(Message::Of<ZelMessageType::OnStartCrafting>({id, 1}));
     for (const CountObject& material : row.requirements)
         DataWrapperItem::RemoveItem(material.id, material.count);
 

@@ -75,12 +75,12 @@ void DataWrapperInfo::AddExp(int amount) {
             DataWrapperTutorialDialog::CompletePassiveTutorial(5);
         }
         engine::CloudAnalytics::Current().SetUserProperty("Level", std::to_string(data.level));
-        Send(Message(ZelMessageType::OnLevelUp));
+        Send(Message::Of<ZelMessageType::OnLevelUp>());
         platformcalls::TrackLevel();
         AdjustController::LogUserStartLevel();
     }
-    Send(Message(ZelMessageType::OnReceiveItem, std::string("ss_999"), amount));
-    Send(Message(ZelMessageType::OnDataChange));
+    Send(Message::Of<ZelMessageType::OnReceiveItem>({"ss_999", amount, false}));
+    Send(Message::Of<ZelMessageType::OnDataChange>());
 }
 
 void DataWrapperInfo::AddExpCave(int amount) {
@@ -95,10 +95,10 @@ void DataWrapperInfo::AddExpCave(int amount) {
         // The cave building mirrors the cave level.
         if (BuildingState* cave = DataWrapperBuilding::GetBuildingState("b_121"))
             cave->level = data.levelCave;
-        Send(Message(ZelMessageType::OnLevelUpCave));
+        Send(Message::Of<ZelMessageType::OnLevelUpCave>());
     }
-    Send(Message(ZelMessageType::OnReceiveItem, std::string("ss_999"), amount));
-    Send(Message(ZelMessageType::OnDataChange));
+    Send(Message::Of<ZelMessageType::OnReceiveItem>({"ss_999", amount, false}));
+    Send(Message::Of<ZelMessageType::OnDataChange>());
 }
 
 void DataWrapperInfo::ResetStatics() {

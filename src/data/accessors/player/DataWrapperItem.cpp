@@ -99,7 +99,7 @@ void DataWrapperItem::AddItem(const std::string& id, int amount, bool isRemove) 
     if (id.empty()) return;
     if (ConfigWrapperDecoration::IsStorageObject(id)) {
         DataWrapperStorage::AddObjectToStorage(id, amount);
-        Send(Message(ZelMessageType::OnDecorToStorage, id));
+        Send(Message::Of<ZelMessageType::OnDecorToStorage>({id}));
         return;
     }
     CountObject& entry = Entry(id);
@@ -115,8 +115,8 @@ void DataWrapperItem::AddItem(const std::string& id, int amount, bool isRemove) 
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::ReceiveItem, id)) {
         counter->count += amount;
     }
-    Send(Message(ZelMessageType::OnReceiveItem, id, amount, isRemove));
-    Send(Message(ZelMessageType::OnDataChange));
+    Send(Message::Of<ZelMessageType::OnReceiveItem>({id, amount, isRemove}));
+    Send(Message::Of<ZelMessageType::OnDataChange>());
 }
 
 void DataWrapperItem::RemoveItem(const std::string& id, int amount) {
@@ -140,8 +140,8 @@ void DataWrapperItem::RemoveItem(const std::string& id, int amount) {
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::ConsumeItem, id)) {
         counter->count += amount;
     }
-    Send(Message(ZelMessageType::OnConsumeItem, id, amount));
-    Send(Message(ZelMessageType::OnDataChange));
+    Send(Message::Of<ZelMessageType::OnConsumeItem>({id, amount}));
+    Send(Message::Of<ZelMessageType::OnDataChange>());
 }
 
 void DataWrapperItem::SetEnergy(int value) {

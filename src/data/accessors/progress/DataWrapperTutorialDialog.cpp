@@ -52,7 +52,7 @@ void DataWrapperTutorialDialog::CompletePassiveTutorial(int id) {
     GameData& data = Data();
     if (Contains(data.passiveTutorialCompleted, id)) return;
     data.passiveTutorialCompleted.push_back(id);
-    Send(Message(ZelMessageType::OnCompletePassiveTutorial, id));
+    Send(Message::Of<ZelMessageType::OnCompletePassiveTutorial>({id}));
 }
 
 bool DataWrapperTutorialDialog::IsPassiveTutorialCompleted(int id) {

@@ -36,7 +36,7 @@ void Save() {
 
 void SendMined(const std::string& id) {
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
-        bus->SendMessage(Message(ZelMessageType::OnMiningResource, id));
+        bus->SendMessage(Message::Of<ZelMessageType::OnMiningResource>({id}));
 }
 
 void CountMined(const std::string& id) {
