@@ -2,7 +2,8 @@
 #include "objects/buildings/NonFunctionalBuilding.h"
 
 #include "data/accessors/island/DataWrapperBuilding.h"
-#include "ui/panels/UpgradeHouseUI.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IUpgradePanel.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ void NonFunctionalBuilding::OpenFunctionPanel() {
         OnNotOpenFunctionPanel(rejectId);
         return;
     }
-    if (UpgradeHouseUI* panel = UpgradeHouseUI::Instance()) panel->Init(id, true);
+    if (IUpgradePanel* panel = Seam<IUpgradePanel>::Instance()) panel->Init(id, true);
     ShowInterstitial();
 }
 

@@ -22,7 +22,8 @@
 #include "engine/world2d/Camera.h"
 #include "objects/buildings/TimedCollect.h"
 #include "ui/framework/ItemProp.h"
-#include "ui/panels/MoveObjectUI.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IMoveBar.h"
 #include "world/camera/CameraController.h"
 #include "world/grid/GridBuildSystem.h"
 #include "world/map/MapManager.h"
@@ -212,7 +213,7 @@ void Decoration::OnStartBuilding() {
     MoveableObject::OnStartBuilding();
     transform().SetLocalScale(1);
     engine::WeakRef<Decoration> self(this);
-    if (MoveObjectUI* bar = MoveObjectUI::ExistingInstance())
+    if (IMoveBar* bar = Seam<IMoveBar>::ExistingInstance())
         bar->SubscribeFlipCallBack([self] {
             if (Decoration* decoration = self.Get()) decoration->Flip();
         });
@@ -221,7 +222,7 @@ void Decoration::OnStartBuilding() {
 void Decoration::OnStartMoving() {
     MoveableObject::OnStartMoving();
     SetShown(panelPutAway.Get(), ChargesLeft() == 0);
-    MoveObjectUI* bar = MoveObjectUI::ExistingInstance();
+    IMoveBar* bar = Seam<IMoveBar>::ExistingInstance();
     if (bar == nullptr) return;
     engine::WeakRef<Decoration> self(this);
     bar->SubscribeFlipCallBack([self] {
@@ -270,7 +271,7 @@ void Decoration::Flip() {
 void Decoration::OnClickPutAway() {
     // Only a decoration without charges left goes back to storage (its button shows only then).
     if (ChargesLeft() > 0) return;
-    if (MoveObjectUI* bar = MoveObjectUI::ExistingInstance()) bar->No();
+    if (IMoveBar* bar = Seam<IMoveBar>::ExistingInstance()) bar->No();
     if (MapManager* map = MapManager::Instance()) map->UnsubscribeDecoration(this);
     UnsubscribeObstacle();
     UnsubscribeOccupiedTiles();

@@ -37,8 +37,9 @@
 #include "platform/VornController.h"
 #include "ui/framework/ItemProp.h"
 #include "ui/framework/Notify.h"
-#include "ui/hud/UIPlay.h"
-#include "ui/panels/ResourceMissingSingle.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IMissingItemPanel.h"
+#include "ui/framework/seams/IShortfallPaths.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
 #include "world/clouds/CloudManager.h"
@@ -597,28 +598,27 @@ void Mineral::OnFailValidateHarvestCommand() {
     const ResourceData* row = Data();
     const CountObject cost = row != nullptr ? row->cost : CountObject{};
     if (cost.id == DataWrapperItem::GEM) {
-        if (UIPlay* hud = UIPlay::Instance()) hud->OnClickAddGem();
+        if (IShortfallPaths* hud = Seam<IShortfallPaths>::Instance()) hud->OnClickAddGem();
     } else if (cost.id == DataWrapperItem::ENERGY) {
         ManagerExtension::DelayInvoke(
             this,
             [] {
-                if (UIPlay* hud = UIPlay::Instance()) hud->OnClickAddEnergy();
+                if (IShortfallPaths* hud = Seam<IShortfallPaths>::Instance()) hud->OnClickAddEnergy();
             },
             0);
     } else if (cost.id.size() > 1 && cost.id[1] == '_') {
         engine::WeakRef<Mineral> self(this);
-        ResourceMissingSingle::Instance()->Show(cost.id, cost.count - DataWrapperItem::GetItem(cost.id),
-                                                [self] {
-                                                    Mineral* mineral = self.Get();
-                                                    if (mineral == nullptr) return;
-                                                    ManagerExtension::DelayInvoke(
-                                                        mineral,
-                                                        [self] {
-                                                            if (Mineral* again = self.Get())
-                                                                again->OnClickHarvest();
-                                                        },
-                                                        0);
-                                                });
+        if (IMissingItemPanel* missing = Seam<IMissingItemPanel>::Instance())
+            missing->Show(cost.id, cost.count - DataWrapperItem::GetItem(cost.id), [self] {
+                Mineral* mineral = self.Get();
+                if (mineral == nullptr) return;
+                ManagerExtension::DelayInvoke(
+                    mineral,
+                    [self] {
+                        if (Mineral* again = self.Get()) again->OnClickHarvest();
+                    },
+                    0);
+            });
     }
     ReturnToStanding();
 }

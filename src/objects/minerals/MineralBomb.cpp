@@ -23,7 +23,8 @@
 #include "platform/FirebaseServiceController.h"
 #include "ui/framework/ItemProp.h"
 #include "ui/framework/Notify.h"
-#include "ui/hud/UIPlay.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IShortfallPaths.h"
 #include "world/camera/CameraController.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
@@ -131,7 +132,7 @@ void MineralBomb::CompleteHarvestResource(bool /*isExplode*/) {
     if (DataWrapperItem::GetItem(cost.id) < cost.count) {
         Notify::Post(GameUtils::GetTranslateText("Not enough item"));
         // The gem shop is reached through the HUD's gem path.
-        if (UIPlay* hud = UIPlay::Instance()) hud->OnClickAddGem();
+        if (IShortfallPaths* hud = Seam<IShortfallPaths>::Instance()) hud->OnClickAddGem();
         return;
     }
     // The price is taken at the confirmation, in the row's own cost item: taken after the countdown, gems

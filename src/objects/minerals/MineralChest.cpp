@@ -19,10 +19,10 @@
 #include "engine/scene/GameObject.h"
 #include "platform/FirebaseServiceController.h"
 #include "ui/framework/Notify.h"
-#include "ui/hud/UIPlay.h"
-#include "ui/panels/OpenChest.h"
-#include "ui/panels/OpenChestPanel.h"
-#include "ui/panels/ResourceMissingSingle.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IChestPanel.h"
+#include "ui/framework/seams/IMissingItemPanel.h"
+#include "ui/framework/seams/IShortfallPaths.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
 #include "world/clouds/CloudManager.h"
@@ -79,7 +79,7 @@ void MineralChest::OnClick() {
 }
 
 void MineralChest::OpenPanel() {
-    OpenChestPanel* panel = OpenChestPanel::Instance();
+    IChestPanel* panel = Seam<IChestPanel>::Instance();
     if (panel == nullptr) return;
     engine::WeakRef<MineralChest> self(this);
     panel->Show(id, [self] {
@@ -120,17 +120,17 @@ void MineralChest::OnFailValidateOpenChest() {
     const ResourceData* row = Data();
     const CountObject cost = row != nullptr ? row->cost : CountObject{};
     if (cost.id == DataWrapperItem::GEM) {
-        if (UIPlay* hud = UIPlay::Instance()) hud->OnClickAddGem();
+        if (IShortfallPaths* hud = Seam<IShortfallPaths>::Instance()) hud->OnClickAddGem();
     } else if (cost.id == DataWrapperItem::ENERGY) {
         ManagerExtension::DelayInvoke(
             this,
             [] {
-                if (UIPlay* hud = UIPlay::Instance()) hud->OnClickAddEnergy();
+                if (IShortfallPaths* hud = Seam<IShortfallPaths>::Instance()) hud->OnClickAddEnergy();
             },
             0);
     } else if (cost.id.size() > 1 && cost.id[1] == '_') {
         engine::WeakRef<MineralChest> self(this);
-        if (ResourceMissingSingle* missing = ResourceMissingSingle::Instance())
+        if (IMissingItemPanel* missing = Seam<IMissingItemPanel>::Instance())
             missing->Show(cost.id, cost.count - DataWrapperItem::GetItem(cost.id), [self] {
                 MineralChest* chest = self.Get();
                 if (chest == nullptr) return;
@@ -167,14 +167,14 @@ void MineralChest::CompleteHarvestResource(bool /*isExplode*/) {
     DataWrapperItem::RemoveItem(row->cost.id, row->cost.count);
     const std::vector<CountObject> rewards = ChooseRewards(*row, engine::Random::Instance().Range(0, 100));
 
-    OpenChestPanel* panel = OpenChestPanel::ExistingInstance();
-    if (panel != nullptr && panel->popupOpen.Get() != nullptr) {
+    IChestPanel* panel = Seam<IChestPanel>::ExistingInstance();
+    if (panel != nullptr && panel->HasOpeningView()) {
         panel->PopupGiftInit(rewards);
     } else {
         // Without the panel's opening view nothing would grant what was paid for: it is granted here.
         engine::Log::Warning("chest " + id + " opened without its panel; its rewards are granted at once");
         for (const CountObject& reward : rewards) {
-            GameUtils::LogCurrencyEarn(reward.id, OpenChestPanel::EARN_SOURCE, reward.count, "Ingame");
+            GameUtils::LogCurrencyEarn(reward.id, IChestPanel::EARN_SOURCE, reward.count, "Ingame");
             DataWrapperItem::AddItem(reward.id, reward.count, false);
         }
     }

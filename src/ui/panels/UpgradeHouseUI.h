@@ -11,6 +11,7 @@
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
 #include "ui/framework/BasePopup.h"
+#include "ui/framework/seams/IUpgradePanel.h"
 #include "ui/panels/RequirementRow.h"
 
 #include <string>
@@ -49,7 +50,7 @@ protected:
     void SetShortGemFont(engine::Text& gem) override;
 };
 
-class UpgradeHouseUI : public BasePopup<UpgradeHouseUI>, public IMessageHandle {
+class UpgradeHouseUI : public BasePopup<UpgradeHouseUI, IUpgradePanel>, public IMessageHandle {
 public:
     static constexpr std::size_t ROWS = 3;
     static constexpr float BUILD_HOUSE_DELAY = 0.48f;
@@ -87,7 +88,8 @@ public:
     void Initialize() override;
     void Handle(const Message& message) override;
 
-    void Init(const std::string& buildingId, bool shouldPlayAnimation);
+    void Init(const std::string& buildingId, bool shouldPlayAnimation) override;
+    bool IsOpen() const override { return gameObject()->activeSelf(); }
     void LevelUp();
     void OnClickClose();
     static void CloseStatic();
