@@ -21,6 +21,7 @@
 #include "engine/ui/canvas/Text.h"
 #include "engine/world2d/Camera.h"
 #include "objects/buildings/TimedCollect.h"
+#include "objects/harvest/HarvestPayout.h"
 #include "ui/framework/ItemProp.h"
 #include "ui/framework/Seam.h"
 #include "ui/framework/seams/IMoveBar.h"
@@ -318,9 +319,7 @@ void Decoration::OnClickHarvest() {
     if (const engine::Image* icon = iconReward.Get()) from = icon->transform().position();
     if (CameraController* camera = CameraController::Instance()) from = camera->WorldToOverlay(from);
     ItemProp::Spawn(reward.id, reward.count, engine::Vector2(from.x, from.y), true);
-    DataWrapperQuest::AddAchievementIfNeeded(AchievementType::MiningResource, id);
-    if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::MiningResource, id))
-        ++counter->count;
+    HarvestPayout::CountMined(id);
     Send(Message(ZelMessageType::OnMiningResource, id));
     Save();
     engine::WeakRef<engine::GameObject> bubble = panelHarvest;

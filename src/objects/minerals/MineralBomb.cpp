@@ -9,8 +9,6 @@
 #include "data/accessors/island/DataWrapperResource.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/player/DataWrapperItem.h"
-#include "data/accessors/progress/DataWrapperQuest.h"
-#include "data/records/saved/AchievementState.h"
 #include "data/records/sheets/ResourceData.h"
 #include "data/save/DataController.h"
 #include "data/tables/ConfigWrapperEnergyPack.h"
@@ -19,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Text.h"
 #include "engine/world2d/Camera.h"
+#include "objects/harvest/HarvestPayout.h"
 #include "objects/minerals/ExplodeRange.h"
 #include "platform/FirebaseServiceController.h"
 #include "ui/framework/ItemProp.h"
@@ -137,10 +136,7 @@ void MineralBomb::CompleteHarvestResource(bool /*isExplode*/) {
     }
     // The price is taken at the confirmation, in the row's own cost item: taken after the countdown, gems
     // spent in the meantime would have made the bomb free.
-    if (cost.count > 0) {
-        DataWrapperItem::RemoveItem(cost.id, cost.count);
-        GameUtils::LogCurrencySpend(cost.id, id, cost.count);
-    }
+    if (cost.count > 0) HarvestPayout::Pay({.source = id, .price = cost});
     hasActivate = true;
     StartCoroutine(CountDownExplode());
     if (finishHarvestClip)
@@ -207,9 +203,7 @@ void MineralBomb::Explode() {
         map->UnsubscribeMineral(cell);
     UnsubscribeObstacle();
     UnsubscribeOccupiedTiles();
-    DataWrapperQuest::AddAchievementIfNeeded(AchievementType::MiningResource, id);
-    if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::MiningResource, id))
-        ++counter->count;
+    HarvestPayout::CountMined(id);
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
         bus->SendMessage(Message(ZelMessageType::OnMiningResource, id));
     DataWrapperResource::SetResourceHarvestTimestamp(cell);

@@ -10,13 +10,13 @@
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/accessors/progress/DataWrapperQuest.h"
-#include "data/records/saved/AchievementState.h"
 #include "data/records/sheets/ResourceData.h"
 #include "data/save/DataController.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/GameObject.h"
+#include "objects/harvest/HarvestPayout.h"
 #include "platform/FirebaseServiceController.h"
 #include "ui/framework/Notify.h"
 #include "ui/framework/Seam.h"
@@ -164,7 +164,8 @@ void MineralChest::CompleteHarvestResource(bool /*isExplode*/) {
     const ResourceData* row = Data();
     if (row == nullptr) return;
     isHarvesting = true;
-    DataWrapperItem::RemoveItem(row->cost.id, row->cost.count);
+    // The chest's spend is not logged: its opening is (LogOpenChest).
+    HarvestPayout::Pay({.source = id, .price = row->cost, .spendLog = HarvestPayout::Log::Silent});
     const std::vector<CountObject> rewards = ChooseRewards(*row, engine::Random::Instance().Range(0, 100));
 
     IChestPanel* panel = Seam<IChestPanel>::ExistingInstance();
@@ -173,10 +174,8 @@ void MineralChest::CompleteHarvestResource(bool /*isExplode*/) {
     } else {
         // Without the panel's opening view nothing would grant what was paid for: it is granted here.
         engine::Log::Warning("chest " + id + " opened without its panel; its rewards are granted at once");
-        for (const CountObject& reward : rewards) {
-            GameUtils::LogCurrencyEarn(reward.id, IChestPanel::EARN_SOURCE, reward.count, "Ingame");
-            DataWrapperItem::AddItem(reward.id, reward.count, false);
-        }
+        HarvestPayout::Pay(
+            {.source = IChestPanel::EARN_SOURCE, .rewards = rewards, .fit = HarvestPayout::Fit::Whole});
     }
     Save();
     engine::WeakRef<MineralChest> self(this);
@@ -203,9 +202,7 @@ void MineralChest::RemoveFromMap() {
     DataWrapperResource::SetResourceHarvestTimestamp(cell);
     PlaySound(finishHarvestClip);
     if (CloudManager* clouds = CloudManager::Instance()) clouds->CheckCloudActive(cell, CLOUD_RANGE);
-    DataWrapperQuest::AddAchievementIfNeeded(AchievementType::MiningResource, id);
-    if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::MiningResource, id))
-        ++counter->count;
+    HarvestPayout::CountMined(id);
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
         bus->SendMessage(Message(ZelMessageType::OnMiningResource, id));
     Save();
