@@ -10,6 +10,7 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
+#include "objects/buildings/BuildingLevelUp.h"
 #include "ui/framework/BasePopup.h"
 #include "ui/framework/seams/IUpgradePanel.h"
 #include "ui/panels/RequirementRow.h"
@@ -53,7 +54,7 @@ protected:
 class UpgradeHouseUI : public BasePopup<UpgradeHouseUI, IUpgradePanel>, public IMessageHandle {
 public:
     static constexpr std::size_t ROWS = 3;
-    static constexpr float BUILD_HOUSE_DELAY = 0.48f;
+    static constexpr float BUILD_HOUSE_DELAY = BuildingLevelUp::NOTICE_DELAY;
     static constexpr double CLOSE_SECONDS = 0.49;
     static constexpr float ACTIVATE_DELAY = 0.45f;
     static constexpr float PASSIVE_TUT_DELAY = 1.0f;
