@@ -28,14 +28,12 @@
 #include "liveops/ads/AdsController.h"
 #include "objects/buildings/BuildingObject.h"
 #include "objects/harvest/HarvestPayout.h"
+#include "objects/harvest/HarvestShortfall.h"
 #include "objects/loot/Loot.h"
 #include "objects/minerals/MineralAds.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
 #include "ui/framework/Notify.h"
-#include "ui/framework/Seam.h"
-#include "ui/framework/seams/IMissingItemPanel.h"
-#include "ui/framework/seams/IShortfallPaths.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
 #include "world/clouds/CloudManager.h"
@@ -592,30 +590,10 @@ engine::Routine Mineral::AdsNotShowWatchdog() {
 
 void Mineral::OnFailValidateHarvestCommand() {
     const ResourceData* row = Data();
-    const CountObject cost = row != nullptr ? row->cost : CountObject{};
-    if (cost.id == DataWrapperItem::GEM) {
-        if (IShortfallPaths* hud = Seam<IShortfallPaths>::Instance()) hud->OnClickAddGem();
-    } else if (cost.id == DataWrapperItem::ENERGY) {
-        ManagerExtension::DelayInvoke(
-            this,
-            [] {
-                if (IShortfallPaths* hud = Seam<IShortfallPaths>::Instance()) hud->OnClickAddEnergy();
-            },
-            0);
-    } else if (cost.id.size() > 1 && cost.id[1] == '_') {
-        engine::WeakRef<Mineral> self(this);
-        if (IMissingItemPanel* missing = Seam<IMissingItemPanel>::Instance())
-            missing->Show(cost.id, cost.count - DataWrapperItem::GetItem(cost.id), [self] {
-                Mineral* mineral = self.Get();
-                if (mineral == nullptr) return;
-                ManagerExtension::DelayInvoke(
-                    mineral,
-                    [self] {
-                        if (Mineral* again = self.Get()) again->OnClickHarvest();
-                    },
-                    0);
-            });
-    }
+    engine::WeakRef<Mineral> self(this);
+    HarvestShortfall::Follow(row != nullptr ? row->cost : CountObject{}, *this, [self] {
+        if (Mineral* again = self.Get()) again->OnClickHarvest();
+    });
     ReturnToStanding();
 }
 

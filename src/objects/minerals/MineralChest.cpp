@@ -17,12 +17,11 @@
 #include "engine/base/Random.h"
 #include "engine/scene/GameObject.h"
 #include "objects/harvest/HarvestPayout.h"
+#include "objects/harvest/HarvestShortfall.h"
 #include "platform/FirebaseServiceController.h"
 #include "ui/framework/Notify.h"
 #include "ui/framework/Seam.h"
 #include "ui/framework/seams/IChestPanel.h"
-#include "ui/framework/seams/IMissingItemPanel.h"
-#include "ui/framework/seams/IShortfallPaths.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
 #include "world/clouds/CloudManager.h"
@@ -83,18 +82,21 @@ void MineralChest::OpenPanel() {
     if (panel == nullptr) return;
     engine::WeakRef<MineralChest> self(this);
     panel->Show(id, [self] {
-        MineralChest* chest = self.Get();
-        if (chest == nullptr) return;
-        const ResourceData* row = chest->Data();
-        chest->OnOpenChest(
-            row != nullptr ? row->cost : CountObject{},
-            [self] {
-                if (MineralChest* live = self.Get()) live->OnActiveOpenChest();
-            },
-            [self] {
-                if (MineralChest* live = self.Get()) live->OnFailValidateOpenChest();
-            });
+        if (MineralChest* chest = self.Get()) chest->TryOpen();
     });
+}
+
+void MineralChest::TryOpen() {
+    const ResourceData* row = Data();
+    engine::WeakRef<MineralChest> self(this);
+    OnOpenChest(
+        row != nullptr ? row->cost : CountObject{},
+        [self] {
+            if (MineralChest* live = self.Get()) live->OnActiveOpenChest();
+        },
+        [self] {
+            if (MineralChest* live = self.Get()) live->OnFailValidateOpenChest();
+        });
 }
 
 void MineralChest::OnOpenChest(const CountObject& cost, const std::function<void()>& onActivate,
@@ -118,40 +120,10 @@ void MineralChest::OnActiveOpenChest() {
 
 void MineralChest::OnFailValidateOpenChest() {
     const ResourceData* row = Data();
-    const CountObject cost = row != nullptr ? row->cost : CountObject{};
-    if (cost.id == DataWrapperItem::GEM) {
-        if (IShortfallPaths* hud = Seam<IShortfallPaths>::Instance()) hud->OnClickAddGem();
-    } else if (cost.id == DataWrapperItem::ENERGY) {
-        ManagerExtension::DelayInvoke(
-            this,
-            [] {
-                if (IShortfallPaths* hud = Seam<IShortfallPaths>::Instance()) hud->OnClickAddEnergy();
-            },
-            0);
-    } else if (cost.id.size() > 1 && cost.id[1] == '_') {
-        engine::WeakRef<MineralChest> self(this);
-        if (IMissingItemPanel* missing = Seam<IMissingItemPanel>::Instance())
-            missing->Show(cost.id, cost.count - DataWrapperItem::GetItem(cost.id), [self] {
-                MineralChest* chest = self.Get();
-                if (chest == nullptr) return;
-                ManagerExtension::DelayInvoke(
-                    chest,
-                    [self] {
-                        MineralChest* again = self.Get();
-                        if (again == nullptr) return;
-                        const ResourceData* data = again->Data();
-                        again->OnOpenChest(
-                            data != nullptr ? data->cost : CountObject{},
-                            [self] {
-                                if (MineralChest* live = self.Get()) live->OnActiveOpenChest();
-                            },
-                            [self] {
-                                if (MineralChest* live = self.Get()) live->OnFailValidateOpenChest();
-                            });
-                    },
-                    0);
-            });
-    }
+    engine::WeakRef<MineralChest> self(this);
+    HarvestShortfall::Follow(row != nullptr ? row->cost : CountObject{}, *this, [self] {
+        if (MineralChest* again = self.Get()) again->TryOpen();
+    });
     SetTransparent(false);
     isHarvesting = false;
 }
