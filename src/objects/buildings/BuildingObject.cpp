@@ -194,13 +194,14 @@ void BuildingObject::OpenFunctionPanel() {
     OpenUpgradeOrRefuse();
 }
 
-void BuildingObject::OpenUpgradeOrRefuse() {
+bool BuildingObject::OpenUpgradeOrRefuse() {
     int rejectId = REJECT_NONE;
     if (!CanUpgrade(rejectId)) {
         OnNotOpenFunctionPanel(rejectId);
-        return;
+        return false;
     }
     if (IUpgradePanel* panel = Seam<IUpgradePanel>::Instance()) panel->Init(id, true);
+    return true;
 }
 
 // ---- The upgrade rule -----------------------------------------------------------------------------

@@ -14,13 +14,8 @@ void StorageBuilding::OpenFunctionPanel() {
     const IUpgradePanel* upgrade = Seam<IUpgradePanel>::ExistingInstance();
     if (upgrade != nullptr && upgrade->IsOpen()) {
         if (IStoragePanel* inventory = Seam<IStoragePanel>::Instance()) inventory->Show();
-    } else {
-        int rejectId = REJECT_NONE;
-        if (!CanUpgrade(rejectId)) {
-            OnNotOpenFunctionPanel(rejectId);
-            return;
-        }
-        if (IUpgradePanel* panel = Seam<IUpgradePanel>::Instance()) panel->Init(id, true);
+    } else if (!OpenUpgradeOrRefuse()) {
+        return;
     }
     ShowInterstitial();
 }
