@@ -20,12 +20,12 @@
 #include "objects/buildings/production/CookingBuilding.h"
 #include "objects/buildings/production/CraftingBuilding.h"
 #include "objects/buildings/production/EatingBuilding.h"
+#include "objects/buildings/production/HarvestTool.h"
 #include "objects/buildings/production/SalvageBuilding.h"
 #include "objects/buildings/timed/EnergyBuilding.h"
 #include "objects/buildings/timed/EnergyTradeBuilding.h"
 #include "objects/buildings/timed/GiftBuilding.h"
 #include "objects/buildings/timed/HarvestBuilding.h"
-#include "ui/map/HarvestTool.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,6 +19,7 @@
 #include "ui/framework/ItemProp.h"
 #include "ui/framework/Notify.h"
 #include "ui/framework/UIHolder.h"
+#include "ui/framework/seams/RemoveAdOffer.h"
 #include "ui/hud/UIPlay.h"
 #include "ui/panels/BuildingUI.h"
 #include "ui/panels/CookingUI.h"
@@ -38,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -595,6 +597,11 @@ void BuildIslandInterface() {
         holder->popups.push_back(popup);
     for (const PopupTemplate& popup : FarmPopupTemplates())
         holder->popups.push_back(popup);
+    // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.
+    RemoveAdOffer::Fill([](std::function<void()> onClose, bool isAdsFullActive) {
+        if (RemoveAdPanel* panel = RemoveAdPanel::Instance())
+            panel->ShowPanel(std::move(onClose), isAdsFullActive);
+    });
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 // The picture-side behaviour of harvested map objects.
 #include "objects/HarvestableObject.h"
 
+#include "core/container/ManagerExtension.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world2d/SpriteRenderer.h"
 
@@ -17,6 +18,20 @@ engine::Vector3 HarvestableObject::GetUpperSpriteBound() const {
         return {b.center.x, b.center.y + b.size.y / 2, b.center.z};
     }
     return gameObject()->transform().position();
+}
+
+void HarvestableObject::PlayHarvestFx() {
+    if (fxHarvest.empty()) return;
+    const engine::Vector3 at = gameObject()->transform().position() + engine::Vector3(0, FX_HEIGHT, 0);
+    engine::GameObject* fx = ObjectPool::Spawn(fxHarvest, nullptr, at);
+    if (fx == nullptr) return;
+    engine::WeakRef<engine::GameObject> effect(fx);
+    ManagerExtension::DelayInvoke(
+        this,
+        [effect] {
+            if (engine::GameObject* done = effect.Get()) ObjectPool::Recycle(done);
+        },
+        FX_SECONDS);
 }
 
 void HarvestableObject::SetOutline(bool isActive) {

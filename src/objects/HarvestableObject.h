@@ -22,6 +22,10 @@ class HarvestMineralUI;
 
 class HarvestableObject : public MapGridObject, public IOutlineGridObject {
 public:
+    // The harvest effect shows this far above the object, for a second.
+    static constexpr float FX_HEIGHT = 0.55f;
+    static constexpr float FX_SECONDS = 1.0f;
+
     // Template data.
     PlayerAnimation harvestAnimation = PlayerAnimation::Chop;
     engine::WeakRef<engine::SpriteRenderer> avatar;
@@ -43,6 +47,10 @@ public:
     void SetOutline(bool isActive) override;
     // The middle of the picture's top edge, else the object's position.
     engine::Vector3 GetUpperSpriteBound() const;
+
+protected:
+    // Shows the harvest effect (a pooled copy of fxHarvest) and returns it to the pool after FX_SECONDS.
+    void PlayHarvestFx();
 };
 
 } // namespace game

@@ -30,7 +30,8 @@
 #include "objects/buildings/TimedCollect.h"
 #include "ui/framework/ItemProp.h"
 #include "ui/framework/Notify.h"
-#include "ui/panels/ResourceMissingMultiple.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IMissingItemsPanel.h"
 #include "world/camera/CameraController.h"
 #include "world/grid/BuildingManager.h"
 #include "world/grid/GridBuildSystem.h"
@@ -269,7 +270,7 @@ void Animal::Feed() {
         Save();
         return;
     }
-    ResourceMissingMultiple* popup = ResourceMissingMultiple::Instance();
+    IMissingItemsPanel* popup = Seam<IMissingItemsPanel>::Instance();
     if (popup == nullptr) return;
     engine::WeakRef<Animal> self(this);
     popup->Init({CountObject(feed.id, feed.count - have)},

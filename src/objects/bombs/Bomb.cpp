@@ -13,17 +13,12 @@
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Text.h"
-#include "engine/world2d/Camera.h"
 #include "engine/world2d/SpriteRenderer.h"
+#include "objects/bombs/Blast.h"
 #include "objects/minerals/ExplodeRange.h"
 #include "objects/minerals/Mineral.h"
 #include "platform/FirebaseServiceController.h"
-#include "ui/framework/ItemProp.h"
-#include "world/camera/CameraController.h"
-#include "world/clouds/CloudManager.h"
 #include "world/grid/GridBuildSystem.h"
-
-#include <algorithm>
 
 namespace game {
 
@@ -153,31 +148,10 @@ engine::Routine Bomb::CountDownExplode() {
 }
 
 void Bomb::Explode() {
-    for (std::size_t i = 0; i < mineralsToExplode.size(); ++i) {
-        Mineral* mineral = mineralsToExplode[i].Get();
-        bool harvested = false;
-        if (mineral != nullptr && mineral->gameObject()->activeInHierarchy()) {
-            mineral->CompleteHarvestResource(true);
-            mineral->OnGetOutOfExplodeRange();
-            harvested = !mineral->gameObject()->activeInHierarchy();
-        }
-        // A mineral harvested meanwhile (or one the blast could not take) gives its share back.
-        if (!harvested && i < costs_.size()) sumEnergy -= costs_[i];
-    }
-    mineralsToExplode.clear();
-    costs_.clear();
-    sumEnergy = std::max(sumEnergy, 0);
-
-    const int credit = std::max(pack.energy - sumEnergy, 0);
-    DataWrapperItem::SetEnergy(DataWrapperItem::Energy() + credit);
-    if (CameraController* camera = CameraController::Instance()) {
-        const engine::Vector3 at = camera->WorldToOverlay(gameObject()->transform().position());
-        ItemProp::Spawn(DataWrapperItem::ENERGY, credit, engine::Vector2(at.x, at.y), true);
-    }
+    Blast::Explode(mineralsToExplode, costs_, sumEnergy, pack.energy, gameObject()->transform().position());
     UnsubscribeOccupiedTiles();
     GameUtils::LogCurrencyEarn(DataWrapperItem::ENERGY, pack.id, pack.energy, "Ingame");
-    if (CloudManager* clouds = CloudManager::Instance())
-        clouds->CheckCloudActive(area.position, pack.range + CLOUD_RANGE_EXTRA);
+    Blast::OpenClouds(area.position, pack.range);
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
         bus->SendMessage(Message::Of<ZelMessageType::OnActivateBomb>());
     SaveState();

@@ -30,7 +30,6 @@ public:
     static constexpr int COUNTDOWN_FROM = 3;
     static constexpr double COUNTDOWN_STEP_SECONDS = 1.0; // real time
     static constexpr double DESTROY_AFTER_SECONDS = 0.5;  // game time
-    static constexpr int CLOUD_RANGE_EXTRA = 4;
     static constexpr int OVERLAY_SORTING_ORDER = 20;
     static constexpr float OVERLAY_DEPTH = -2.0f;
 

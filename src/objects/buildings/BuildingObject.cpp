@@ -21,12 +21,13 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "liveops/ads/AdsController.h"
 #include "liveops/ads/RemoveAdController.h"
-#include "liveops/panels/RemoveAdPanel.h"
 #include "objects/minerals/Mineral.h"
 #include "platform/FirebaseServiceController.h"
 #include "ui/framework/Notify.h"
+#include "ui/framework/Seam.h"
 #include "ui/framework/UIHolder.h"
-#include "ui/panels/UpgradeHouseUI.h"
+#include "ui/framework/seams/IUpgradePanel.h"
+#include "ui/framework/seams/RemoveAdOffer.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
 #include "world/clouds/CloudManager.h"
@@ -193,13 +194,14 @@ void BuildingObject::OpenFunctionPanel() {
     OpenUpgradeOrRefuse();
 }
 
-void BuildingObject::OpenUpgradeOrRefuse() {
+bool BuildingObject::OpenUpgradeOrRefuse() {
     int rejectId = REJECT_NONE;
     if (!CanUpgrade(rejectId)) {
         OnNotOpenFunctionPanel(rejectId);
-        return;
+        return false;
     }
-    if (UpgradeHouseUI* panel = UpgradeHouseUI::Instance()) panel->Init(id, true);
+    if (IUpgradePanel* panel = Seam<IUpgradePanel>::Instance()) panel->Init(id, true);
+    return true;
 }
 
 // ---- The upgrade rule -----------------------------------------------------------------------------
@@ -293,7 +295,7 @@ void BuildingObject::ShowInterstitial() {
                     if (engine::CanvasGroup* group = holder->canvasGroup.Get()) group->alpha = 1;
             };
         // The offer takes the interstitial's place; the popup layer hides behind it until it closes.
-        if (RemoveAdPanel* panel = RemoveAdPanel::Instance()) panel->ShowPanel(onCloseRemoveAd_, true);
+        RemoveAdOffer::Open(onCloseRemoveAd_, true);
         if (UIHolder* holder = UIHolder::Instance())
             if (engine::CanvasGroup* group = holder->canvasGroup.Get()) group->alpha = 0;
         RemoveAdController::ShowBtn();

@@ -79,8 +79,8 @@ public:
 protected:
     // The squash of the level-up presentation: after SQUASH_DELAY the image flattens and springs back.
     void PlaySquash();
-    // The upgrade panel when the next level may be built, else the refusal.
-    void OpenUpgradeOrRefuse();
+    // The upgrade panel when the next level may be built, else the refusal; whether it was the panel.
+    bool OpenUpgradeOrRefuse();
 
 private:
     void Bounce();

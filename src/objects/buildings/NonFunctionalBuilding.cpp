@@ -2,17 +2,11 @@
 #include "objects/buildings/NonFunctionalBuilding.h"
 
 #include "data/accessors/island/DataWrapperBuilding.h"
-#include "ui/panels/UpgradeHouseUI.h"
 
 namespace game {
 
 void NonFunctionalBuilding::OpenFunctionPanel() {
-    int rejectId = REJECT_NONE;
-    if (!CanUpgrade(rejectId)) {
-        OnNotOpenFunctionPanel(rejectId);
-        return;
-    }
-    if (UpgradeHouseUI* panel = UpgradeHouseUI::Instance()) panel->Init(id, true);
+    if (!OpenUpgradeOrRefuse()) return;
     ShowInterstitial();
 }
 

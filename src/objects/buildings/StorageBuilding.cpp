@@ -3,23 +3,19 @@
 
 #include "data/accessors/island/DataWrapperBuilding.h"
 #include "engine/scene/GameObject.h"
-#include "ui/panels/InventoryUI.h"
-#include "ui/panels/UpgradeHouseUI.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IStoragePanel.h"
+#include "ui/framework/seams/IUpgradePanel.h"
 
 namespace game {
 
 void StorageBuilding::OpenFunctionPanel() {
     // The upgrade panel's Activate button calls this while that panel is still closing: the inventory.
-    const UpgradeHouseUI* upgrade = UpgradeHouseUI::ExistingInstance();
-    if (upgrade != nullptr && upgrade->gameObject()->activeSelf()) {
-        if (InventoryUI* inventory = InventoryUI::Instance()) inventory->Show();
-    } else {
-        int rejectId = REJECT_NONE;
-        if (!CanUpgrade(rejectId)) {
-            OnNotOpenFunctionPanel(rejectId);
-            return;
-        }
-        if (UpgradeHouseUI* panel = UpgradeHouseUI::Instance()) panel->Init(id, true);
+    const IUpgradePanel* upgrade = Seam<IUpgradePanel>::ExistingInstance();
+    if (upgrade != nullptr && upgrade->IsOpen()) {
+        if (IStoragePanel* inventory = Seam<IStoragePanel>::Instance()) inventory->Show();
+    } else if (!OpenUpgradeOrRefuse()) {
+        return;
     }
     ShowInterstitial();
 }

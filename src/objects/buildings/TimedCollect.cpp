@@ -7,7 +7,8 @@
 #include "data/save/PlayerPrefController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Text.h"
-#include "ui/hud/UIPlay.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IShortfallPaths.h"
 
 #include <cmath>
 #include <cstdio>
@@ -60,7 +61,7 @@ TimedCollect::SkipPayment TimedCollect::PaySkip(int32_t timeLeft, const std::str
     const int price = SkipPrice(timeLeft);
     if (DataWrapperItem::Gem() < price) {
         PlayerPrefController::SetDemandIAP(DEMAND_FINISH_TIME);
-        if (UIPlay* hud = UIPlay::Instance()) hud->OnClickAddGem();
+        if (IShortfallPaths* hud = Seam<IShortfallPaths>::Instance()) hud->OnClickAddGem();
         return SkipPayment::NotEnoughGems;
     }
     GameUtils::LogCurrencySpend(DataWrapperItem::GEM, source, price);

@@ -21,8 +21,10 @@
 #include "engine/ui/canvas/Text.h"
 #include "engine/world2d/Camera.h"
 #include "objects/buildings/TimedCollect.h"
+#include "objects/harvest/HarvestPayout.h"
 #include "ui/framework/ItemProp.h"
-#include "ui/panels/MoveObjectUI.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IMoveBar.h"
 #include "world/camera/CameraController.h"
 #include "world/grid/GridBuildSystem.h"
 #include "world/map/MapManager.h"
@@ -212,7 +214,7 @@ void Decoration::OnStartBuilding() {
     MoveableObject::OnStartBuilding();
     transform().SetLocalScale(1);
     engine::WeakRef<Decoration> self(this);
-    if (MoveObjectUI* bar = MoveObjectUI::ExistingInstance())
+    if (IMoveBar* bar = Seam<IMoveBar>::ExistingInstance())
         bar->SubscribeFlipCallBack([self] {
             if (Decoration* decoration = self.Get()) decoration->Flip();
         });
@@ -221,7 +223,7 @@ void Decoration::OnStartBuilding() {
 void Decoration::OnStartMoving() {
     MoveableObject::OnStartMoving();
     SetShown(panelPutAway.Get(), ChargesLeft() == 0);
-    MoveObjectUI* bar = MoveObjectUI::ExistingInstance();
+    IMoveBar* bar = Seam<IMoveBar>::ExistingInstance();
     if (bar == nullptr) return;
     engine::WeakRef<Decoration> self(this);
     bar->SubscribeFlipCallBack([self] {
@@ -270,7 +272,7 @@ void Decoration::Flip() {
 void Decoration::OnClickPutAway() {
     // Only a decoration without charges left goes back to storage (its button shows only then).
     if (ChargesLeft() > 0) return;
-    if (MoveObjectUI* bar = MoveObjectUI::ExistingInstance()) bar->No();
+    if (IMoveBar* bar = Seam<IMoveBar>::ExistingInstance()) bar->No();
     if (MapManager* map = MapManager::Instance()) map->UnsubscribeDecoration(this);
     UnsubscribeObstacle();
     UnsubscribeOccupiedTiles();
@@ -317,9 +319,7 @@ void Decoration::OnClickHarvest() {
     if (const engine::Image* icon = iconReward.Get()) from = icon->transform().position();
     if (CameraController* camera = CameraController::Instance()) from = camera->WorldToOverlay(from);
     ItemProp::Spawn(reward.id, reward.count, engine::Vector2(from.x, from.y), true);
-    DataWrapperQuest::AddAchievementIfNeeded(AchievementType::MiningResource, id);
-    if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::MiningResource, id))
-        ++counter->count;
+    HarvestPayout::CountMined(id);
     Send(Message::Of<ZelMessageType::OnMiningResource>({id}));
     Save();
     engine::WeakRef<engine::GameObject> bubble = panelHarvest;

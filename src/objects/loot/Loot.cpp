@@ -9,8 +9,6 @@
 #include "data/accessors/island/DataWrapperLoot.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/player/DataWrapperItem.h"
-#include "data/accessors/progress/DataWrapperQuest.h"
-#include "data/records/saved/AchievementState.h"
 #include "data/save/DataController.h"
 #include "data/tables/ConfigWrapperItem.h"
 #include "engine/animation/Animator.h"
@@ -18,9 +16,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/world2d/SpriteRenderer.h"
+#include "objects/harvest/HarvestPayout.h"
 #include "objects/minerals/Mineral.h"
 #include "platform/FirebaseServiceController.h"
-#include "ui/framework/ItemProp.h"
 #include "ui/framework/Notify.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
@@ -208,21 +206,14 @@ void Loot::CompleteHarvestResource() {
     if (completed_) return;
     completed_ = true;
     const engine::Vector2Int cell = area.position;
-    for (const CountObject& item : items)
-        DataWrapperItem::AddItem(item.id, item.count, false);
-    ItemProp::Spawn(items, gameObject(), true);
-    if (!fxHarvest.empty()) {
-        const engine::Vector3 at = gameObject()->transform().position() + engine::Vector3(0, FX_HEIGHT, 0);
-        if (engine::GameObject* fx = ObjectPool::Spawn(fxHarvest, nullptr, at)) {
-            engine::WeakRef<engine::GameObject> effect(fx);
-            ManagerExtension::DelayInvoke(
-                this,
-                [effect] {
-                    if (engine::GameObject* done = effect.Get()) ObjectPool::Recycle(done);
-                },
-                1.0f);
-        }
-    }
+    // Picked up whole and unlogged: the loot is what a harvest could not fit, already logged as earned.
+    HarvestPayout::Pay({.source = id,
+                        .rewards = items,
+                        .earnLog = HarvestPayout::Log::Silent,
+                        .fit = HarvestPayout::Fit::Whole,
+                        .from = gameObject(),
+                        .overlay = true});
+    PlayHarvestFx();
     UnsubscribeOccupiedTiles();
     PlaySound(finishHarvestClip);
     if (CloudManager* clouds = CloudManager::Instance()) clouds->CheckCloudActive(cell, CLOUD_RANGE);
@@ -230,9 +221,7 @@ void Loot::CompleteHarvestResource() {
     if (auto* data = ManagerContainer::FindManager<DataController>()) data->SaveData(true);
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
         bus->SendMessage(Message::Of<ZelMessageType::OnMiningResource>({id}));
-    DataWrapperQuest::AddAchievementIfNeeded(AchievementType::MiningResource, id);
-    if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::MiningResource, id))
-        ++counter->count;
+    HarvestPayout::CountMined(id);
     gameObject()->SetActive(false);
     isHarvesting = false;
 }

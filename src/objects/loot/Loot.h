@@ -22,7 +22,6 @@ public:
     static constexpr double DROP_SECONDS = 0.25;
     static constexpr float PICK_UP_SECONDS = 1.0f;
     static constexpr float APPEAR_SECONDS = 0.5f;
-    static constexpr float FX_HEIGHT = 0.55f;
     static constexpr int CLOUD_RANGE = 6;
 
     Loot() { harvestAnimation = PlayerAnimation::Touch; }

@@ -11,15 +11,11 @@
 #include "data/accessors/island/DataWrapperResource.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/player/DataWrapperItem.h"
-#include "data/accessors/player/DataWrapperStorage.h"
 #include "data/accessors/progress/DataWrapperQuest.h"
-#include "data/records/saved/AchievementState.h"
 #include "data/records/saved/ResourceState.h"
 #include "data/records/sheets/ResourceData.h"
 #include "data/save/DataController.h"
 #include "data/save/PlayerPrefController.h"
-#include "data/tables/ConfigWrapperDecoration.h"
-#include "data/tables/ConfigWrapperItem.h"
 #include "data/tables/ConfigWrapperResource.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -31,14 +27,13 @@
 #include "engine/world2d/TileLayer.h"
 #include "liveops/ads/AdsController.h"
 #include "objects/buildings/BuildingObject.h"
+#include "objects/harvest/HarvestPayout.h"
+#include "objects/harvest/HarvestShortfall.h"
 #include "objects/loot/Loot.h"
 #include "objects/minerals/MineralAds.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
-#include "ui/framework/ItemProp.h"
 #include "ui/framework/Notify.h"
-#include "ui/hud/UIPlay.h"
-#include "ui/panels/ResourceMissingSingle.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
 #include "world/clouds/CloudManager.h"
@@ -595,31 +590,10 @@ engine::Routine Mineral::AdsNotShowWatchdog() {
 
 void Mineral::OnFailValidateHarvestCommand() {
     const ResourceData* row = Data();
-    const CountObject cost = row != nullptr ? row->cost : CountObject{};
-    if (cost.id == DataWrapperItem::GEM) {
-        if (UIPlay* hud = UIPlay::Instance()) hud->OnClickAddGem();
-    } else if (cost.id == DataWrapperItem::ENERGY) {
-        ManagerExtension::DelayInvoke(
-            this,
-            [] {
-                if (UIPlay* hud = UIPlay::Instance()) hud->OnClickAddEnergy();
-            },
-            0);
-    } else if (cost.id.size() > 1 && cost.id[1] == '_') {
-        engine::WeakRef<Mineral> self(this);
-        ResourceMissingSingle::Instance()->Show(cost.id, cost.count - DataWrapperItem::GetItem(cost.id),
-                                                [self] {
-                                                    Mineral* mineral = self.Get();
-                                                    if (mineral == nullptr) return;
-                                                    ManagerExtension::DelayInvoke(
-                                                        mineral,
-                                                        [self] {
-                                                            if (Mineral* again = self.Get())
-                                                                again->OnClickHarvest();
-                                                        },
-                                                        0);
-                                                });
-    }
+    engine::WeakRef<Mineral> self(this);
+    HarvestShortfall::Follow(row != nullptr ? row->cost : CountObject{}, *this, [self] {
+        if (Mineral* again = self.Get()) again->OnClickHarvest();
+    });
     ReturnToStanding();
 }
 
@@ -652,53 +626,16 @@ void Mineral::CompleteHarvestResource(bool isExplode) {
     completed_ = true;
     const engine::Vector2Int cell = area.position;
 
-    // The advert of an ad mineral has been watched: there is nothing to take.
-    if (!isExplode && row->cost.id != Constants::ID::AD_ID) {
-        DataWrapperItem::RemoveItem(row->cost.id, row->cost.count);
-        if (id != "r_012") GameUtils::LogCurrencySpend(row->cost.id, id, row->cost.count);
+    HarvestPayout::Terms terms{.source = id, .exp = row->exp, .drawnFrom = row, .from = gameObject()};
+    // An explosion takes no price, and the advert of an ad mineral has been watched: nothing to take.
+    if (!isExplode && row->cost.id != Constants::ID::AD_ID) terms.price = row->cost;
+    if (id == "r_012") terms.spendLog = HarvestPayout::Log::Silent;
+    if (const auto* ads = dynamic_cast<const MineralAds*>(this)) {
+        terms.amountEach = ads->RewardAmount();
+        terms.earnSub = "Ads";
     }
-    DataWrapperInfo::AddExp(row->exp);
-    ItemProp::Spawn(DataWrapperItem::EXP, row->exp, gameObject(), false);
-
-    const int draw = engine::Random::Instance().Range(0, 100);
-    const std::vector<CountObject> chosen = ChooseRewards(*row, draw);
-    auto* ads = dynamic_cast<MineralAds*>(this);
-    const int adsAmount = ads != nullptr ? ads->RewardAmount() : 0;
-    std::vector<CountObject> flying;
-    std::vector<CountObject> ground;
-    for (const CountObject& line : chosen) {
-        const int amount = ads != nullptr ? adsAmount : line.count;
-        GameUtils::LogCurrencyEarn(line.id, id, amount, ads != nullptr ? "Ads" : "Ingame");
-        if (ConfigWrapperDecoration::IsStorageObject(line.id)) {
-            DataWrapperStorage::AddObjectToStorage(line.id, amount);
-            continue;
-        }
-        const int room = std::clamp(DataWrapperInfo::MaxInventory() - DataWrapperItem::InventoryCount(), 0,
-                                    DataWrapperInfo::MaxInventory());
-        if (amount > room && ConfigWrapperItem::IsInventoryItem(line.id)) {
-            DataWrapperItem::AddItem(line.id, room, false);
-            ground.push_back({line.id, amount - room});
-            flying.push_back({line.id, room});
-        } else {
-            DataWrapperItem::AddItem(line.id, amount, false);
-            flying.push_back({line.id, amount});
-        }
-    }
-    ItemProp::Spawn(flying, gameObject(), false);
-    SpawnItemToGround(ground);
-
-    if (!fxHarvest.empty()) {
-        const engine::Vector3 at = gameObject()->transform().position() + engine::Vector3(0, FX_HEIGHT, 0);
-        if (engine::GameObject* fx = ObjectPool::Spawn(fxHarvest, nullptr, at)) {
-            engine::WeakRef<engine::GameObject> effect(fx);
-            ManagerExtension::DelayInvoke(
-                this,
-                [effect] {
-                    if (engine::GameObject* done = effect.Get()) ObjectPool::Recycle(done);
-                },
-                1.0f);
-        }
-    }
+    SpawnItemToGround(HarvestPayout::Pay(terms));
+    PlayHarvestFx();
 
     const engine::Vector3 position = gameObject()->transform().position();
     engine::GameObject* parent = gameObject()->parent();
@@ -715,9 +652,7 @@ void Mineral::CompleteHarvestResource(bool isExplode) {
         PlaySound(finishHarvestClip);
         if (CloudManager* clouds = CloudManager::Instance()) clouds->CheckCloudActive(cell, CLOUD_RANGE);
     }
-    DataWrapperQuest::AddAchievementIfNeeded(AchievementType::MiningResource, id);
-    if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::MiningResource, id))
-        ++counter->count;
+    HarvestPayout::CountMined(id);
     if (MessageManager* bus = Bus())
         bus->SendMessage(Message::Of<ZelMessageType::OnMiningResource>({id, cell}));
     Save();

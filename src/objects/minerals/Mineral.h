@@ -30,7 +30,6 @@ public:
     static constexpr int CLOUD_RANGE = 6;
     static constexpr int BLOCKER_HINT_RANGE = 20;
     static constexpr int LOOT_RANGE = 5;
-    static constexpr float FX_HEIGHT = 0.55f;
     static constexpr float TAP_SCALE = 1.15f;
     static constexpr double TAP_SECONDS = 0.2;
     static constexpr float SEE_THROUGH_ALPHA = 0.5f;

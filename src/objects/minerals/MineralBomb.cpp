@@ -9,8 +9,6 @@
 #include "data/accessors/island/DataWrapperResource.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/player/DataWrapperItem.h"
-#include "data/accessors/progress/DataWrapperQuest.h"
-#include "data/records/saved/AchievementState.h"
 #include "data/records/sheets/ResourceData.h"
 #include "data/save/DataController.h"
 #include "data/tables/ConfigWrapperEnergyPack.h"
@@ -18,21 +16,18 @@
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Text.h"
-#include "engine/world2d/Camera.h"
+#include "objects/bombs/Blast.h"
+#include "objects/harvest/HarvestPayout.h"
 #include "objects/minerals/ExplodeRange.h"
 #include "platform/FirebaseServiceController.h"
-#include "ui/framework/ItemProp.h"
 #include "ui/framework/Notify.h"
-#include "ui/hud/UIPlay.h"
-#include "world/camera/CameraController.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IShortfallPaths.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
-#include "world/clouds/CloudManager.h"
 #include "world/grid/BuildingManager.h"
 #include "world/harvest/HarvestMineralUI.h"
 #include "world/map/MapManager.h"
-
-#include <algorithm>
 
 namespace game {
 
@@ -131,15 +126,12 @@ void MineralBomb::CompleteHarvestResource(bool /*isExplode*/) {
     if (DataWrapperItem::GetItem(cost.id) < cost.count) {
         Notify::Post(GameUtils::GetTranslateText("Not enough item"));
         // The gem shop is reached through the HUD's gem path.
-        if (UIPlay* hud = UIPlay::Instance()) hud->OnClickAddGem();
+        if (IShortfallPaths* hud = Seam<IShortfallPaths>::Instance()) hud->OnClickAddGem();
         return;
     }
     // The price is taken at the confirmation, in the row's own cost item: taken after the countdown, gems
     // spent in the meantime would have made the bomb free.
-    if (cost.count > 0) {
-        DataWrapperItem::RemoveItem(cost.id, cost.count);
-        GameUtils::LogCurrencySpend(cost.id, id, cost.count);
-    }
+    if (cost.count > 0) HarvestPayout::Pay({.source = id, .price = cost});
     hasActivate = true;
     StartCoroutine(CountDownExplode());
     if (finishHarvestClip)
@@ -179,42 +171,19 @@ engine::Routine MineralBomb::CountDownExplode() {
 }
 
 void MineralBomb::Explode() {
-    for (std::size_t i = 0; i < mineralsToExplode.size(); ++i) {
-        Mineral* mineral = mineralsToExplode[i].Get();
-        bool harvested = false;
-        if (mineral != nullptr && mineral->gameObject()->activeInHierarchy()) {
-            mineral->CompleteHarvestResource(true);
-            mineral->OnGetOutOfExplodeRange();
-            harvested = !mineral->gameObject()->activeInHierarchy();
-        }
-        // What the blast did not harvest (gone meanwhile, or refused) gives its share back.
-        if (!harvested && i < costs_.size()) sumEnergy -= costs_[i];
-    }
-    mineralsToExplode.clear();
-    costs_.clear();
-    sumEnergy = std::max(sumEnergy, 0);
-
-    const int credit = std::max(pack.energy - sumEnergy, 0);
-    DataWrapperItem::SetEnergy(DataWrapperItem::Energy() + credit);
-    if (CameraController* camera = CameraController::Instance()) {
-        const engine::Vector3 at = camera->WorldToOverlay(gameObject()->transform().position());
-        ItemProp::Spawn(DataWrapperItem::ENERGY, credit, engine::Vector2(at.x, at.y), true);
-    }
+    Blast::Explode(mineralsToExplode, costs_, sumEnergy, pack.energy, gameObject()->transform().position());
 
     const engine::Vector2Int cell = area.position;
     if (MapManager* map = MapManager::Instance(); map != nullptr && map->GetMineral(cell) == this)
         map->UnsubscribeMineral(cell);
     UnsubscribeObstacle();
     UnsubscribeOccupiedTiles();
-    DataWrapperQuest::AddAchievementIfNeeded(AchievementType::MiningResource, id);
-    if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::MiningResource, id))
-        ++counter->count;
+    HarvestPayout::CountMined(id);
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
         bus->SendMessage(Message::Of<ZelMessageType::OnMiningResource>({id}));
     DataWrapperResource::SetResourceHarvestTimestamp(cell);
 
-    if (CloudManager* clouds = CloudManager::Instance())
-        clouds->CheckCloudActive(cell, pack.range + CLOUD_RANGE_EXTRA);
+    Blast::OpenClouds(cell, pack.range);
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
         bus->SendMessage(Message::Of<ZelMessageType::OnActivateBomb>());
     const ResourceData* row = Data();

@@ -25,7 +25,6 @@ public:
     static constexpr int COUNTDOWN_FROM = 3;
     static constexpr double COUNTDOWN_STEP_SECONDS = 1.0; // real time
     static constexpr double HIDE_AFTER_SECONDS = 0.5;     // game time
-    static constexpr int CLOUD_RANGE_EXTRA = 4;
 
     // Template data.
     std::string packId;

@@ -10,19 +10,18 @@
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/accessors/progress/DataWrapperQuest.h"
-#include "data/records/saved/AchievementState.h"
 #include "data/records/sheets/ResourceData.h"
 #include "data/save/DataController.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/GameObject.h"
+#include "objects/harvest/HarvestPayout.h"
+#include "objects/harvest/HarvestShortfall.h"
 #include "platform/FirebaseServiceController.h"
 #include "ui/framework/Notify.h"
-#include "ui/hud/UIPlay.h"
-#include "ui/panels/OpenChest.h"
-#include "ui/panels/OpenChestPanel.h"
-#include "ui/panels/ResourceMissingSingle.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IChestPanel.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
 #include "world/clouds/CloudManager.h"
@@ -79,22 +78,25 @@ void MineralChest::OnClick() {
 }
 
 void MineralChest::OpenPanel() {
-    OpenChestPanel* panel = OpenChestPanel::Instance();
+    IChestPanel* panel = Seam<IChestPanel>::Instance();
     if (panel == nullptr) return;
     engine::WeakRef<MineralChest> self(this);
     panel->Show(id, [self] {
-        MineralChest* chest = self.Get();
-        if (chest == nullptr) return;
-        const ResourceData* row = chest->Data();
-        chest->OnOpenChest(
-            row != nullptr ? row->cost : CountObject{},
-            [self] {
-                if (MineralChest* live = self.Get()) live->OnActiveOpenChest();
-            },
-            [self] {
-                if (MineralChest* live = self.Get()) live->OnFailValidateOpenChest();
-            });
+        if (MineralChest* chest = self.Get()) chest->TryOpen();
     });
+}
+
+void MineralChest::TryOpen() {
+    const ResourceData* row = Data();
+    engine::WeakRef<MineralChest> self(this);
+    OnOpenChest(
+        row != nullptr ? row->cost : CountObject{},
+        [self] {
+            if (MineralChest* live = self.Get()) live->OnActiveOpenChest();
+        },
+        [self] {
+            if (MineralChest* live = self.Get()) live->OnFailValidateOpenChest();
+        });
 }
 
 void MineralChest::OnOpenChest(const CountObject& cost, const std::function<void()>& onActivate,
@@ -118,40 +120,10 @@ void MineralChest::OnActiveOpenChest() {
 
 void MineralChest::OnFailValidateOpenChest() {
     const ResourceData* row = Data();
-    const CountObject cost = row != nullptr ? row->cost : CountObject{};
-    if (cost.id == DataWrapperItem::GEM) {
-        if (UIPlay* hud = UIPlay::Instance()) hud->OnClickAddGem();
-    } else if (cost.id == DataWrapperItem::ENERGY) {
-        ManagerExtension::DelayInvoke(
-            this,
-            [] {
-                if (UIPlay* hud = UIPlay::Instance()) hud->OnClickAddEnergy();
-            },
-            0);
-    } else if (cost.id.size() > 1 && cost.id[1] == '_') {
-        engine::WeakRef<MineralChest> self(this);
-        if (ResourceMissingSingle* missing = ResourceMissingSingle::Instance())
-            missing->Show(cost.id, cost.count - DataWrapperItem::GetItem(cost.id), [self] {
-                MineralChest* chest = self.Get();
-                if (chest == nullptr) return;
-                ManagerExtension::DelayInvoke(
-                    chest,
-                    [self] {
-                        MineralChest* again = self.Get();
-                        if (again == nullptr) return;
-                        const ResourceData* data = again->Data();
-                        again->OnOpenChest(
-                            data != nullptr ? data->cost : CountObject{},
-                            [self] {
-                                if (MineralChest* live = self.Get()) live->OnActiveOpenChest();
-                            },
-                            [self] {
-                                if (MineralChest* live = self.Get()) live->OnFailValidateOpenChest();
-                            });
-                    },
-                    0);
-            });
-    }
+    engine::WeakRef<MineralChest> self(this);
+    HarvestShortfall::Follow(row != nullptr ? row->cost : CountObject{}, *this, [self] {
+        if (MineralChest* again = self.Get()) again->TryOpen();
+    });
     SetTransparent(false);
     isHarvesting = false;
 }
@@ -164,19 +136,18 @@ void MineralChest::CompleteHarvestResource(bool /*isExplode*/) {
     const ResourceData* row = Data();
     if (row == nullptr) return;
     isHarvesting = true;
-    DataWrapperItem::RemoveItem(row->cost.id, row->cost.count);
+    // The chest's spend is not logged: its opening is (LogOpenChest).
+    HarvestPayout::Pay({.source = id, .price = row->cost, .spendLog = HarvestPayout::Log::Silent});
     const std::vector<CountObject> rewards = ChooseRewards(*row, engine::Random::Instance().Range(0, 100));
 
-    OpenChestPanel* panel = OpenChestPanel::ExistingInstance();
-    if (panel != nullptr && panel->popupOpen.Get() != nullptr) {
+    IChestPanel* panel = Seam<IChestPanel>::ExistingInstance();
+    if (panel != nullptr && panel->HasOpeningView()) {
         panel->PopupGiftInit(rewards);
     } else {
         // Without the panel's opening view nothing would grant what was paid for: it is granted here.
         engine::Log::Warning("chest " + id + " opened without its panel; its rewards are granted at once");
-        for (const CountObject& reward : rewards) {
-            GameUtils::LogCurrencyEarn(reward.id, OpenChestPanel::EARN_SOURCE, reward.count, "Ingame");
-            DataWrapperItem::AddItem(reward.id, reward.count, false);
-        }
+        HarvestPayout::Pay(
+            {.source = IChestPanel::EARN_SOURCE, .rewards = rewards, .fit = HarvestPayout::Fit::Whole});
     }
     Save();
     engine::WeakRef<MineralChest> self(this);
@@ -203,9 +174,7 @@ void MineralChest::RemoveFromMap() {
     DataWrapperResource::SetResourceHarvestTimestamp(cell);
     PlaySound(finishHarvestClip);
     if (CloudManager* clouds = CloudManager::Instance()) clouds->CheckCloudActive(cell, CLOUD_RANGE);
-    DataWrapperQuest::AddAchievementIfNeeded(AchievementType::MiningResource, id);
-    if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::MiningResource, id))
-        ++counter->count;
+    HarvestPayout::CountMined(id);
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
         bus->SendMessage(Message::Of<ZelMessageType::OnMiningResource>({id}));
     Save();

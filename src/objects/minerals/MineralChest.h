@@ -27,6 +27,8 @@ public:
 
 private:
     void OpenPanel();
+    // The panel's open button, and its retry after a bought shortfall: OnOpenChest on the chest's price.
+    void TryOpen();
     void RemoveFromMap();
 };
 

@@ -14,7 +14,8 @@
 #include "engine/world2d/Grid.h"
 #include "engine/world2d/SortingGroup.h"
 #include "objects/moveable/ArrowMoveObject.h"
-#include "ui/panels/MoveObjectUI.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IMoveBar.h"
 #include "world/camera/CameraController.h"
 #include "world/grid/BuildingManager.h"
 #include "world/grid/GridBuildSystem.h"
@@ -121,7 +122,7 @@ void MoveableObject::OnPressDown() {
 
 void MoveableObject::ActivateArrow() {
     // Another object's move in progress is given up first.
-    if (MoveObjectUI* bar = MoveObjectUI::ExistingInstance()) bar->No();
+    if (IMoveBar* bar = Seam<IMoveBar>::ExistingInstance()) bar->No();
     SendMessage(Message::Of<ZelMessageType::OnStartHoldingBuilding>({gameObject()}));
     if (ArrowMoveObject* arrow = ArrowMoveObject::Instance()) {
         const engine::Vector3 at = transform().position();
@@ -158,7 +159,7 @@ void MoveableObject::CheckCancelHoldFingerAction() {
 
 void MoveableObject::OnStartMoving() {
     engine::WeakRef<MoveableObject> self(this);
-    if (MoveObjectUI* bar = MoveObjectUI::Instance()) {
+    if (IMoveBar* bar = Seam<IMoveBar>::Instance()) {
         bar->Show();
         bar->SubscribeYesCallBack([self] {
             MoveableObject* object = self.Get();
@@ -265,7 +266,7 @@ void MoveableObject::OnStartBuilding() {
     if (engine::GameObject* avatar = avatarHolder.Get())
         avatar->transform().localPosition = {0, offsetYMoving, -1};
     if (BuildingManager* manager = BuildingManager::Instance()) manager->OnEnterBuildingState(this);
-    MoveObjectUI* bar = MoveObjectUI::Instance();
+    IMoveBar* bar = Seam<IMoveBar>::Instance();
     if (bar != nullptr) bar->Show();
     DrawMoveTiles();
     if (bar == nullptr) {

@@ -9,6 +9,7 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Tween.h"
 #include "ui/framework/PopupHooks.h"
+#include "ui/framework/Seam.h"
 #include "ui/framework/UIHolder.h"
 
 #include <functional>
@@ -42,7 +43,10 @@ protected:
 
 // T is the derived popup class. The class-wide template and instance live for the whole process; the
 // instance turns stale (reads as none) when its scene is unloaded and is made again on the next read.
-template <class T> class BasePopup : public PopupBehaviour, public ITemplateAssign, public ISelfInstantiate {
+// Offers are the small interfaces (ui/framework/seams) through which units below the panels open this one:
+// the popup implements them, and assigning its template fills their seams with its own instance.
+template <class T, class... Offers>
+class BasePopup : public PopupBehaviour, public ITemplateAssign, public ISelfInstantiate, public Offers... {
 public:
     // The live instance, made on first use: the template is built as the holder's last child (so it draws
     // above every popup made before it), switched off, and given Initialize while still inactive. Reading
@@ -60,7 +64,7 @@ public:
         return PopupTemplate{ObjectTemplate{templateName}, &hooks_, &hooks_};
     }
 
-    void AssignTemplate(const ObjectTemplate& templateObject) override { template_ = templateObject; }
+    void AssignTemplate(const ObjectTemplate& templateObject) override { Assign(templateObject); }
     void SelfInstantiate() override {
         if (instance_.Get() == nullptr) Create();
     }
@@ -70,11 +74,18 @@ public:
 private:
     // The hooks of the class as the holder sees them on a template: no instance is needed for either.
     struct ClassHooks final : ITemplateAssign, ISelfInstantiate {
-        void AssignTemplate(const ObjectTemplate& templateObject) override { template_ = templateObject; }
+        void AssignTemplate(const ObjectTemplate& templateObject) override { Assign(templateObject); }
         void SelfInstantiate() override {
             if (instance_.Get() == nullptr) Create();
         }
     };
+
+    static void Assign(const ObjectTemplate& templateObject) {
+        template_ = templateObject;
+        (Seam<Offers>::Fill(&InstanceAs<Offers>, &ExistingInstanceAs<Offers>), ...);
+    }
+    template <class I> static I* InstanceAs() { return Instance(); }
+    template <class I> static I* ExistingInstanceAs() { return ExistingInstance(); }
 
     static T* Create() {
         UIHolder* holder = UIHolder::Instance();

@@ -8,8 +8,9 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/world2d/Camera.h"
+#include "ui/framework/Seam.h"
 #include "ui/framework/UIHolder.h"
-#include "ui/hud/UIPlay.h"
+#include "ui/framework/seams/IHudCounters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,9 +53,9 @@ engine::GameObject* DiningTable(const std::string&) {
     return nullptr;
 }
 
-engine::GameObject* HudTarget(engine::WeakRef<engine::GameObject> UIPlay::*field) {
-    UIPlay* hud = UIPlay::Instance();
-    return hud ? (hud->*field).Get() : nullptr;
+engine::GameObject* HudTarget(HudCounter counter) {
+    const IHudCounters* hud = Seam<IHudCounters>::Instance();
+    return hud ? hud->CounterIcon(counter) : nullptr;
 }
 
 engine::Vector3 LocalIn(engine::GameObject* parent, engine::Vector3 world) {
@@ -65,12 +66,12 @@ engine::Vector3 LocalIn(engine::GameObject* parent, engine::Vector3 world) {
 
 engine::GameObject* ItemProp::GetTarget(const std::string& itemId) {
     if (engine::GameObject* table = DiningTable(itemId)) return table;
-    if (StartsWith(itemId, "d_") || StartsWith(itemId, "bomb_")) return HudTarget(&UIPlay::buildIcon);
-    if (itemId == "ss_001") return HudTarget(&UIPlay::gemIcon);
-    if (itemId == "ss_000") return HudTarget(&UIPlay::energyIcon);
-    if (itemId == "ss_003") return HudTarget(&UIPlay::buildIcon);
-    if (itemId == "ss_999") return HudTarget(&UIPlay::expIcon);
-    return HudTarget(&UIPlay::bag);
+    if (StartsWith(itemId, "d_") || StartsWith(itemId, "bomb_")) return HudTarget(HudCounter::Build);
+    if (itemId == "ss_001") return HudTarget(HudCounter::Gem);
+    if (itemId == "ss_000") return HudTarget(HudCounter::Energy);
+    if (itemId == "ss_003") return HudTarget(HudCounter::Build);
+    if (itemId == "ss_999") return HudTarget(HudCounter::Exp);
+    return HudTarget(HudCounter::Bag);
 }
 
 bool ItemProp::FliesOnMainLayer(const std::string& itemId) {

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "ui/framework/Seam.h"
 #include "ui/panels/BuildingUI.h"
 #include "ui/panels/InventoryUI.h"
 
@@ -16,6 +17,35 @@ void FadeBar(engine::CanvasGroup* bar, float to) {
     bar->Fade(to, UIPlay::BOTTOM_FADE_SECONDS);
 }
 } // namespace
+
+void UIPlay::OnRegistration() {
+    Seam<IShortfallPaths>::Fill(&LiveAs<IShortfallPaths>);
+    Seam<IHudCounters>::Fill(&LiveAs<IHudCounters>);
+}
+
+void UIPlay::OnDestroy() {
+    SceneService<UIPlay>::OnDestroy();
+    // A HUD woken since (in a scene loaded beside this one) keeps the seams.
+    if (Instance() != nullptr) return;
+    Seam<IShortfallPaths>::Clear(&LiveAs<IShortfallPaths>);
+    Seam<IHudCounters>::Clear(&LiveAs<IHudCounters>);
+}
+
+engine::GameObject* UIPlay::CounterIcon(HudCounter counter) const {
+    switch (counter) {
+    case HudCounter::Bag:
+        return bag.Get();
+    case HudCounter::Gem:
+        return gemIcon.Get();
+    case HudCounter::Energy:
+        return energyIcon.Get();
+    case HudCounter::Exp:
+        return expIcon.Get();
+    case HudCounter::Build:
+        return buildIcon.Get();
+    }
+    return nullptr;
+}
 
 void UIPlay::Show() {
     if (auto* group = canvasGroup.Get()) group->alpha = 1;

@@ -6,10 +6,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "ui/framework/seams/IHudCounters.h"
+#include "ui/framework/seams/IShortfallPaths.h"
 
 namespace game {
 
-class UIPlay : public SceneService<UIPlay> {
+// It fills the seams of its two offers while it lives: the shortfall paths for the map objects and the
+// counters for the flying icons.
+class UIPlay : public SceneService<UIPlay>, public IShortfallPaths, public IHudCounters {
 public:
     static constexpr double BOTTOM_FADE_SECONDS = 0.25;
     static constexpr const char* NOTI_ENERGY_PREF = "noti_energy";
@@ -36,13 +40,23 @@ public:
     void HideBottomUI();
 
     // Every gem shortfall of the game goes through here.
-    void OnClickAddGem();
+    void OnClickAddGem() override;
     // Every energy shortfall: the build menu's energy tab.
-    void OnClickAddEnergy();
+    void OnClickAddEnergy() override;
     // The build menu on its first tab.
     void OnClickBuildingIcon();
     // The storage popup.
     void OnClickStorageIcon();
+
+    engine::GameObject* CounterIcon(HudCounter counter) const override;
+
+    void OnDestroy() override;
+
+protected:
+    void OnRegistration() override;
+
+private:
+    template <class I> static I* LiveAs() { return Instance(); }
 };
 
 } // namespace game

@@ -2,16 +2,17 @@
 // template; opening it names the building.
 #pragma once
 
+#include "ui/framework/seams/ICraftingPanel.h"
 #include "ui/panels/ProductionPanel.h"
 
 #include <string>
 
 namespace game {
 
-class CraftingUI : public ProductionPanel<CraftingUI> {
+class CraftingUI : public ProductionPanel<CraftingUI, ICraftingPanel> {
 public:
     // Opens the panel on that building.
-    void Init(const std::string& building) { Open(building); }
+    void Init(const std::string& building) override { this->Open(building); }
 };
 
 } // namespace game

@@ -10,12 +10,13 @@
 #include "engine/ui/canvas/Text.h"
 #include "engine/ui/widgets/Slider.h"
 #include "ui/framework/BasePopup.h"
+#include "ui/framework/seams/IStoragePanel.h"
 
 #include <vector>
 
 namespace game {
 
-class InventoryUI : public BasePopup<InventoryUI>, public IMessageHandle {
+class InventoryUI : public BasePopup<InventoryUI, IStoragePanel>, public IMessageHandle {
 public:
     // The closing is a little shorter than the shared one.
     static constexpr double CLOSE_SECONDS = 0.49;
@@ -34,7 +35,7 @@ public:
     // Makes the cells of every tab, inactive ones included.
     void Initialize() override;
     // Opens on the first tab with fresh counts and capacity.
-    void Show();
+    void Show() override;
     void Tab(int index);
     void UpdateQuantity();
     void Close();

@@ -6,6 +6,7 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/tween/Tween.h"
 #include "ui/framework/BasePopup.h"
+#include "ui/framework/seams/IMoveBar.h"
 
 #include <functional>
 #include <string>
@@ -18,7 +19,7 @@ class Button;
 
 namespace game {
 
-class MoveObjectUI : public BasePopup<MoveObjectUI> {
+class MoveObjectUI : public BasePopup<MoveObjectUI, IMoveBar> {
 public:
     // The HUD's bottom bar starts fading out this long after the bar shows.
     static constexpr float BOTTOM_HIDE_DELAY = 0.1f;
@@ -41,18 +42,18 @@ public:
     // Every drawing of the preview tiles enables or greys Yes.
     void Initialize() override;
 
-    void Show();
+    void Show() override;
     void Hide();
     void Yes();
-    void No();
+    void No() override;
     void Flip();
     void OnClickClose();
     // Yes on the live bar, for a scene button; nothing without one.
     static void YesStatic();
 
-    void SubscribeYesCallBack(std::function<void()> action);
-    void SubscribeNoCallBack(std::function<void()> action);
-    void SubscribeFlipCallBack(std::function<void()> action);
+    void SubscribeYesCallBack(std::function<void()> action) override;
+    void SubscribeNoCallBack(std::function<void()> action) override;
+    void SubscribeFlipCallBack(std::function<void()> action) override;
 
     void SetButtonYesActive(bool isActive);
     bool IsButtonYesActive() const;

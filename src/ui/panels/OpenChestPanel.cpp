@@ -140,6 +140,10 @@ void OpenChestPanel::StopFloating() {
         if (BubbleChest* bubble = entry.Get()) engine::Tweens::Kill(bubble->transform());
 }
 
+bool OpenChestPanel::HasOpeningView() const {
+    return popupOpen.Get() != nullptr;
+}
+
 void OpenChestPanel::PopupGiftInit(const std::vector<CountObject>& rewards) {
     StopFloating();
     SetActive(chest2, false);

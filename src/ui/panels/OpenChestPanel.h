@@ -9,6 +9,7 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/world2d/Sprite.h"
 #include "ui/framework/BasePopup.h"
+#include "ui/framework/seams/IChestPanel.h"
 
 #include <array>
 #include <functional>
@@ -28,7 +29,7 @@ class ChestElement;
 class OpenChest;
 struct ResourceData;
 
-class OpenChestPanel : public BasePopup<OpenChestPanel> {
+class OpenChestPanel : public BasePopup<OpenChestPanel, IChestPanel> {
 public:
     static constexpr int CHANCE_ROWS = 9;
     static constexpr double BUBBLE_SCALE_STEP = 0.1;
@@ -36,7 +37,6 @@ public:
     static constexpr float FLOAT_MIN_SECONDS = 1.0f;
     static constexpr float FLOAT_MAX_SECONDS = 2.0f;
     static constexpr float FLOAT_HEIGHT = 10.0f;
-    static constexpr const char* EARN_SOURCE = "open_chest";
     // Where the bubbles float, in the panel's space.
     static constexpr std::array<engine::Vector3, CHANCE_ROWS> START_POSITIONS = {{
         {-272.7f, 253.3f, 0},
@@ -78,10 +78,11 @@ public:
     // the row has no such list, the list is empty, or no rate leads to it.
     static int ChanceOf(const ResourceData& data, int row);
 
-    void Show(const std::string& chestId, std::function<void()> onOpen);
+    void Show(const std::string& chestId, std::function<void()> onOpen) override;
     void InitPanel(const std::string& chestId);
     // The chest has been paid for: the opening view starts with its rewards.
-    void PopupGiftInit(const std::vector<CountObject>& rewards);
+    void PopupGiftInit(const std::vector<CountObject>& rewards) override;
+    bool HasOpeningView() const override;
     void OnClickOpen();
     void ShowInfo();
     void Close();

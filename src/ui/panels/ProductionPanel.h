@@ -12,7 +12,9 @@
 
 namespace game {
 
-template <class T> class ProductionPanel : public BasePopup<T>, public IMessageHandle {
+// Offers: the panel's seam interfaces, as for BasePopup.
+template <class T, class... Offers>
+class ProductionPanel : public BasePopup<T, Offers...>, public IMessageHandle {
 public:
     // Scene data: the frame that scales in and out.
     engine::WeakRef<engine::GameObject> popup;

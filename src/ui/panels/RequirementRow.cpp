@@ -8,6 +8,7 @@
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/save/PlayerPrefController.h"
 #include "data/tables/ConfigWrapperItem.h"
+#include "ui/framework/ItemIcon.h"
 #include "ui/hud/UIPlay.h"
 #include "ui/panels/ResourceMissingElement.h"
 

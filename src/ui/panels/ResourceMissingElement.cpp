@@ -1,12 +1,12 @@
 // A row of the missing-items popup, and the grant of a bought item.
 #include "ui/panels/ResourceMissingElement.h"
 
-#include "core/bundles/SpriteController.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/records/saved/AchievementState.h"
+#include "ui/framework/ItemIcon.h"
 #include "ui/panels/CraftingUI.h"
 
 namespace game {
@@ -17,18 +17,6 @@ void AddBoughtItem(const std::string& id, int amount) {
         counter->count += amount;
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
         bus->SendMessage(Message::Of<ZelMessageType::OnStartCrafting>({id, amount}));
-}
-
-void LoadIcon(engine::Image* image, const std::string& id, const engine::Object* owner) {
-    auto* sprites = ManagerContainer::FindManager<SpriteController>();
-    if (image == nullptr || sprites == nullptr) return;
-    engine::WeakRef<engine::Image> weak(image);
-    sprites->GetIconSprite(
-        id,
-        [weak](engine::SpritePtr sprite) {
-            if (auto* picture = weak.Get(); picture && sprite) picture->sprite = std::move(sprite);
-        },
-        owner);
 }
 
 void ResourceMissingElement::Setup(const std::string& itemId, int amount, std::function<void()> onFind) {

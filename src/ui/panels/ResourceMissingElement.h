@@ -15,8 +15,6 @@ namespace game {
 // What buying a missing item does beyond paying: the item is added, counted toward crafting quests, and
 // announced (OnStartCrafting [id, amount]).
 void AddBoughtItem(const std::string& id, int amount);
-// The picture of an item into an image, when it arrives.
-void LoadIcon(engine::Image* image, const std::string& id, const engine::Object* owner);
 
 class ResourceMissingElement : public engine::Component {
 public:

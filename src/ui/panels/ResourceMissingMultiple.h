@@ -8,6 +8,7 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/canvas/Text.h"
 #include "ui/framework/BasePopup.h"
+#include "ui/framework/seams/IMissingItemsPanel.h"
 #include "ui/panels/ResourceMissingElement.h"
 
 #include <functional>
@@ -15,7 +16,7 @@
 
 namespace game {
 
-class ResourceMissingMultiple : public BasePopup<ResourceMissingMultiple> {
+class ResourceMissingMultiple : public BasePopup<ResourceMissingMultiple, IMissingItemsPanel> {
 public:
     static constexpr float RETRY_DELAY = 0.5f;
     static constexpr int FIND_HINT_TUTORIAL = 7;
@@ -36,7 +37,7 @@ public:
     static float PriceSum(const std::vector<CountObject>& items);
 
     void Init(std::vector<CountObject> items, std::function<void()> onClick, std::function<void()> onAppear,
-              std::function<void()> onClose);
+              std::function<void()> onClose) override;
     // Buys once; dead after a purchase until the next Init, and for RETRY_DELAY after a refusal.
     void OnClickBuy();
     // Scales out and runs onClose at once.

@@ -7,13 +7,14 @@
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
 #include "ui/framework/BasePopup.h"
+#include "ui/framework/seams/IMissingItemPanel.h"
 
 #include <functional>
 #include <string>
 
 namespace game {
 
-class ResourceMissingSingle : public BasePopup<ResourceMissingSingle> {
+class ResourceMissingSingle : public BasePopup<ResourceMissingSingle, IMissingItemPanel> {
 public:
     // After a refused purchase the buy button rests this long.
     static constexpr float RETRY_DELAY = 0.5f;
@@ -36,7 +37,7 @@ public:
     static std::optional<int> PriceOf(const std::string& itemId, int amount);
 
     // Hides the popup when `amount` is 0 or less.
-    void Show(const std::string& itemId, int amount, std::function<void()> onClick);
+    void Show(const std::string& itemId, int amount, std::function<void()> onClick) override;
     void OnClickBuy();
     void OnClickClose();
     void OnClickFind();

@@ -2,16 +2,17 @@
 // template; opening it names the building.
 #pragma once
 
+#include "ui/framework/seams/ISalvagePanel.h"
 #include "ui/panels/ProductionPanel.h"
 
 #include <string>
 
 namespace game {
 
-class SalvageUI : public ProductionPanel<SalvageUI> {
+class SalvageUI : public ProductionPanel<SalvageUI, ISalvagePanel> {
 public:
     // Opens the panel on that building.
-    void Init(const std::string& building) { Open(building); }
+    void Init(const std::string& building) override { this->Open(building); }
 };
 
 } // namespace game

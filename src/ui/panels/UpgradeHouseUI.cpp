@@ -9,9 +9,7 @@
 #include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperBuilding.h"
 #include "data/accessors/player/DataWrapperItem.h"
-#include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/accessors/progress/DataWrapperTutorialDialog.h"
-#include "data/records/saved/AchievementState.h"
 #include "data/records/saved/BuildingState.h"
 #include "data/save/DataController.h"
 #include "data/save/PlayerPrefController.h"
@@ -24,6 +22,7 @@
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/world2d/Camera.h"
+#include "objects/buildings/BuildingLevelUp.h"
 #include "objects/buildings/BuildingObject.h"
 #include "progression/TutorialController.h"
 #include "ui/hud/UIPlay.h"
@@ -297,18 +296,8 @@ void UpgradeHouseUI::CheckCanUpgrade() {
 
 void UpgradeHouseUI::LevelUp() {
     BuildingObject* building = house();
-    BuildingState* state = houseState();
-    if (building == nullptr || state == nullptr) return;
-    state->level += 1;
-    state->upgradeCompleted.clear();
-    Send(Message::Of<ZelMessageType::OnBuildHouse>({building->id, state->level, building}),
-         BUILD_HOUSE_DELAY);
-    building->LevelUp();
-    if (AchievementState* counter =
-            DataWrapperQuest::GetAchievement(AchievementType::BuildHouse, building->id))
-        counter->count = state->level;
+    if (building == nullptr || !BuildingLevelUp::Apply(*building)) return;
     PlayOnce(upgradeClip);
-    Save();
     OnClickClose();
 }
 

@@ -10,7 +10,9 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
+#include "objects/buildings/BuildingLevelUp.h"
 #include "ui/framework/BasePopup.h"
+#include "ui/framework/seams/IUpgradePanel.h"
 #include "ui/panels/RequirementRow.h"
 
 #include <string>
@@ -49,10 +51,10 @@ protected:
     void SetShortGemFont(engine::Text& gem) override;
 };
 
-class UpgradeHouseUI : public BasePopup<UpgradeHouseUI>, public IMessageHandle {
+class UpgradeHouseUI : public BasePopup<UpgradeHouseUI, IUpgradePanel>, public IMessageHandle {
 public:
     static constexpr std::size_t ROWS = 3;
-    static constexpr float BUILD_HOUSE_DELAY = 0.48f;
+    static constexpr float BUILD_HOUSE_DELAY = BuildingLevelUp::NOTICE_DELAY;
     static constexpr double CLOSE_SECONDS = 0.49;
     static constexpr float ACTIVATE_DELAY = 0.45f;
     static constexpr float PASSIVE_TUT_DELAY = 1.0f;
@@ -87,7 +89,8 @@ public:
     void Initialize() override;
     void Handle(const Message& message) override;
 
-    void Init(const std::string& buildingId, bool shouldPlayAnimation);
+    void Init(const std::string& buildingId, bool shouldPlayAnimation) override;
+    bool IsOpen() const override { return gameObject()->activeSelf(); }
     void LevelUp();
     void OnClickClose();
     static void CloseStatic();

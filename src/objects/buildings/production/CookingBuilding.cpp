@@ -3,7 +3,8 @@
 
 #include "data/accessors/island/DataWrapperBuilding.h"
 #include "data/records/saved/BuildingState.h"
-#include "ui/panels/CookingUI.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/ICookingPanel.h"
 
 namespace game {
 
@@ -43,7 +44,7 @@ void CookingBuilding::OpenFunctionPanel() {
     ShowInterstitial();
     if (DataWrapperBuilding::GetBuildingLevel(id) != 0 || id == CAVE_BUILDING_ID) {
         MoveCameraToBuilding({0, 1, 0});
-        if (CookingUI* panel = CookingUI::Instance()) panel->Init();
+        if (ICookingPanel* panel = Seam<ICookingPanel>::Instance()) panel->Init();
         return;
     }
     OpenUpgradeOrRefuse();

@@ -4,7 +4,8 @@
 #include "core/container/ManagerContainer.h"
 #include "data/accessors/progress/DataWrapperTutorialDialog.h"
 #include "data/save/DataController.h"
-#include "ui/panels/CraftingUI.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/ICraftingPanel.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ void CraftingBuilding::Init(engine::Vector2Int cell) {
 }
 
 void CraftingBuilding::OpenPanel() {
-    if (CraftingUI* panel = CraftingUI::Instance()) panel->Init(id);
+    if (ICraftingPanel* panel = Seam<ICraftingPanel>::Instance()) panel->Init(id);
 }
 
 } // namespace game

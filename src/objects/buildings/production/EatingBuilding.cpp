@@ -13,7 +13,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/world2d/Camera.h"
 #include "engine/world2d/SpriteRenderer.h"
-#include "ui/panels/EatingUI.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IEatingPanel.h"
 #include "world/camera/CameraController.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
@@ -113,7 +114,7 @@ void EatingBuilding::OpenFunctionPanel() {
         OpenUpgradeOrRefuse();
         return;
     }
-    if (EatingUI* panel = EatingUI::Instance()) panel->Init(id);
+    if (IEatingPanel* panel = Seam<IEatingPanel>::Instance()) panel->Init(id);
 }
 
 void EatingBuilding::LevelUp() {

@@ -4,7 +4,7 @@
 #include "data/accessors/island/DataWrapperBuilding.h"
 #include "data/accessors/island/DataWrapperTool.h"
 #include "engine/scene/GameObject.h"
-#include "ui/map/HarvestTool.h"
+#include "objects/buildings/production/HarvestTool.h"
 
 namespace game {
 

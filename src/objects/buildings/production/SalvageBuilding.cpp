@@ -1,12 +1,13 @@
 // The salvage building's panel.
 #include "objects/buildings/production/SalvageBuilding.h"
 
-#include "ui/panels/SalvageUI.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/ISalvagePanel.h"
 
 namespace game {
 
 void SalvageBuilding::OpenPanel() {
-    if (SalvageUI* panel = SalvageUI::Instance()) panel->Init(id);
+    if (ISalvagePanel* panel = Seam<ISalvagePanel>::Instance()) panel->Init(id);
 }
 
 } // namespace game

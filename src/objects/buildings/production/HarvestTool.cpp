@@ -1,10 +1,10 @@
 // A queue bubble's binding, status and time left.
-#include "ui/map/HarvestTool.h"
+#include "objects/buildings/production/HarvestTool.h"
 
 #include "core/clock/TimeManager.h"
 #include "core/utils/Utils.h"
 #include "data/tables/ConfigWrapperItem.h"
-#include "ui/panels/ResourceMissingElement.h"
+#include "ui/framework/ItemIcon.h"
 
 #include <algorithm>
 

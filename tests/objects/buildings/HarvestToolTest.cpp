@@ -1,7 +1,7 @@
 // The queue bubbles over crafting and salvage buildings: time left, when they show, which panel.
-#include "ui/map/HarvestTool.h"
-#include "InterfaceFixture.h"
+#include "objects/buildings/production/HarvestTool.h"
 #include "core/clock/TimeManager.h"
+#include "ui/InterfaceFixture.h"
 
 using namespace game;
 
