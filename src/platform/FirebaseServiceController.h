@@ -3,8 +3,9 @@
 #pragma once
 
 #include "core/container/SceneService.h"
-#include "core/json/JsonHelper.h"
 #include "data/records/sheets/AdsRewardValue.h"
+#include "data/tables/RemoteSheetSource.h"
+#include "data/tables/SheetTexts.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Routine.h"
 #include "engine/services/CloudRemoteConfig.h"
@@ -16,7 +17,8 @@
 
 namespace game {
 
-class FirebaseServiceController : public SceneService<FirebaseServiceController> {
+// It is the design tables' remote source while it lives.
+class FirebaseServiceController : public SceneService<FirebaseServiceController>, public RemoteSheetSource {
 public:
     static constexpr const char* FIREBASE_CACHE = "firebase_cache_ver";
 
@@ -33,18 +35,9 @@ public:
     bool hasCompleteInitFirebase = false;
 
     // The sheet `key` as rows of T: the remote value when it may be used and reads, else the shipped
-    // "Config/<key>"; none when that is absent or does not read (logged, naming the sheet).
+    // "Config/<key>" (see SheetTexts).
     template <class T> static std::optional<std::vector<T>> GetConfigData(const std::string& key) {
-        if (auto remote = UsableRemoteValue(key); remote && IsJsonArray(*remote)) {
-            // A remote text that is no array (even "null") must not wipe the sheet: the shipped rows answer.
-            if (auto rows = JsonHelper::ArrayFromJson<T>(*remote)) return rows;
-        }
-        auto text = ShippedText("Config/" + key);
-        if (!text) return std::nullopt;
-        std::string error;
-        auto rows = JsonHelper::ArrayFromJson<T>(*text, &error);
-        if (!rows) engine::Log::Error("sheet Config/" + key + " does not read: " + error);
-        return rows;
+        return SheetTexts::GetConfigData<T>(key);
     }
 
     static std::optional<std::string> GetSideQuestData(int mapId);
@@ -70,6 +63,8 @@ public:
     static bool IsJsonArray(const std::string& text);
     // A shipped text resource.
     static std::optional<std::string> ShippedText(const std::string& name);
+    // The design tables' remote text: UsableRemoteValue.
+    std::optional<std::string> RemoteText(const std::string& key) const override;
 
     // ---- Analytics (each logs nothing on a play-tester device, or without the texts it needs, unless said)
     // ----
@@ -127,6 +122,8 @@ public:
     // Empties the remote defaults when the build changed, then fetches remote configuration afresh.
     engine::Routine InitFirebase();
     void OnFetchCompleted(engine::CloudRemoteConfig::FetchStatus status);
+
+    void OnDestroy() override;
 
 protected:
     void OnRegistration() override;
