@@ -11,12 +11,14 @@ namespace game {
 void FirebaseServiceController::OnRegistration() {
     isTestMode = false;
     hasCompleteInitFirebase = false;
-    RemoteSheetSource::Slot().Register(this, Lifetime());
+    RemoteSheetSource::Slot().Register(this, this);
+    CloudSave::Slot().Register(this, this);
     StartChain();
 }
 
 void FirebaseServiceController::OnDestroy() {
     RemoteSheetSource::Slot().Withdraw(this);
+    CloudSave::Slot().Withdraw(this);
     SceneService<FirebaseServiceController>::OnDestroy();
 }
 

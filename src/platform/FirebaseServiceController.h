@@ -4,6 +4,7 @@
 
 #include "core/container/SceneService.h"
 #include "data/records/sheets/AdsRewardValue.h"
+#include "data/save/CloudSave.h"
 #include "data/tables/RemoteSheetSource.h"
 #include "data/tables/SheetTexts.h"
 #include "engine/base/Log.h"
@@ -17,8 +18,10 @@
 
 namespace game {
 
-// It is the design tables' remote source while it lives.
-class FirebaseServiceController : public SceneService<FirebaseServiceController>, public RemoteSheetSource {
+// It is the design tables' remote source and the saved data's cloud save while it lives.
+class FirebaseServiceController : public SceneService<FirebaseServiceController>,
+                                  public RemoteSheetSource,
+                                  public CloudSave {
 public:
     static constexpr const char* FIREBASE_CACHE = "firebase_cache_ver";
 
@@ -110,7 +113,8 @@ public:
     // "Not_Logged_In_Device" while nobody is signed in.
     std::string UserId() const { return firebaseUserId.value_or("Not_Logged_In_Device"); }
     // Posts the cloud copy of the save for the signed-in user; without one it logs and does nothing.
-    void PostData(bool pushAllMap);
+    void PostData(bool pushAllMap) override;
+    void ReportSaveError(const std::string& error) override { SaveErrorData(error); }
 
     // ---- Start-up chain (the boot scene) ----
     // "Splash" has been requested; every path tests and sets it, so the scene is requested once.

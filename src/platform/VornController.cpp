@@ -24,6 +24,15 @@ std::string& ServerTimeUrl() {
 }
 } // namespace
 
+void VornController::OnRegistration() {
+    LevelTracker::Slot().Register(this, this);
+}
+
+void VornController::OnDestroy() {
+    LevelTracker::Slot().Withdraw(this);
+    SceneService<VornController>::OnDestroy();
+}
+
 std::string VornController::SERVER_TIME_URL() {
     return ServerTimeUrl();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/container/SceneService.h"
+#include "data/save/LevelTracker.h"
 #include "engine/net/HttpRequestHandle.h"
 #include "gameservices/analytics/TaskQuestStatus.h"
 
@@ -12,7 +13,8 @@
 
 namespace game {
 
-class VornController : public SceneService<VornController> {
+// It is the saved data's level tracker while it lives.
+class VornController : public SceneService<VornController>, public LevelTracker {
 public:
     static constexpr const char* SERVER_TIME_PATH = "/getUTCTime";
     // The server clock gives up after this long, so a hung request never holds the splash for ever.
@@ -33,7 +35,7 @@ public:
     static int32_t PlayerLevel();
     // The player segment as decimal text; "0" (a new player) before the managers exist.
     static std::string UserType();
-    void TrackLevel();
+    void TrackLevel() override;
     void TrackTask(const std::string& taskName, Vorn::TaskQuestStatus status);
     void AdImpressionLog(int32_t targetLevel, const std::string& adPlatform, const std::string& adSource,
                          const std::string& adType, double value, const std::string& group,
@@ -58,6 +60,11 @@ public:
 
     // The language code of a locale name such as "English (en)"; a name without "(" whole.
     static std::string LangFromLocaleName(const std::string& localeName);
+
+    void OnDestroy() override;
+
+protected:
+    void OnRegistration() override;
 
 private:
     void HandleTimeReply(const std::string& body, const std::function<void(int32_t)>& success,

@@ -17,10 +17,11 @@ public:
     // The remote text of `key` when it may be used now; none otherwise.
     virtual std::optional<std::string> RemoteText(const std::string& key) const = 0;
 
-    static SeamSlot<const RemoteSheetSource>& Slot() {
-        static SeamSlot<const RemoteSheetSource> slot;
-        return slot;
-    }
+    static SeamSlot<const RemoteSheetSource>& Slot() { return slot_; }
+
+private:
+    // Constant-initialised, so it outlives every object that may withdraw from it at exit.
+    static constinit inline SeamSlot<const RemoteSheetSource> slot_{};
 };
 
 } // namespace game

@@ -9,7 +9,6 @@
 #include "data/tables/ConfigWrapperLevel.h"
 #include "engine/base/Log.h"
 #include "engine/services/CloudAnalytics.h"
-#include "platform/AdjustController.h"
 
 #include <string>
 
@@ -77,7 +76,7 @@ void DataWrapperInfo::AddExp(int amount) {
         engine::CloudAnalytics::Current().SetUserProperty("Level", std::to_string(data.level));
         Send(Message(ZelMessageType::OnLevelUp));
         platformcalls::TrackLevel();
-        AdjustController::LogUserStartLevel();
+        platformcalls::LogUserStartLevel();
     }
     Send(Message(ZelMessageType::OnReceiveItem, std::string("ss_999"), amount));
     Send(Message(ZelMessageType::OnDataChange));
