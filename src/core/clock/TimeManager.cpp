@@ -2,7 +2,7 @@
 #include "core/clock/TimeManager.h"
 
 #include "BuildSettings.h"
-#include "core/scenes/SceneController.h"
+#include "core/frame/SceneLoader.h"
 #include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "engine/base/Log.h"
@@ -131,7 +131,7 @@ void TimeManager::UpdateTime(int32_t time) {
                    [](unsigned char c) { return std::tolower(c); });
     if (sceneName.find("map") != std::string::npos && loginTime > 0 &&
         UnixTimeNow() - loginTime > AWAY_RESET_SECONDS) {
-        if (auto* controller = SceneController::Instance()) {
+        if (auto* controller = SceneLoader::Slot().Get()) {
             controller->LoadSceneInstantly("Reset");
         } else {
             engine::Log::Error("TimeManager: no scene controller to load Reset");
