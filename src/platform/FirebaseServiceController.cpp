@@ -13,12 +13,14 @@ void FirebaseServiceController::OnRegistration() {
     hasCompleteInitFirebase = false;
     RemoteSheetSource::Slot().Register(this, this);
     CloudSave::Slot().Register(this, this);
+    RemoteVersionSettings::Slot().Register(this, this);
     StartChain();
 }
 
 void FirebaseServiceController::OnDestroy() {
     RemoteSheetSource::Slot().Withdraw(this);
     CloudSave::Slot().Withdraw(this);
+    RemoteVersionSettings::Slot().Withdraw(this);
     SceneService<FirebaseServiceController>::OnDestroy();
 }
 

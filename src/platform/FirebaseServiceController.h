@@ -2,6 +2,8 @@
 // analytics and the cloud copy of the save.
 #pragma once
 
+#include "core/clock/BuildVersion.h"
+#include "core/clock/RemoteVersionSettings.h"
 #include "core/container/SceneService.h"
 #include "data/records/sheets/AdsRewardValue.h"
 #include "data/save/CloudSave.h"
@@ -10,7 +12,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Routine.h"
 #include "engine/services/CloudRemoteConfig.h"
-#include "platform/BuildVersion.h"
 
 #include <optional>
 #include <string>
@@ -18,10 +19,12 @@
 
 namespace game {
 
-// It is the design tables' remote source and the saved data's cloud save while it lives.
+// It is the design tables' remote source, the saved data's cloud save and the game clock's version
+// settings while it lives.
 class FirebaseServiceController : public SceneService<FirebaseServiceController>,
                                   public RemoteSheetSource,
-                                  public CloudSave {
+                                  public CloudSave,
+                                  public RemoteVersionSettings {
 public:
     static constexpr const char* FIREBASE_CACHE = "firebase_cache_ver";
 
@@ -115,6 +118,8 @@ public:
     // Posts the cloud copy of the save for the signed-in user; without one it logs and does nothing.
     void PostData(bool pushAllMap) override;
     void ReportSaveError(const std::string& error) override { SaveErrorData(error); }
+    BuildVersion CurrentVersion() const override { return GetVersion(); }
+    bool IsPlayTester() const override { return isTester; }
 
     // ---- Start-up chain (the boot scene) ----
     // "Splash" has been requested; every path tests and sets it, so the scene is requested once.

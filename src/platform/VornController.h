@@ -1,6 +1,7 @@
 // The game's doorway into the game-services client and the server clock.
 #pragma once
 
+#include "core/clock/ServerClock.h"
 #include "core/container/SceneService.h"
 #include "data/save/LevelTracker.h"
 #include "engine/net/HttpRequestHandle.h"
@@ -13,8 +14,8 @@
 
 namespace game {
 
-// It is the saved data's level tracker while it lives.
-class VornController : public SceneService<VornController>, public LevelTracker {
+// It is the game clock's server clock and the saved data's level tracker while it lives.
+class VornController : public SceneService<VornController>, public ServerClock, public LevelTracker {
 public:
     static constexpr const char* SERVER_TIME_PATH = "/getUTCTime";
     // The server clock gives up after this long, so a hung request never holds the splash for ever.
@@ -28,7 +29,7 @@ public:
     // Exactly one callback runs per call (none when the matching one is missing, or when this bridge
     // is destroyed before the reply).
     void GetServerTime(std::function<void(int32_t)> successCallback,
-                       std::function<void(const std::string&)> errorCallback);
+                       std::function<void(const std::string&)> errorCallback) override;
 
     // ---- Analytics forwarding: levels are sent as decimal text, the player segment is the user type ----
     // The player level (a new player's before the saved state is loaded).

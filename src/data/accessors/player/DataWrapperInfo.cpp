@@ -14,6 +14,19 @@
 
 namespace game {
 
+DataWrapperInfo::~DataWrapperInfo() {
+    PlayTimeRecord::Slot().Withdraw(this);
+}
+
+void DataWrapperInfo::Initialize(GameData& data) {
+    DataWrapperInstance<DataWrapperInfo>::Initialize(data);
+    PlayTimeRecord::Slot().Register(this);
+}
+
+void DataWrapperInfo::AddPlayMinute() {
+    SetTotalPlayTime(TotalPlayTime() + 1);
+}
+
 GameData& DataWrapperInfo::Data() {
     return RecordOf(Instance(), "DataWrapperInfo");
 }
@@ -101,6 +114,7 @@ void DataWrapperInfo::AddExpCave(int amount) {
 }
 
 void DataWrapperInfo::ResetStatics() {
+    if (DataWrapperInfo* info = Instance()) PlayTimeRecord::Slot().Withdraw(info);
     ForgetInstance();
     currentMap_.reset();
     maxEnergy_ = INITIAL_MAX_ENERGY;
