@@ -18,6 +18,15 @@ engine::Routine StartAttribution(AdjustController* self) {
 }
 } // namespace
 
+void AdjustController::OnRegistration() {
+    AttributionMilestones::Slot().Register(this, this);
+}
+
+void AdjustController::OnDestroy() {
+    AttributionMilestones::Slot().Withdraw(this);
+    SceneService<AdjustController>::OnDestroy();
+}
+
 void AdjustController::Start() {
     StartCoroutine(StartAttribution(this));
 }

@@ -3,12 +3,14 @@
 
 #include "BuildSettings.h"
 #include "core/container/SceneService.h"
+#include "data/save/AttributionMilestones.h"
 
 #include <string>
 
 namespace game {
 
-class AdjustController : public SceneService<AdjustController> {
+// It is the saved data's attribution milestones while it lives.
+class AdjustController : public SceneService<AdjustController>, public AttributionMilestones {
 public:
     static constexpr const char* USER_START_LEVEL_5 = buildsettings::TOKEN_USER_START_LEVEL_5;
     static constexpr const char* USER_START_LEVEL_7 = buildsettings::TOKEN_USER_START_LEVEL_7;
@@ -34,6 +36,12 @@ public:
     // The attribution component starts one frame after this object starts.
     bool attributionStarted = false;
     void Start() override;
+    void OnDestroy() override;
+
+    void UserStartLevel() override { LogUserStartLevel(); }
+
+protected:
+    void OnRegistration() override;
 };
 
 } // namespace game

@@ -1,6 +1,7 @@
 // Remote-configuration getters: each reads its key and falls back to what ships with the game.
 #include "platform/FirebaseServiceController.h"
 
+#include "core/json/JsonHelper.h"
 #include "engine/io/Resources.h"
 #include "engine/serial/JsonRecord.h"
 #include "engine/services/CloudRemoteConfig.h"
@@ -10,7 +11,21 @@ namespace game {
 void FirebaseServiceController::OnRegistration() {
     isTestMode = false;
     hasCompleteInitFirebase = false;
+    RemoteSheetSource::Slot().Register(this, this);
+    CloudSave::Slot().Register(this, this);
+    RemoteVersionSettings::Slot().Register(this, this);
     StartChain();
+}
+
+void FirebaseServiceController::OnDestroy() {
+    RemoteSheetSource::Slot().Withdraw(this);
+    CloudSave::Slot().Withdraw(this);
+    RemoteVersionSettings::Slot().Withdraw(this);
+    SceneService<FirebaseServiceController>::OnDestroy();
+}
+
+std::optional<std::string> FirebaseServiceController::RemoteText(const std::string& key) const {
+    return UsableRemoteValue(key);
 }
 
 namespace {
@@ -29,12 +44,11 @@ std::optional<std::string> FirebaseServiceController::UsableRemoteValue(const st
 }
 
 bool FirebaseServiceController::IsJsonArray(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    return first != std::string::npos && text[first] == '[';
+    return SheetTexts::IsJsonArray(text);
 }
 
 std::optional<std::string> FirebaseServiceController::ShippedText(const std::string& name) {
-    return engine::Resources::LoadText(name);
+    return SheetTexts::ShippedText(name);
 }
 
 namespace {
@@ -49,9 +63,7 @@ std::string RequiredText(const std::string& name) {
 } // namespace
 
 std::optional<std::string> FirebaseServiceController::GetSideQuestData(int mapId) {
-    const std::string id = std::to_string(mapId);
-    if (auto remote = UsableRemoteValue("side_quest_" + id)) return remote;
-    return ShippedText("SideQuest/side_quest_" + id);
+    return SheetTexts::GetSideQuestData(mapId);
 }
 
 std::optional<std::string> FirebaseServiceController::GetPiggyBankData() {
@@ -60,11 +72,11 @@ std::optional<std::string> FirebaseServiceController::GetPiggyBankData() {
 }
 
 std::string FirebaseServiceController::GetRemoteQuestData() {
-    return UsableRemoteValue("remote_quest_data").value_or("[]");
+    return SheetTexts::GetRemoteQuestData();
 }
 
 std::string FirebaseServiceController::GetRemoteMapConfig(int mapId) {
-    return UsableRemoteValue("map_config_" + std::to_string(mapId)).value_or("");
+    return SheetTexts::GetRemoteMapConfig(mapId);
 }
 
 std::optional<std::string> FirebaseServiceController::GetIAPConfigData() {

@@ -2,13 +2,16 @@
 // analytics and the cloud copy of the save.
 #pragma once
 
+#include "core/clock/BuildVersion.h"
+#include "core/clock/RemoteVersionSettings.h"
 #include "core/container/SceneService.h"
-#include "core/json/JsonHelper.h"
 #include "data/records/sheets/AdsRewardValue.h"
+#include "data/save/CloudSave.h"
+#include "data/tables/RemoteSheetSource.h"
+#include "data/tables/SheetTexts.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Routine.h"
 #include "engine/services/CloudRemoteConfig.h"
-#include "platform/BuildVersion.h"
 
 #include <optional>
 #include <string>
@@ -16,7 +19,12 @@
 
 namespace game {
 
-class FirebaseServiceController : public SceneService<FirebaseServiceController> {
+// It is the design tables' remote source, the saved data's cloud save and the game clock's version
+// settings while it lives.
+class FirebaseServiceController : public SceneService<FirebaseServiceController>,
+                                  public RemoteSheetSource,
+                                  public CloudSave,
+                                  public RemoteVersionSettings {
 public:
     static constexpr const char* FIREBASE_CACHE = "firebase_cache_ver";
 
@@ -33,18 +41,9 @@ public:
     bool hasCompleteInitFirebase = false;
 
     // The sheet `key` as rows of T: the remote value when it may be used and reads, else the shipped
-    // "Config/<key>"; none when that is absent or does not read (logged, naming the sheet).
+    // "Config/<key>" (see SheetTexts).
     template <class T> static std::optional<std::vector<T>> GetConfigData(const std::string& key) {
-        if (auto remote = UsableRemoteValue(key); remote && IsJsonArray(*remote)) {
-            // A remote text that is no array (even "null") must not wipe the sheet: the shipped rows answer.
-            if (auto rows = JsonHelper::ArrayFromJson<T>(*remote)) return rows;
-        }
-        auto text = ShippedText("Config/" + key);
-        if (!text) return std::nullopt;
-        std::string error;
-        auto rows = JsonHelper::ArrayFromJson<T>(*text, &error);
-        if (!rows) engine::Log::Error("sheet Config/" + key + " does not read: " + error);
-        return rows;
+        return SheetTexts::GetConfigData<T>(key);
     }
 
     static std::optional<std::string> GetSideQuestData(int mapId);
@@ -70,6 +69,8 @@ public:
     static bool IsJsonArray(const std::string& text);
     // A shipped text resource.
     static std::optional<std::string> ShippedText(const std::string& name);
+    // The design tables' remote text: UsableRemoteValue.
+    std::optional<std::string> RemoteText(const std::string& key) const override;
 
     // ---- Analytics (each logs nothing on a play-tester device, or without the texts it needs, unless said)
     // ----
@@ -115,7 +116,10 @@ public:
     // "Not_Logged_In_Device" while nobody is signed in.
     std::string UserId() const { return firebaseUserId.value_or("Not_Logged_In_Device"); }
     // Posts the cloud copy of the save for the signed-in user; without one it logs and does nothing.
-    void PostData(bool pushAllMap);
+    void PostData(bool pushAllMap) override;
+    void ReportSaveError(const std::string& error) override { SaveErrorData(error); }
+    BuildVersion CurrentVersion() const override { return GetVersion(); }
+    bool IsPlayTester() const override { return isTester; }
 
     // ---- Start-up chain (the boot scene) ----
     // "Splash" has been requested; every path tests and sets it, so the scene is requested once.
@@ -127,6 +131,8 @@ public:
     // Empties the remote defaults when the build changed, then fetches remote configuration afresh.
     engine::Routine InitFirebase();
     void OnFetchCompleted(engine::CloudRemoteConfig::FetchStatus status);
+
+    void OnDestroy() override;
 
 protected:
     void OnRegistration() override;

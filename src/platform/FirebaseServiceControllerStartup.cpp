@@ -1,6 +1,6 @@
 // The start-up chain of the cloud services as far as the boot scene needs it: fetch and activate the
 // remote configuration, and load "Splash" exactly once (after the fetch result or 5 s after start).
-#include "core/scenes/SceneController.h"
+#include "core/frame/SceneLoader.h"
 #include "engine/base/Log.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/scene/WeakRef.h"
@@ -24,7 +24,7 @@ engine::Routine FirebaseServiceController::AutoLoadSplash(double delay) {
 void FirebaseServiceController::LoadSplash() {
     if (hasLoadSplash) return;
     hasLoadSplash = true;
-    if (auto* scenes = SceneController::Instance()) {
+    if (auto* scenes = SceneLoader::Slot().Get()) {
         scenes->LoadScene("Splash", false, true);
     } else {
         engine::Log::Error("FirebaseServiceController: no scene controller to load Splash");

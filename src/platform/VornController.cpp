@@ -24,6 +24,17 @@ std::string& ServerTimeUrl() {
 }
 } // namespace
 
+void VornController::OnRegistration() {
+    ServerClock::Slot().Register(this, this);
+    LevelTracker::Slot().Register(this, this);
+}
+
+void VornController::OnDestroy() {
+    ServerClock::Slot().Withdraw(this);
+    LevelTracker::Slot().Withdraw(this);
+    SceneService<VornController>::OnDestroy();
+}
+
 std::string VornController::SERVER_TIME_URL() {
     return ServerTimeUrl();
 }

@@ -1,7 +1,9 @@
 // The game's doorway into the game-services client and the server clock.
 #pragma once
 
+#include "core/clock/ServerClock.h"
 #include "core/container/SceneService.h"
+#include "data/save/LevelTracker.h"
 #include "engine/net/HttpRequestHandle.h"
 #include "gameservices/analytics/TaskQuestStatus.h"
 
@@ -12,7 +14,8 @@
 
 namespace game {
 
-class VornController : public SceneService<VornController> {
+// It is the game clock's server clock and the saved data's level tracker while it lives.
+class VornController : public SceneService<VornController>, public ServerClock, public LevelTracker {
 public:
     static constexpr const char* SERVER_TIME_PATH = "/getUTCTime";
     // The server clock gives up after this long, so a hung request never holds the splash for ever.
@@ -26,14 +29,14 @@ public:
     // Exactly one callback runs per call (none when the matching one is missing, or when this bridge
     // is destroyed before the reply).
     void GetServerTime(std::function<void(int32_t)> successCallback,
-                       std::function<void(const std::string&)> errorCallback);
+                       std::function<void(const std::string&)> errorCallback) override;
 
     // ---- Analytics forwarding: levels are sent as decimal text, the player segment is the user type ----
     // The player level (a new player's before the saved state is loaded).
     static int32_t PlayerLevel();
     // The player segment as decimal text; "0" (a new player) before the managers exist.
     static std::string UserType();
-    void TrackLevel();
+    void TrackLevel() override;
     void TrackTask(const std::string& taskName, Vorn::TaskQuestStatus status);
     void AdImpressionLog(int32_t targetLevel, const std::string& adPlatform, const std::string& adSource,
                          const std::string& adType, double value, const std::string& group,
@@ -58,6 +61,11 @@ public:
 
     // The language code of a locale name such as "English (en)"; a name without "(" whole.
     static std::string LangFromLocaleName(const std::string& localeName);
+
+    void OnDestroy() override;
+
+protected:
+    void OnRegistration() override;
 
 private:
     void HandleTimeReply(const std::string& body, const std::function<void(int32_t)>& success,

@@ -1,11 +1,10 @@
 // The game-services bridge: analytics forwarding with what the game knows (level, segment).
 #include "platform/VornController.h"
 
-#include "core/container/ManagerContainer.h"
-#include "core/player/PlayerClassifyController.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/records/saved/GameData.h"
 #include "gameservices/analytics/VornAnalytics.h"
+#include "platform/PlayerSegment.h"
 
 namespace game {
 
@@ -14,7 +13,7 @@ int32_t VornController::PlayerLevel() {
 }
 
 std::string VornController::UserType() {
-    auto* classifier = ManagerContainer::FindManager<PlayerClassifyController>();
+    const PlayerSegment* classifier = PlayerSegment::Slot().Get();
     return std::to_string(classifier ? classifier->GetPlayerClassifyLevel() : 0);
 }
 

@@ -1,6 +1,7 @@
 // Remote-configuration getters: the rule of use and each getter's shipped default.
 #include "data/records/sheets/PiggyBankData.h"
 #include "data/records/sheets/RateConfig.h"
+#include "data/tables/RemoteSheetSource.h"
 #include "engine/io/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serial/JsonRecord.h"
@@ -47,6 +48,17 @@ protected:
     std::filesystem::path root;
     FirebaseServiceController* firebase = nullptr;
 };
+
+TEST_F(GettersTest, TheServiceIsTheTablesRemoteSourceWhileItLives) {
+    EXPECT_EQ(RemoteSheetSource::Slot().Get(), firebase);
+    firebase->hasCompleteInitFirebase = true;
+    Remote("ConfigTest", R"([{"id":"remote","amount":2}])");
+    EXPECT_EQ((*SheetTexts::GetConfigData<SheetRow>("ConfigTest"))[0].id, "remote");
+    engine::Object::Destroy(firebase->gameObject());
+    Frames();
+    EXPECT_EQ(RemoteSheetSource::Slot().Get(), nullptr);
+    EXPECT_EQ((*SheetTexts::GetConfigData<SheetRow>("ConfigTest"))[0].id, "shipped");
+}
 
 TEST_F(GettersTest, RemoteValuesAreUsedOnlyOnceReadyAndNotInTestMode) {
     Remote("should_suggest_login", "0");

@@ -6,6 +6,7 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/world2d/SpriteRenderer.h"
 
+#include <functional>
 #include <string>
 
 namespace game {
@@ -15,7 +16,10 @@ public:
     // The picture component of its own object, taken as it wakes when not set.
     engine::WeakRef<engine::SpriteRenderer> spriteRenderer;
 
-    // The island's mineral picture sheet (set by the map loader); empty: there is none.
+    // The mineral picture sheet of the island being played; empty on the first two islands, which show the
+    // shared pictures, and wherever the island has none. The map would fill it in; nothing does yet, so
+    // every island shows the shared pictures.
+    static inline std::function<std::string()> mineralSheet;
     static std::string MineralSheet();
 
     void Awake() override;

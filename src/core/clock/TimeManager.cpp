@@ -2,9 +2,11 @@
 #include "core/clock/TimeManager.h"
 
 #include "BuildSettings.h"
-#include "core/scenes/SceneController.h"
+#include "core/clock/PlayTimeRecord.h"
+#include "core/clock/RemoteVersionSettings.h"
+#include "core/clock/ServerClock.h"
+#include "core/frame/SceneLoader.h"
 #include "core/text/GameUtils.h"
-#include "data/accessors/player/DataWrapperInfo.h"
 #include "engine/base/Log.h"
 #include "engine/base/TimeUtil.h"
 #include "engine/scene/Application.h"
@@ -12,8 +14,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/WallClock.h"
 #include "engine/services/UrlOpener.h"
-#include "platform/FirebaseServiceController.h"
-#include "platform/VornController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -81,10 +81,10 @@ void TimeManager::RestartFetch() {
 }
 
 engine::Routine TimeManager::FetchServerTime() {
-    while (VornController::Instance() == nullptr)
+    while (ServerClock::Slot().Get() == nullptr)
         co_await engine::WaitSecondsRealtime{0.1};
     engine::WeakRef<TimeManager> self(this);
-    VornController::Instance()->GetServerTime(
+    ServerClock::Slot().Get()->GetServerTime(
         [self](int32_t time) {
             if (auto* clock = self.Get()) clock->UpdateTime(time);
         },
@@ -111,7 +111,7 @@ engine::Routine TimeManager::SecondCounter() {
 engine::Routine TimeManager::PlayTime() {
     for (;;) {
         co_await engine::WaitSeconds{60};
-        DataWrapperInfo::SetTotalPlayTime(DataWrapperInfo::TotalPlayTime() + 1);
+        if (PlayTimeRecord* record = PlayTimeRecord::Slot().Get()) record->AddPlayMinute();
     }
 }
 
@@ -131,7 +131,7 @@ void TimeManager::UpdateTime(int32_t time) {
                    [](unsigned char c) { return std::tolower(c); });
     if (sceneName.find("map") != std::string::npos && loginTime > 0 &&
         UnixTimeNow() - loginTime > AWAY_RESET_SECONDS) {
-        if (auto* controller = SceneController::Instance()) {
+        if (auto* controller = SceneLoader::Slot().Get()) {
             controller->LoadSceneInstantly("Reset");
         } else {
             engine::Log::Error("TimeManager: no scene controller to load Reset");
@@ -175,7 +175,9 @@ bool TimeManager::HasNewerVersion(const std::string& shippedVersion, const std::
 }
 
 void TimeManager::CheckVersion() {
-    const BuildVersion remote = FirebaseServiceController::GetVersion();
+    const RemoteVersionSettings* settings = RemoteVersionSettings::Slot().Get();
+    const BuildVersion remote =
+        settings != nullptr ? settings->CurrentVersion() : BuildVersion::Shipped().value_or(BuildVersion{});
     if (remote.forceUpdate != 1) return;
     const auto shipped = BuildVersion::Shipped();
     if (!shipped) {
@@ -207,7 +209,8 @@ void TimeManager::ShowPromptMessage(const std::string& title, const std::string&
 }
 
 void TimeManager::Reconnect() {
-    if (FirebaseServiceController::isTester) {
+    const RemoteVersionSettings* settings = RemoteVersionSettings::Slot().Get();
+    if (settings != nullptr && settings->IsPlayTester()) {
         UpdateTime(static_cast<int32_t>(std::floor(engine::WallClock::NowUtc())));
         return;
     }

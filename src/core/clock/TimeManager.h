@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/container/SceneService.h"
-#include "core/scenes/IPLayerValidionChecker.h"
+#include "core/frame/IPLayerValidionChecker.h"
 #include "engine/base/Event.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"

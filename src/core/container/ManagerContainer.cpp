@@ -1,8 +1,8 @@
 // The manager container: registration, group-by-group start-up, and its two routine holders.
 #include "core/container/ManagerContainer.h"
 
+#include "core/frame/SceneLoader.h"
 #include "core/ids/Constants.h"
-#include "core/scenes/SceneController.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Screen.h"
@@ -32,7 +32,7 @@ void ManagerContainer::OnDestroy() {
 
 void ManagerContainer::OnClickPlay() {
     if (!hasInit_) return;
-    SceneController* scenes = SceneController::Instance();
+    SceneLoader* scenes = SceneLoader::Slot().Get();
     if (scenes == nullptr) {
         engine::Log::Error("play pressed without a scene controller");
         return;

@@ -4,7 +4,7 @@
 #include "core/container/CoroutineHost.h"
 #include "core/container/GameManager.h"
 #include "core/container/ManagerGroup.h"
-#include "core/scenes/IPLayerValidionChecker.h"
+#include "core/frame/IPLayerValidionChecker.h"
 #include "engine/base/Event.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Component.h"

@@ -1,11 +1,13 @@
 // The player segment and its advertisement settings.
 #include "core/player/PlayerClassifyController.h"
 
+#include "core/container/ManagerContainer.h"
+#include "core/player/SegmentAdsCounters.h"
+
 #include "data/accessors/offers/DataWrapperIAP.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "engine/base/Log.h"
 #include "engine/serial/JsonRecord.h"
-#include "liveops/ads/AdsController.h"
 #include "platform/FirebaseServiceController.h"
 
 #include <string>
@@ -27,7 +29,13 @@ template <class Row> const Row* RowOf(const std::vector<Row>& rows, int segment,
 }
 } // namespace
 
+PlayerClassifyController::~PlayerClassifyController() {
+    PlayerSegment::Slot().Withdraw(this);
+}
+
 void PlayerClassifyController::Initialize() {
+    if (ManagerContainer* container = ManagerContainer::Instance())
+        PlayerSegment::Slot().Register(this, container);
     const std::string text = FirebaseServiceController::GetPlayerClassifyData();
     std::string error;
     if (auto parsed = engine::JsonRecord::FromJson<PlayerClassifyData>(text, &error)) {
@@ -41,17 +49,15 @@ void PlayerClassifyController::Initialize() {
         engine::Log::Error(
             "player_classify_data: the advertisement tables need a row for each of the 7 segments");
     }
-    AdsController* ads = AdsController::Instance();
+    SegmentAdsCounters* ads = SegmentAdsCounters::Slot().Get();
     if (ads == nullptr) {
         engine::Log::Error("PlayerClassifyController: no advertisement controller to load the counters");
         return;
     }
     // The counters follow the segment at the time they are asked; once this manager is gone they see none.
     std::weak_ptr<char> alive = alive_;
-    ads->segmentSettings = [alive, this]() -> const AdsSettings* {
-        return alive.expired() ? nullptr : CurrentAdsSettings();
-    };
-    ads->LoadAdsData();
+    ads->LoadSegmentCounters(
+        [alive, this]() -> const AdsSettings* { return alive.expired() ? nullptr : CurrentAdsSettings(); });
 }
 
 int PlayerClassifyController::Classify(const PlayerClassifyData& data, float spend, int level) {

@@ -4,20 +4,24 @@
 
 #include "core/container/GameManager.h"
 #include "core/player/PlayerClassifyData.h"
+#include "platform/PlayerSegment.h"
 
 #include <memory>
 
 namespace game {
 
-class PlayerClassifyController : public GameManager {
+// Once started, and while its container lives, it is the segment the game-services reports carry.
+class PlayerClassifyController : public GameManager, public PlayerSegment {
 public:
+    ~PlayerClassifyController() override;
+
     // Reads the segment table (remote, else shipped), then has the advertisement counters loaded with the
     // settings of the current segment.
     void Initialize() override;
     std::type_index GetManagerType() const override { return typeid(PlayerClassifyController); }
 
     // Computed on every call from the current spend and level.
-    int GetPlayerClassifyLevel() const;
+    int GetPlayerClassifyLevel() const override;
     // The settings of the current segment; empty (logged) when the table has no row for it.
     AdsSettings GetAdsSettings() const;
     AdsFullCondition GetAdsFullCondition() const;

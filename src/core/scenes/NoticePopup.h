@@ -1,7 +1,7 @@
 // The privacy notice: a start-up gate that is valid once the player accepted it.
 #pragma once
 
-#include "core/scenes/IPLayerValidionChecker.h"
+#include "core/frame/IPLayerValidionChecker.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"

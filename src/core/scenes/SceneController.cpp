@@ -81,7 +81,13 @@ float SceneController::UnloadPhaseProgress(float progress, float unloadCompletio
     return std::min(progress + static_cast<float>(OVERLAY_POLL), unloadCompletion * 0.5f);
 }
 
+void SceneController::OnDestroy() {
+    SceneLoader::Slot().Withdraw(this);
+    SceneService<SceneController>::OnDestroy();
+}
+
 void SceneController::OnRegistration() {
+    SceneLoader::Slot().Register(this, this);
     engine::Time::SetTimeScale(1);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/container/SceneService.h"
+#include "core/frame/SceneLoader.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Routine.h"
 #include "engine/services/ContentRequest.h"
@@ -12,7 +13,8 @@
 
 namespace game {
 
-class SceneController : public SceneService<SceneController> {
+// It is the kernel's scene loader while it lives.
+class SceneController : public SceneService<SceneController>, public SceneLoader {
 public:
     // Real-time polling intervals and waits of the scene changes.
     static constexpr double OVERLAY_POLL = 0.06;
@@ -37,10 +39,10 @@ public:
     // Current from bundles and next built in: nothing happens. An overlay swap asked while a swap runs is
     // dropped when it goes to the same scene, and otherwise starts once the running one has ended.
     void LoadScene(const std::string& sceneName, bool isCurrentAddressable = true,
-                   bool isNextAddressable = true);
+                   bool isNextAddressable = true) override;
     // Loads the bundle scene as the only one (survivors excepted), active once loaded; remembered as the
     // current scene.
-    void LoadSceneInstantly(const std::string& sceneName);
+    void LoadSceneInstantly(const std::string& sceneName) override;
     const std::string& currentScene() const { return currentScene_; }
 
     // The lock of the changes from a built-in scene.
@@ -49,6 +51,7 @@ public:
     bool isSwapping() const { return swaps_ > 0; }
 
     void Update() override;
+    void OnDestroy() override;
 
 protected:
     void OnRegistration() override;

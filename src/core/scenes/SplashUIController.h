@@ -2,7 +2,7 @@
 // check has completed.
 #pragma once
 
-#include "core/scenes/IPLayerValidionChecker.h"
+#include "core/frame/IPLayerValidionChecker.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"

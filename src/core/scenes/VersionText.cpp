@@ -1,12 +1,12 @@
 // The version text of the splash screen.
 #include "core/scenes/VersionText.h"
 
+#include "core/clock/BuildVersion.h"
 #include "core/container/ManagerContainer.h"
 #include "core/player/PlayerClassifyController.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Text.h"
-#include "platform/BuildVersion.h"
 
 namespace game {
 

@@ -12,6 +12,7 @@
 #include "data/save/DataControllerDelaySaver.h"
 #include "data/save/PlatformCalls.h"
 #include "data/save/PlayerPrefController.h"
+#include "data/save/ReplacedRecordListener.h"
 #include "data/save/SaveFile.h"
 #include "data/tables/ConfigWrapperMap.h"
 #include "data/tables/ConfigWrapperQuest.h"
@@ -27,7 +28,6 @@
 #include "engine/scene/WallClock.h"
 #include "engine/serial/JsonRecord.h"
 #include "engine/serial/TextBuffer.h"
-#include "liveops/events/LeaderboardController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -328,7 +328,7 @@ void DataController::ReplaceData(GameData newData) {
     DataWrapperInfo::SetCurrentMap(island1);
     InitializeWrappers();
     // The ranking events of the replaced record stop counting; those of the new one are taken up.
-    if (auto* board = ManagerContainer::FindManager<LeaderboardController>()) board->Initialize();
+    if (auto* board = ReplacedRecordListener::Slot().Get()) board->OnRecordReplaced();
 }
 
 // ---- Writing ----

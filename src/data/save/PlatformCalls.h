@@ -1,9 +1,12 @@
-// The saved-data code's calls into the platform bridges, the analytics helpers and the game-services bug log.
+// The saved-data code's calls into the platform bridges, the analytics helpers and the game-services bug
+// log. The bridges are reached through the interfaces they fill in when they start (LevelTracker,
+// CloudSave, AttributionMilestones); before a bridge exists its call does nothing.
 #pragma once
 
 #include "core/text/GameUtils.h"
-#include "platform/FirebaseServiceController.h"
-#include "platform/VornController.h"
+#include "data/save/AttributionMilestones.h"
+#include "data/save/CloudSave.h"
+#include "data/save/LevelTracker.h"
 
 #include "gameservices/analytics/VornBug.h"
 
@@ -13,17 +16,21 @@ namespace game::platformcalls {
 
 // The level report; nothing before the bridge exists.
 inline void TrackLevel() {
-    if (VornController* bridge = VornController::Instance()) bridge->TrackLevel();
+    if (LevelTracker* bridge = LevelTracker::Slot().Get()) bridge->TrackLevel();
+}
+
+// The attribution milestone of the level just started; nothing before the bridge exists.
+inline void LogUserStartLevel() {
+    if (AttributionMilestones* bridge = AttributionMilestones::Slot().Get()) bridge->UserStartLevel();
 }
 
 inline void SaveErrorData(const std::string& error) {
-    FirebaseServiceController::SaveErrorData(error);
+    if (CloudSave* cloud = CloudSave::Slot().Get()) cloud->ReportSaveError(error);
 }
 
 // The cloud copy of the current island (or of every island); nothing before the bridge exists.
 inline void PostData(bool pushAllMap) {
-    if (FirebaseServiceController* bridge = FirebaseServiceController::Instance())
-        bridge->PostData(pushAllMap);
+    if (CloudSave* cloud = CloudSave::Slot().Get()) cloud->PostData(pushAllMap);
 }
 
 inline void LogCurrencyEarn(const std::string& currencyId, const std::string& source, int amount,

@@ -16,9 +16,9 @@
 #include "data/tables/ConfigWrapperPlant.h"
 #include "data/tables/ConfigWrapperQuest.h"
 #include "data/tables/ConfigWrapperResource.h"
+#include "data/tables/SheetTexts.h"
 #include "engine/base/Log.h"
 #include "engine/serial/JsonRecord.h"
-#include "platform/FirebaseServiceController.h"
 
 #include <algorithm>
 #include <string>
@@ -52,7 +52,7 @@ void ConfigController::UpdateRemoteConfigMap() {
     // The ids of the island rows, not 2..row count: with ids that skip numbers (1 to 5 and 10 make six
     // rows) counting would ask for islands that do not exist and never reach the last ones.
     std::vector<int> mapIds;
-    if (auto rows = FirebaseServiceController::GetConfigData<MapData>("ConfigMapDatas")) {
+    if (auto rows = SheetTexts::GetConfigData<MapData>("ConfigMapDatas")) {
         for (const MapData& row : *rows) {
             if (row.mapId >= 2) mapIds.push_back(row.mapId);
         }
@@ -61,7 +61,7 @@ void ConfigController::UpdateRemoteConfigMap() {
     mapIds.erase(std::unique(mapIds.begin(), mapIds.end()), mapIds.end());
 
     for (int mapId : mapIds) {
-        std::string text = FirebaseServiceController::GetRemoteMapConfig(mapId);
+        std::string text = SheetTexts::GetRemoteMapConfig(mapId);
         if (text.empty() || text == "{}") continue;
         std::string error;
         auto block = engine::JsonRecord::FromJson<MapRemoteConfig>(text, &error);

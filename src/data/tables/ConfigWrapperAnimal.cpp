@@ -1,7 +1,7 @@
 // The animal table.
 #include "data/tables/ConfigWrapperAnimal.h"
 
-#include "platform/FirebaseServiceController.h"
+#include "data/tables/SheetTexts.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ ConfigWrapperAnimal::ConfigWrapperAnimal()
 
 void ConfigWrapperAnimal::LoadConfig() {
     StoreInstance();
-    rows_.Load(FirebaseServiceController::GetConfigData<AnimalData>("ConfigAnimals"));
+    rows_.Load(SheetTexts::GetConfigData<AnimalData>("ConfigAnimals"));
 }
 
 const AnimalData* ConfigWrapperAnimal::GetAnimalData(const std::string& id) {

@@ -1,7 +1,7 @@
 // The bridge table.
 #include "data/tables/ConfigWrapperBridge.h"
 
-#include "platform/FirebaseServiceController.h"
+#include "data/tables/SheetTexts.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ ConfigWrapperBridge::ConfigWrapperBridge()
 
 void ConfigWrapperBridge::LoadConfig() {
     StoreInstance();
-    rows_.Load(FirebaseServiceController::GetConfigData<BridgeData>("ConfigBridges"));
+    rows_.Load(SheetTexts::GetConfigData<BridgeData>("ConfigBridges"));
 }
 
 void ConfigWrapperBridge::UpdateRemoteConfigMap(const MapRemoteConfig& block) {

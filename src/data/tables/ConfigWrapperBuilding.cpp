@@ -1,7 +1,7 @@
 // The building table and its look-ups.
 #include "data/tables/ConfigWrapperBuilding.h"
 
-#include "platform/FirebaseServiceController.h"
+#include "data/tables/SheetTexts.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ ConfigWrapperBuilding::ConfigWrapperBuilding()
 
 void ConfigWrapperBuilding::LoadConfig() {
     StoreInstance();
-    rows_.Load(FirebaseServiceController::GetConfigData<BuildingData>("ConfigBuildings"));
+    rows_.Load(SheetTexts::GetConfigData<BuildingData>("ConfigBuildings"));
     maxLevel_.clear();
     energyBuildings_.clear();
     storageBuildings_.clear();

@@ -1,7 +1,7 @@
 // The decoration table.
 #include "data/tables/ConfigWrapperDecoration.h"
 
-#include "platform/FirebaseServiceController.h"
+#include "data/tables/SheetTexts.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ ConfigWrapperDecoration::ConfigWrapperDecoration()
 
 void ConfigWrapperDecoration::LoadConfig() {
     StoreInstance();
-    rows_.Load(FirebaseServiceController::GetConfigData<DecorationData>("ConfigDecorations"));
+    rows_.Load(SheetTexts::GetConfigData<DecorationData>("ConfigDecorations"));
 }
 
 const DecorationData* ConfigWrapperDecoration::GetDecorationData(const std::string& id) {

@@ -2,13 +2,13 @@
 #include "data/tables/ConfigWrapperDialog.h"
 
 #include "core/json/JsonHelper.h"
+#include "data/tables/SheetTexts.h"
 #include "engine/base/Log.h"
-#include "platform/FirebaseServiceController.h"
 
 namespace game {
 
 std::vector<std::string> ConfigWrapperDialog::ShippedDialogs() {
-    auto text = FirebaseServiceController::ShippedText(DIALOG_LIST);
+    auto text = SheetTexts::ShippedText(DIALOG_LIST);
     if (!text) return {};
     std::string error;
     auto names = JsonHelper::ArrayFromJson<std::string>(*text, &error);
@@ -23,7 +23,7 @@ void ConfigWrapperDialog::LoadConfig() {
     StoreInstance();
     dialogs_.clear();
     for (const std::string& name : dialogAssets) {
-        auto text = FirebaseServiceController::ShippedText("Dialogs/" + name);
+        auto text = SheetTexts::ShippedText("Dialogs/" + name);
         if (!text) {
             engine::Log::Error("dialog Dialogs/" + name + " is listed but not shipped");
             continue;

@@ -1,7 +1,7 @@
 // The energy-pack table.
 #include "data/tables/ConfigWrapperEnergyPack.h"
 
-#include "platform/FirebaseServiceController.h"
+#include "data/tables/SheetTexts.h"
 
 namespace game {
 
@@ -11,7 +11,7 @@ const std::vector<GemToEnergy> kNoRows;
 
 void ConfigWrapperEnergyPack::LoadConfig() {
     StoreInstance();
-    auto rows = FirebaseServiceController::GetConfigData<GemToEnergy>("ConfigEnergyPacks");
+    auto rows = SheetTexts::GetConfigData<GemToEnergy>("ConfigEnergyPacks");
     rows_ = rows ? std::move(*rows) : std::vector<GemToEnergy>{};
 }
 

@@ -2,7 +2,7 @@
 #include "data/tables/ConfigWrapperItem.h"
 
 #include "data/records/sheets/BuildingData.h"
-#include "platform/FirebaseServiceController.h"
+#include "data/tables/SheetTexts.h"
 
 namespace game {
 
@@ -37,11 +37,11 @@ ConfigWrapperItem::ConfigWrapperItem()
 
 void ConfigWrapperItem::LoadConfig() {
     StoreInstance();
-    auto buildings = FirebaseServiceController::GetConfigData<BuildingData>("ConfigBuildings");
-    auto materials = FirebaseServiceController::GetConfigData<MaterialData>("ConfigMaterials");
-    auto specials = FirebaseServiceController::GetConfigData<SpecialItemData>("ConfigSpecials");
-    auto tools = FirebaseServiceController::GetConfigData<ToolData>("ConfigTools");
-    auto boosters = FirebaseServiceController::GetConfigData<BoosterTimeData>("ConfigBoosterTime");
+    auto buildings = SheetTexts::GetConfigData<BuildingData>("ConfigBuildings");
+    auto materials = SheetTexts::GetConfigData<MaterialData>("ConfigMaterials");
+    auto specials = SheetTexts::GetConfigData<SpecialItemData>("ConfigSpecials");
+    auto tools = SheetTexts::GetConfigData<ToolData>("ConfigTools");
+    auto boosters = SheetTexts::GetConfigData<BoosterTimeData>("ConfigBoosterTime");
 
     craftFrom_.clear();
     if (buildings) {

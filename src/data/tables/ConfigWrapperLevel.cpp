@@ -1,7 +1,7 @@
 // The level table.
 #include "data/tables/ConfigWrapperLevel.h"
 
-#include "platform/FirebaseServiceController.h"
+#include "data/tables/SheetTexts.h"
 
 #include <algorithm>
 
@@ -14,10 +14,10 @@ ConfigWrapperLevel::ConfigWrapperLevel()
 void ConfigWrapperLevel::LoadConfig() {
     StoreInstance();
     levels_.Load(RowsNumberedUpTo(
-        FirebaseServiceController::GetConfigData<LevelData>("ConfigLevels"), MAX_LEVEL,
+        SheetTexts::GetConfigData<LevelData>("ConfigLevels"), MAX_LEVEL,
         [](const LevelData& row) { return row.level; }, "ConfigLevels"));
     caveLevels_.Load(RowsNumberedUpTo(
-        FirebaseServiceController::GetConfigData<LevelCaveData>("ConfigCaveLevels"), MAX_LEVEL,
+        SheetTexts::GetConfigData<LevelCaveData>("ConfigCaveLevels"), MAX_LEVEL,
         [](const LevelCaveData& row) { return row.level; }, "ConfigCaveLevels"));
     maxLevel_ = 0;
     for (const LevelData& row : levels_.All())

@@ -1,7 +1,7 @@
 // The island table.
 #include "data/tables/ConfigWrapperMap.h"
 
-#include "platform/FirebaseServiceController.h"
+#include "data/tables/SheetTexts.h"
 
 #include <algorithm>
 
@@ -18,9 +18,9 @@ ConfigWrapperMap::ConfigWrapperMap()
 void ConfigWrapperMap::LoadConfig() {
     StoreInstance();
     maps_.Load(RowsNumberedUpTo(
-        FirebaseServiceController::GetConfigData<MapData>("ConfigMapDatas"), MAX_ISLAND_ID,
+        SheetTexts::GetConfigData<MapData>("ConfigMapDatas"), MAX_ISLAND_ID,
         [](const MapData& row) { return row.mapId; }, "ConfigMapDatas"));
-    events_.Load(FirebaseServiceController::GetConfigData<MapEventData>("ConfigMapEventDatas"));
+    events_.Load(SheetTexts::GetConfigData<MapEventData>("ConfigMapEventDatas"));
     maxMapId_ = 0;
     for (const MapData& row : maps_.All())
         maxMapId_ = std::max(maxMapId_, row.mapId);

@@ -1,7 +1,7 @@
 // The order table.
 #include "data/tables/ConfigWrapperOrder.h"
 
-#include "platform/FirebaseServiceController.h"
+#include "data/tables/SheetTexts.h"
 
 namespace game {
 
@@ -15,8 +15,8 @@ ConfigWrapperOrder::ConfigWrapperOrder()
 
 void ConfigWrapperOrder::LoadConfig() {
     StoreInstance();
-    orders_.Load(FirebaseServiceController::GetConfigData<OrderData>("ConfigOrders"));
-    rewards_.Load(FirebaseServiceController::GetConfigData<OrderRewardData>("ConfigOrderRewards"));
+    orders_.Load(SheetTexts::GetConfigData<OrderData>("ConfigOrders"));
+    rewards_.Load(SheetTexts::GetConfigData<OrderRewardData>("ConfigOrderRewards"));
 }
 
 const OrderData* ConfigWrapperOrder::GetOrderData(const std::string& id) {

@@ -1,7 +1,7 @@
 // The crop table.
 #include "data/tables/ConfigWrapperPlant.h"
 
-#include "platform/FirebaseServiceController.h"
+#include "data/tables/SheetTexts.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ ConfigWrapperPlant::ConfigWrapperPlant()
 
 void ConfigWrapperPlant::LoadConfig() {
     StoreInstance();
-    rows_.Load(FirebaseServiceController::GetConfigData<PlantData>("ConfigPlants"));
+    rows_.Load(SheetTexts::GetConfigData<PlantData>("ConfigPlants"));
 }
 
 const PlantData* ConfigWrapperPlant::GetPlantData(const std::string& id) {

@@ -2,9 +2,9 @@
 #include "data/tables/ConfigWrapperQuest.h"
 
 #include "core/json/JsonHelper.h"
+#include "data/tables/SheetTexts.h"
 #include "engine/base/Log.h"
 #include "engine/serial/JsonRecord.h"
-#include "platform/FirebaseServiceController.h"
 
 #include <unordered_map>
 
@@ -20,7 +20,7 @@ const std::vector<DailyQuestData> kNoDailyQuests;
 std::unordered_map<std::string, QuestData> RemoteQuests() {
     std::unordered_map<std::string, QuestData> byId;
     std::string error;
-    auto rows = JsonHelper::ArrayFromJson<QuestData>(FirebaseServiceController::GetRemoteQuestData(), &error);
+    auto rows = JsonHelper::ArrayFromJson<QuestData>(SheetTexts::GetRemoteQuestData(), &error);
     if (!rows) {
         engine::Log::Error("remote_quest_data does not read as quest rows and replaces nothing: " + error);
         return byId;
@@ -39,14 +39,13 @@ ConfigWrapperQuest::ConfigWrapperQuest()
 
 void ConfigWrapperQuest::LoadConfig() {
     StoreInstance();
-    auto daily = FirebaseServiceController::GetConfigData<DailyQuestData>("ConfigDailyQuests");
-    auto cave = FirebaseServiceController::GetConfigData<CaveQuestData>("ConfigCaveQuests");
+    auto daily = SheetTexts::GetConfigData<DailyQuestData>("ConfigDailyQuests");
+    auto cave = SheetTexts::GetConfigData<CaveQuestData>("ConfigCaveQuests");
     auto remote = RemoteQuests();
 
     std::vector<QuestData> quests;
     for (int mapId : QUEST_MAP_IDS) {
-        auto rows =
-            FirebaseServiceController::GetConfigData<QuestData>("ConfigQuests_" + std::to_string(mapId));
+        auto rows = SheetTexts::GetConfigData<QuestData>("ConfigQuests_" + std::to_string(mapId));
         if (!rows) continue;
         for (QuestData& row : *rows) {
             // A remote row only takes the place of a sheet row; it never adds a quest.
@@ -58,7 +57,7 @@ void ConfigWrapperQuest::LoadConfig() {
     sideQuests_.clear();
     for (std::size_t i = 2; i < QUEST_MAP_IDS.size(); ++i) {
         int mapId = QUEST_MAP_IDS[i];
-        auto text = FirebaseServiceController::GetSideQuestData(mapId);
+        auto text = SheetTexts::GetSideQuestData(mapId);
         if (!text || text->empty()) continue;
         std::string error;
         auto line = engine::JsonRecord::FromJson<SideQuestMapData>(*text, &error);

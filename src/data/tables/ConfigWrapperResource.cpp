@@ -1,7 +1,7 @@
 // The resource table.
 #include "data/tables/ConfigWrapperResource.h"
 
-#include "platform/FirebaseServiceController.h"
+#include "data/tables/SheetTexts.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ ConfigWrapperResource::ConfigWrapperResource()
 
 void ConfigWrapperResource::LoadConfig() {
     StoreInstance();
-    rows_.Load(FirebaseServiceController::GetConfigData<ResourceData>("ConfigResources"));
+    rows_.Load(SheetTexts::GetConfigData<ResourceData>("ConfigResources"));
 }
 
 void ConfigWrapperResource::UpdateRemoteConfigMap(const MapRemoteConfig& block) {

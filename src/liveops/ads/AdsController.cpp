@@ -15,7 +15,13 @@
 
 namespace game {
 
+void AdsController::OnDestroy() {
+    SegmentAdsCounters::Slot().Withdraw(this);
+    SceneService<AdsController>::OnDestroy();
+}
+
 void AdsController::OnRegistration() {
+    SegmentAdsCounters::Slot().Register(this, this);
     dataPath = (engine::DataFolder::Root() / DATA_FILE).string();
     adsController.clear();
     for (const auto& child : gameObject()->children()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/container/SceneService.h"
+#include "core/player/SegmentAdsCounters.h"
 #include "data/records/saved/AdsDataCollection.h"
 #include "data/records/sheets/AdsSettings.h"
 #include "engine/scene/WeakRef.h"
@@ -16,7 +17,8 @@ namespace game {
 
 class IAdsInterface;
 
-class AdsController : public SceneService<AdsController> {
+// It is the segment's advertisement counters while it lives.
+class AdsController : public SceneService<AdsController>, public SegmentAdsCounters {
 public:
     static constexpr const char* DATA_FILE = "ads_data.dat";
     // Kept beside the counters when "ads_data.dat" cannot be read, before fresh counters replace it; a later
@@ -28,6 +30,11 @@ public:
     // on every new day and merges them with the current segment's placements. Once per run, after the segment
     // is known.
     void LoadAdsData();
+    // Takes the segment's settings, then loads the counters.
+    void LoadSegmentCounters(std::function<const AdsSettings*()> settings) override {
+        segmentSettings = std::move(settings);
+        LoadAdsData();
+    }
     void SaveAdsData();
     // Fresh counters for the current segment's placements, written.
     void ResetData();
@@ -71,6 +78,8 @@ public:
     std::vector<engine::WeakRef<engine::Component>> adsController;
     std::string dataPath;
     AdsDataCollection adsDataCollection;
+
+    void OnDestroy() override;
 
 protected:
     void OnRegistration() override;

@@ -16,7 +16,13 @@ void LeaderboardController::StopListening() {
     listening_ = false;
 }
 
+LeaderboardController::~LeaderboardController() {
+    ReplacedRecordListener::Slot().Withdraw(this);
+}
+
 void LeaderboardController::Initialize() {
+    if (ManagerContainer* container = ManagerContainer::Instance())
+        ReplacedRecordListener::Slot().Register(this, container);
     StopListening();
     runningTriggerPoints_.clear();
     const std::vector<EventState>& active = DataWrapperEvent::GetActiveEvents();

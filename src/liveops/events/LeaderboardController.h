@@ -4,20 +4,26 @@
 
 #include "core/container/GameManager.h"
 #include "core/container/IMessageHandle.h"
+#include "data/save/ReplacedRecordListener.h"
 
 #include <string>
 #include <vector>
 
 namespace game {
 
-class LeaderboardController : public GameManager, public IMessageHandle {
+// While its container lives it is the saved data's listener for a replaced record.
+class LeaderboardController : public GameManager, public IMessageHandle, public ReplacedRecordListener {
 public:
+    ~LeaderboardController() override;
+
     // A second call first lets go of what the first one set up. With the remote switch off and no running
     // event saved, the manager stays idle until the next call.
     void Initialize() override;
     std::type_index GetManagerType() const override { return typeid(LeaderboardController); }
     // Level-ups: the trigger point of the new level is asked for with the ranking-event service.
     void Handle(const Message& message) override;
+    // Starts over on the new record.
+    void OnRecordReplaced() override { Initialize(); }
 
     // Whether the manager listens to level-ups now.
     bool IsListening() const { return listening_; }

@@ -1,6 +1,7 @@
 // The pack manager.
 #include "liveops/purchases/IAPPackController.h"
 
+#include "core/container/ManagerContainer.h"
 #include "core/json/JsonHelper.h"
 #include "engine/base/Log.h"
 #include "engine/serial/JsonRecord.h"
@@ -8,7 +9,13 @@
 
 namespace game {
 
+IAPPackController::~IAPPackController() {
+    PackCatalog::Slot().Withdraw(this);
+}
+
 void IAPPackController::Initialize() {
+    if (ManagerContainer* container = ManagerContainer::Instance())
+        PackCatalog::Slot().Register(this, container);
     packTiers.clear();
     packTierDict.clear();
     packs = Packs{};
@@ -41,6 +48,11 @@ void IAPPackController::Initialize() {
 
 const Pack* IAPPackController::GetPackByName(const std::string& packName) const {
     return packs.GetPackByName(packName);
+}
+
+const std::vector<int>* IAPPackController::GetPackAmounts(const std::string& packName) const {
+    const Pack* pack = GetPackByName(packName);
+    return pack != nullptr ? &pack->amounts : nullptr;
 }
 
 float IAPPackController::GetPackPriceByName(const std::string& packName) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/container/GameManager.h"
+#include "data/accessors/offers/PackCatalog.h"
 #include "liveops/purchases/PackTier.h"
 #include "liveops/purchases/Packs.h"
 
@@ -11,8 +12,11 @@
 
 namespace game {
 
-class IAPPackController : public GameManager {
+// Once started, and while its container lives, it is the purchase accessors' pack catalogue.
+class IAPPackController : public GameManager, public PackCatalog {
 public:
+    ~IAPPackController() override;
+
     static constexpr const char* TIERS_RESOURCE = "iap_tiers";
 
     // The tiers from the shipped "iap_tiers" (the first tier of an id wins), then the packs from the pack
@@ -23,7 +27,8 @@ public:
     // The first pack of the name; none when there is none.
     const Pack* GetPackByName(const std::string& packName) const;
     // The price of the pack's tier; 0 (logged) when the pack or its tier is missing.
-    float GetPackPriceByName(const std::string& packName) const;
+    float GetPackPriceByName(const std::string& packName) const override;
+    const std::vector<int>* GetPackAmounts(const std::string& packName) const override;
 
     Packs packs;
     std::vector<PackTier> packTiers;

@@ -1,10 +1,9 @@
 // The purchase accessor.
 #include "data/accessors/offers/DataWrapperIAP.h"
 
-#include "core/container/ManagerContainer.h"
+#include "data/accessors/offers/PackCatalog.h"
 #include "data/records/saved/GameData.h"
 #include "engine/base/Log.h"
-#include "liveops/purchases/IAPPackController.h"
 
 #include <algorithm>
 
@@ -30,7 +29,7 @@ void DataWrapperIAP::BuyIAP(const std::string& packName) {
 float DataWrapperIAP::GetTotalIAPBought() {
     const auto& bought = Data().iapPackBought;
     if (bought.empty()) return 0;
-    const IAPPackController* packs = ManagerContainer::FindManager<IAPPackController>();
+    const PackCatalog* packs = PackCatalog::Slot().Get();
     if (packs == nullptr) {
         engine::Log::Error("GetTotalIAPBought: no pack manager runs; the purchases count 0");
         return 0;

@@ -1,10 +1,9 @@
 // The piggy-bank accessor.
 #include "data/accessors/offers/DataWrapperPiggy.h"
 
-#include "core/container/ManagerContainer.h"
+#include "data/accessors/offers/PackCatalog.h"
 #include "data/records/saved/GameData.h"
 #include "engine/base/Log.h"
-#include "liveops/purchases/IAPPackController.h"
 
 namespace game {
 
@@ -13,15 +12,15 @@ GameData& DataWrapperPiggy::Data() {
 }
 
 void DataWrapperPiggy::InitPiggyBank() {
-    const IAPPackController* packs = ManagerContainer::FindManager<IAPPackController>();
-    const Pack* pack = packs != nullptr ? packs->GetPackByName(PACK_NAME) : nullptr;
+    const PackCatalog* packs = PackCatalog::Slot().Get();
+    const std::vector<int>* amounts = packs != nullptr ? packs->GetPackAmounts(PACK_NAME) : nullptr;
     PiggyBankState& bank = Data().piggyBankState;
     if (bank.target == 0) {
-        if (pack != nullptr && !pack->amounts.empty()) {
-            bank.target = pack->amounts.front();
+        if (amounts != nullptr && !amounts->empty()) {
+            bank.target = amounts->front();
         } else {
             engine::Log::Error(std::string("The piggy bank has no target: the pack ") + PACK_NAME +
-                               (pack == nullptr ? " does not exist" : " has no amount"));
+                               (amounts == nullptr ? " does not exist" : " has no amount"));
         }
     }
     MarkForSaving(true);

@@ -9,11 +9,23 @@
 #include "data/tables/ConfigWrapperLevel.h"
 #include "engine/base/Log.h"
 #include "engine/services/CloudAnalytics.h"
-#include "platform/AdjustController.h"
 
 #include <string>
 
 namespace game {
+
+DataWrapperInfo::~DataWrapperInfo() {
+    PlayTimeRecord::Slot().Withdraw(this);
+}
+
+void DataWrapperInfo::Initialize(GameData& data) {
+    DataWrapperInstance<DataWrapperInfo>::Initialize(data);
+    PlayTimeRecord::Slot().Register(this);
+}
+
+void DataWrapperInfo::AddPlayMinute() {
+    SetTotalPlayTime(TotalPlayTime() + 1);
+}
 
 GameData& DataWrapperInfo::Data() {
     return RecordOf(Instance(), "DataWrapperInfo");
@@ -77,7 +89,7 @@ void DataWrapperInfo::AddExp(int amount) {
         engine::CloudAnalytics::Current().SetUserProperty("Level", std::to_string(data.level));
         Send(Message::Of<ZelMessageType::OnLevelUp>());
         platformcalls::TrackLevel();
-        AdjustController::LogUserStartLevel();
+        platformcalls::LogUserStartLevel();
     }
     Send(Message::Of<ZelMessageType::OnReceiveItem>({"ss_999", amount, false}));
     Send(Message::Of<ZelMessageType::OnDataChange>());
@@ -102,6 +114,7 @@ void DataWrapperInfo::AddExpCave(int amount) {
 }
 
 void DataWrapperInfo::ResetStatics() {
+    if (DataWrapperInfo* info = Instance()) PlayTimeRecord::Slot().Withdraw(info);
     ForgetInstance();
     currentMap_.reset();
     maxEnergy_ = INITIAL_MAX_ENERGY;

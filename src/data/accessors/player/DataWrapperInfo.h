@@ -2,6 +2,7 @@
 // the island being played.
 #pragma once
 
+#include "core/clock/PlayTimeRecord.h"
 #include "data/accessors/BaseDataWrapper.h"
 
 #include <memory>
@@ -11,9 +12,14 @@ namespace game {
 
 struct MapState;
 
-class DataWrapperInfo : public DataWrapperInstance<DataWrapperInfo> {
+// While it is the live accessor it is where the game clock counts the minutes played.
+class DataWrapperInfo : public DataWrapperInstance<DataWrapperInfo>, public PlayTimeRecord {
 public:
+    ~DataWrapperInfo() override;
     std::string Name() const override { return "DataWrapperInfo"; }
+    void Initialize(GameData& data) override;
+    // One more minute played.
+    void AddPlayMinute() override;
 
     static int Level();
     static void SetLevel(int value);

@@ -13,11 +13,11 @@
 #include "data/tables/ConfigWrapperLevel.h"
 #include "data/tables/ConfigWrapperMap.h"
 #include "data/tables/ConfigWrapperQuest.h"
+#include "data/tables/SheetTexts.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/serial/JsonRecord.h"
-#include "platform/FirebaseServiceController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -398,7 +398,7 @@ void DataWrapperQuest::InitSideQuest(int mapId) {
 }
 
 void DataWrapperQuest::StartSideQuest(int mapId) {
-    const std::optional<std::string> text = FirebaseServiceController::GetSideQuestData(mapId);
+    const std::optional<std::string> text = SheetTexts::GetSideQuestData(mapId);
     if (!text || text->empty()) return;
     std::string error;
     auto sheet = engine::JsonRecord::FromJson<SideQuestMapData>(*text, &error);

@@ -1,5 +1,5 @@
 // The build version that ships with the game.
-#include "platform/BuildVersion.h"
+#include "core/clock/BuildVersion.h"
 
 #include "engine/io/Resources.h"
 #include "engine/serial/JsonRecord.h"
