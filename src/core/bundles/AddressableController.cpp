@@ -4,7 +4,6 @@
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
 #include "core/json/JsonHelper.h"
-#include "data/accessors/player/DataWrapperInfo.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/DeviceInfo.h"
@@ -13,14 +12,13 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/serial/JsonRecord.h"
 #include "engine/services/RemoteContent.h"
-#include "platform/FirebaseServiceController.h"
 
 #include <filesystem>
 
 namespace game {
 
 void AddressableController::OnRegistration() {
-    const std::string text = FirebaseServiceController::GetLevelBundleDatas();
+    const std::string text = LevelBundleText();
     std::string error;
     if (auto rows = JsonHelper::ArrayFromJson<LevelBundleData>(text, &error)) {
         levelBundleDatas = std::move(*rows);
@@ -56,7 +54,7 @@ void AddressableController::Subscribe(bool on) {
 engine::Routine AddressableController::StartupRoutine() {
     while (ManagerContainer::Instance() == nullptr || !ManagerContainer::Instance()->HasInit())
         co_await engine::NextFrame{};
-    const int level = DataWrapperInfo::Level();
+    const int level = PlayerLevel();
     HeuristicDownloadBundle(level);
     Subscribe(true);
 
@@ -90,7 +88,7 @@ void AddressableController::CheckCompletion() {
 
 void AddressableController::Handle(const Message& message) {
     if (message.type == ZelMessageType::OnLevelUp || message.type == ZelMessageType::OnReplaceData)
-        HeuristicDownloadBundle(DataWrapperInfo::Level());
+        HeuristicDownloadBundle(PlayerLevel());
 }
 
 void AddressableController::HeuristicDownloadBundle(int level) {
@@ -126,7 +124,7 @@ void AddressableController::OnSizeKnown(const std::string& tag,
     if (!request.succeeded()) {
         // A size that cannot be asked is a failed download: the tag stays for the next retry.
         engine::Log::Warning("Farm: Download size of " + tag + " is unknown: " + request.error());
-        FirebaseServiceController::LogAssetBundle(ANALYTICS_SOURCE, "error", tag);
+        LogAssetBundle("error", tag);
         CheckCompletion();
         return;
     }
@@ -140,7 +138,7 @@ void AddressableController::OnSizeKnown(const std::string& tag,
         return;
     }
     auto download = engine::RemoteContent::Current().Download(tag);
-    FirebaseServiceController::LogAssetBundle(ANALYTICS_SOURCE, "start", tag);
+    LogAssetBundle("start", tag);
     downloadTasks[tag] = download;
     engine::WeakRef<AddressableController> self(this);
     download->OnCompleted([self, tag, onComplete](const engine::ContentRequest<std::string>& done) {
@@ -154,12 +152,12 @@ void AddressableController::OnDownloaded(const std::string& tag,
     downloadTasks.erase(tag);
     if (request.succeeded()) {
         bundleToDownload.erase(tag);
-        FirebaseServiceController::LogAssetBundle(ANALYTICS_SOURCE, "complete", tag);
+        LogAssetBundle("complete", tag);
         if (onComplete) onComplete();
         engine::PlayerPrefs::SetInt(BUNDLE_KEY_PREFIX + tag, 1);
     } else {
         engine::Log::Warning("Farm: download of " + tag + " failed: " + request.error());
-        FirebaseServiceController::LogAssetBundle(ANALYTICS_SOURCE, "error", tag);
+        LogAssetBundle("error", tag);
     }
     CheckCompletion();
 }

@@ -76,6 +76,13 @@ private:
                       const std::function<void()>& onComplete);
     void Subscribe(bool on);
 
+    // What the downloads read of the player and the remote settings, and their analytics: defined by the
+    // platform layer (platform/AddressableControllerReports.cpp), which reaches the saved data and the cloud
+    // services that stand above the kernel.
+    static std::string LevelBundleText();
+    static int PlayerLevel();
+    static void LogAssetBundle(const std::string& state, const std::string& tag);
+
     std::map<std::string, Pending> downloadTasks;
     bool subscribed_ = false;
 };

@@ -1,6 +1,7 @@
 // The pointer questions and the touch blockers.
 #include "core/input/TouchInputHelper.h"
 
+#include "core/input/ViewCamera.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -10,7 +11,6 @@
 #include "engine/world2d/Physics2D.h"
 #include "engine/world2d/TouchCamera.h"
 #include "engine/world2d/TouchInputController.h"
-#include "world/camera/CameraController.h"
 
 #include <algorithm>
 
@@ -81,8 +81,8 @@ void TouchInputHelper::RefreshCameraControl() {
 
 const std::vector<engine::Collider2D*>& TouchInputHelper::GetAllRaycastHit() {
     hits_.clear();
-    CameraController* controller = CameraController::Instance();
-    engine::Camera* camera = controller != nullptr ? controller->MainCamera() : nullptr;
+    const ViewCamera* view = ViewCamera::Slot().Get();
+    engine::Camera* camera = view != nullptr ? view->MainCamera() : nullptr;
     if (camera == nullptr) return hits_;
     const engine::Vector3 world = camera->ScreenToWorldPoint(engine::Input::mousePosition());
     engine::Physics2D::OverlapPointAll(world.XY(), hits_);

@@ -24,6 +24,7 @@ public:
 
     // Currency flows of gem ("ss_001"), energy ("ss_000") and coin ("ss_003"): one game-services resource
     // log each, and for gem and energy the per-island cloud event; nothing for other ids or amounts <= 0.
+    // Defined by the platform layer (platform/GameUtilsCurrency.cpp), whose services they report through.
     static void LogCurrencyEarn(const std::string& currencyId, const std::string& source, int amount,
                                 const std::string& sourceSub);
     static void LogCurrencySpend(const std::string& currencyId, const std::string& source, int amount);

@@ -20,10 +20,12 @@ namespace game {
 void CameraController::Awake() {
     if (instance_.Get() == nullptr) instance_ = this;
     if (cam.Get() == nullptr) cam = gameObject()->GetComponent<engine::Camera>();
+    if (instance_.Get() == this) ViewCamera::Slot().Register(this, this);
 }
 
 void CameraController::OnDestroy() {
     if (instance_.Get() == this) instance_.Reset();
+    ViewCamera::Slot().Withdraw(this);
     if (engine::GameObject* overlay = overlayRect_.Get()) engine::Object::Destroy(overlay);
 }
 

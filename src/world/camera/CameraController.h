@@ -3,6 +3,7 @@
 // One live controller: the first that registers, until it is destroyed.
 #pragma once
 
+#include "core/input/ViewCamera.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
@@ -17,7 +18,7 @@ class TouchCamera;
 
 namespace game {
 
-class CameraController : public engine::Component {
+class CameraController : public engine::Component, public ViewCamera {
 public:
     // A move to a point this near the controller does nothing.
     static constexpr float kMinMoveDistance = 0.1f;
@@ -29,7 +30,7 @@ public:
     engine::WeakRef<engine::Camera> cam;
 
     static CameraController* Instance() { return instance_.Get(); }
-    engine::Camera* MainCamera() const { return cam.Get(); }
+    engine::Camera* MainCamera() const override { return cam.Get(); }
 
     // Moves the camera over `go` (plus `offset`; the camera's depth plus offset.z) in `duration` seconds;
     // nothing for no object.
