@@ -40,6 +40,11 @@ public:
     const nlohmann::ordered_json& report() const { return report_; }
 
 private:
+    struct Session; // one run's window, its drawing and what it saw
+    void RunFrames(engine::Engine& engine, Session& session);
+    void StepFrame(engine::Engine& engine, Session& session, double step);
+    bool SaveScreenshot(Session& session, std::string& error) const;
+    void Report(const Session& session);
     void WriteReport() const;
     WindowOptions options_;
     bool opened_ = false;

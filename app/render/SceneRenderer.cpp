@@ -39,6 +39,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -121,6 +122,59 @@ std::vector<char32_t> CodePoints(const std::string& s) {
     return out;
 }
 
+// A radial fill's fan in the image's own units: its centre, and the angles (degrees) of its edges in
+// sweep order, from the start through every rectangle corner inside the sweep to its end.
+struct RadialFan {
+    Vector2 centre;
+    std::vector<float> angles;
+};
+
+RadialFan RadialFanOf(const engine::Image& image, const Rect& drawn, float f) {
+    float span = 360, start = 0;
+    Vector2 centre = drawn.center();
+    const int origin = image.fillOrigin;
+    const auto method = image.fillMethod;
+    if (method == engine::Image::FillMethod::Radial360) {
+        static const float kStarts[4] = {-90, 0, 90, 180}; // bottom, right, top, left
+        start = kStarts[std::clamp(origin, 0, 3)];
+    } else if (method == engine::Image::FillMethod::Radial180) {
+        span = 180;
+        static const float kStarts[4] = {180, 90, 0, 270}; // along the edge, clockwise over the far side
+        static const Vector2 kCentres[4] = {{0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}};
+        const int o = std::clamp(origin, 0, 3);
+        start = kStarts[o];
+        centre = {drawn.x + drawn.width * kCentres[o].x, drawn.y + drawn.height * kCentres[o].y};
+        if (!image.fillClockwise) start -= 180;
+    } else {
+        span = 90;
+        static const float kStarts[4] = {90, 0, 270, 180}; // bottom-left, top-left, top-right, bottom-right
+        static const Vector2 kCorners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        const int o = std::clamp(origin, 0, 3);
+        start = kStarts[o];
+        centre = {drawn.x + drawn.width * kCorners[o].x, drawn.y + drawn.height * kCorners[o].y};
+        if (!image.fillClockwise) start -= 90;
+    }
+    const float sweep = span * f * (image.fillClockwise ? -1.0f : 1.0f);
+    std::vector<float> angles{start};
+    const Vector2 corners[4] = {{drawn.xMin(), drawn.yMin()},
+                                {drawn.xMax(), drawn.yMin()},
+                                {drawn.xMax(), drawn.yMax()},
+                                {drawn.xMin(), drawn.yMax()}};
+    for (const Vector2 c : corners) {
+        const Vector2 d = c - centre;
+        if (std::fabs(d.x) < 1e-4f && std::fabs(d.y) < 1e-4f) continue;
+        float a = std::atan2(d.y, d.x) * 180 / static_cast<float>(std::numbers::pi);
+        // Express the corner's angle as an offset along the sweep direction from the start.
+        float offset = (a - start) * (sweep < 0 ? -1.0f : 1.0f);
+        offset = std::fmod(std::fmod(offset, 360.0f) + 360.0f, 360.0f);
+        if (offset > 0 && offset < std::fabs(sweep))
+            angles.push_back(start + offset * (sweep < 0 ? -1.0f : 1.0f));
+    }
+    angles.push_back(start + sweep);
+    std::sort(angles.begin() + 1, angles.end() - 1, [&](float a, float b) { return (a - b) * sweep < 0; });
+    return {centre, std::move(angles)};
+}
+
 } // namespace
 
 // The state of one Draw: output size, scale from engine pixels, and the drawing helpers.
@@ -166,7 +220,19 @@ private:
     void DrawTiles(const engine::Camera& camera, const engine::TileLayer& layer, const engine::Bounds& view);
     void DrawSkeleton(const engine::Camera& camera, const engine::SkeletonAnimation& skeleton);
     void DrawParticles(const engine::Camera& camera, const engine::ParticleSystem& particles);
+    // What an image draws with: its rectangle in its own units, its texture and the part of it shown.
+    struct ImagePaint {
+        const engine::Image& image;
+        Rect drawn;
+        const CachedTexture* texture;
+        Uv region;
+        Color color;
+    };
     void DrawImage(const engine::Image& image);
+    void DrawSlicedImage(const ImagePaint& paint, const engine::Sprite& sprite);
+    void DrawTiledImage(const ImagePaint& paint, Vector2 tile);
+    void DrawStretchedImage(const ImagePaint& paint);
+    void DrawRadialFill(const ImagePaint& paint);
     void DrawRawImage(const engine::RawImage& image);
     void DrawText(const engine::Text& text);
     std::array<SDL_FPoint, 4> RectOut(const engine::Graphic& graphic, const Rect& local) const;
@@ -519,138 +585,112 @@ void SceneRenderer::Frame::DrawImage(const engine::Image& image) {
     const CachedTexture* texture =
         sprite ? owner_.textures_.ForSprite(*sprite, ShadeOf(image.material), shownWidth, shownHeight)
                : nullptr;
-    const Uv region = texture ? RegionOf(*image.sprite, *texture) : Uv{};
+    const ImagePaint paint{image, drawn, texture, texture ? RegionOf(*image.sprite, *texture) : Uv{}, color};
     ++owner_.stats_.graphics;
 
-    if (sliced && texture && !texture->placeholder) {
-        // Nine pieces: the corners at their own size, the edges stretched along, the middle both ways.
-        const engine::RectOffset& border = sprite->border;
-        const float across = std::min(1.0f, drawn.width / std::max(border.horizontal(), 1e-3f));
-        const float up = std::min(1.0f, drawn.height / std::max(border.vertical(), 1e-3f));
-        const float xs[4] = {drawn.xMin(), drawn.xMin() + border.left * across,
-                             drawn.xMax() - border.right * across, drawn.xMax()};
-        const float ys[4] = {drawn.yMin(), drawn.yMin() + border.bottom * up, drawn.yMax() - border.top * up,
-                             drawn.yMax()};
-        const float us[4] = {0, border.left / sprite->size.x, 1 - border.right / sprite->size.x, 1};
-        const float vs[4] = {0, border.bottom / sprite->size.y, 1 - border.top / sprite->size.y, 1};
-        for (int row = 0; row < 3; ++row) {
-            for (int column = 0; column < 3; ++column) {
-                const float w = xs[column + 1] - xs[column], h = ys[row + 1] - ys[row];
-                if (!(w > 0 && h > 0)) continue;
-                const auto p = RectOut(image, Rect{xs[column], ys[row], w, h});
-                Quad(texture, p.data(), SubRegion(region, us[column], vs[row], us[column + 1], vs[row + 1]),
-                     color);
-            }
-        }
-        return;
-    }
-
-    if (image.type == engine::Image::Type::Tiled && texture && image.sprite->size.x > 0 &&
-        image.sprite->size.y > 0) {
-        // The picture repeats at its own pixel size from the lower-left corner; the last row and column
-        // show only the part that fits. (Sliced images stretch: sprites carry no borders to keep.)
-        const float tw = image.sprite->size.x, th = image.sprite->size.y;
-        const int columns = static_cast<int>(std::ceil(drawn.width / tw)),
-                  rows = static_cast<int>(std::ceil(drawn.height / th));
-        if (static_cast<int64_t>(columns) * rows > 10000)
-            return; // a runaway rectangle is not drawn tile by tile
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < columns; ++column) {
-                const float x = drawn.x + static_cast<float>(column) * tw,
-                            y = drawn.y + static_cast<float>(row) * th;
-                const float w = std::min(tw, drawn.xMax() - x), h = std::min(th, drawn.yMax() - y);
-                const auto p = RectOut(image, Rect{x, y, w, h});
-                Quad(texture, p.data(), SubRegion(region, 0, 0, w / tw, h / th), color);
-            }
-        }
-        return;
-    }
-    const bool filled = image.type == engine::Image::Type::Filled;
     const auto method = image.fillMethod;
-    const bool radial = filled && method != engine::Image::FillMethod::Horizontal &&
-                        method != engine::Image::FillMethod::Vertical;
-    if (!radial) {
-        Uv uv = region;
-        if (filled) {
-            const float f = image.fillAmount();
-            if (method == engine::Image::FillMethod::Horizontal) {
-                uv = image.fillOrigin == engine::Image::Right ? SubRegion(region, 1 - f, 0, 1, 1)
-                                                              : SubRegion(region, 0, 0, f, 1);
-            } else {
-                uv = image.fillOrigin == engine::Image::Top ? SubRegion(region, 0, 1 - f, 1, 1)
-                                                            : SubRegion(region, 0, 0, 1, f);
-            }
-        }
-        const auto p = RectOut(image, drawn);
-        Quad(texture, p.data(), uv, color);
-        return;
-    }
+    if (sliced && texture && !texture->placeholder)
+        DrawSlicedImage(paint, *sprite);
+    else if (image.type == engine::Image::Type::Tiled && texture && image.sprite->size.x > 0 &&
+             image.sprite->size.y > 0)
+        DrawTiledImage(paint, image.sprite->size);
+    else if (image.type != engine::Image::Type::Filled || method == engine::Image::FillMethod::Horizontal ||
+             method == engine::Image::FillMethod::Vertical)
+        DrawStretchedImage(paint);
+    else
+        DrawRadialFill(paint);
+}
 
-    // Radial fills: a fan from the centre over the swept angle, through every rectangle corner inside it.
+void SceneRenderer::Frame::DrawSlicedImage(const ImagePaint& paint, const engine::Sprite& sprite) {
+    // Nine pieces: the corners at their own size, the edges stretched along, the middle both ways.
+    const Rect& drawn = paint.drawn;
+    const engine::RectOffset& border = sprite.border;
+    const Vector2 size = sprite.size;
+    const float across = std::min(1.0f, drawn.width / std::max(border.horizontal(), 1e-3f));
+    const float up = std::min(1.0f, drawn.height / std::max(border.vertical(), 1e-3f));
+    const float xs[4] = {drawn.xMin(), drawn.xMin() + border.left * across,
+                         drawn.xMax() - border.right * across, drawn.xMax()};
+    const float ys[4] = {drawn.yMin(), drawn.yMin() + border.bottom * up, drawn.yMax() - border.top * up,
+                         drawn.yMax()};
+    const float us[4] = {0, border.left / size.x, 1 - border.right / size.x, 1};
+    const float vs[4] = {0, border.bottom / size.y, 1 - border.top / size.y, 1};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const float w = xs[column + 1] - xs[column], h = ys[row + 1] - ys[row];
+            if (!(w > 0 && h > 0)) continue;
+            const auto p = RectOut(paint.image, Rect{xs[column], ys[row], w, h});
+            Quad(paint.texture, p.data(),
+                 SubRegion(paint.region, us[column], vs[row], us[column + 1], vs[row + 1]), paint.color);
+        }
+    }
+}
+
+void SceneRenderer::Frame::DrawTiledImage(const ImagePaint& paint, Vector2 tile) {
+    // The picture repeats at its own pixel size from the lower-left corner; the last row and column
+    // show only the part that fits. (Sliced images stretch: sprites carry no borders to keep.)
+    const Rect& drawn = paint.drawn;
+    const float tw = tile.x, th = tile.y;
+    const int columns = static_cast<int>(std::ceil(drawn.width / tw)),
+              rows = static_cast<int>(std::ceil(drawn.height / th));
+    if (static_cast<int64_t>(columns) * rows > 10000) return; // a runaway rectangle is not drawn tile by tile
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const float x = drawn.x + static_cast<float>(column) * tw,
+                        y = drawn.y + static_cast<float>(row) * th;
+            const float w = std::min(tw, drawn.xMax() - x), h = std::min(th, drawn.yMax() - y);
+            const auto p = RectOut(paint.image, Rect{x, y, w, h});
+            Quad(paint.texture, p.data(), SubRegion(paint.region, 0, 0, w / tw, h / th), paint.color);
+        }
+    }
+}
+
+void SceneRenderer::Frame::DrawStretchedImage(const ImagePaint& paint) {
+    // The whole picture over the rectangle, or the part a horizontal or vertical fill shows.
+    const engine::Image& image = paint.image;
+    const Uv& region = paint.region;
+    Uv uv = region;
+    if (image.type == engine::Image::Type::Filled) {
+        const float f = image.fillAmount();
+        if (image.fillMethod == engine::Image::FillMethod::Horizontal) {
+            uv = image.fillOrigin == engine::Image::Right ? SubRegion(region, 1 - f, 0, 1, 1)
+                                                          : SubRegion(region, 0, 0, f, 1);
+        } else {
+            uv = image.fillOrigin == engine::Image::Top ? SubRegion(region, 0, 1 - f, 1, 1)
+                                                        : SubRegion(region, 0, 0, 1, f);
+        }
+    }
+    const auto p = RectOut(image, paint.drawn);
+    Quad(paint.texture, p.data(), uv, paint.color);
+}
+
+void SceneRenderer::Frame::DrawRadialFill(const ImagePaint& paint) {
+    // A fan from the centre over the swept angle, through every rectangle corner inside it.
+    const engine::Image& image = paint.image;
     const float f = image.fillAmount();
     if (f <= 0) return;
-    float span = 360, start = 0;
-    Vector2 centre = drawn.center();
-    const int origin = image.fillOrigin;
-    if (method == engine::Image::FillMethod::Radial360) {
-        static const float kStarts[4] = {-90, 0, 90, 180}; // bottom, right, top, left
-        start = kStarts[std::clamp(origin, 0, 3)];
-    } else if (method == engine::Image::FillMethod::Radial180) {
-        span = 180;
-        static const float kStarts[4] = {180, 90, 0, 270}; // along the edge, clockwise over the far side
-        static const Vector2 kCentres[4] = {{0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}};
-        const int o = std::clamp(origin, 0, 3);
-        start = kStarts[o];
-        centre = {drawn.x + drawn.width * kCentres[o].x, drawn.y + drawn.height * kCentres[o].y};
-        if (!image.fillClockwise) start -= 180;
-    } else {
-        span = 90;
-        static const float kStarts[4] = {90, 0, 270, 180}; // bottom-left, top-left, top-right, bottom-right
-        static const Vector2 kCorners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-        const int o = std::clamp(origin, 0, 3);
-        start = kStarts[o];
-        centre = {drawn.x + drawn.width * kCorners[o].x, drawn.y + drawn.height * kCorners[o].y};
-        if (!image.fillClockwise) start -= 90;
-    }
-    const float sweep = span * f * (image.fillClockwise ? -1.0f : 1.0f);
-    std::vector<float> angles{start};
-    const Vector2 corners[4] = {{drawn.xMin(), drawn.yMin()},
-                                {drawn.xMax(), drawn.yMin()},
-                                {drawn.xMax(), drawn.yMax()},
-                                {drawn.xMin(), drawn.yMax()}};
-    for (const Vector2 c : corners) {
-        const Vector2 d = c - centre;
-        if (std::fabs(d.x) < 1e-4f && std::fabs(d.y) < 1e-4f) continue;
-        float a = std::atan2(d.y, d.x) * 180 / static_cast<float>(std::numbers::pi);
-        // Express the corner's angle as an offset along the sweep direction from the start.
-        float offset = (a - start) * (sweep < 0 ? -1.0f : 1.0f);
-        offset = std::fmod(std::fmod(offset, 360.0f) + 360.0f, 360.0f);
-        if (offset > 0 && offset < std::fabs(sweep))
-            angles.push_back(start + offset * (sweep < 0 ? -1.0f : 1.0f));
-    }
-    angles.push_back(start + sweep);
-    std::sort(angles.begin() + 1, angles.end() - 1, [&](float a, float b) { return (a - b) * sweep < 0; });
-
+    const Rect& drawn = paint.drawn;
+    const RadialFan fan = RadialFanOf(image, drawn, f);
+    const Uv& region = paint.region;
     const engine::Transform& t = image.transform();
     auto toUv = [&](Vector2 local) {
         const float fx = (local.x - drawn.x) / drawn.width, fy = (local.y - drawn.y) / drawn.height;
         return SDL_FPoint{region.u0 + (region.u1 - region.u0) * fx, region.v1 - (region.v1 - region.v0) * fy};
     };
-    std::vector<SDL_FPoint> points{Out(t.TransformPoint(Vector3(centre)).XY())};
-    std::vector<SDL_FPoint> uvs{toUv(centre)};
-    for (const float a : angles) {
+    std::vector<SDL_FPoint> points{Out(t.TransformPoint(Vector3(fan.centre)).XY())};
+    std::vector<SDL_FPoint> uvs{toUv(fan.centre)};
+    for (const float a : fan.angles) {
         const float rad = a * static_cast<float>(std::numbers::pi) / 180;
         const Vector2 dir{std::cos(rad), std::sin(rad)};
         float reach = 1e9f;
-        if (dir.x > 1e-6f) reach = std::min(reach, (drawn.xMax() - centre.x) / dir.x);
-        if (dir.x < -1e-6f) reach = std::min(reach, (drawn.xMin() - centre.x) / dir.x);
-        if (dir.y > 1e-6f) reach = std::min(reach, (drawn.yMax() - centre.y) / dir.y);
-        if (dir.y < -1e-6f) reach = std::min(reach, (drawn.yMin() - centre.y) / dir.y);
-        const Vector2 edge = centre + dir * std::max(reach, 0.0f);
+        if (dir.x > 1e-6f) reach = std::min(reach, (drawn.xMax() - fan.centre.x) / dir.x);
+        if (dir.x < -1e-6f) reach = std::min(reach, (drawn.xMin() - fan.centre.x) / dir.x);
+        if (dir.y > 1e-6f) reach = std::min(reach, (drawn.yMax() - fan.centre.y) / dir.y);
+        if (dir.y < -1e-6f) reach = std::min(reach, (drawn.yMin() - fan.centre.y) / dir.y);
+        const Vector2 edge = fan.centre + dir * std::max(reach, 0.0f);
         points.push_back(Out(t.TransformPoint(Vector3(edge)).XY()));
         uvs.push_back(toUv(edge));
     }
-    Polygon(texture, points, uvs, color);
+    Polygon(paint.texture, points, uvs, paint.color);
 }
 
 void SceneRenderer::Frame::DrawRawImage(const engine::RawImage& image) {
