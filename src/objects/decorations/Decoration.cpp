@@ -287,9 +287,8 @@ void Decoration::OnClickPutAway() {
 
 void Decoration::ShowFor(const engine::WeakRef<engine::GameObject>& panel, float seconds) {
     SetShown(panel.Get(), true);
-    engine::WeakRef<engine::GameObject> target = panel;
     ManagerExtension::DelayInvoke(
-        this, [target] { SetShown(target.Get(), false); }, seconds, true);
+        this, [target = panel] { SetShown(target.Get(), false); }, seconds, true);
 }
 
 void Decoration::OnClick() {

@@ -318,6 +318,7 @@ void Character::Move(const std::vector<engine::Vector2Int>& pathIn, std::functio
                      bool isMining, bool forceWalk, PlayerAnimation playerAnimation, float targetX) {
     if (pathIn.empty()) return;
     // The path finder's shared list may be refilled by anything the walk calls.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the walk keeps its own copy, see above
     const std::vector<engine::Vector2Int> path = pathIn;
     TargetPos = path.back();
     MoveInfo = {onReachDestination, isMining, forceWalk};

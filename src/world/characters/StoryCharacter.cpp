@@ -163,6 +163,8 @@ void StoryCharacter::Wandering() {
 void StoryCharacter::Move(const std::vector<engine::Vector2Int>& pathIn,
                           std::function<void()> onReachDestination, bool, bool, PlayerAnimation, float) {
     if (OnFirstIsland() || pathIn.empty()) return;
+    // The path finder's shared list may be refilled by anything the walk calls (as in Character::Move).
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the walk keeps its own copy, see above
     const std::vector<engine::Vector2Int> path = pathIn;
     wanderTimer = DrawWanderTimer();
     JumpToAnchorIfZonesApart(path.back());

@@ -97,7 +97,7 @@ private:
     WalkableGrid grid_;
     PathSearch search_;
     std::vector<engine::Vector2Int> path_;
-    const std::vector<engine::Vector2Int> noPath_; // what every failed search answers: always empty
+    const std::vector<engine::Vector2Int> noPath_{}; // what every failed search answers: always empty
     PathSearchReport lastSearch_;
 };
 

@@ -57,7 +57,7 @@ TEST(Nrbf, KeepsZeroBytesAndUtf8) {
 }
 
 TEST(Nrbf, IgnoresBytesAfterTheEndRecord) {
-    auto back = Nrbf::ReadString(Nrbf::WriteString("data") + "stray\x06\x00 bytes");
+    auto back = Nrbf::ReadString(Nrbf::WriteString("data") + std::string("stray\x06\x00 bytes", 12));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, "data");
 }
