@@ -22,7 +22,7 @@ MessageManager* Bus() {
 } // namespace
 
 void DialogController::OnRegistration() {
-    DialogRequests::Register(this, Lifetime());
+    IDialogRequests::Slot().Register(this, this);
     if (MessageManager* bus = Bus()) {
         bus->AddSubscriber(ZelMessageType::OnCompleteTutorial, this);
         subscribed_ = true;
@@ -33,7 +33,7 @@ void DialogController::OnDestroy() {
     if (subscribed_)
         if (MessageManager* bus = Bus()) bus->RemoveSubscriber(ZelMessageType::OnCompleteTutorial, this);
     subscribed_ = false;
-    DialogRequests::Unregister(this);
+    IDialogRequests::Slot().Withdraw(this);
     SceneService<DialogController>::OnDestroy();
 }
 

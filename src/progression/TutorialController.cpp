@@ -8,11 +8,11 @@
 namespace game {
 
 void TutorialController::OnRegistration() {
-    TutorialRequests::Register(this, Lifetime());
+    ITutorialRequests::Slot().Register(this, this);
 }
 
 void TutorialController::OnDestroy() {
-    TutorialRequests::Unregister(this);
+    ITutorialRequests::Slot().Withdraw(this);
     SceneService<TutorialController>::OnDestroy();
 }
 

@@ -58,23 +58,24 @@ TEST_F(IslandDialogControllerTest, ADialogWithNothingToShowCompletesOnceTheCurta
 TEST_F(IslandDialogControllerTest, TheControllersAnswerTheWorldWhileTheyLive) {
     RunToIsland();
     DialogController& dialogs = *DialogController::Instance();
-    ASSERT_EQ(DialogRequests::Instance(), static_cast<IDialogRequests*>(&dialogs));
-    ASSERT_EQ(TutorialRequests::Instance(), static_cast<ITutorialRequests*>(TutorialController::Instance()));
-    EXPECT_FALSE(TutorialRequests::Instance()->IsTutorialRunning());
+    ASSERT_EQ(IDialogRequests::Slot().Get(), static_cast<IDialogRequests*>(&dialogs));
+    ASSERT_EQ(ITutorialRequests::Slot().Get(),
+              static_cast<ITutorialRequests*>(TutorialController::Instance()));
+    EXPECT_FALSE(ITutorialRequests::Slot().Get()->IsTutorialRunning());
 
     // A claimed dialog from the world: the claim is released before the requester hears of the completion.
     std::string claimAtCompletion = "unset";
-    DialogRequests::Instance()->ShowClaimedDialog("d_active",
-                                                  [&] { claimAtCompletion = dialogs.dialogForceShow; });
+    IDialogRequests::Slot().Get()->ShowClaimedDialog("d_active",
+                                                     [&] { claimAtCompletion = dialogs.dialogForceShow; });
     EXPECT_EQ(dialogs.dialogForceShow, "d_active");
     engine.RunSeconds(3);
     EXPECT_EQ(claimAtCompletion, "");
-    EXPECT_FALSE(DialogRequests::Instance()->IsDialogShowing());
+    EXPECT_FALSE(IDialogRequests::Slot().Get()->IsDialogShowing());
 
     engine::Object::Destroy(dialogs.gameObject());
     Frames(1);
-    EXPECT_EQ(DialogRequests::Instance(), nullptr);
-    EXPECT_EQ(TutorialRequests::Instance(), nullptr)
+    EXPECT_EQ(IDialogRequests::Slot().Get(), nullptr);
+    EXPECT_EQ(ITutorialRequests::Slot().Get(), nullptr)
         << "both controllers sit on the island's progression object";
 }
 

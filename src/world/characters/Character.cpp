@@ -104,9 +104,9 @@ void Character::ReportShortage(const std::string& id) const {
         return;
     }
     Notify::Post(GameUtils::GetTranslateText("Not enough energy"));
-    if (IDialogRequests* dialogs = DialogRequests::Instance()) {
+    if (IDialogRequests* dialogs = IDialogRequests::Slot().Get()) {
         dialogs->ShowDialog(kEnergyDialog, [] {
-            if (ITutorialRequests* tutorials = TutorialRequests::Instance())
+            if (ITutorialRequests* tutorials = ITutorialRequests::Slot().Get())
                 tutorials->ShowTutorial(kEnergyTutorial);
         });
     }
@@ -346,8 +346,8 @@ void Character::Move(const std::vector<engine::Vector2Int>& pathIn, std::functio
 // --- the routines ---
 
 bool Character::TutorialOrDialogRunning() {
-    const ITutorialRequests* tutorials = TutorialRequests::Instance();
-    const IDialogRequests* dialogs = DialogRequests::Instance();
+    const ITutorialRequests* tutorials = ITutorialRequests::Slot().Get();
+    const IDialogRequests* dialogs = IDialogRequests::Slot().Get();
     return (tutorials != nullptr && tutorials->IsTutorialRunning()) ||
            (dialogs != nullptr && dialogs->IsDialogShowing());
 }

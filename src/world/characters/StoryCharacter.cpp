@@ -114,7 +114,7 @@ engine::Routine StoryCharacter::SpawnGrayson() {
             gameObject()->transform().SetPosition(karl->gameObject()->transform().position() +
                                                   engine::Vector3{1, 1, 0});
     DataWrapperCharacter::UnlockCharacter(static_cast<int>(CharacterName::Franklin));
-    if (IDialogRequests* dialogs = DialogRequests::Instance()) {
+    if (IDialogRequests* dialogs = IDialogRequests::Slot().Get()) {
         engine::WeakRef<StoryCharacter> self(this);
         dialogs->ShowClaimedDialog(APPEARANCE_DIALOG, [self] {
             if (StoryCharacter* character = self.Get()) character->gameObject()->SetActive(false);

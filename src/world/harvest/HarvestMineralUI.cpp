@@ -166,7 +166,7 @@ void HarvestMineralUI::Hide() {
 }
 
 engine::Routine HarvestMineralUI::CloseAfterDelay() {
-    const ITutorialRequests* tutorials = TutorialRequests::Instance();
+    const ITutorialRequests* tutorials = ITutorialRequests::Slot().Get();
     const bool tutorialRunning = tutorials != nullptr && tutorials->IsTutorialRunning();
     // A tutorial that points at the bubble keeps it open until it is confirmed.
     if (tutorialRunning && !PlayerPrefController::SkipTutorial()) co_return;

@@ -2,7 +2,7 @@
 // dialog controller (progression) fills the slot while it lives.
 #pragma once
 
-#include "world/progress/ServiceSlot.h"
+#include "core/utils/SeamSlot.h"
 
 #include <functional>
 #include <string>
@@ -21,9 +21,13 @@ public:
     // Claims the dialogs for this one and shows it; when it completes the claim is released first, then
     // `onComplete` runs.
     virtual void ShowClaimedDialog(const std::string& dialogId, std::function<void()> onComplete) = 0;
-};
 
-// The island's dialogs; none while no dialog controller lives.
-using DialogRequests = ServiceSlot<IDialogRequests>;
+    // The live one; none while its controller does not live.
+    static SeamSlot<IDialogRequests>& Slot() { return slot_; }
+
+private:
+    // Constant-initialised, so it outlives every object that may withdraw from it at exit.
+    static constinit inline SeamSlot<IDialogRequests> slot_{};
+};
 
 } // namespace game

@@ -2,7 +2,7 @@
 // controller (progression) fills the slot while it lives.
 #pragma once
 
-#include "world/progress/ServiceSlot.h"
+#include "core/utils/SeamSlot.h"
 
 #include <string>
 
@@ -16,9 +16,13 @@ public:
     virtual bool IsTutorialRunning() const = 0;
     // Queues the tutorial unless it has been played or tutorials are skipped.
     virtual void ShowTutorial(const std::string& tutorialId) = 0;
-};
 
-// The island's tutorials; none while no tutorial controller lives.
-using TutorialRequests = ServiceSlot<ITutorialRequests>;
+    // The live one; none while its controller does not live.
+    static SeamSlot<ITutorialRequests>& Slot() { return slot_; }
+
+private:
+    // Constant-initialised, so it outlives every object that may withdraw from it at exit.
+    static constinit inline SeamSlot<ITutorialRequests> slot_{};
+};
 
 } // namespace game
