@@ -30,20 +30,20 @@ public:
 
     struct Terms {
         // The harvested object's id, as the analytics name the source.
-        std::string source;
+        std::string source{};
         // Taken first.
-        std::optional<CountObject> price;
+        std::optional<CountObject> price{};
         Log spendLog = Log::Logged;
         // Given next, and flown from `from`.
-        std::optional<int> exp;
-        std::vector<CountObject> rewards;
+        std::optional<int> exp{};
+        std::vector<CountObject> rewards{};
         // The rewards drawn from this row instead (Mineral::ChooseRewards), once the price and the experience
         // have been taken and given.
         const ResourceData* drawnFrom = nullptr;
         Log earnLog = Log::Logged;
         std::string earnSub = "Ingame";
         // Every reward line in this amount instead of its own (the ad minerals' doubled reward).
-        std::optional<int> amountEach;
+        std::optional<int> amountEach{};
         Fit fit = Fit::IntoRoom;
         // Where the icons fly from; none flies without it (the chest panel shows its rewards itself).
         engine::GameObject* from = nullptr;
