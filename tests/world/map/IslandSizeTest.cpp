@@ -10,8 +10,8 @@ namespace {
 class IslandSize : public worldtest::MapGridFixture {};
 
 TEST_F(IslandSize, AFarCellLeavesBothGridsEmptyWithAnError) {
-    for (const Vector2Int far : {Vector2Int{30000, 30000}, Vector2Int{2000000000, 0},
-                                 Vector2Int{2147483647, -2147483648}}) {
+    for (const Vector2Int far :
+         {Vector2Int{30000, 30000}, Vector2Int{2000000000, 0}, Vector2Int{2147483647, -2147483648}}) {
         std::vector<Vector2Int> cells = Rect(0, 0, 4, 4);
         cells.push_back(far);
         log.Clear();
