@@ -21,7 +21,9 @@ ConfigWrapperBuilding::ConfigWrapperBuilding()
 
 void ConfigWrapperBuilding::LoadConfig() {
     StoreInstance();
-    rows_.Load(SheetTexts::GetConfigData<BuildingData>("ConfigBuildings"));
+    rows_.Load(RowsNumberedUpTo(
+        SheetTexts::GetConfigData<BuildingData>("ConfigBuildings"), MAX_BUILDING_LEVEL,
+        [](const BuildingData& row) { return row.level; }, "ConfigBuildings"));
     maxLevel_.clear();
     energyBuildings_.clear();
     storageBuildings_.clear();
@@ -34,7 +36,11 @@ void ConfigWrapperBuilding::LoadConfig() {
 }
 
 void ConfigWrapperBuilding::UpdateRemoteConfigMap(const MapRemoteConfig& block) {
-    if (block.buildings) rows_.Override(*block.buildings);
+    if (block.buildings)
+        if (auto rows = RowsNumberedUpTo(
+                block.buildings, MAX_BUILDING_LEVEL, [](const BuildingData& row) { return row.level; },
+                "ConfigBuildings"))
+            rows_.Override(*rows);
 }
 
 std::string ConfigWrapperBuilding::GetBuildingDataKey(const std::string& id, int level) {

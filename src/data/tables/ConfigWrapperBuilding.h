@@ -16,6 +16,10 @@ class ConfigWrapperBuilding : public ConfigWrapperInstance<ConfigWrapperBuilding
 public:
     ConfigWrapperBuilding();
 
+    // The highest level a row may have, the highest its key can name: a row beyond it is logged and left
+    // out, since a building makes its look for every level up to its highest.
+    static constexpr int MAX_BUILDING_LEVEL = 999;
+
     void LoadConfig() override;
     // Replaces rows by full key; the maximum levels and the energy and storage sets keep their load-time
     // contents.

@@ -20,10 +20,15 @@ namespace engine {
 
 namespace {
 
+// Buckets are numbered within +-2^30, far inside the 32-bit range: the walks over a shape's buckets count
+// up to its last one with `<=`, which a bucket number at the type's limit would never pass. A shape beyond
+// that (a position near the float limits, or not a number) files under the edge bucket.
+constexpr float kBucketLimit = 1073741824.0f;
+
 int32_t BucketOf(float v) {
     const float f = std::floor(v / PhysicsWorld2D::kBucketSize);
-    if (!(f > -2e9f)) return std::numeric_limits<int32_t>::min();
-    if (f > 2e9f) return std::numeric_limits<int32_t>::max();
+    if (!(f > -kBucketLimit)) return -static_cast<int32_t>(kBucketLimit);
+    if (f > kBucketLimit) return static_cast<int32_t>(kBucketLimit);
     return static_cast<int32_t>(f);
 }
 

@@ -4,9 +4,23 @@
 #include "engine/math/CellBounds.h"
 #include "engine/math/Vector2Int.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace game {
+
+// How far an island's grid may reach: every cell within kMaxGridCoordinate of the origin on both axes, and
+// the box around its cells no wider or taller than kMaxGridSide. The shipped islands take 32 x 32; both
+// grids keep a table per cell of the box, so a stray far cell would otherwise size them to gigabytes.
+inline constexpr int32_t kMaxGridCoordinate = 1 << 16;
+inline constexpr int32_t kMaxGridSide = 1024;
+
+// Whether the box [lo, hi] (both ends inside, 64-bit so that no edge overflows) keeps to those limits.
+constexpr bool GridBoxFits(int64_t xMin, int64_t yMin, int64_t xMax, int64_t yMax) {
+    auto near = [](int64_t v) { return v >= -kMaxGridCoordinate && v <= kMaxGridCoordinate; };
+    return near(xMin) && near(yMin) && near(xMax) && near(yMax) && xMax - xMin < kMaxGridSide &&
+           yMax - yMin < kMaxGridSide;
+}
 
 struct GridBound {
     engine::Vector2Int position; // lowest x, lowest y: an object's origin cell

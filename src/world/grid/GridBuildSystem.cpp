@@ -8,6 +8,8 @@
 #include "engine/world2d/TileLayer.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace game {
 
@@ -42,6 +44,28 @@ void GridBuildSystem::InitMap() {
         extent_ = {};
         occupiedTiles_.clear();
         return;
+    }
+    // The box is measured before the layer's bounds are compressed: a cell near the 32-bit limits would
+    // overflow their size, and a far one would make the tables below gigabytes.
+    const std::vector<engine::Vector2Int> cells = layer->TileCells();
+    if (!cells.empty()) {
+        int64_t xMin = cells.front().x, yMin = cells.front().y, xMax = xMin, yMax = yMin;
+        for (const engine::Vector2Int cell : cells) {
+            xMin = std::min<int64_t>(xMin, cell.x);
+            yMin = std::min<int64_t>(yMin, cell.y);
+            xMax = std::max<int64_t>(xMax, cell.x);
+            yMax = std::max<int64_t>(yMax, cell.y);
+        }
+        if (!GridBoxFits(xMin, yMin, xMax, yMax)) {
+            engine::Log::Error("GridBuildSystem: the build layer spans (" + std::to_string(xMin) + ", " +
+                               std::to_string(yMin) + ") to (" + std::to_string(xMax) + ", " +
+                               std::to_string(yMax) +
+                               "), beyond what an island may take; the build grid "
+                               "is empty");
+            extent_ = {};
+            occupiedTiles_.clear();
+            return;
+        }
     }
     layer->CompressBounds();
     extent_ = GridBound(layer->cellBounds());

@@ -8,8 +8,11 @@
 #include "data/tables/ConfigWrapperResource.h"
 #include "engine/io/Resources.h"
 #include "engine/serial/JsonRecord.h"
+#include "world/grid/GridBound.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -46,6 +49,70 @@ bool HasDesignRow(const std::string& id) {
     return false;
 }
 
+// Grid numbers beyond these are a broken file: the shipped islands use cells of 1 x 0.5 at the origin.
+constexpr float kMaxCellExtent = 1000.0f;
+constexpr float kMinCellExtent = 0.001f;
+constexpr float kMaxOrigin = 1e6f;
+
+bool FiniteWithin(float v, float lo, float hi) {
+    return std::isfinite(v) && v >= lo && v <= hi;
+}
+
+// What makes a layout too large or too far out to build: the box around every cell it names, and its grid's
+// numbers. Empty when it fits; checked before anything is sized from it.
+std::string BoundsProblem(const MapLayout& layout) {
+    if (!FiniteWithin(layout.grid.cellWidth, kMinCellExtent, kMaxCellExtent) ||
+        !FiniteWithin(layout.grid.cellHeight, kMinCellExtent, kMaxCellExtent))
+        return "its grid's cells are not a usable size";
+    if (!FiniteWithin(layout.grid.origin.x, -kMaxOrigin, kMaxOrigin) ||
+        !FiniteWithin(layout.grid.origin.y, -kMaxOrigin, kMaxOrigin))
+        return "its grid's origin lies out of reach";
+
+    bool any = false;
+    int64_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    auto take = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        if (!any) {
+            xMin = x0, yMin = y0, xMax = x1, yMax = y1;
+            any = true;
+            return;
+        }
+        xMin = std::min(xMin, x0), yMin = std::min(yMin, y0);
+        xMax = std::max(xMax, x1), yMax = std::max(yMax, y1);
+    };
+    auto cell = [&](const engine::Vector2Int c) { take(c.x, c.y, c.x, c.y); };
+    auto rect = [&](const CellRect& r) {
+        if (r.w > 0 && r.h > 0) take(r.x, r.y, int64_t{r.x} + r.w - 1, int64_t{r.y} + r.h - 1);
+    };
+    for (const CellArea* area : {&layout.buildable, &layout.roads, &layout.secondaryMinerals}) {
+        for (const CellRect& r : area->rects)
+            rect(r);
+        for (const auto& c : area->cells)
+            cell(c);
+    }
+    for (const CellRect& r : layout.clouds)
+        rect(r);
+    for (const auto& c : layout.anchors)
+        cell(c);
+    cell(layout.camera.start);
+    for (const MapCharacterLayout& character : layout.characters)
+        cell(character.cell);
+    for (const MapObjectLayout& object : layout.objects)
+        cell(object.cell);
+    for (const MapBridgeLayout& bridge : layout.bridges) {
+        cell(bridge.cell);
+        for (const auto& c : bridge.anchorCells)
+            cell(c);
+        for (const auto& c : bridge.pathCells)
+            cell(c);
+    }
+    if (any && !GridBoxFits(xMin, yMin, xMax, yMax))
+        return "its cells span (" + std::to_string(xMin) + ", " + std::to_string(yMin) + ") to (" +
+               std::to_string(xMax) + ", " + std::to_string(yMax) + "), beyond the " +
+               std::to_string(kMaxGridSide) + " x " + std::to_string(kMaxGridSide) + " cells within " +
+               std::to_string(kMaxGridCoordinate) + " of the origin that an island may take";
+    return {};
+}
+
 } // namespace
 
 std::vector<engine::Vector2Int> CellArea::Cells() const {
@@ -60,9 +127,10 @@ std::vector<engine::Vector2Int> CellArea::Cells() const {
         if (rect.w <= 0 || rect.h <= 0) continue;
         total += static_cast<long long>(rect.w) * rect.h;
         if (total > kMaxAreaCells) break;
-        for (int x = rect.x; x < rect.x + rect.w; ++x)
-            for (int y = rect.y; y < rect.y + rect.h; ++y)
-                add({x, y});
+        // 64-bit edges: a rectangle reaching past the 32-bit limits ends instead of wrapping.
+        for (int64_t x = rect.x; x < int64_t{rect.x} + rect.w; ++x)
+            for (int64_t y = rect.y; y < int64_t{rect.y} + rect.h; ++y)
+                add({static_cast<int32_t>(x), static_cast<int32_t>(y)});
     }
     for (const auto& cell : cells)
         add(cell);
@@ -80,6 +148,12 @@ std::optional<MapLayout> MapLayout::Load(int mapId, std::string& error) {
     if (layout && layout->mapId != mapId) {
         error = "Maps/MAP_" + std::to_string(mapId) + " describes island " + std::to_string(layout->mapId);
         return std::nullopt;
+    }
+    if (layout) {
+        if (std::string problem = BoundsProblem(*layout); !problem.empty()) {
+            error = "Maps/MAP_" + std::to_string(mapId) + " is refused: " + problem;
+            return std::nullopt;
+        }
     }
     return layout;
 }

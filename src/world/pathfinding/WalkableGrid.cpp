@@ -1,10 +1,23 @@
 // The walkable grid's flat arrays: a count per cell kept equal to its set's size after every change.
 #include "world/pathfinding/WalkableGrid.h"
 
+#include "engine/base/Log.h"
+
+#include <string>
+
 namespace game {
 
 void WalkableGrid::Reset(const GridBound& extent) {
     extent_ = extent.IsEmpty() ? GridBound{} : extent;
+    if (!extent_.IsEmpty() && !GridBoxFits(extent_.position.x, extent_.position.y,
+                                           static_cast<int64_t>(extent_.position.x) + extent_.size.x - 1,
+                                           static_cast<int64_t>(extent_.position.y) + extent_.size.y - 1)) {
+        engine::Log::Error("WalkableGrid: an extent of " + std::to_string(extent_.size.x) + " x " +
+                           std::to_string(extent_.size.y) + " cells at (" +
+                           std::to_string(extent_.position.x) + ", " + std::to_string(extent_.position.y) +
+                           ") is beyond what an island may take; nothing is walkable");
+        extent_ = {};
+    }
     if (extent_.IsEmpty()) {
         stride_ = 0;
         counts_.clear();

@@ -211,6 +211,19 @@ TEST_F(ConfigTables, RemoteValuesWaitForTheServicesAndSheetsFallBackToTheShipped
         << "a remote sheet that does not read gives way to the shipped one";
 }
 
+// A building row past the highest level a key can name is logged and left out; the building keeps its
+// other rows, so nothing makes a look for each of a hundred million levels.
+TEST_F(ConfigTables, BuildingRowsPastTheLevelCapAreLeftOutWithAnError) {
+    Remote("ConfigBuildings", R"([{"id":"b_02","level":1},{"id":"b_02","level":100000000},
+                                  {"id":"b_02","level":1000},{"id":"b_10","level":999}])");
+    Load();
+    EXPECT_EQ(ConfigWrapperBuilding::GetBuildingMaxLevel("b_02"), 1);
+    EXPECT_EQ(ConfigWrapperBuilding::GetBuildingMaxLevel("b_10"), ConfigWrapperBuilding::MAX_BUILDING_LEVEL);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "ConfigBuildings: the row numbered 100000000 is beyond"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "ConfigBuildings: the row numbered 1000 is beyond"), 1);
+    EXPECT_EQ(ConfigWrapperBuilding::GetBuildingData("b_02", 100000000), nullptr);
+}
+
 TEST_F(ConfigTables, LevelsAreReadThroughClamps) {
     Remote("ConfigLevels", R"([{"level":1,"expNeed":10},{"level":2,"expNeed":20},{"level":3,"expNeed":30}])");
     Remote("ConfigCaveLevels",

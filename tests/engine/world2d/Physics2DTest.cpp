@@ -262,6 +262,33 @@ public:
     std::vector<std::string> notes;
 };
 
+// Shapes at the edges of the number range (a saved animal at the 32-bit limits, a grid origin of 1e38) are
+// filed, moved, queried and tested for contact in bounded time, and the shapes near the origin still work.
+TEST_F(Physics2DTest, ShapesAtTheEdgesOfTheNumberRangeAreFiledAndQueriedInBoundedTime) {
+    const std::vector<Vector3> places{{2147483647.0f, -2147483648.0f, 0},
+                                      {-2147483648.0f, 2147483647.0f, 0},
+                                      {1e38f, -1e38f, 0},
+                                      {3e38f, 0, 0}};
+    std::vector<BoxCollider2D*> far;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        far.push_back(MakeShape("far" + std::to_string(i), places[i]));
+        far.back()->isTrigger = true;
+    }
+    auto* walker = GameObject::Create("walker");
+    walker->transform().localPosition = places[0];
+    walker->AddComponent<Rigidbody2D>();
+    MakeShape<CircleCollider2D>("feet", {0, 0, 0}, walker);
+    auto* near = MakeShape("near", {0, 0, 0});
+    Frames(2);
+    EXPECT_FALSE(Physics2D::OverlapPointAll({places[0].x, places[0].y}).empty());
+    walker->transform().localPosition = {places[0].x + 256, places[0].y};
+    Frames(1);
+    walker->transform().localPosition = places[2];
+    Frames(1);
+    EXPECT_EQ(Names(Physics2D::OverlapPointAll({0.1f, 0.1f})), (std::vector<std::string>{"near"}));
+    EXPECT_TRUE(near->OverlapPoint({0.1f, 0.1f}));
+}
+
 TEST_F(Physics2DTest, TriggerContactsEnterAndExitOncePerOverlap) {
     auto* zoneA = MakeShape("zoneA", {0, 0, 0});
     zoneA->SetSize({4, 4});

@@ -84,6 +84,40 @@ TEST_F(BrokenIslands, MissingBrokenOrDoubledFilesAreRefusedWithTheirFault) {
     EXPECT_NE(error.find("describes island 8"), std::string::npos) << error;
 }
 
+// Each layout names a cell, a rectangle or a grid number far beyond the island: it is refused before
+// anything is sized from it, so the build and walkable grids never take its bounding box.
+TEST_F(BrokenIslands, LayoutsReachingFarOutAreRefusedBeforeAnythingIsSized) {
+    const struct {
+        const char* fault;
+        const char* layout;
+    } cases[] = {
+        {"a buildable cell far from the rest",
+         R"({"mapId": 7, "buildable": {"rects": [{"x": 0, "y": 0, "w": 4, "h": 4}],
+             "cells": [{"x": 30000, "y": 30000}]}})"},
+        {"a buildable cell near the 32-bit limit",
+         R"({"mapId": 7, "buildable": {"cells": [{"x": 0, "y": 0}, {"x": 2000000000, "y": 0}]}})"},
+        {"a road rectangle wrapping past the 32-bit limit",
+         R"({"mapId": 7, "roads": {"rects": [{"x": 2147483000, "y": 0, "w": 100000, "h": 1}]}})"},
+        {"a cloud rectangle as wide as a country",
+         R"({"mapId": 7, "clouds": [{"x": 0, "y": 0, "w": 5000, "h": 2}]})"},
+        {"an object laid out far away",
+         R"({"mapId": 7, "objects": [{"template": "r_101", "cell": {"x": -2147483648, "y": 5}}]})"},
+        {"a grid origin of 1e38", R"({"mapId": 7, "grid": {"origin": {"x": 1e38, "y": 0}}})"},
+        {"cells of no size", R"({"mapId": 7, "grid": {"cellWidth": 0, "cellHeight": 0.5}})"},
+    };
+    for (const auto& c : cases) {
+        Write("Maps/MAP_7.json", c.layout);
+        std::string error;
+        EXPECT_FALSE(MapLayout::Load(7, error)) << c.fault;
+        EXPECT_NE(error.find("Maps/MAP_7 is refused: "), std::string::npos) << c.fault << ": " << error;
+    }
+    // An island of the largest size still loads.
+    Write("Maps/MAP_7.json", R"({"mapId": 7, "buildable": {"rects": [{"x": -512, "y": 0, "w": 1024, "h": 1}],
+                                  "cells": [{"x": 0, "y": 1023}]}})");
+    std::string error;
+    EXPECT_TRUE(MapLayout::Load(7, error)) << error;
+}
+
 TEST(MapLayoutCheck, NamesEveryUnsoundPart) {
     MapLayout layout;
     layout.mapId = 7;
