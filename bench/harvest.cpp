@@ -2,10 +2,12 @@
 // bubble's confirm queues it and worked to its completion. Reports the game logic's time per frame (goal:
 // no frame above 2 ms), as wall time and as the main thread's CPU time (which leaves out the waits for the
 // disk and for a loaded machine's other work), the worst wall time of the frames in which the main thread
-// waited for nothing (no voluntary switch: no disk flush, no lock), and the harvests completed. Harvested
-// minerals are made to stand again so that the island never runs out. Island 1 lays out two workers and a
-// story character, which takes no work there (its walks do nothing on the first island): a third worker is
-// added beside them.
+// waited for nothing (no voluntary switch: no disk flush, no lock), and the harvests queued and completed.
+// A run that completes fewer than all of them reports an error instead of its times. Harvested minerals are
+// made to stand again so that the island never runs out. The workers are the island's shown plain workers
+// (a new game hides the ones not yet unlocked) and workers built beside them up to three; they are sent
+// only to minerals that energy pays for (an advert mineral waits for a video that never plays here), that
+// a new game has unlocked, that lie in an open zone and that they can reach.
 #include "content/Content.h"
 #include "content/templates/CharacterTemplates.h"
 #include "core/clock/TimeManager.h"
@@ -15,7 +17,9 @@
 #include "data/accessors/island/DataWrapperResource.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/player/DataWrapperItem.h"
+#include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/records/saved/ResourceState.h"
+#include "data/records/sheets/ResourceData.h"
 #include "data/tables/ShippedContent.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
@@ -25,6 +29,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "objects/minerals/Mineral.h"
+#include "objects/minerals/MineralAds.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
 #include "world/characters/StoryCharacter.h"
@@ -37,6 +42,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -71,17 +77,22 @@ public:
     }
 };
 
-// The island's plain workers, shown, and further workers built beside the first until there are three.
+// The island's plain workers that stand on it, and further workers built beside the first until there are
+// three. A worker the new game has not unlocked is hidden and laid out nowhere: it is left out.
 std::vector<Character*> Workers(CharacterController& controller) {
     std::vector<Character*> workers;
+    std::vector<int> taken;
     for (const auto& entry : controller.characters) {
         Character* worker = entry.Get();
-        if (worker == nullptr || dynamic_cast<StoryCharacter*>(worker) != nullptr) continue;
+        if (worker == nullptr) continue;
+        taken.push_back(static_cast<int>(worker->characterName));
+        if (dynamic_cast<StoryCharacter*>(worker) != nullptr || !worker->gameObject()->activeInHierarchy())
+            continue;
         if (workers.size() < kWorkers) workers.push_back(worker);
     }
     if (workers.empty()) return workers;
-    // Robert: unlocked in a new game and laid out on no island.
-    for (int name = 3; workers.size() < kWorkers; ++name) {
+    for (int name = 0; workers.size() < kWorkers; ++name) {
+        if (std::find(taken.begin(), taken.end(), name) != taken.end()) continue;
         Character* first = workers.front();
         MapCharacterLayout entry;
         entry.name = name;
@@ -92,12 +103,23 @@ std::vector<Character*> Workers(CharacterController& controller) {
             const CharacterController* workersOwner = owner.Get();
             return workersOwner != nullptr ? workersOwner->GetAllHarvestQueueCost(id) : 0;
         };
+        added->gameObject()->SetActive(true);
         controller.characters.emplace_back(added);
         workers.push_back(added);
     }
-    for (Character* worker : workers)
-        worker->gameObject()->SetActive(true);
     return workers;
+}
+
+// A mineral the player could send a worker to with energy alone: unlocked for a new game, in an open zone,
+// paid in energy (an advert mineral waits for a video that never plays here).
+bool HarvestableWithEnergy(const Mineral& mineral) {
+    if (dynamic_cast<const MineralAds*>(&mineral) != nullptr) return false;
+    const ResourceData* row = mineral.Data();
+    if (row == nullptr || row->cost.id != DataWrapperItem::ENERGY) return false;
+    if (!row->unlockQuest.empty() && !DataWrapperQuest::IsQuestCompleted(row->unlockQuest)) return false;
+    if (DataWrapperInfo::Level() < row->unlockLevel) return false;
+    const MapManager* map = MapManager::Instance();
+    return map != nullptr && map->IsZoneUnlock(mineral.CurrentCellPos());
 }
 
 // Every scene-placed mineral that is hidden after its chain was harvested stands again as its first stage.
@@ -122,6 +144,7 @@ void HandOutWork(const std::vector<Character*>& workers, int& queued) {
         if (queued >= kHarvests || worker->IsHarvesting()) continue;
         for (Mineral* mineral : standing) {
             if (mineral->isHarvesting || !mineral->gameObject()->activeInHierarchy()) continue;
+            if (!HarvestableWithEnergy(*mineral)) continue;
             if (!worker->CanMoveTo(mineral->area.AllPositionNextTo())) continue;
             mineral->harvestor = worker;
             mineral->OnClickHarvest();
@@ -211,6 +234,7 @@ void BM_Harvest500MineralsWithThreeWorkers(benchmark::State& state) {
         if (bus != nullptr) bus->RemoveSubscriber(ZelMessageType::OnMiningResource, &completed);
         state.counters["queued"] = queued;
         state.counters["completed"] = completed.count;
+        state.counters["workers"] = static_cast<double>(workers.size());
         state.counters["frames"] = frames;
         state.counters["mean_frame_ms"] = frames > 0 ? total / frames : 0;
         state.counters["max_frame_ms"] = worst;
@@ -219,6 +243,14 @@ void BM_Harvest500MineralsWithThreeWorkers(benchmark::State& state) {
         state.counters["frames_over_2ms_cpu"] = overCpu;
         state.counters["frames_over_2ms_waiting"] = overWaiting;
         state.counters["max_frame_ms_not_waiting"] = worstUnblocked;
+        if (completed.count < kHarvests) {
+            // The frame times of a run that did not do the work measure idle frames: no figure is taken.
+            const std::string why = "completed " + std::to_string(completed.count) + " of " +
+                                    std::to_string(kHarvests) + " harvests (" + std::to_string(queued) +
+                                    " queued) in " + std::to_string(frames) + " frames";
+            state.SkipWithError(why.c_str());
+            break;
+        }
     }
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);
