@@ -10,7 +10,6 @@
 #include "engine/io/DataFolder.h"
 #include "engine/ui/canvas/TextMetrics.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -54,16 +53,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--data-dir") {
             options.dataDir = args.Value();
         } else if (arg == "--size") {
-            const std::string size = args.Value();
-            int w = 0, h = 0;
-            char x = 0;
-            if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 ||
-                w > 16384 || h > 16384) {
-                args.Error("--size needs WxH, each 64 to 16384");
+            const std::optional<game::CommandLine::Size> size = args.ScreenSize();
+            if (!size) {
+                args.Error("--size needs WxH (or W H), each 64 to 16384");
                 return 2;
             }
-            window.width = w;
-            window.height = h;
+            window.width = size->width;
+            window.height = size->height;
         } else if (arg == "--close-after") {
             const std::optional<double> seconds = args.Number();
             if (!seconds || !(*seconds > 0)) return Usage(), 2;

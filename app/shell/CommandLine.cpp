@@ -34,6 +34,36 @@ std::optional<double> CommandLine::Number() {
     return number;
 }
 
+namespace {
+// One side of a size: the whole text is a whole number in range.
+std::optional<int> Side(const std::string& text) {
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < CommandLine::kMinSide || value > CommandLine::kMaxSide) return std::nullopt;
+    return value;
+}
+} // namespace
+
+std::optional<CommandLine::Size> CommandLine::ScreenSize() {
+    const std::string first = Value();
+    std::optional<int> width;
+    std::optional<int> height;
+    if (const std::size_t x = first.find('x'); x != std::string::npos) {
+        width = Side(first.substr(0, x));
+        height = Side(first.substr(x + 1));
+    } else {
+        width = Side(first);
+        if (!width) return std::nullopt;
+        height = Side(Value());
+    }
+    if (!width || !height) return std::nullopt;
+    return Size{*width, *height};
+}
+
 int CommandLine::NotOwn(void (*usage)()) const {
     if (option_ == "--help" || option_ == "-h") {
         usage();

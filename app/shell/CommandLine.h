@@ -23,6 +23,15 @@ public:
     std::string Value();
     // Value() read in full as a number; nothing when any of it is not part of the number.
     std::optional<double> Number();
+    // A screen size after the option, "WxH" in one argument or W and H in two, each a whole number from
+    // kMinSide to kMaxSide; nothing when it is not one.
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+    static constexpr int kMinSide = 64;
+    static constexpr int kMaxSide = 16384;
+    std::optional<Size> ScreenSize();
 
     // The outcome of an option the program does not know: "--help" and "-h" print the usage and give 0;
     // anything else is reported before the usage and gives 2.

@@ -19,6 +19,7 @@
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/WallClock.h"
 #include "engine/services/CloudAnalytics.h"
 #include "engine/world2d/Camera.h"
@@ -51,6 +52,23 @@ std::string MakeTempDataDir() {
     }
     return {};
 }
+
+// The screen is the process's: a run sets its own and leaves the one it found.
+class ScreenForRun {
+public:
+    ScreenForRun(int width, int height)
+        : oldWidth_(engine::Screen::width())
+        , oldHeight_(engine::Screen::height()) {
+        engine::Screen::SetSize(width, height);
+    }
+    ~ScreenForRun() { engine::Screen::SetSize(oldWidth_, oldHeight_); }
+    ScreenForRun(const ScreenForRun&) = delete;
+    ScreenForRun& operator=(const ScreenForRun&) = delete;
+
+private:
+    int oldWidth_;
+    int oldHeight_;
+};
 
 // The player's progress as the saved-data manager holds it; nothing when the run has none.
 void AddProgress(nlohmann::ordered_json& summary) {
@@ -202,6 +220,7 @@ bool Simulation::Run() {
         TimeManager::ResetForNewRun();
         DataWrapperInfo::ResetStatics();
         DataWrapperQuest::ResetQueuedCalls();
+        const ScreenForRun screen(options_.screenWidth, options_.screenHeight);
         engine::Engine engine;
         engine::DataFolder::SetRoot(options_.dataDir);
         engine::PlayerPrefs::Reload();

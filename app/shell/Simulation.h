@@ -20,6 +20,8 @@ struct SimulationOptions {
     std::optional<double> utcStart;    // the wall clock's start; none: the real clock at launch
     std::string scriptFile;            // commands, one per line
     std::optional<std::uint64_t> seed; // the random draws' seed, for a repeatable run; none: drawn at launch
+    int screenWidth = 540;             // the screen the run is laid out and drawn on, in pixels
+    int screenHeight = 960;
 
     // Draws the screen into a PNG; the drawing lives outside content, so the program running the
     // simulation passes it in. Used at the end of the run when `screenshotFile` is set, and by the

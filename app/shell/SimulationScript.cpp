@@ -234,8 +234,9 @@ bool OpenPopup(const std::string& name, const std::string& argument, std::string
 
 const char* SimulationScript::Help() {
     return "  Script commands, one a line ('#' starts a comment line). Screen points are pixels from the\n"
-           "  bottom-left corner, y up, on the 540x960 screen. Input commands run the frames that deliver\n"
-           "  them (the press frame to the release frame) before the next line; the others act at once.\n"
+           "  bottom-left corner, y up, on the run's screen (540x960 unless --size says otherwise).\n"
+           "  Input commands run the frames that deliver them (the press frame to the release frame)\n"
+           "  before the next line; the others act at once.\n"
            "    wait S             run S simulated seconds\n"
            "    tap X Y            press and release at the screen point (two frames)\n"
            "    tapcell X Y        tap the screen point over the centre of grid cell X,Y\n"

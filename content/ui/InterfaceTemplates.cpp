@@ -5,6 +5,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FarmTemplates.h"
 #include "content/ui/MineralVariantInterface.h"
+#include "core/widgets/CanvasDynamicAdjust.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/RectMask2D.h"
@@ -136,6 +137,21 @@ GameObject* Frame(GameObject* root, Vector2 size, const std::string& title) {
     if (edge->GetComponent<engine::Image>()->sprite) face->color = Color(1, 1, 1, 0); // the frame draws it
     Caption("Title", edge, {0, size.y / 2 - 44}, 32, title, {size.x - 40, 56});
     return edge;
+}
+
+// The island's canvases are laid out on a 540 x 960 reference screen; the scaler fits it to the real one
+// by the match the screen's shape asks for, never cutting the reference off.
+constexpr Vector2 REFERENCE_SCREEN{540, 960};
+
+GameObject* IslandCanvas(const char* name, int sortingOrder) {
+    auto* canvas = OverlayCanvas(name, nullptr, sortingOrder);
+    auto* scaler = canvas->GetComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = REFERENCE_SCREEN;
+    scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+    scaler->keepReferenceWhole = true;
+    canvas->AddComponent<CanvasDynamicAdjust>();
+    return canvas;
 }
 
 // Templates.
@@ -321,22 +337,22 @@ GameObject* BuildResourceMissingMultiple(GameObject* parent) {
 // A delivery row of an upgrade panel: the item, its quantity, the use and gem buttons, the find button
 // and the tick of a delivered row.
 template <class Row> Row* RequirementRowIn(GameObject* frame, int index) {
-    auto* rowObject = Box("Row", frame, {0, 90.0f - 120.0f * static_cast<float>(index)}, {560, 110},
+    auto* rowObject = Box("Row", frame, {0, 90.0f - 120.0f * static_cast<float>(index)}, {440, 110},
                           Color(0.87f, 0.8f, 0.64f, 1));
     auto* row = rowObject->AddComponent<Row>();
     row->elementIndex = index;
-    row->icon = Box("Icon", rowObject, {-225, 0}, {80, 80}, Color::white())->GetComponent<engine::Image>();
-    row->textName = Caption("TextName", rowObject, {-80, 22}, 22, "", {200, 30});
-    row->textQuantity = Caption("TextQuantity", rowObject, {-80, -22}, 22, "", {200, 30});
-    row->btnUse = Button<Row>("ButtonUse", "Use", rowObject, {110, 0}, {110, 56}, kGreen, row,
+    row->icon = Box("Icon", rowObject, {-178, 0}, {72, 72}, Color::white())->GetComponent<engine::Image>();
+    row->textName = Caption("TextName", rowObject, {-60, 22}, 22, "", {156, 30});
+    row->textQuantity = Caption("TextQuantity", rowObject, {-60, -22}, 22, "", {156, 30});
+    row->btnUse = Button<Row>("ButtonUse", "Use", rowObject, {80, 0}, {100, 56}, kGreen, row,
                               [](Row& r) { r.OnClickUse(); });
-    GameObject* gem = Button<Row>("ButtonUseGem", "", rowObject, {110, 0}, {110, 56},
+    GameObject* gem = Button<Row>("ButtonUseGem", "", rowObject, {80, 0}, {100, 56},
                                   Color(0.6f, 0.35f, 0.85f, 1), row, [](Row& r) { r.OnClickUseGem(); });
     row->btnUseGem = gem;
     row->textGem = gem->FindChild("Caption")->GetComponent<engine::Text>();
-    Button<Row>("ButtonFind", "Find", rowObject, {225, 0}, {80, 44}, kFrameEdge, row,
+    Button<Row>("ButtonFind", "Find", rowObject, {178, 0}, {72, 44}, kFrameEdge, row,
                 [](Row& r) { r.OnClickFindSource(); });
-    auto* tick = Box("TickComplete", rowObject, {110, 0}, {56, 56}, kGreen);
+    auto* tick = Box("TickComplete", rowObject, {80, 0}, {56, 56}, kGreen);
     if (!Style(tick, "UI/tick.png")) Caption("Mark", tick, {0, 0}, 28, "OK", {56, 56}, Color::white());
     tick->SetActive(false);
     row->tickComplete = tick;
@@ -346,14 +362,14 @@ template <class Row> Row* RequirementRowIn(GameObject* frame, int index) {
 GameObject* BuildUpgradeBridge(GameObject* parent) {
     auto* root = PopupRoot("UpgradeBridgeUI", parent);
     auto* panel = root->AddComponent<UpgradeBridgeUI>();
-    auto* frame = Frame(root, {620, 600}, "");
+    auto* frame = Frame(root, {520, 600}, "");
     panel->popup = frame;
     panel->textBridgeName = frame->FindChild("Title")->GetComponent<engine::Text>();
-    panel->icon = Box("Icon", frame, {-220, 200}, {80, 80}, Color::white())->GetComponent<engine::Image>();
-    panel->textDescription = Caption("TextDescription", frame, {0, 190}, 20, "", {400, 50});
+    panel->icon = Box("Icon", frame, {-190, 200}, {80, 80}, Color::white())->GetComponent<engine::Image>();
+    panel->textDescription = Caption("TextDescription", frame, {40, 190}, 20, "", {340, 50});
     for (int i = 0; i < static_cast<int>(UpgradeBridgeUI::FULL_ROWS); ++i)
         panel->elements.emplace_back(RequirementRowIn<UpgradeBridgeElement>(frame, i));
-    Button<UpgradeBridgeUI>("ButtonClose", "X", frame, {280, 270}, {56, 56}, kRed, panel,
+    Button<UpgradeBridgeUI>("ButtonClose", "X", frame, {230, 270}, {56, 56}, kRed, panel,
                             [](UpgradeBridgeUI& p) { p.OnClickClose(); });
     return root;
 }
@@ -384,13 +400,13 @@ GameObject* BuildMoveObjectBar(GameObject* parent) {
 GameObject* BuildUpgradeHouse(GameObject* parent) {
     auto* root = PopupRoot("UpgradeHouseUI", parent);
     auto* panel = root->AddComponent<UpgradeHouseUI>();
-    auto* frame = Frame(root, {620, 760}, "");
+    auto* frame = Frame(root, {520, 760}, "");
     panel->popup = frame;
     panel->textHouseName = frame->FindChild("Title")->GetComponent<engine::Text>();
-    panel->icon = Box("Icon", frame, {-200, 250}, {120, 120}, Color::white())->GetComponent<engine::Image>();
+    panel->icon = Box("Icon", frame, {-175, 250}, {120, 120}, Color::white())->GetComponent<engine::Image>();
     panel->textLevel = Caption("TextLevel", frame, {60, 290}, 24, "", {300, 36});
-    panel->textDescription = Caption("TextDescription", frame, {60, 240}, 20, "", {360, 60});
-    panel->textStatSolo = Caption("TextStatSolo", frame, {60, 190}, 22, "", {360, 36});
+    panel->textDescription = Caption("TextDescription", frame, {70, 240}, 20, "", {340, 60});
+    panel->textStatSolo = Caption("TextStatSolo", frame, {70, 190}, 22, "", {340, 36});
     panel->textStatCurrent = Caption("TextStatCurrent", frame, {0, 190}, 22, "", {120, 36});
     panel->textStatNext = Caption("TextStatNext", frame, {160, 190}, 22, "", {120, 36});
     panel->arrowIcon = Caption("ArrowIcon", frame, {80, 190}, 22, ">", {40, 36})->gameObject();
@@ -410,11 +426,11 @@ GameObject* BuildUpgradeHouse(GameObject* parent) {
                                [](UpgradeHouseUI& p) { p.OnClickActivate(); });
     panel->btnActivate = activate->GetComponent<engine::Button>();
     panel->btnActivate.Get()->targetGraphic = activate->GetComponent<engine::Image>();
-    Button<UpgradeHouseUI>("ButtonPrevious", "<", frame, {-280, 0}, {48, 80}, kFrameEdge, panel,
+    Button<UpgradeHouseUI>("ButtonPrevious", "<", frame, {-238, 0}, {36, 80}, kFrameEdge, panel,
                            [](UpgradeHouseUI& p) { p.OnClickGoToPreviousHouse(); });
-    Button<UpgradeHouseUI>("ButtonNext", ">", frame, {280, 0}, {48, 80}, kFrameEdge, panel,
+    Button<UpgradeHouseUI>("ButtonNext", ">", frame, {238, 0}, {36, 80}, kFrameEdge, panel,
                            [](UpgradeHouseUI& p) { p.OnClickGoToNextHouse(); });
-    Button<UpgradeHouseUI>("ButtonClose", "X", frame, {280, 350}, {56, 56}, kRed, panel,
+    Button<UpgradeHouseUI>("ButtonClose", "X", frame, {230, 350}, {56, 56}, kRed, panel,
                            [](UpgradeHouseUI& p) { p.OnClickClose(); });
     return root;
 }
@@ -423,9 +439,9 @@ GameObject* BuildUpgradeHouse(GameObject* parent) {
 GameObject* BuildMapPopup(GameObject* parent) {
     auto* root = PopupRoot("MapPopup", parent);
     auto* popup = root->AddComponent<MapPopup>();
-    auto* frame = Frame(root, {560, 380}, "Islands");
+    auto* frame = Frame(root, {520, 380}, "Islands");
     popup->popup = frame;
-    auto* view = Box("ScrollView", frame, {0, -30}, {500, 250}, Color(0, 0, 0, 0.08f));
+    auto* view = Box("ScrollView", frame, {0, -30}, {480, 250}, Color(0, 0, 0, 0.08f));
     view->AddComponent<engine::RectMask2D>();
     auto* scroll = view->AddComponent<engine::ScrollRect>();
     scroll->vertical = false;
@@ -453,7 +469,7 @@ GameObject* BuildMapPopup(GameObject* parent) {
         element->arrow = arrow;
         popup->elements.emplace_back(element);
     }
-    Button<MapPopup>("ButtonClose", "X", frame, {250, 160}, {56, 56}, kRed, popup,
+    Button<MapPopup>("ButtonClose", "X", frame, {230, 160}, {56, 56}, kRed, popup,
                      [](MapPopup& p) { p.OnClickClose(); });
     return root;
 }
@@ -483,7 +499,7 @@ void HudStyle(GameObject* button, const char* style) {
 }
 
 void BuildHud() {
-    auto* canvas = OverlayCanvas("UIPlay", nullptr, HUD_ORDER);
+    auto* canvas = IslandCanvas("UIPlay", HUD_ORDER);
     auto* hud = canvas->AddComponent<UIPlay>();
     hud->canvasGroup = canvas->AddComponent<engine::CanvasGroup>();
 
@@ -568,13 +584,13 @@ void RegisterInterfaceTemplates() {
 
 void BuildIslandInterface() {
     BuildHud();
-    auto* main = OverlayCanvas("ItemPropCanvasMain", nullptr, ICONS_MAIN_ORDER);
+    auto* main = IslandCanvas("ItemPropCanvasMain", ICONS_MAIN_ORDER);
     main->GetComponent<engine::GraphicRaycaster>()->SetEnabled(false);
-    auto* overlay = OverlayCanvas("ItemPropCanvasOverlay", nullptr, ICONS_OVERLAY_ORDER);
+    auto* overlay = IslandCanvas("ItemPropCanvasOverlay", ICONS_OVERLAY_ORDER);
     // The overlay layer keeps its raycaster: the sickle's icon takes the finger there. Flying icons take no
     // touches (their pictures are no raycast targets).
 
-    auto* layer = OverlayCanvas("UIHolder", nullptr, POPUP_ORDER);
+    auto* layer = IslandCanvas("UIHolder", POPUP_ORDER);
     auto* holder = layer->AddComponent<UIHolder>();
     holder->itemPropCanvasMain = main;
     holder->itemPropCanvasOverlay = overlay;

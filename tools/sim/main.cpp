@@ -22,7 +22,7 @@ namespace {
 void Usage() {
     std::cerr
         << "usage: island-sim [--content-dir DIR] [--data-dir DIR] [--seconds S] [--utc T] [--seed N]\n"
-           "                 [--script FILE] [--summary] [--screenshot FILE.png]\n"
+           "                 [--script FILE] [--summary] [--screenshot FILE.png] [--size W H]\n"
            "  --content-dir D the game's content folder (default: $ISLAND_CONTENT_DIR, else\n"
            "                  <prefix>/share/island/content beside <prefix>/bin, else the source tree's)\n"
            "  --data-dir DIR  persistent data folder (default: a fresh temporary folder)\n"
@@ -33,6 +33,7 @@ void Usage() {
            "  --summary       print one JSON object describing the end state\n"
            "  --screenshot F  draw the screen into the PNG file F at the end (the script can take\n"
            "                  more with 'screenshot FILE'); needs no display\n"
+           "  --size W H      the screen's width and height in pixels, also WxH (default 540 960)\n"
         << game::SimulationScript::Help();
 }
 
@@ -65,6 +66,14 @@ int main(int argc, char** argv) {
             options.scriptFile = args.Value();
         } else if (arg == "--screenshot") {
             options.screenshotFile = args.Value();
+        } else if (arg == "--size") {
+            const std::optional<game::CommandLine::Size> size = args.ScreenSize();
+            if (!size) {
+                args.Error("--size needs W H (or WxH), each 64 to 16384");
+                return 2;
+            }
+            options.screenWidth = size->width;
+            options.screenHeight = size->height;
         } else if (arg == "--summary") {
             summary = true;
         } else {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +75,39 @@ TEST(CommandLine, NumbersAreReadInFullOrNotAtAll) {
         ASSERT_TRUE(args.Next());
         EXPECT_EQ(args.Number(), c.number) << "\"" << c.text << "\"";
         EXPECT_FALSE(args.Next()) << "the number is consumed";
+    }
+}
+
+TEST(CommandLine, AScreenSizeIsWxHInOneArgumentOrWAndHInTwo) {
+    struct Case {
+        std::vector<std::string> words;
+        std::optional<std::pair<int, int>> size;
+        bool restLeft; // an argument after the size is left for the next option
+    };
+    const std::vector<Case> cases = {
+        {{"540", "960"}, std::pair{540, 960}, false},
+        {{"450x800"}, std::pair{450, 800}, false},
+        {{"1080", "2400", "--summary"}, std::pair{1080, 2400}, true},
+        {{"1000x700", "--summary"}, std::pair{1000, 700}, true},
+        {{"64", "16384"}, std::pair{64, 16384}, false},
+        {{"63", "960"}, std::nullopt, false},
+        {{"540", "16385"}, std::nullopt, false},
+        {{"540x"}, std::nullopt, false},
+        {{"540", "--summary"}, std::nullopt, false},
+        {{"-540", "960"}, std::nullopt, true},
+        {{"5.5", "960"}, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> all = {"island-sim", "--size"};
+        all.insert(all.end(), c.words.begin(), c.words.end());
+        Arguments words(all);
+        game::CommandLine args("island-sim", words.argc(), words.argv());
+        ASSERT_TRUE(args.Next());
+        const auto size = args.ScreenSize();
+        const std::string shown = c.words.front() + (c.words.size() > 1 ? " " + c.words[1] : "");
+        ASSERT_EQ(size.has_value(), c.size.has_value()) << shown;
+        if (size) EXPECT_EQ(std::pair(size->width, size->height), *c.size) << shown;
+        if (c.size) EXPECT_EQ(args.Next(), c.restLeft) << shown;
     }
 }
 

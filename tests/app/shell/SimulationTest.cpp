@@ -7,6 +7,7 @@
 #include "data/records/saved/ResourceState.h"
 #include "data/save/SaveFile.h"
 #include "engine/io/FileSystem.h"
+#include "engine/scene/Screen.h"
 #include "engine/serial/JsonRecord.h"
 #include "ui/framework/Notify.h"
 #include "ui/panels/InventoryUI.h"
@@ -24,6 +25,7 @@
 #include <optional>
 #include <sstream>
 #include <unistd.h>
+#include <utility>
 
 // Every run plays the shipped content.
 class Simulation : public testsupport::NeedsShippedContent, public ::testing::Test {};
@@ -42,6 +44,24 @@ TEST_F(Simulation, TenSecondsAreSixHundredFramesAndEndOnIslandOne) {
     EXPECT_LT(islandFrame, 150);
     EXPECT_DOUBLE_EQ(simulation.summary()["map1Seconds"].get<double>(),
                      std::round(islandFrame / 60.0 * 1000) / 1000);
+}
+
+TEST_F(Simulation, ARunIsLaidOutAndDrawnOnTheScreenSizeItIsGiven) {
+    const int before = engine::Screen::width();
+    game::SimulationOptions options;
+    options.seconds = 1;
+    options.utcStart = 1767225600;
+    options.screenWidth = 450;
+    options.screenHeight = 800;
+    std::pair<int, int> during;
+    options.drive = [&](engine::Engine&, std::string&) {
+        during = {engine::Screen::width(), engine::Screen::height()};
+        return true;
+    };
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    EXPECT_EQ(during, std::pair(450, 800));
+    EXPECT_EQ(engine::Screen::width(), before) << "the run leaves the screen it found";
 }
 
 TEST_F(Simulation, ARunTooShortForTheIslandSaysSo) {

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/UiMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -32,6 +33,7 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
             scale = std::max(rx, ry);
             break;
         }
+        if (keepReferenceWhole) scale = std::min({scale, rx, ry});
     }
     if (!(scale > 0) || !std::isfinite(scale)) {
         if (!warned_) {

@@ -18,6 +18,9 @@ public:
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     // 0 follows the width, 1 the height; in between the two ratios blend logarithmically.
     float matchWidthOrHeight = 0;
+    // With a reference resolution: the scale never grows past the one at which the whole reference
+    // rectangle is on the screen, so a layout made for the reference is never cut off, whatever the match.
+    bool keepReferenceWhole = false;
 
     // The canvas scale for a screen of `screenSize` pixels; 1 for settings that give no usable scale.
     float ScaleFactorFor(Vector2 screenSize) const;

@@ -1,0 +1,98 @@
+// The island's panels on screens of several sizes: every picture of an open panel lies on the screen.
+#include "app/shell/Simulation.h"
+#include "data/ShippedContentFixture.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/canvas/Image.h"
+#include "engine/ui/canvas/RectTransform.h"
+#include "ui/panels/InventoryUI.h"
+#include "ui/panels/UpgradeBridgeUI.h"
+#include "ui/panels/UpgradeHouseUI.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The pictures of `root` and the active objects below it that stick out of the screen, by path.
+void Outside(engine::GameObject* root, const std::string& path, std::vector<std::string>& out) {
+    if (!root->activeSelf()) return;
+    const std::string here = path + "/" + root->name();
+    if (root->GetComponent<engine::Image>() != nullptr && root->GetComponent<engine::RectTransform>()) {
+        const float w = static_cast<float>(engine::Screen::width());
+        const float h = static_cast<float>(engine::Screen::height());
+        constexpr float kSlack = 0.5f; // rounding of the scale
+        for (const engine::Vector3& corner : engine::RectTransform::Of(root).GetWorldCorners()) {
+            if (corner.x < -kSlack || corner.y < -kSlack || corner.x > w + kSlack || corner.y > h + kSlack) {
+                std::ostringstream where;
+                where << here << " corner (" << corner.x << ", " << corner.y << ")";
+                out.push_back(where.str());
+                break;
+            }
+        }
+    }
+    for (const auto& child : root->children())
+        Outside(child.get(), here, out);
+}
+
+class PanelsOnScreen : public testsupport::NeedsShippedContent, public ::testing::Test {};
+
+} // namespace
+
+TEST_F(PanelsOnScreen, TheStorageAndTheUpgradePanelsLieWhollyOnEveryScreen) {
+    struct Panel {
+        const char* name;
+        std::function<engine::GameObject*()> open; // the panel's frame, shown
+    };
+    const std::vector<Panel> panels = {
+        {"InventoryUI",
+         [] {
+             auto* p = game::InventoryUI::Instance();
+             p->Show();
+             return p->popup.Get();
+         }},
+        {"UpgradeHouseUI",
+         [] {
+             auto* p = game::UpgradeHouseUI::Instance();
+             p->Init("b_03", false);
+             return p->popup.Get();
+         }},
+        {"UpgradeBridgeUI",
+         [] {
+             auto* p = game::UpgradeBridgeUI::Instance();
+             p->Init("br_1_1", false);
+             return p->popup.Get();
+         }},
+    };
+    const std::vector<std::pair<int, int>> screens = {{540, 960}, {450, 800}, {1080, 2400}, {1000, 700}};
+    for (const auto& [width, height] : screens) {
+        game::SimulationOptions options;
+        options.seconds = 5;
+        options.utcStart = 1767225600;
+        options.screenWidth = width;
+        options.screenHeight = height;
+        options.drive = [&](engine::Engine& engine, std::string&) {
+            for (const Panel& panel : panels) {
+                SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " " + panel.name);
+                engine::GameObject* frame = panel.open();
+                EXPECT_NE(frame, nullptr);
+                if (frame == nullptr) continue;
+                engine.RunSeconds(1); // the opening tween ends
+                EXPECT_TRUE(frame->activeInHierarchy());
+                std::vector<std::string> outside;
+                Outside(frame, "", outside);
+                EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
+                frame->parent()->SetActive(false);
+                engine.RunFrames(1);
+            }
+            return true;
+        };
+        game::Simulation simulation(options);
+        ASSERT_TRUE(simulation.Run()) << simulation.error();
+    }
+}
