@@ -21,6 +21,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/world2d/BoxCollider2D.h"
 #include "engine/world2d/Grid.h"
+#include "engine/world2d/RenderWorld.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "engine/world2d/SpriteRenderer.h"
 #include "engine/world2d/TileLayer.h"
@@ -41,6 +42,7 @@
 #include "world/map/MapLayout.h"
 #include "world/map/MapManager.h"
 #include "world/pathfinding/IsometricPathFinding.h"
+#include "world/touch/TouchGridController.h"
 #include "world/zones/Bridge.h"
 
 #include <memory>
@@ -99,6 +101,10 @@ MapLayout IslandLayout(int mapId) {
 // The grid with its tile layers, the build and walkable grids, and the parents of the laid-out objects and
 // of the cloud tiles.
 engine::GameObject* BuildGround(const MapLayout& layout) {
+    // Map objects are drawn back to front by the front of their footprint, the key the tap router orders
+    // them by.
+    engine::Engine::Current().Service<engine::RenderWorld>().sortAxis =
+        TouchGridController::RenderOrderAxis();
     auto* gridObject = engine::GameObject::Create("Grid");
     gridObject->transform().localPosition = {layout.grid.origin.x, layout.grid.origin.y, 0};
     auto* grid = gridObject->AddComponent<engine::Grid>();

@@ -11,6 +11,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world2d/BoxCollider2D.h"
+#include "engine/world2d/PolygonCollider2D.h"
+#include "engine/world2d/SortingGroup.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "engine/world2d/SpriteRenderer.h"
 #include "objects/HarvestableObject.h"
@@ -122,9 +124,21 @@ engine::SpriteRenderer* AddPicture(engine::GameObject* holder, const std::string
     return renderer;
 }
 
+// The outline of a building's drawn body over its root: the footprint's diamond (a cell 1 wide and 0.5
+// high, as the pictures assume) with the body rising from its left and right corners to the top of the
+// picture, `width` high.
+std::vector<engine::Vector2> BodyOutline(engine::Vector2Int size, float width) {
+    const float sx = static_cast<float>(size.x), sy = static_cast<float>(size.y);
+    return {
+        {0, 0}, {sx * 0.5f, sx * 0.25f}, {sx * 0.5f, width}, {-sy * 0.5f, width}, {-sy * 0.5f, sy * 0.25f}};
+}
+
 engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engine::GameObject* parent) {
     // Animals, plots and decorations carry their own panels.
-    if (engine::GameObject* own = BuildFarmObjectTemplate(id, entry.kind, entry.size, parent)) return own;
+    if (engine::GameObject* own = BuildFarmObjectTemplate(id, entry.kind, entry.size, parent)) {
+        DrawAsOnePiece(own);
+        return own;
+    }
     auto* root = engine::GameObject::Create(id, parent);
     MapGridObject* object = AddKind(root, entry.kind, id);
     object->id = id;
@@ -146,18 +160,23 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
             skin->SetActive(level == 0);
         }
         // A building's touch shape is on its root, where its press handlers listen, and stays on the
-        // ground while the picture is lifted.
-        auto* shape = root->AddComponent<engine::BoxCollider2D>();
-        shape->SetSize({width, width});
-        shape->SetOffset({0, width / 2.0f});
+        // ground while the picture is lifted. It follows the drawn body, so that the open ground and the
+        // objects beside its footprint's corners are not taken by it.
+        root->AddComponent<engine::PolygonCollider2D>()->SetPoints(BodyOutline(entry.size, width));
         DressBuildingKind(*building, BuildingKindOf(id), width);
     } else {
         BuildMapObjectLook(root, object, entry.size, PictureFolder(entry.kind) + id + ".png");
     }
+    DrawAsOnePiece(root);
     return root;
 }
 
 } // namespace
+
+void DrawAsOnePiece(engine::GameObject* root) {
+    if (root->GetComponent<engine::SortingGroup>() != nullptr) return;
+    root->AddComponent<engine::SortingGroup>()->sortingLayerName = "Midground";
+}
 
 engine::SpriteRenderer* BuildMapObjectLook(engine::GameObject* root, MapGridObject* object,
                                            engine::Vector2Int size, const std::string& address,

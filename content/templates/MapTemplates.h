@@ -37,6 +37,11 @@ std::string MapTemplatePicture(const std::string& id);
 // own, `height` above the object.
 HarvestMineralUI* BuildHarvestBubble(engine::GameObject* root, float height, engine::Collider2D* source);
 
+// Makes a map object's root one piece of the drawing: all it shows is drawn together, in front of or
+// behind the other map objects by the front of its footprint (its root stands on the footprint's cell
+// nearest the viewer, and the island sorts pieces by height on the screen).
+void DrawAsOnePiece(engine::GameObject* root);
+
 // Registers every template of the catalogue (and of the mineral variants) with the engine, under its id.
 void RegisterMapTemplates();
 

@@ -101,6 +101,7 @@ engine::GameObject* BuildVariant(const std::string& id, const Variant& variant, 
     } else if (auto* offer = dynamic_cast<MineralSupplyManual*>(mineral)) {
         offer->icon = AddIcon(root, 0.9f);
     }
+    DrawAsOnePiece(root);
     return root;
 }
 
@@ -120,6 +121,7 @@ engine::GameObject* BuildPlacedBomb(const std::string& id, engine::GameObject* p
     auto* shape = root->AddComponent<engine::BoxCollider2D>();
     shape->SetSize({1, 1});
     shape->SetOffset({0, 0.5f});
+    DrawAsOnePiece(root);
     return root;
 }
 

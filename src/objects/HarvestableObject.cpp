@@ -8,7 +8,7 @@
 namespace game {
 
 engine::Vector3 HarvestableObject::GetRenderPosition() {
-    if (const engine::SpriteRenderer* renderer = avatar.Get()) return renderer->transform().position();
+    // Where its picture sorts: the front of its footprint, on which the picture stands.
     return gameObject()->transform().position();
 }
 

@@ -42,7 +42,7 @@ public:
     // The bubble's confirm.
     virtual void OnClickHarvest() = 0;
 
-    // The picture's position, else the object's.
+    // The object's own position, the front of its footprint by which its picture sorts.
     engine::Vector3 GetRenderPosition() override;
     void SetOutline(bool isActive) override;
     // The middle of the picture's top edge, else the object's position.

@@ -3,6 +3,7 @@
 // Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
+#include "engine/math/Vector3.h"
 #include "engine/scene/EngineService.h"
 #include "engine/scene/WeakRef.h"
 
@@ -28,6 +29,11 @@ public:
     void AddRenderer(Renderer* renderer);
     // Live renderers, in the order they were first enabled.
     std::vector<Renderer*> renderers() const;
+
+    // Of pieces (and sorting groups) of equal layer and order, the one farther along this axis is drawn
+    // behind: an isometric world sets it so that what stands higher on the screen is farther. Zero, the
+    // default, leaves them to depth and creation.
+    Vector3 sortAxis{};
 
     // Decides for every renderer whether some camera sees it, and notifies the changes.
     void UpdateVisibility();

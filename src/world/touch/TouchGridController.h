@@ -27,6 +27,8 @@ public:
 
     // The sort key of the press rule: the smaller key is drawn in front.
     static float RenderOrder(engine::Vector3 position) { return position.y - 0.01f * position.x; }
+    // The same key as an axis for the island's drawing, so that what is drawn in front is what a tap takes.
+    static engine::Vector3 RenderOrderAxis() { return {-0.01f, 1, 0}; }
 
     // The collider picked at the last press that hit something touchable; none before that.
     engine::Collider2D* LatestClickCollider() const;

@@ -1,5 +1,7 @@
 // Cameras, sprite renderers and the visibility notices; colours and sorting order.
+#include "engine/world2d/RenderWorld.h"
 #include "engine/math/Color.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Screen.h"
 #include "engine/world2d/Camera.h"
@@ -208,6 +210,31 @@ TEST_F(RenderWorldTest, SortKeysOrderGroupsLayersOrdersDepthAndCreation) {
 
     make("NoSuchLayer", 0, 0);
     EXPECT_EQ(SortingLayers::IndexOf("NoSuchLayer"), SortingLayers::IndexOf("Default"));
+}
+
+TEST_F(RenderWorldTest, WithASortAxisTheFartherGroupIsDrawnBehindWhateverItHolds) {
+    auto piece = [](float x, float y, int innerOrder) {
+        auto* root = GameObject::Create("piece");
+        root->transform().localPosition = {x, y, 0};
+        root->AddComponent<SortingGroup>()->sortingLayerName = "Midground";
+        auto* picture = GameObject::Create("picture", root);
+        picture->transform().localPosition = {0, 3, 0}; // a tall picture over its foot
+        auto* r = picture->AddComponent<SpriteRenderer>();
+        r->sortingLayerName = "Midground";
+        r->sortingOrder = innerOrder;
+        return r;
+    };
+    auto* back = piece(0, 2, 100);
+    auto* front = piece(0.5f, 1, 0);
+    auto in = [](Renderer* a, Renderer* b) {
+        return SortKey::InFront(SortKey::ForRenderer(*a), SortKey::ForRenderer(*b));
+    };
+    EXPECT_TRUE(in(back, front)) << "without an axis the order inside decides";
+    Engine::Current().Service<RenderWorld>().sortAxis = {-0.01f, 1, 0};
+    EXPECT_TRUE(in(front, back)) << "the foot lower on the screen is nearer";
+    EXPECT_FALSE(in(back, front));
+    auto* beside = piece(0, 1, 0);
+    EXPECT_TRUE(in(front, beside)) << "of equal height the one further right is nearer";
 }
 
 TEST(ColorTest, HexAndBytes) {
