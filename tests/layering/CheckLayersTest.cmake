@@ -61,6 +61,11 @@ make_tree(dotted tree ${low_header} ${hud_header}
   "src/objects/minerals/Rock.cpp|#include \"../../ui/hud/Hud.h\"")
 expect_check(dotted ${tree} "src/objects/minerals/Rock.cpp:1: objects includes \"ui/hud/Hud.h\"")
 
+make_tree(test_fixture_through_dots tree ${low_header}
+  "tests/world/MapFixture.h|#pragma once"
+  "tests/world/map/SizeTest.cpp|#include \"../MapFixture.h\"|#include \"core/container/Bus.h\"")
+expect_check(test_fixture_through_dots ${tree} PASS)
+
 make_tree(unit_below_its_folder tree ${low_header}
   "src/ui/framework/Popup.h|#include \"ui/hud/Hud.h\"" ${hud_header})
 expect_check(unit_below_its_folder ${tree} "src/ui/framework/Popup.h:1: ui/framework includes \"ui/hud/Hud.h\"")
