@@ -118,6 +118,37 @@ TEST_F(BrokenIslands, LayoutsReachingFarOutAreRefusedBeforeAnythingIsSized) {
     EXPECT_TRUE(MapLayout::Load(7, error)) << error;
 }
 
+// Clouds are capped by what their tiles cost and by the island's ground: a 1000 x 1000 fog over a 32 x 32
+// island is logged and left out, and the island itself still loads; fog that fits its ground stays.
+TEST_F(BrokenIslands, CloudsBeyondTheIslandsGroundAreLeftOutWithAnError) {
+    const std::string ground = R"("buildable": {"rects": [{"x": 0, "y": 0, "w": 32, "h": 32}]})";
+    const struct {
+        const char* clouds;
+        std::size_t kept;
+    } cases[] = {
+        {R"([{"x": 0, "y": 0, "w": 1000, "h": 1000}])", 0},
+        {R"([{"x": 0, "y": 0, "w": 32, "h": 32}, {"x": 0, "y": 0, "w": 1, "h": 1}])", 0},
+        {R"([{"x": 20, "y": 0, "w": 12, "h": 20}, {"x": 0, "y": 20, "w": 20, "h": 12}])", 2},
+    };
+    for (const auto& c : cases) {
+        Write("Maps/MAP_7.json", R"({"mapId": 7, )" + ground + R"(, "clouds": )" + c.clouds + "}");
+        log.Clear();
+        std::string error;
+        const auto layout = MapLayout::Load(7, error);
+        ASSERT_TRUE(layout) << error;
+        EXPECT_EQ(layout->clouds.size(), c.kept) << c.clouds;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "the island comes up without clouds"),
+                  c.kept == 0 ? 1 : 0)
+            << c.clouds;
+    }
+    // An island without ground keeps no fog at all.
+    Write("Maps/MAP_7.json", R"({"mapId": 7, "clouds": [{"x": 0, "y": 0, "w": 2, "h": 2}]})");
+    std::string error;
+    const auto bare = MapLayout::Load(7, error);
+    ASSERT_TRUE(bare) << error;
+    EXPECT_TRUE(bare->clouds.empty());
+}
+
 TEST(MapLayoutCheck, NamesEveryUnsoundPart) {
     MapLayout layout;
     layout.mapId = 7;
