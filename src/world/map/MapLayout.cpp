@@ -186,6 +186,27 @@ std::optional<MapLayout> MapLayout::Load(int mapId, std::string& error) {
             error = "Maps/MAP_" + std::to_string(mapId) + " is refused: " + problem;
             return std::nullopt;
         }
+        // A laid-out object off the build grid (the box of the buildable cells) or on a cell an earlier one
+        // takes is left out, so that the grid never holds an object it cannot place.
+        const std::vector<engine::Vector2Int> ground = layout->buildable.Cells();
+        engine::Vector2Int lo = ground.empty() ? engine::Vector2Int{} : ground.front(), hi = lo;
+        for (const engine::Vector2Int c : ground) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+        std::unordered_set<engine::Vector2Int> taken;
+        std::erase_if(layout->objects, [&](const MapObjectLayout& object) {
+            const engine::Vector2Int c = object.cell;
+            const char* why = nullptr;
+            if (ground.empty() || c.x < lo.x || c.x > hi.x || c.y < lo.y || c.y > hi.y)
+                why = "lies off the grid";
+            else if (!taken.insert(c).second)
+                why = "overlaps another object";
+            if (why == nullptr) return false;
+            engine::Log::Error("Maps/MAP_" + std::to_string(mapId) + ": the object " + object.templateId +
+                               " at " + CellText(c) + " " + why + " and is left out");
+            return true;
+        });
         // Too much fog is not worth a bare island in place of the player's: the island comes up clear.
         if (std::string problem = CloudProblem(*layout); !problem.empty()) {
             engine::Log::Error("Maps/MAP_" + std::to_string(mapId) + ": " + problem +

@@ -149,6 +149,25 @@ TEST_F(BrokenIslands, CloudsBeyondTheIslandsGroundAreLeftOutWithAnError) {
     EXPECT_TRUE(bare->clouds.empty());
 }
 
+// Laid-out objects off the build grid, or on a cell an earlier one takes, are logged and left out; the rest
+// of the island loads.
+TEST_F(BrokenIslands, LaidOutObjectsOffTheGridOrOverlappingAreLeftOutWithAnError) {
+    Write("Maps/MAP_7.json", R"({"mapId": 7, "buildable": {"rects": [{"x": 0, "y": 0, "w": 8, "h": 8}]},
+        "objects": [{"template": "r_101", "cell": {"x": 2, "y": 2}},
+                    {"template": "r_102", "cell": {"x": 2, "y": 2}},
+                    {"template": "r_103", "cell": {"x": 9, "y": 2}},
+                    {"template": "r_111", "cell": {"x": 7, "y": 7}}]})");
+    std::string error;
+    const auto layout = MapLayout::Load(7, error);
+    ASSERT_TRUE(layout) << error;
+    std::vector<std::string> kept;
+    for (const MapObjectLayout& object : layout->objects)
+        kept.push_back(object.templateId);
+    EXPECT_EQ(kept, (std::vector<std::string>{"r_101", "r_111"}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "the object r_102 at (2, 2) overlaps another object"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "the object r_103 at (9, 2) lies off the grid"), 1);
+}
+
 TEST(MapLayoutCheck, NamesEveryUnsoundPart) {
     MapLayout layout;
     layout.mapId = 7;
