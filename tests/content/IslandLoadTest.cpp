@@ -80,7 +80,7 @@ TEST_F(IslandLoadTest, SavedBuildingsAreCreatedOnceByIdAndUnknownIdsAreRefused) 
     ASSERT_NE(map->GetBuildingById("b_05"), nullptr);
     EXPECT_EQ(map->GetBuildingById("b_05")->CurrentCellPos(), engine::Vector2Int(3, 15));
     EXPECT_EQ(map->GetBuildingById("b_20"), nullptr) << "never on the map";
-    EXPECT_TRUE(log.Contains("no template for the saved object \"../../x_99\""))
+    EXPECT_TRUE(log.Contains("the saved building \"../../x_99\" at (0, 0) is refused"))
         << "refused, not looked up as a path";
 }
 

@@ -193,13 +193,24 @@ DataController::LoadedText DataController::ReadSaveFile(const std::string& fileN
 
 template <class Record>
 std::optional<Record> DataController::ReadRecord(const std::string& fileName, const char* what,
-                                                 LoadedText& text) {
+                                                 LoadedText& text,
+                                                 const std::function<std::string(const Record&)>& wrongIn) {
     auto readFrom = [&](const std::string& name, LoadedText& out) -> std::optional<Record> {
         out = ReadSaveFile(name);
         if (!out.json) return std::nullopt;
         std::string error;
         std::optional<Record> record = engine::JsonRecord::FromJson<Record>(*out.json, &error);
-        if (!record) out.error = name + " does not hold " + what + ": " + error;
+        if (!record) {
+            out.error = name + " does not hold " + what + ": " + error;
+        } else if (wrongIn) {
+            // A record that reads but belongs elsewhere counts as damaged: played, it would never be saved
+            // back under its own name.
+            if (std::string why = wrongIn(*record); !why.empty()) {
+                out.error = name + " does not hold " + what + ": " + why;
+                out.json.reset();
+                record.reset();
+            }
+        }
         return record;
     };
     if (std::optional<Record> record = readFrom(fileName, text)) return record;
@@ -278,7 +289,12 @@ std::shared_ptr<MapState> DataController::LoadMapData(int mapId, bool forceNewDa
         const std::string fileName = MapFileName(mapId);
         writer_.WaitFor(MapPath(mapId));
         LoadedText text;
-        if (std::optional<MapState> read = ReadRecord<MapState>(fileName, "an island", text)) {
+        auto otherIsland = [mapId](const MapState& read) {
+            return read.id == mapId
+                       ? std::string()
+                       : "it holds island " + std::to_string(read.id) + ", not " + std::to_string(mapId);
+        };
+        if (std::optional<MapState> read = ReadRecord<MapState>(fileName, "an island", text, otherIsland)) {
             map = std::make_shared<MapState>(std::move(*read));
             DataWrapperQuest::LoadAchievementDictionary(map);
             map->UpdateDictionary();

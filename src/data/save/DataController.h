@@ -11,6 +11,7 @@
 #include "engine/scene/WeakRef.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -119,9 +120,11 @@ private:
     // The record a save file holds: the file's own, or when that is damaged, not a file, or does not read,
     // its previous generation (one line logged). None when both are absent (`text.absent`) or neither reads
     // as `what` (`text.error`); `text` keeps the JSON read. A damaged file is kept aside; one that could not
-    // be read is held: it is not written this run.
+    // be read is held: it is not written this run. `wrongIn` says why a record that reads is not the file's
+    // own (empty when it is); such a record counts as damaged.
     template <class Record>
-    std::optional<Record> ReadRecord(const std::string& fileName, const char* what, LoadedText& text);
+    std::optional<Record> ReadRecord(const std::string& fileName, const char* what, LoadedText& text,
+                                     const std::function<std::string(const Record&)>& wrongIn = {});
     // Keeps an unreadable save beside the others under a name no loader or cleaner picks up (`reason` in it).
     void KeepUnreadableFile(const std::string& fileName, const char* reason = "corrupt");
     // A save file that could not be read is not written over this run.

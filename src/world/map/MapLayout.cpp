@@ -6,6 +6,7 @@
 #include "data/tables/ConfigWrapperBuilding.h"
 #include "data/tables/ConfigWrapperDecoration.h"
 #include "data/tables/ConfigWrapperResource.h"
+#include "engine/base/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/serial/JsonRecord.h"
 #include "world/grid/GridBound.h"
@@ -113,6 +114,37 @@ std::string BoundsProblem(const MapLayout& layout) {
     return {};
 }
 
+// Each cloud cell is a scene object of its own with a picture, about 1 KB and 45 us to build: 16384 of them
+// take some 16 MB and under a second. Fog also only covers the island's own ground, so a layout may not
+// cover more cells than the box of its ground holds.
+constexpr int64_t kMaxCloudCells = 16384;
+
+// Why the layout's clouds are too many to build; empty when they fit.
+std::string CloudProblem(const MapLayout& layout) {
+    int64_t clouds = 0;
+    for (const CellRect& r : layout.clouds)
+        if (r.w > 0 && r.h > 0) clouds += int64_t{r.w} * r.h;
+    if (clouds == 0) return {};
+    bool any = false;
+    int64_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    auto take = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        xMin = any ? std::min(xMin, x0) : x0, yMin = any ? std::min(yMin, y0) : y0;
+        xMax = any ? std::max(xMax, x1) : x1, yMax = any ? std::max(yMax, y1) : y1;
+        any = true;
+    };
+    for (const CellArea* area : {&layout.buildable, &layout.roads, &layout.secondaryMinerals}) {
+        for (const CellRect& r : area->rects)
+            if (r.w > 0 && r.h > 0) take(r.x, r.y, int64_t{r.x} + r.w - 1, int64_t{r.y} + r.h - 1);
+        for (const auto& c : area->cells)
+            take(c.x, c.y, c.x, c.y);
+    }
+    const int64_t ground = any ? (xMax - xMin + 1) * (yMax - yMin + 1) : 0;
+    const int64_t cap = std::min(kMaxCloudCells, ground);
+    if (clouds <= cap) return {};
+    return "its clouds cover " + std::to_string(clouds) + " cells, more than the " + std::to_string(cap) +
+           " its ground allows";
+}
+
 } // namespace
 
 std::vector<engine::Vector2Int> CellArea::Cells() const {
@@ -153,6 +185,33 @@ std::optional<MapLayout> MapLayout::Load(int mapId, std::string& error) {
         if (std::string problem = BoundsProblem(*layout); !problem.empty()) {
             error = "Maps/MAP_" + std::to_string(mapId) + " is refused: " + problem;
             return std::nullopt;
+        }
+        // A laid-out object off the build grid (the box of the buildable cells) or on a cell an earlier one
+        // takes is left out, so that the grid never holds an object it cannot place.
+        const std::vector<engine::Vector2Int> ground = layout->buildable.Cells();
+        engine::Vector2Int lo = ground.empty() ? engine::Vector2Int{} : ground.front(), hi = lo;
+        for (const engine::Vector2Int c : ground) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+        std::unordered_set<engine::Vector2Int> taken;
+        std::erase_if(layout->objects, [&](const MapObjectLayout& object) {
+            const engine::Vector2Int c = object.cell;
+            const char* why = nullptr;
+            if (ground.empty() || c.x < lo.x || c.x > hi.x || c.y < lo.y || c.y > hi.y)
+                why = "lies off the grid";
+            else if (!taken.insert(c).second)
+                why = "overlaps another object";
+            if (why == nullptr) return false;
+            engine::Log::Error("Maps/MAP_" + std::to_string(mapId) + ": the object " + object.templateId +
+                               " at " + CellText(c) + " " + why + " and is left out");
+            return true;
+        });
+        // Too much fog is not worth a bare island in place of the player's: the island comes up clear.
+        if (std::string problem = CloudProblem(*layout); !problem.empty()) {
+            engine::Log::Error("Maps/MAP_" + std::to_string(mapId) + ": " + problem +
+                               "; the island comes up without clouds");
+            layout->clouds.clear();
         }
     }
     return layout;

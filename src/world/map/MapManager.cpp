@@ -21,7 +21,11 @@
 #include "data/records/saved/MapState.h"
 #include "data/save/DataController.h"
 #include "data/save/PlayerPrefController.h"
+#include "data/tables/ConfigWrapperAnimal.h"
+#include "data/tables/ConfigWrapperBuilding.h"
+#include "data/tables/ConfigWrapperDecoration.h"
 #include "data/tables/ConfigWrapperMap.h"
+#include "data/tables/ConfigWrapperResource.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Engine.h"
@@ -44,6 +48,7 @@
 #include <cmath>
 #include <ctime>
 #include <set>
+#include <unordered_set>
 
 namespace game {
 
@@ -78,6 +83,42 @@ std::tm UtcDate(int64_t seconds) {
 
 DataController* Data() {
     return ManagerContainer::FindManager<DataController>();
+}
+
+enum class SavedKind { Building, Animal, Farm, Loot, Decoration };
+
+const char* KindName(SavedKind kind) {
+    switch (kind) {
+    case SavedKind::Building:
+        return "building";
+    case SavedKind::Animal:
+        return "animal";
+    case SavedKind::Farm:
+        return "farm plot";
+    case SavedKind::Loot:
+        return "loot";
+    case SavedKind::Decoration:
+        return "decoration";
+    }
+    return "object";
+}
+
+// Whether the design tables know the id as one of the kind: a saved record of another kind would make a
+// template the restorer cannot take, which stays on the island as a stray.
+bool IsOfKind(SavedKind kind, const std::string& id) {
+    switch (kind) {
+    case SavedKind::Building:
+        return id.starts_with("b_") && id != "b_01" && ConfigWrapperBuilding::GetBuildingMaxLevel(id) > 0;
+    case SavedKind::Animal:
+        return id.starts_with("a_") && ConfigWrapperAnimal::GetAnimalData(id) != nullptr;
+    case SavedKind::Farm:
+        return true;
+    case SavedKind::Loot:
+        return id.starts_with("r_") && ConfigWrapperResource::GetResourceData(id) != nullptr;
+    case SavedKind::Decoration:
+        return id.starts_with("d_") && ConfigWrapperDecoration::GetDecorationData(id) != nullptr;
+    }
+    return false;
 }
 
 } // namespace
@@ -501,8 +542,33 @@ void MapManager::LoadMap() {
     } else {
         // The buildings laid out in the scene: at this point the only ones.
         std::set<std::string> seen = savedObjects->PlaceSceneBuildings(*this);
+        // Each saved object is checked against its kind, the grid and the cells already taken before
+        // anything is made of it; a refused one is logged and stays in the save as it is. Animals roam, and
+        // a pile may lie on a mineral's cell (it takes the mineral's place), so piles only exclude piles.
+        std::unordered_set<engine::Vector2Int> claimed;
+        std::unordered_set<engine::Vector2Int> piles;
+        const GridBuildSystem* grid = GridBuildSystem::Instance();
+        auto accept = [&](SavedKind kind, const std::string& id, engine::Vector2Int cell) {
+            std::string why;
+            if (!IsOfKind(kind, id)) {
+                why = "it is not a " + std::string(KindName(kind));
+            } else if (grid == nullptr || !grid->extent().Contains(cell)) {
+                why = "it lies off the grid";
+            } else if (kind == SavedKind::Loot
+                           ? !piles.insert(cell).second
+                           : kind != SavedKind::Animal &&
+                                 (!grid->GetAllObjectAtTile(cell).empty() || !claimed.insert(cell).second)) {
+                why = "it overlaps another object";
+            }
+            if (why.empty()) return true;
+            engine::Log::Error("MapManager: the saved " + std::string(KindName(kind)) + " \"" + id +
+                               "\" at " + CellLabel(cell) + " is refused: " + why +
+                               "; it stays in the save unchanged");
+            return false;
+        };
         for (const BuildingState& state : record->buildingStates) {
             if (state.level < 0 || seen.contains(state.id)) continue;
+            if (!accept(SavedKind::Building, state.id, state.position)) continue;
             seen.insert(state.id);
             ++gridObjectLoaded;
             const std::string id = state.id;
@@ -510,33 +576,45 @@ void MapManager::LoadMap() {
                 if (MapManager* map = self.Get()) map->savedObjects->RestoreBuilding(*map, object, id);
             });
         }
+        int spawned = 0;
         for (const AnimalState& state : record->animalStates) {
+            if (!accept(SavedKind::Animal, state.id, state.position)) continue;
+            ++spawned;
             Spawn(state.id, animalParent, state.id, [self, state](engine::GameObject* object) {
                 if (MapManager* map = self.Get()) map->savedObjects->RestoreAnimal(*map, object, state);
             });
         }
-        gridObjectLoaded += static_cast<int>(record->animalStates.size());
+        gridObjectLoaded += spawned;
+        spawned = 0;
         for (const FarmState& state : record->farmStates) {
+            if (!accept(SavedKind::Farm, "b_01", state.position)) continue;
+            ++spawned;
             Spawn("b_01", farmParent, "b_01_" + std::to_string(state.index),
                   [self, state](engine::GameObject* object) {
                       if (MapManager* map = self.Get()) map->savedObjects->RestoreFarm(*map, object, state);
                   });
         }
-        gridObjectLoaded += static_cast<int>(record->farmStates.size());
+        gridObjectLoaded += spawned;
+        spawned = 0;
         for (const LootState& state : record->loots) {
+            if (!accept(SavedKind::Loot, state.id, state.position)) continue;
+            ++spawned;
             Spawn(state.id, lootParent, "Loot_" + CellLabel(state.position),
                   [self, state](engine::GameObject* object) {
                       if (MapManager* map = self.Get()) map->savedObjects->RestoreLoot(object, state);
                   });
         }
-        gridObjectLoaded += static_cast<int>(record->loots.size());
+        gridObjectLoaded += spawned;
+        spawned = 0;
         for (const DecorationState& state : record->decoration) {
+            if (!accept(SavedKind::Decoration, state.id, state.position)) continue;
+            ++spawned;
             Spawn(state.id, decorationParent, "Decor_" + CellLabel(state.position),
                   [self, state](engine::GameObject* object) {
                       if (MapManager* map = self.Get()) map->savedObjects->RestoreDecoration(object, state);
                   });
         }
-        gridObjectLoaded += static_cast<int>(record->decoration.size());
+        gridObjectLoaded += spawned;
     }
 
     StartCoroutine(ConfirmLoadmap());

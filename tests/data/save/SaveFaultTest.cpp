@@ -130,6 +130,17 @@ TEST_F(SaveFaultTest, EachFaultLoadsWhatCanBeTrustedKeepsWhatCannotAndSavesWhatI
          "MAP_1.dat.corrupt-",
          {"MAP_1.dat", "data.dat"},
          8},
+        {"an island file holding another island: kept aside as damaged, its previous generation played",
+         [] {
+             MapState other = MapState::CreateNew(2);
+             other.buildingStates.emplace_back("b_other");
+             WriteSealed("MAP_1.dat", engine::JsonRecord::ToJson(other));
+         },
+         7,
+         "b_before",
+         "MAP_1.dat.corrupt-",
+         {"MAP_1.dat", "data.dat"},
+         8},
         {"a full disk for the island only: the record waits for it",
          [this] { files.FillDiskFor("MAP_"); },
          7,

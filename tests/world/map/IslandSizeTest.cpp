@@ -1,6 +1,6 @@
 // The build and walkable grids are sized from the build layer's box: a box beyond what an island may take
 // leaves both empty with an error instead of allocating it, and objects placed on it take no cells.
-#include "../MapGridFixture.h"
+#include "MapGridFixture.h"
 
 using engine::Vector2Int;
 using game::GridBound;

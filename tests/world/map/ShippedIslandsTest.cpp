@@ -118,6 +118,56 @@ TEST_F(BrokenIslands, LayoutsReachingFarOutAreRefusedBeforeAnythingIsSized) {
     EXPECT_TRUE(MapLayout::Load(7, error)) << error;
 }
 
+// Clouds are capped by what their tiles cost and by the island's ground: a 1000 x 1000 fog over a 32 x 32
+// island is logged and left out, and the island itself still loads; fog that fits its ground stays.
+TEST_F(BrokenIslands, CloudsBeyondTheIslandsGroundAreLeftOutWithAnError) {
+    const std::string ground = R"("buildable": {"rects": [{"x": 0, "y": 0, "w": 32, "h": 32}]})";
+    const struct {
+        const char* clouds;
+        std::size_t kept;
+    } cases[] = {
+        {R"([{"x": 0, "y": 0, "w": 1000, "h": 1000}])", 0},
+        {R"([{"x": 0, "y": 0, "w": 32, "h": 32}, {"x": 0, "y": 0, "w": 1, "h": 1}])", 0},
+        {R"([{"x": 20, "y": 0, "w": 12, "h": 20}, {"x": 0, "y": 20, "w": 20, "h": 12}])", 2},
+    };
+    for (const auto& c : cases) {
+        Write("Maps/MAP_7.json", R"({"mapId": 7, )" + ground + R"(, "clouds": )" + c.clouds + "}");
+        log.Clear();
+        std::string error;
+        const auto layout = MapLayout::Load(7, error);
+        ASSERT_TRUE(layout) << error;
+        EXPECT_EQ(layout->clouds.size(), c.kept) << c.clouds;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "the island comes up without clouds"),
+                  c.kept == 0 ? 1 : 0)
+            << c.clouds;
+    }
+    // An island without ground keeps no fog at all.
+    Write("Maps/MAP_7.json", R"({"mapId": 7, "clouds": [{"x": 0, "y": 0, "w": 2, "h": 2}]})");
+    std::string error;
+    const auto bare = MapLayout::Load(7, error);
+    ASSERT_TRUE(bare) << error;
+    EXPECT_TRUE(bare->clouds.empty());
+}
+
+// Laid-out objects off the build grid, or on a cell an earlier one takes, are logged and left out; the rest
+// of the island loads.
+TEST_F(BrokenIslands, LaidOutObjectsOffTheGridOrOverlappingAreLeftOutWithAnError) {
+    Write("Maps/MAP_7.json", R"({"mapId": 7, "buildable": {"rects": [{"x": 0, "y": 0, "w": 8, "h": 8}]},
+        "objects": [{"template": "r_101", "cell": {"x": 2, "y": 2}},
+                    {"template": "r_102", "cell": {"x": 2, "y": 2}},
+                    {"template": "r_103", "cell": {"x": 9, "y": 2}},
+                    {"template": "r_111", "cell": {"x": 7, "y": 7}}]})");
+    std::string error;
+    const auto layout = MapLayout::Load(7, error);
+    ASSERT_TRUE(layout) << error;
+    std::vector<std::string> kept;
+    for (const MapObjectLayout& object : layout->objects)
+        kept.push_back(object.templateId);
+    EXPECT_EQ(kept, (std::vector<std::string>{"r_101", "r_111"}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "the object r_102 at (2, 2) overlaps another object"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "the object r_103 at (9, 2) lies off the grid"), 1);
+}
+
 TEST(MapLayoutCheck, NamesEveryUnsoundPart) {
     MapLayout layout;
     layout.mapId = 7;
