@@ -44,12 +44,12 @@ protected:
         return StepUntil([&] { return outcome.Calls() > 0; });
     }
 
-    // The server has received `requests` requests in all, no transfer is left running, and a few frames
-    // ran for the completions already posted. (A transfer waits in the client's queue before it counts
-    // as running, so the server's count is what says it went out.)
+    // The server has received `requests` requests in all, no transfer is left running (waited for with game
+    // time standing still), and a few frames ran for the completions already posted. (A transfer waits in
+    // the client's queue before it counts as running, so the server's count is what says it went out.)
     bool Settled(std::size_t requests) {
         const bool arrived = backend.server().WaitForRequests(requests, 5000ms);
-        const bool done = StepUntil([] { return engine::HttpClient::Current().ActiveTransfers() == 0; });
+        const bool done = AwaitUntil([] { return engine::HttpClient::Current().ActiveTransfers() == 0; });
         Frames(3);
         return arrived && done;
     }

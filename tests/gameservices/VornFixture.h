@@ -66,6 +66,10 @@ protected:
     bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = 5000ms) {
         return testsupport::StepUntil(engine, done, bound);
     }
+    // The same with frames of no length: game time stands still while the replies come in.
+    bool AwaitUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = 5000ms) {
+        return testsupport::AwaitUntil(engine, done, bound);
+    }
 
     // Logs the client in with a fixed device id and waits for the token.
     bool LogIn(Vorn::VornCoreBase* client, const std::string& deviceId = "device-1") {

@@ -41,8 +41,9 @@ std::string Slurp(const fs::path& file) {
 class AdInhouseControllerTest : public HouseAdFixture {
 protected:
     // Waits until the stored table has this many filled slots.
+    // Game time stands still while the downloads come in: no refresh is due meanwhile.
     bool StoredSlots(std::size_t filled) {
-        return StepUntil([&] {
+        return AwaitUntil([&] {
             const ordered table = StoredTable();
             if (!table.is_object()) return false;
             std::size_t count = 0;
@@ -225,8 +226,11 @@ TEST_F(AdInhouseControllerTest, DownloadsAreHttpsOnlyAndCapped) {
     controller->maxCreativeBytes = 10000;
     controller->LoadAds(VornAdsType::VideoAdPortrait);
     controller->LoadAds(VornAdsType::VideoAdLandscape);
-    ASSERT_TRUE(StepUntil([&] { return log.Contains("House-ad download of big.mp4 failed"); }));
-    EXPECT_TRUE(log.Contains("House-ad download refused: \"http://cdn.example/plain.mp4\""));
+    // The two loads run side by side: each outcome is waited for.
+    ASSERT_TRUE(StepUntil([&] {
+        return log.Contains("House-ad download of big.mp4 failed") &&
+               log.Contains("House-ad download refused: \"http://cdn.example/plain.mp4\"");
+    }));
     EXPECT_FALSE(fs::exists(Folder() / "big.mp4"));
     EXPECT_FALSE(fs::exists(Folder() / "plain.mp4"));
     EXPECT_EQ(creatives.Downloads("plain.mp4"), 0u);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vorntest {
 namespace {
 
@@ -71,8 +73,14 @@ TEST_F(HouseAdViewsTest, TheInterstitialCountsDownInRealTimeThenOffersClose) {
     view->OnClickAds();
     EXPECT_EQ(clicks, (std::vector<std::string>{"camp-7"}));
     EXPECT_EQ(engine::UrlOpener::Opened(), (std::vector<std::string>{"https://store.example/app-4"}));
+    // The show's report may still be on its way: the two reach the server in either order.
     ASSERT_TRUE(StepUntil([&] { return Reports().size() == 2; }));
-    EXPECT_EQ(Reports()[1].dump(), R"({"campId":"camp-7","act":2,"type":4})");
+    std::vector<std::string> reports;
+    for (const auto& report : Reports())
+        reports.push_back(report.dump());
+    std::sort(reports.begin(), reports.end());
+    EXPECT_EQ(reports, (std::vector<std::string>{R"({"campId":"camp-7","act":1,"type":4})",
+                                                 R"({"campId":"camp-7","act":2,"type":4})"}));
 
     view->OnClickClose();
     view->OnClickClose();

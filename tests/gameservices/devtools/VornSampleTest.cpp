@@ -98,10 +98,19 @@ TEST_F(VornSampleTest, TheButtonMakesEveryCallAndLogsTheAnswers) {
         "Event Leaderboard Season: {\"id\":\"s1\"",
         "Update Score Leaderboard Season Success",
     };
-    ASSERT_TRUE(StepUntil([&] {
+    const auto reads = [&] {
+        std::size_t count = 0;
+        for (const auto& request : backend.Requests())
+            count += request.path.rfind("/game/api/mail/read/", 0) == 0;
+        return count;
+    };
+    // The requests whose answers the sample logs only in part, or ignores, are waited for at the server.
+    ASSERT_TRUE(AwaitUntil([&] {
         for (const auto& answer : answers)
             if (!log.Contains(answer)) return false;
-        return true;
+        return reads() == 4 && backend.RequestsTo("/game/api/leaderboard/global").size() == 1 &&
+               backend.RequestsTo("/game/api/leaderboard/country").size() == 1 &&
+               backend.RequestsTo("/game/api/leaderboardseason/leaderboard").size() == 1;
     }));
     EXPECT_TRUE(log.Contains("{\"id\":\"m-input\",\"title\":\"Your name\""));
 
@@ -111,10 +120,7 @@ TEST_F(VornSampleTest, TheButtonMakesEveryCallAndLogsTheAnswers) {
     EXPECT_EQ(fields, (std::vector<std::string>{"name", "name,avatar,facebookId,email,scene"}));
     EXPECT_EQ(backend.RequestsTo("/services/api/giftcode/sdk/check/aroo3").size(), 1u);
     EXPECT_EQ(Params("/game/api/mail/all", "lang"), (std::vector<std::string>{"vi"}));
-    std::size_t reads = 0;
-    for (const auto& request : backend.Requests())
-        reads += request.path.rfind("/game/api/mail/read/", 0) == 0;
-    EXPECT_EQ(reads, 4u);
+    EXPECT_EQ(reads(), 4u);
     EXPECT_EQ(Params("/game/api/mail/processInput/m-input", "inputValue"),
               (std::vector<std::string>{VornSample::TEST_EMAIL}));
     EXPECT_TRUE(backend.RequestsTo("/game/api/mail/processInput/m-normal").empty());
@@ -193,18 +199,26 @@ TEST_F(VornSampleTest, KeysPostScoresReadEventsClaimTwiceAndTimeTheMap) {
     Press(engine::KeyCode::Escape); // throttled: dropped
     engine.RunSeconds(2.1);
     Press(engine::KeyCode::Escape);
-    ASSERT_TRUE(StepUntil([&] { return features.ScorePosts(2).size() == 2; }));
-    EXPECT_EQ(json::parse(features.ScorePosts(2)[0]),
-              (json{{"eventId", VornSample::TEST_EVENT_ID}, {"score", 700}}));
-    EXPECT_EQ(json::parse(features.ScorePosts(2)[1]),
-              (json{{"eventId", VornSample::TEST_EVENT_ID}, {"score", 702}}));
+    // Each post goes out on its own, so the two may reach the server in either order.
+    ASSERT_TRUE(AwaitUntil([&] { return features.ScorePosts(2).size() == 2; }));
+    std::vector<json> posts;
+    for (const std::string& body : features.ScorePosts(2))
+        posts.push_back(json::parse(body, nullptr, false));
+    std::sort(posts.begin(), posts.end(),
+              [](const json& a, const json& b) { return a.value("score", 0) < b.value("score", 0); });
+    EXPECT_EQ(posts, (std::vector<json>{json{{"eventId", VornSample::TEST_EVENT_ID}, {"score", 700}},
+                                        json{{"eventId", VornSample::TEST_EVENT_ID}, {"score", 702}}}));
     EXPECT_EQ(sample->score, 703);
 
     // Backspace: the trigger point's event (none) and the timeline events with their boards.
     Press(engine::KeyCode::Backspace);
-    ASSERT_TRUE(StepUntil([&] { return log.Contains("\"userName\":\"Player 20\""); }));
-    EXPECT_EQ(Params("/game/api/sdk/ranking/events", "triggerPoint"),
-              (std::vector<std::string>{"level7", ""}));
+    ASSERT_TRUE(AwaitUntil([&] {
+        return log.Contains("\"userName\":\"Player 20\"") &&
+               backend.RequestsTo("/game/api/sdk/ranking/events").size() == 2;
+    }));
+    std::vector<std::string> triggerPoints = Params("/game/api/sdk/ranking/events", "triggerPoint");
+    std::sort(triggerPoints.begin(), triggerPoints.end()); // the two lists are asked for together
+    EXPECT_EQ(triggerPoints, (std::vector<std::string>{"", "level7"}));
     EXPECT_TRUE(log.Contains("{\"id\":\"tl-1\",\"scoreType\":\"gem:1\""));
     EXPECT_FALSE(log.Contains("Event Progress "));
     EXPECT_EQ(Params("/game/api/sdk/ranking/leaderboard/tl-1", "score"), (std::vector<std::string>{"250"}));
@@ -216,7 +230,8 @@ TEST_F(VornSampleTest, KeysPostScoresReadEventsClaimTwiceAndTimeTheMap) {
         return backend.RequestsTo("/game/api/sdk/ranking/claim/ev-done").size() +
                backend.RequestsTo("/game/api/sdk/ranking/claim/tl-0").size();
     };
-    ASSERT_TRUE(StepUntil(
+    // Game time stands still while the claims go out: the second claims are due 3 s after the first.
+    ASSERT_TRUE(AwaitUntil(
         [&] { return claims() == 2 && log.Count(engine::LogLevel::Info, "Claim reward failed") == 2; }));
     EXPECT_TRUE(log.Contains("{\"id\":\"ev-done\",\"top\":4"));
     features.SetClaimReply("1");
