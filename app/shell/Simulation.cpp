@@ -133,15 +133,19 @@ int StageOf(const Mineral& mineral) {
     return 1;
 }
 
-// The standing minerals of the island, in the order of its mineral registry.
+// The standing minerals of the island, in the order of its mineral registry, each with the zone its cell
+// lies in (-1: none) and whether that zone is open, so that a script can pick one a worker can reach.
 void AddMinerals(nlohmann::ordered_json& summary) {
     const MapManager* map = MapManager::Instance();
     if (map == nullptr) return;
     auto minerals = nlohmann::ordered_json::array();
     for (const Mineral* mineral : map->GetAllMinerals()) {
         const engine::Vector2Int cell = mineral->CurrentCellPos();
-        minerals.push_back(
-            {{"id", mineral->id}, {"cell", {{"x", cell.x}, {"y", cell.y}}}, {"stage", StageOf(*mineral)}});
+        minerals.push_back({{"id", mineral->id},
+                            {"cell", {{"x", cell.x}, {"y", cell.y}}},
+                            {"stage", StageOf(*mineral)},
+                            {"zone", map->GetZone(cell)},
+                            {"zoneOpen", map->IsZoneUnlock(cell)}});
     }
     summary["minerals"] = std::move(minerals);
 }

@@ -2,8 +2,10 @@
 """Writes the shipped island layouts: content/Maps/MAP_<id>.json and the zone sheets content/MAPCONFIG_<id>.json.
 
 The islands are drawn here as rectangles of cells; the zone sheets list every cell of every zone, as the game
-reads them. Run it after changing an island and commit what it writes.
+reads them. Run it after changing an island and commit what it writes. With --out DIR it writes into DIR instead of
+content/ (the same names below it), so that a check can compare what it writes with the shipped files.
 """
+import argparse
 import json
 import os
 import random
@@ -45,6 +47,9 @@ class Island:
         self.objects = []
         self.characters = []
         self.taken = set()
+        # Cells that characters stand on without holding them against the scattering: an object drawn
+        # onto one is refused.
+        self.standing = set()
         self.corridors = set()
 
     def zone(self, zone_id, rects, anchor):
@@ -72,6 +77,8 @@ class Island:
         footprint = [(at[0] + dx, at[1] + dy) for dx in range(size[0]) for dy in range(size[1])]
         if any(c in self.taken for c in footprint):
             raise ValueError(f"island {self.map_id}: {template} at {at} overlaps")
+        if any(c in self.standing for c in footprint):
+            raise ValueError(f"island {self.map_id}: {template} at {at} covers a character")
         self.taken.update(footprint)
         entry = {"template": template, "cell": cell(*at)}
         if fields:
@@ -138,8 +145,12 @@ def island_one():
     island.bridge(1, 0, (20, 9), [(20, 9), (20, 10), (21, 9), (21, 10)], [(19, 9), (19, 10)])
     island.bridge(2, 0, (9, 20), [(9, 20), (10, 20), (9, 21), (10, 21)], [(9, 19), (10, 19)])
     island.bridge(3, 1, (25, 20), [(25, 20), (26, 20), (25, 21), (26, 21)], [(25, 19), (26, 19)])
-    island.characters = [{"name": 0, "cell": cell(10, 10)}, {"name": 1, "cell": cell(11, 10)}]
+    # The two workers, and Grayson, the first island's story character, beside them. His cell was added
+    # after the island's objects were drawn: it is kept free without changing where they fall.
+    island.characters = [{"name": 0, "cell": cell(10, 10)}, {"name": 1, "cell": cell(11, 10)},
+                         {"name": 2, "cell": cell(12, 10), "variant": "Grayson"}]
     island.taken.update({(10, 10), (11, 10)})
+    island.standing.add((12, 10))
     # The house, the storage and the first production buildings, the later ones as building sites.
     island.put("b_02", (6, 12), (3, 3))
     island.put("b_03", (12, 13), (2, 2))
@@ -171,6 +182,9 @@ def small_island(map_id, resources, variants=()):
 
 
 if __name__ == "__main__":
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", help="the folder to write into instead of content/")
+    ROOT = parser.parse_args().out or ROOT
     island_one()
     small_island(2, (("r_101", 6), ("r_111", 6), ("r_131", 4)),
                  (("r_002", 1), ("r_003", 1), ("r_007", 1), ("r_009", 1), ("r_012", 1)))

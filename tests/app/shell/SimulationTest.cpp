@@ -345,3 +345,28 @@ TEST_F(Simulation, TheFirstHarvestOfANewGamePaysGrantsLeavesItsSuccessorAndIsSav
     EXPECT_EQ(state->id, "r_101");
     EXPECT_EQ(state->timeStampHarvest, 0);
 }
+
+TEST_F(Simulation, EachMineralSaysItsZoneAndWhetherTheZoneIsOpen) {
+    PreparedFolder folder;
+    const auto summary = RunOn(folder.path, 10);
+    const auto& minerals = summary["minerals"];
+    ASSERT_TRUE(minerals.is_array()) << summary.dump();
+    ASSERT_FALSE(minerals.empty());
+    // Island 1: zone 0 is the 20 x 20 start square, open in a new game; zone 1 lies east of it, zone 2
+    // north and zone 3 beyond both, all three behind bridges not yet built.
+    int open = 0;
+    int closed = 0;
+    for (const auto& mineral : minerals) {
+        ASSERT_TRUE(mineral.contains("zone") && mineral["zone"].is_number_integer()) << mineral.dump();
+        ASSERT_TRUE(mineral.contains("zoneOpen") && mineral["zoneOpen"].is_boolean()) << mineral.dump();
+        ASSERT_TRUE(mineral.contains("id") && mineral.contains("cell") && mineral.contains("stage"));
+        const int x = mineral["cell"]["x"].get<int>();
+        const int y = mineral["cell"]["y"].get<int>();
+        const int zone = (x < 20 ? 0 : 1) + (y < 20 ? 0 : 2);
+        EXPECT_EQ(mineral["zone"].get<int>(), zone) << mineral.dump();
+        EXPECT_EQ(mineral["zoneOpen"].get<bool>(), zone == 0) << mineral.dump();
+        ++(mineral["zoneOpen"].get<bool>() ? open : closed);
+    }
+    EXPECT_GT(open, 0);
+    EXPECT_GT(closed, 0);
+}

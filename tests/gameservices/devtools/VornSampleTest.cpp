@@ -204,9 +204,8 @@ TEST_F(VornSampleTest, KeysPostScoresReadEventsClaimTwiceAndTimeTheMap) {
     std::vector<json> posts;
     for (const std::string& body : features.ScorePosts(2))
         posts.push_back(json::parse(body, nullptr, false));
-    std::sort(posts.begin(), posts.end(), [](const json& a, const json& b) {
-        return a.value("score", 0) < b.value("score", 0);
-    });
+    std::sort(posts.begin(), posts.end(),
+              [](const json& a, const json& b) { return a.value("score", 0) < b.value("score", 0); });
     EXPECT_EQ(posts, (std::vector<json>{json{{"eventId", VornSample::TEST_EVENT_ID}, {"score", 700}},
                                         json{{"eventId", VornSample::TEST_EVENT_ID}, {"score", 702}}}));
     EXPECT_EQ(sample->score, 703);
