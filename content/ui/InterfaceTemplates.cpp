@@ -5,6 +5,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FarmTemplates.h"
 #include "content/ui/MineralVariantInterface.h"
+#include "core/text/GameUtils.h"
 #include "core/widgets/CanvasDynamicAdjust.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/CanvasGroup.h"
@@ -263,12 +264,14 @@ GameObject* BuildBuildingMenu(GameObject* parent) {
         else
             Caption("Empty", page, {0, 0}, 22, "Nothing to build here yet", {500, 40});
         group.tab = page;
-        auto* button = Button<BuildingUI>(name, name, all, {-212.0f + 106.0f * static_cast<float>(i), 115},
-                                          {100, 44}, kGreen, menu, [i](BuildingUI& m) { m.Tab(i); });
+        const std::string caption = GameUtils::GetTranslateText(name);
+        auto* button =
+            Button<BuildingUI>(name, caption.c_str(), all, {-212.0f + 106.0f * static_cast<float>(i), 115},
+                               {100, 44}, kGreen, menu, [i](BuildingUI& m) { m.Tab(i); });
         group.button = button;
         group.layoutTab = button;
         group.icon = button->FindChild("Caption");
-        auto* header = Caption("Header", page, {0, 85}, 26, name, {500, 40});
+        auto* header = Caption("Header", page, {0, 85}, 26, caption, {500, 40});
         group.header = header->gameObject();
         Style(button, "UI/tab.png");
         auto* dot = Box("Noti", button, {44, 16}, {14, 14}, kRed, "UI/dot_red.png");
