@@ -120,7 +120,12 @@ GameObject* Button(const char* name, const char* caption, GameObject* parent, Ve
             if (T* target = weak.Get()) onClick(*target);
         },
         owner->Lifetime());
-    Caption("Caption", go, {0, 0}, 24, caption, size, Color::white());
+    // The caption shrinks to fit its button, down to a size that still reads.
+    engine::Text* label =
+        Caption("Caption", go, {0, 0}, 24, caption, {size.x - 8, size.y - 4}, Color::white());
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = 12;
+    label->resizeTextMaxSize = 24;
     return go;
 }
 
