@@ -8,6 +8,7 @@
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/Text.h"
 #include "ui/panels/BuildingUI.h"
+#include "ui/panels/EleInventoryUI.h"
 #include "ui/panels/InventoryUI.h"
 #include "ui/panels/UpgradeBridgeUI.h"
 #include "ui/panels/UpgradeHouseUI.h"
@@ -143,4 +144,36 @@ TEST_F(PanelsOnScreen, TheCaptionsOfTheBuildMenuAndTheStorageFitTheirButtons) {
     ASSERT_TRUE(simulation.Run()) << simulation.error();
     EXPECT_TRUE(opened);
     EXPECT_TRUE(unfit.empty()) << ::testing::PrintToString(unfit);
+}
+
+TEST_F(PanelsOnScreen, EveryStorageCellShowsItsItemsPictureBesideItsCount) {
+    game::SimulationOptions options;
+    options.seconds = 5;
+    options.utcStart = 1767225600;
+    int cells = 0;
+    std::vector<std::string> blank;
+    options.drive = [&](engine::Engine& engine, std::string&) {
+        auto* storage = game::InventoryUI::Instance();
+        if (storage == nullptr) return true;
+        for (int tab = 0; tab < 3; ++tab) {
+            storage->Show();
+            storage->Tab(tab);
+            engine.RunSeconds(1);
+            for (game::EleInventoryUI* cell :
+                 storage->gameObject()->GetComponentsInChildren<game::EleInventoryUI>()) {
+                if (!cell->gameObject()->activeInHierarchy()) continue;
+                ++cells;
+                const engine::Image* icon = cell->icon.Get();
+                const engine::Text* count = cell->text.Get();
+                if (icon == nullptr || !icon->sprite || !(icon->color.a > 0.5f) || count == nullptr ||
+                    count->text.get().empty())
+                    blank.push_back(cell->Id);
+            }
+        }
+        return true;
+    };
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    EXPECT_GT(cells, 0);
+    EXPECT_TRUE(blank.empty()) << ::testing::PrintToString(blank);
 }
