@@ -5,6 +5,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FarmTemplates.h"
 #include "content/ui/MineralVariantInterface.h"
+#include "core/text/GameUtils.h"
 #include "core/widgets/CanvasDynamicAdjust.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/CanvasGroup.h"
@@ -119,7 +120,12 @@ GameObject* Button(const char* name, const char* caption, GameObject* parent, Ve
             if (T* target = weak.Get()) onClick(*target);
         },
         owner->Lifetime());
-    Caption("Caption", go, {0, 0}, 24, caption, size, Color::white());
+    // The caption shrinks to fit its button, down to a size that still reads.
+    engine::Text* label =
+        Caption("Caption", go, {0, 0}, 24, caption, {size.x - 8, size.y - 4}, Color::white());
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = 12;
+    label->resizeTextMaxSize = 24;
     return go;
 }
 
@@ -263,12 +269,14 @@ GameObject* BuildBuildingMenu(GameObject* parent) {
         else
             Caption("Empty", page, {0, 0}, 22, "Nothing to build here yet", {500, 40});
         group.tab = page;
-        auto* button = Button<BuildingUI>(name, name, all, {-212.0f + 106.0f * static_cast<float>(i), 115},
-                                          {100, 44}, kGreen, menu, [i](BuildingUI& m) { m.Tab(i); });
+        const std::string caption = GameUtils::GetTranslateText(name);
+        auto* button =
+            Button<BuildingUI>(name, caption.c_str(), all, {-212.0f + 106.0f * static_cast<float>(i), 115},
+                               {100, 44}, kGreen, menu, [i](BuildingUI& m) { m.Tab(i); });
         group.button = button;
         group.layoutTab = button;
         group.icon = button->FindChild("Caption");
-        auto* header = Caption("Header", page, {0, 85}, 26, name, {500, 40});
+        auto* header = Caption("Header", page, {0, 85}, 26, caption, {500, 40});
         group.header = header->gameObject();
         Style(button, "UI/tab.png");
         auto* dot = Box("Noti", button, {44, 16}, {14, 14}, kRed, "UI/dot_red.png");

@@ -3,6 +3,11 @@
 
 #include "core/ids/Constants.h"
 #include "engine/base/DotNetFormat.h"
+#include "engine/base/Log.h"
+
+#include <mutex>
+#include <unordered_set>
+#include <utility>
 
 namespace game {
 
@@ -17,7 +22,13 @@ std::optional<std::string> GameUtils::Lookup(const std::string& key) {
 }
 
 std::string GameUtils::GetTranslateText(const std::string& key) {
-    return Lookup(key).value_or(key);
+    if (auto text = Lookup(key)) return *std::move(text);
+    // The key itself stands in for the text; each missing key is reported once, not every frame.
+    static std::mutex mutex;
+    static std::unordered_set<std::string> reported;
+    const std::scoped_lock lock(mutex);
+    if (reported.insert(key).second) engine::Log::Warning("no translation for the key \"" + key + "\"");
+    return key;
 }
 
 std::string GameUtils::GetTranslateText(const std::string& key, const std::vector<std::string>& args) {

@@ -30,6 +30,12 @@ public:
     // Switches the layer at once and fades its alpha to match (linear, over FADE_SECONDS).
     void SetUIActive(bool active);
 
+    // The back button (the phone's back key, Escape on the desktop): the topmost open popup that has a
+    // close button is closed as its close button would close it. False, doing nothing, when no open popup
+    // can be closed that way; the back button then does nothing.
+    bool CloseTopPopup();
+    void Update() override;
+
 protected:
     void OnRegistration() override;
 

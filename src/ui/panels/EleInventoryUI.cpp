@@ -35,7 +35,11 @@ void EleInventoryUI::Init(const std::string& id) {
             sprites->GetIconSprite(
                 id,
                 [weak](engine::SpritePtr sprite) {
-                    if (auto* image = weak.Get(); image && sprite) image->sprite = std::move(sprite);
+                    // The cell shows the picture itself, whatever stood in its place before it came.
+                    if (auto* image = weak.Get(); image && sprite) {
+                        image->sprite = std::move(sprite);
+                        image->color = engine::Color::white();
+                    }
                 },
                 this);
         }

@@ -85,7 +85,7 @@ void UpgradeBridgeUI::Init(const std::string& bridgeId, bool shouldPlayAnimation
             this);
     }
     if (engine::Text* name = textBridgeName.Get())
-        name->text = GameUtils::GetTranslateText("name_{0}", {bridgeId});
+        name->text = GameUtils::GetTranslateText("name_" + bridgeId);
     const BridgeData* data = ConfigWrapperBridge::GetBridgeData(bridgeId);
     const std::size_t rows = data != nullptr ? data->requirements.size() : 0;
     for (std::size_t j = 0; j < elements.size(); ++j) {

@@ -6,6 +6,9 @@
 #include "engine/scene/Screen.h"
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/RectTransform.h"
+#include "engine/ui/canvas/Text.h"
+#include "ui/panels/BuildingUI.h"
+#include "ui/panels/EleInventoryUI.h"
 #include "ui/panels/InventoryUI.h"
 #include "ui/panels/UpgradeBridgeUI.h"
 #include "ui/panels/UpgradeHouseUI.h"
@@ -38,6 +41,26 @@ void Outside(engine::GameObject* root, const std::string& path, std::vector<std:
     }
     for (const auto& child : root->children())
         Outside(child.get(), here, out);
+}
+
+// The captions below `root` whose text does not show whole in its rectangle: cut off, or a word broken.
+void Unfit(engine::GameObject* root, std::vector<std::string>& out) {
+    if (!root->activeInHierarchy()) return;
+    if (auto* text = root->GetComponent<engine::Text>(); text && root->name() == "Caption") {
+        const engine::Text::Layout layout = text->CurrentLayout();
+        const engine::Rect box = engine::RectTransform::Of(root).rect();
+        std::string shown;
+        for (const engine::Text::Line& line : layout.lines) {
+            for (const auto& run : line.runs)
+                shown += (shown.empty() || run.text.empty() ? "" : " ") + run.text;
+            if (line.width > box.width + 0.5f) out.push_back(text->displayedText() + " (too wide)");
+        }
+        if (layout.brokenWord) out.push_back(text->displayedText() + " (a word broken)");
+        if (layout.height > box.height + 0.5f) out.push_back(text->displayedText() + " (too tall)");
+        if (shown.size() < text->displayedText().size()) out.push_back(text->displayedText() + " (cut off)");
+    }
+    for (const auto& child : root->children())
+        Unfit(child.get(), out);
 }
 
 class PanelsOnScreen : public testsupport::NeedsShippedContent, public ::testing::Test {};
@@ -95,4 +118,62 @@ TEST_F(PanelsOnScreen, TheStorageAndTheUpgradePanelsLieWhollyOnEveryScreen) {
         game::Simulation simulation(options);
         ASSERT_TRUE(simulation.Run()) << simulation.error();
     }
+}
+
+TEST_F(PanelsOnScreen, TheCaptionsOfTheBuildMenuAndTheStorageFitTheirButtons) {
+    game::SimulationOptions options;
+    options.seconds = 5;
+    options.utcStart = 1767225600;
+    std::vector<std::string> unfit;
+    bool opened = false;
+    options.drive = [&](engine::Engine& engine, std::string&) {
+        auto* menu = game::BuildingUI::Instance();
+        auto* storage = game::InventoryUI::Instance();
+        if (menu == nullptr || storage == nullptr) return true;
+        menu->Show(game::BuildingUI::TAB_BUILDING);
+        engine.RunSeconds(1);
+        Unfit(menu->gameObject(), unfit);
+        menu->gameObject()->SetActive(false);
+        storage->Show();
+        engine.RunSeconds(1);
+        Unfit(storage->gameObject(), unfit);
+        opened = true;
+        return true;
+    };
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(unfit.empty()) << ::testing::PrintToString(unfit);
+}
+
+TEST_F(PanelsOnScreen, EveryStorageCellShowsItsItemsPictureBesideItsCount) {
+    game::SimulationOptions options;
+    options.seconds = 5;
+    options.utcStart = 1767225600;
+    int cells = 0;
+    std::vector<std::string> blank;
+    options.drive = [&](engine::Engine& engine, std::string&) {
+        auto* storage = game::InventoryUI::Instance();
+        if (storage == nullptr) return true;
+        for (int tab = 0; tab < 3; ++tab) {
+            storage->Show();
+            storage->Tab(tab);
+            engine.RunSeconds(1);
+            for (game::EleInventoryUI* cell :
+                 storage->gameObject()->GetComponentsInChildren<game::EleInventoryUI>()) {
+                if (!cell->gameObject()->activeInHierarchy()) continue;
+                ++cells;
+                const engine::Image* icon = cell->icon.Get();
+                const engine::Text* count = cell->text.Get();
+                if (icon == nullptr || !icon->sprite || !(icon->color.a > 0.5f) || count == nullptr ||
+                    count->text.get().empty())
+                    blank.push_back(cell->Id);
+            }
+        }
+        return true;
+    };
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    EXPECT_GT(cells, 0);
+    EXPECT_TRUE(blank.empty()) << ::testing::PrintToString(blank);
 }

@@ -126,6 +126,33 @@ TEST_F(UiTextTest, BestFitShrinksToTheLargestSizeThatFits) {
     EXPECT_EQ(text->CurrentLayout().fontSize, 8) << "never below the minimum";
 }
 
+TEST_F(UiTextTest, BestFitWhileWrappingShrinksRatherThanBreakAWord) {
+    struct Case {
+        const char* text;
+        Vector2 box;
+        float size; // the size best fit picks (characters are size/2 wide, lines 1.15 size tall)
+        std::size_t lines;
+    };
+    for (const Case& c : {Case{"Materials", {100, 60}, 22, 1}, Case{"My decor", {100, 44}, 24, 1},
+                          Case{"Tap Find to look", {100, 60}, 24, 2}, Case{"Building", {60, 44}, 15, 1}}) {
+        auto* canvas = MakeCanvas();
+        auto& rt = MakeRect("t", canvas, {}, c.box);
+        auto* text = rt.gameObject()->AddComponent<Text>();
+        text->text = c.text;
+        text->fontSize = 24;
+        text->resizeTextForBestFit = true;
+        text->resizeTextMinSize = 10;
+        text->resizeTextMaxSize = 24;
+        const Text::Layout layout = text->CurrentLayout();
+        EXPECT_EQ(layout.fontSize, c.size) << c.text;
+        EXPECT_FALSE(layout.brokenWord) << c.text;
+        EXPECT_EQ(layout.lines.size(), c.lines) << c.text;
+        for (const Text::Line& line : layout.lines)
+            EXPECT_LE(line.width, c.box.x) << c.text;
+        EXPECT_LE(layout.height, c.box.y) << c.text;
+    }
+}
+
 TEST_F(UiTextTest, MultibyteTextCountsCharactersNotBytes) {
     auto* canvas = MakeCanvas();
     auto* text = MakeRect("t", canvas, {}, {100, 30}).gameObject()->AddComponent<Text>();

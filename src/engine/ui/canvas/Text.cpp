@@ -131,6 +131,7 @@ Text::Layout Text::LayoutAt(float size, float width, bool wrap) const {
     std::size_t start = 0;
     float lineWidth = 0;
     std::ptrdiff_t lastSpace = -1;
+    bool brokenWord = false;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const Glyph& g = glyphs[i];
         if (g.c == '\n') {
@@ -150,6 +151,7 @@ Text::Layout Text::LayoutAt(float size, float width, bool wrap) const {
                     lineWidth += glyphs[k].advance;
             } else {
                 // A word longer than the line breaks between characters.
+                brokenWord = true;
                 ranges.emplace_back(start, i);
                 start = i;
                 lineWidth = 0;
@@ -163,6 +165,7 @@ Text::Layout Text::LayoutAt(float size, float width, bool wrap) const {
 
     Layout out;
     out.fontSize = size;
+    out.brokenWord = brokenWord;
     for (const auto& [b, e] : ranges) {
         Line line;
         float tallest = 0;
@@ -196,7 +199,7 @@ Text::Layout Text::CurrentLayout() const {
         const int lo = std::min(resizeTextMinSize, resizeTextMaxSize);
         for (int s = hi; s >= lo; --s) {
             layout = LayoutAt(static_cast<float>(s), r.width, wrap);
-            const bool fitsWidth = wrap || layout.width <= r.width + 0.001f;
+            const bool fitsWidth = wrap ? !layout.brokenWord : layout.width <= r.width + 0.001f;
             if (layout.height <= r.height + 0.001f && fitsWidth) break;
         }
     }

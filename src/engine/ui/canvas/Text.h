@@ -30,7 +30,8 @@ public:
     Watched<bool> supportRichText{this, true};
     Watched<HorizontalWrapMode> horizontalOverflow{this, HorizontalWrapMode::Wrap};
     Watched<VerticalWrapMode> verticalOverflow{this, VerticalWrapMode::Truncate};
-    // Off unless set: then the largest size in min..max whose text fits the rectangle is used.
+    // Off unless set: then the largest size in min..max whose text fits the rectangle is used; when wrapping,
+    // a size fits only if no word has to break between characters (unless even the smallest breaks one).
     Watched<bool> resizeTextForBestFit{this, false};
     Watched<int> resizeTextMinSize{this, 10};
     Watched<int> resizeTextMaxSize{this, 40};
@@ -47,6 +48,7 @@ public:
         float fontSize = 0;      // after best fit
         float width = 0;         // widest line
         float height = 0;        // all lines, truncated ones included
+        bool brokenWord = false; // a word longer than a line was broken between characters
     };
 
     // The styled runs of the content (the whole text in one style when rich text is off).
