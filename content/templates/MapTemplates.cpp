@@ -192,8 +192,12 @@ engine::SpriteRenderer* BuildMapObjectLook(engine::GameObject* root, MapGridObje
                                            bool withBubble) {
     const float width = static_cast<float>(size.x + size.y) / 2.0f;
     engine::SpriteRenderer* renderer = AddPicture(root, address, width);
-    // The touch shape the tap router finds the object by: the picture's square.
-    auto* shape = renderer->gameObject()->AddComponent<engine::BoxCollider2D>();
+    // The touch shape the tap router finds the object by: the picture's square at rest. It is on the root,
+    // so that the pulse of a tapped picture does not spread it over the neighbours: a tap just after a
+    // confirmed harvest would otherwise land on the swollen picture, which takes no taps while it is worked.
+    auto* shape = root->AddComponent<engine::BoxCollider2D>();
+    shape->SetSize({width, width});
+    shape->SetOffset({0, width / 2.0f});
     if (auto* harvested = dynamic_cast<HarvestableObject*>(object)) {
         harvested->avatar = renderer;
         if (withBubble) {

@@ -241,3 +241,29 @@ TEST_F(IslandDrawingOrderTest, ALongDragEndsWithTheViewInsideTheIslandsBounds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IslandDrawingOrderTest, ATapRightAfterConfirmingANeighbourReachesItsMineral) {
+    Ready();
+    Mineral& first = *MapManager::Instance()->GetMineral({10, 8});
+    Mineral& second = *MapManager::Instance()->GetMineral({11, 8});
+    auto screenOf = [&](const Mineral& mineral) {
+        return View()
+            .WorldToScreenPoint(mineral.transform().position() + engine::Vector3(0.2f, 0.8f, 0))
+            .XY();
+    };
+    ASSERT_TRUE(TapReaches(screenOf(first), first));
+    engine.RunSeconds(0.5);
+    ASSERT_TRUE(TapReaches(screenOf(first), first)); // the second tap confirms, and the tree pulses
+    ASSERT_TRUE(first.isHarvesting) << "confirmed";
+    engine.RunSeconds(0.2);
+    // The middle of the neighbour's cell, beside the confirmed tree's picture.
+    const engine::Vector3 middle = GridBuildSystem::Instance()->gridLayout.Get()->GetCellCenterWorld({11, 8});
+    const int before = taps.count;
+    Tap(View().WorldToScreenPoint(middle).XY());
+    EXPECT_EQ(taps.count, before + 1) << "the tap reached a mineral";
+    EXPECT_TRUE(second.harvestUI.Get()->IsShown());
+}
+
+} // namespace
