@@ -31,6 +31,9 @@ engine::GameObject* BuildIslandCamera(const MapLayout& layout, engine::GameObjec
     const WorldBounds& bounds = layout.camera.bounds;
     touchCamera->boundaryMin = {std::min(bounds.xMin, bounds.xMax), std::min(bounds.yMin, bounds.yMax)};
     touchCamera->boundaryMax = {std::max(bounds.xMin, bounds.xMax), std::max(bounds.yMin, bounds.yMax)};
+    // The island's bounds hold what the player sees, not only the middle of it: no drag leaves the
+    // screen to the sea.
+    touchCamera->boundariesHoldView = true;
     touchCamera->minZoom = layout.camera.minSize;
     touchCamera->maxZoom = layout.camera.maxSize;
     cameraObject->AddComponent<engine::TouchInputController>();

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 
 namespace game {
@@ -50,6 +51,13 @@ const std::map<std::string, MapTemplate>& Catalogue() {
         {"d_01", {Decoration, {1, 1}}}, {"d_02", {Decoration, {1, 1}}}, {"d_03", {Decoration, {1, 1}}},
     };
     return catalogue;
+}
+
+// Who normally harvests a resource: Lara gathers the plants (berries, fibre grass, mushrooms), Karl, the
+// general worker, fells, breaks and digs the rest.
+CharacterName MainCharacterOf(const std::string& id) {
+    static const std::set<std::string> gathered = {"r_121", "r_131", "r_161"};
+    return gathered.contains(id) ? CharacterName::Lara : CharacterName::Karl;
 }
 
 const char* PictureFolder(MapObjectKind kind) {
@@ -142,6 +150,7 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
     auto* root = engine::GameObject::Create(id, parent);
     MapGridObject* object = AddKind(root, entry.kind, id);
     object->id = id;
+    if (auto* mineral = dynamic_cast<Mineral*>(object)) mineral->mainCharacter = MainCharacterOf(id);
     object->area.size = entry.size;
     const float width = static_cast<float>(entry.size.x + entry.size.y) / 2.0f;
     auto* building = dynamic_cast<BuildingObject*>(object);
@@ -183,8 +192,12 @@ engine::SpriteRenderer* BuildMapObjectLook(engine::GameObject* root, MapGridObje
                                            bool withBubble) {
     const float width = static_cast<float>(size.x + size.y) / 2.0f;
     engine::SpriteRenderer* renderer = AddPicture(root, address, width);
-    // The touch shape the tap router finds the object by: the picture's square.
-    auto* shape = renderer->gameObject()->AddComponent<engine::BoxCollider2D>();
+    // The touch shape the tap router finds the object by: the picture's square at rest. It is on the root,
+    // so that the pulse of a tapped picture does not spread it over the neighbours: a tap just after a
+    // confirmed harvest would otherwise land on the swollen picture, which takes no taps while it is worked.
+    auto* shape = root->AddComponent<engine::BoxCollider2D>();
+    shape->SetSize({width, width});
+    shape->SetOffset({0, width / 2.0f});
     if (auto* harvested = dynamic_cast<HarvestableObject*>(object)) {
         harvested->avatar = renderer;
         if (withBubble) {

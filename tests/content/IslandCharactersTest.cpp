@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/world2d/BoxCollider2D.h"
 #include "engine/world2d/Camera.h"
+#include "objects/minerals/Mineral.h"
 #include "progression/DialogController.h"
 #include "progression/TutorialController.h"
 #include "ui/framework/Notify.h"
@@ -371,6 +372,63 @@ TEST_F(IslandCharactersTest, BelowTheLevelTheStoryCharacterWaitsForALaterQuest) 
     EXPECT_TRUE(DataWrapperCharacter::IsCharacterUnlocked(CharacterName::Franklin));
     engine.RunSeconds(2);
     EXPECT_FALSE(franklin.gameObject()->activeSelf()) << "played its dialog and left";
+}
+
+} // namespace
+
+namespace {
+
+Mineral& StandingMineral(engine::Vector2Int cell) {
+    Mineral* mineral = MapManager::Instance()->GetMineral(cell);
+    if (mineral == nullptr) throw std::runtime_error("no mineral stands there");
+    return *mineral;
+}
+
+// Steps the game until the condition holds, at most `seconds`; answers whether it held.
+bool RunUntil(engine::Engine& engine, const std::function<bool()>& condition, double seconds) {
+    for (double t = 0; t < seconds && !condition(); t += 1.0 / 60)
+        engine.RunFrames(1);
+    return condition();
+}
+
+// A tap that opens the bubble and a second that confirms it.
+void ConfirmHarvest(Mineral& mineral) {
+    mineral.OnClick();
+    mineral.OnClick();
+}
+
+TEST_F(IslandCharactersTest, AWorkerWhoseHarvestEndedStandsIdleAgain) {
+    RunToIsland();
+    engine.RunSeconds(3);
+    Character& karl = Worker(CharacterName::Karl);
+    ConfirmHarvest(StandingMineral({11, 8})); // a young tree
+    ASSERT_TRUE(karl.IsHarvesting());
+    ASSERT_TRUE(RunUntil(
+        engine, [&] { return karl.IsPlaying(PlayerAnimation::Chop); }, 5))
+        << "at work";
+    ASSERT_TRUE(RunUntil(
+        engine, [&] { return !karl.IsHarvesting(); }, 5));
+    Frames(1);
+    EXPECT_TRUE(karl.IsPlaying(PlayerAnimation::Idle)) << "the chop ends with the job";
+}
+
+TEST_F(IslandCharactersTest, LaraGathersThePlantsAndKarlTheRest) {
+    RunToIsland();
+    engine.RunSeconds(3);
+    Character& karl = Worker(CharacterName::Karl);
+    Character& lara = Worker(CharacterName::Lara);
+    Mineral& bush = StandingMineral({6, 1});
+    ASSERT_EQ(bush.id, "r_121");
+    ConfirmHarvest(bush);
+    EXPECT_TRUE(lara.IsHarvesting());
+    EXPECT_FALSE(karl.IsHarvesting());
+    ConfirmHarvest(StandingMineral({11, 8}));
+    EXPECT_TRUE(karl.IsHarvesting());
+    ASSERT_TRUE(RunUntil(
+        engine, [&] { return !lara.IsHarvesting(); }, 20));
+    Frames(1);
+    EXPECT_EQ(MapManager::Instance()->GetMineral({6, 1}), nullptr) << "the bush was gathered";
+    EXPECT_TRUE(lara.IsPlaying(PlayerAnimation::Idle));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Island 1 drawn as an isometric view: map objects are drawn back to front by the front of their
-// footprint, and a finger takes what is drawn in front where it touches.
+// footprint, a finger takes what is drawn in front where it touches, and the view stays over the island.
 #include "IslandFixture.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/scene/FindObjectsOfType.h"
@@ -20,6 +20,7 @@
 #include "world/grid/GridBuildSystem.h"
 #include "world/grid/ITouchableGridObject.h"
 #include "world/harvest/HarvestMineralUI.h"
+#include "world/map/MapLayout.h"
 #include "world/map/MapManager.h"
 #include "world/touch/TouchGridController.h"
 
@@ -203,6 +204,66 @@ TEST_F(IslandDrawingOrderTest, EveryMineralThatShowsAQuarterOfItsPictureCanBeTap
     // In front of the farmhouse and behind it, showing over its roof.
     for (const auto& cell : std::vector<std::pair<int, int>>{{5, 12}, {10, 17}})
         EXPECT_TRUE(tapped.contains(cell)) << cell.first << "," << cell.second;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IslandDrawingOrderTest, ALongDragEndsWithTheViewInsideTheIslandsBounds) {
+    Ready();
+    std::string error;
+    const auto layout = MapLayout::Load(1, error);
+    ASSERT_TRUE(layout) << error;
+    const WorldBounds& bounds = layout->camera.bounds;
+    for (const engine::Vector2 direction :
+         {engine::Vector2{1, 0}, engine::Vector2{-1, 0}, engine::Vector2{0, 1}, engine::Vector2{0, -1},
+          engine::Vector2{1, 1}}) {
+        // Ten strokes of the finger across most of the screen.
+        for (int stroke = 0; stroke < 10; ++stroke) {
+            const engine::Vector2 from = engine::Vector2{270, 480} - direction * 200;
+            const engine::Vector2 to = engine::Vector2{270, 480} + direction * 200;
+            engine::InputSimulator::TouchDown(from);
+            Frames(1);
+            for (int i = 1; i <= 10; ++i) {
+                engine::InputSimulator::TouchMove(from + (to - from) * (static_cast<float>(i) / 10));
+                Frames(1);
+            }
+            engine::InputSimulator::TouchUp(to);
+            Frames(1);
+        }
+        const engine::Bounds view = View().ViewBounds();
+        EXPECT_GE(view.min().x, bounds.xMin - 1e-3f) << direction.x << "," << direction.y;
+        EXPECT_LE(view.max().x, bounds.xMax + 1e-3f) << direction.x << "," << direction.y;
+        EXPECT_GE(view.min().y, bounds.yMin - 1e-3f) << direction.x << "," << direction.y;
+        EXPECT_LE(view.max().y, bounds.yMax + 1e-3f) << direction.x << "," << direction.y;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IslandDrawingOrderTest, ATapRightAfterConfirmingANeighbourReachesItsMineral) {
+    Ready();
+    Mineral& first = *MapManager::Instance()->GetMineral({10, 8});
+    Mineral& second = *MapManager::Instance()->GetMineral({11, 8});
+    auto screenOf = [&](const Mineral& mineral) {
+        return View()
+            .WorldToScreenPoint(mineral.transform().position() + engine::Vector3(0.2f, 0.8f, 0))
+            .XY();
+    };
+    ASSERT_TRUE(TapReaches(screenOf(first), first));
+    engine.RunSeconds(0.5);
+    ASSERT_TRUE(TapReaches(screenOf(first), first)); // the second tap confirms, and the tree pulses
+    ASSERT_TRUE(first.isHarvesting) << "confirmed";
+    engine.RunSeconds(0.2);
+    // The middle of the neighbour's cell, beside the confirmed tree's picture.
+    const engine::Vector3 middle = GridBuildSystem::Instance()->gridLayout.Get()->GetCellCenterWorld({11, 8});
+    const int before = taps.count;
+    Tap(View().WorldToScreenPoint(middle).XY());
+    EXPECT_EQ(taps.count, before + 1) << "the tap reached a mineral";
+    EXPECT_TRUE(second.harvestUI.Get()->IsShown());
 }
 
 } // namespace

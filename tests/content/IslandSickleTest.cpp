@@ -37,7 +37,7 @@ protected:
     }
     static engine::Vector2 ScreenOf(const Mineral* mineral) {
         const engine::Vector3 at =
-            mineral->avatar.Get()->gameObject()->GetComponent<engine::Collider2D>()->bounds().center;
+            mineral->gameObject()->GetComponentInChildren<engine::Collider2D>(true)->bounds().center;
         return CameraController::Instance()->MainCamera()->WorldToScreenPoint(at).XY();
     }
     SickleIcon* SwitchOn() {

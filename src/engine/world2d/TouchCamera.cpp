@@ -31,13 +31,28 @@ void TouchCamera::Zoom(float factor, Vector2 screenFocus) {
     Pan({before.x - after.x, before.y - after.y});
 }
 
+void TouchCamera::OnEnable() {
+    if (boundariesHoldView) ClampToBoundaries();
+}
+
+namespace {
+// The centre's place in [low, high] with `half` kept free on each side; the middle when there is no room.
+float ClampInside(float value, float low, float high, float half) {
+    if (high - low <= 2 * half) return (low + high) / 2;
+    return std::clamp(value, low + half, high - half);
+}
+} // namespace
+
 void TouchCamera::ClampToBoundaries() {
     Transform& node = transform();
     const Vector3 p = node.position();
-    const float x =
-        std::clamp(p.x, std::min(boundaryMin.x, boundaryMax.x), std::max(boundaryMin.x, boundaryMax.x));
-    const float y =
-        std::clamp(p.y, std::min(boundaryMin.y, boundaryMax.y), std::max(boundaryMin.y, boundaryMax.y));
+    const Camera* camera = boundariesHoldView ? cam() : nullptr;
+    const float halfHeight = camera != nullptr ? std::max(camera->orthographicSize, 0.0f) : 0;
+    const float halfWidth = camera != nullptr ? halfHeight * camera->aspect() : 0;
+    const float x = ClampInside(p.x, std::min(boundaryMin.x, boundaryMax.x),
+                                std::max(boundaryMin.x, boundaryMax.x), halfWidth);
+    const float y = ClampInside(p.y, std::min(boundaryMin.y, boundaryMax.y),
+                                std::max(boundaryMin.y, boundaryMax.y), halfHeight);
     if (x != p.x || y != p.y) node.SetPosition({x, y, p.z});
 }
 

@@ -15,6 +15,11 @@ public:
     // Where the camera's centre may go (x and y; its depth never changes).
     Vector2 boundaryMin{-10, -10};
     Vector2 boundaryMax{10, 10};
+    // When set, the boundaries hold the whole view instead of its centre alone: the centre keeps half the
+    // view's width and height away from them, and a view wider or taller than they are is centred on them.
+    // The view is brought back inside them whenever the component comes on, as after a camera move made
+    // while the player's hand was off the camera.
+    bool boundariesHoldView = false;
     // The orthographic sizes a zoom stays between.
     float minZoom = 3;
     float maxZoom = 10;
@@ -28,6 +33,8 @@ public:
     void Zoom(float factor, Vector2 screenFocus);
     // Puts the camera's x and y back inside the boundaries.
     void ClampToBoundaries();
+
+    void OnEnable() override;
 };
 
 } // namespace engine

@@ -90,12 +90,8 @@ void CameraController::LateUpdate() {
     const float step = kEdgeScrollSpeed * static_cast<float>(engine::Time::deltaTime());
     engine::Transform& node = camera->transform();
     node.localPosition += engine::Vector3{unit.x * step, unit.y * step, 0};
-    if (engine::TouchCamera* touch = TouchCamera()) {
-        const engine::Vector3 p = node.position();
-        const engine::Vector2 low = touch->boundaryMin, high = touch->boundaryMax;
-        node.SetPosition({std::clamp(p.x, std::min(low.x, high.x), std::max(low.x, high.x)),
-                          std::clamp(p.y, std::min(low.y, high.y), std::max(low.y, high.y)), p.z});
-    }
+    // The touch camera sits on the camera's own object: its clamp is the one the player's drags get.
+    if (engine::TouchCamera* touch = TouchCamera()) touch->ClampToBoundaries();
 }
 
 engine::RectTransform& CameraController::OverlayRect() {

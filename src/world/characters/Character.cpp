@@ -378,7 +378,14 @@ void Character::Wandering() {
 }
 
 void Character::StepCommands() {
-    if (!activeCommand || activeCommand->IsCompleted()) {
+    if (activeCommand && activeCommand->IsCompleted()) {
+        // The job is over: a work clip loops until told otherwise, so the worker stands idle again unless
+        // it is on its way somewhere or the next command takes it.
+        activeCommand.reset();
+        if (harvestCommands.empty() && !IsPlaying(PlayerAnimation::Walk))
+            PlayLoopAnimation(PlayerAnimation::Idle);
+    }
+    if (!activeCommand) {
         if (harvestCommands.empty()) return;
         activeCommand.emplace(std::move(harvestCommands.front()));
         harvestCommands.pop_front();

@@ -187,8 +187,9 @@ TEST_F(SimulationScriptTest, DragPansAndPinchZoomsTheCameraInsideTheIsland) {
     EXPECT_NEAR(dragged["x"].get<double>(), start["x"].get<double>() - 100 / unit, 1e-2);
     EXPECT_NEAR(dragged["y"].get<double>(), start["y"].get<double>() + 100 / unit, 1e-2);
     EXPECT_NEAR(pinched["size"].get<double>(), 3.5, 1e-2);
-    // Dragged far to the right: the camera goes left until the island's bound stops it.
-    EXPECT_NEAR(summaries[3]["camera"]["x"].get<double>(), -17.5, 1e-3);
+    // Dragged far to the right: the camera goes left until the left edge of the view (3.5 x 540 / 960 from
+    // its middle) meets the island's bound.
+    EXPECT_NEAR(summaries[3]["camera"]["x"].get<double>(), -17.5 + 3.5 * 540.0 / 960.0, 1e-3);
 }
 
 TEST_F(SimulationScriptTest, ATapOffTheScreenIsTheScriptsMistake) {

@@ -135,4 +135,27 @@ TEST_F(TouchCameraTest, TouchesTheInterfaceTookAreLeftToIt) {
     engine.Service<InputService>().SetTouchClaim(nullptr);
 }
 
+TEST_F(TouchCameraTest, BoundariesThatHoldTheViewKeepAllOfItInside) {
+    // The view is 5.625 wide and 10 high at size 5; the boundaries 24 wide and 8 high.
+    touchCamera->boundaryMin = {-12, -4};
+    touchCamera->boundaryMax = {12, 4};
+    touchCamera->boundariesHoldView = true;
+    camera->orthographicSize = 3;
+    touchCamera->Pan({-100, -100});
+    EXPECT_FLOAT_EQ(At().x, -12 + 3 * 0.5625f);
+    EXPECT_FLOAT_EQ(At().y, -1) << "three units of view below the centre";
+    touchCamera->Pan({200, 200});
+    EXPECT_FLOAT_EQ(At().x, 12 - 3 * 0.5625f);
+    EXPECT_FLOAT_EQ(At().y, 1);
+    camera->orthographicSize = 5; // taller than the boundaries: centred on them
+    touchCamera->ClampToBoundaries();
+    EXPECT_FLOAT_EQ(At().y, 0);
+    EXPECT_FLOAT_EQ(At().x, 12 - 5 * 0.5625f);
+    // A move made while the player's hand was off is undone where it left the boundaries when it returns.
+    touchCamera->SetEnabled(false);
+    camera->transform().SetPosition({-20, 0, -10});
+    touchCamera->SetEnabled(true);
+    EXPECT_FLOAT_EQ(At().x, -12 + 5 * 0.5625f);
+}
+
 } // namespace
