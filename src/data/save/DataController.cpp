@@ -279,7 +279,16 @@ void DataController::LoadData() {
     engine::Log::Error(text.error);
     ReportLoadError(text.error);
     // What could not be read is kept aside, or, when the disk did not answer, left in place and not written
-    // over this run; a new game is played meanwhile.
+    // over this run; a new game is played meanwhile. The islands belong to the record that was lost: the
+    // new game's would write over them, so they are kept aside beside it first.
+    if (!IsHeld(DATA_FILE)) {
+        for (const std::string& name : engine::DataFolder::ListFiles()) {
+            if (name.find('/') == std::string::npos && name.starts_with("MAP_") &&
+                (name.ends_with(".dat") || name.ends_with(".dat.prev")))
+                KeepUnreadableFile(name, "record-unreadable");
+        }
+    }
+    saveUnreadable_ = true;
     ResetData();
 }
 
@@ -355,6 +364,14 @@ void DataController::SaveData(bool includeMap) {
 }
 
 bool DataController::CheckSaveData(bool onApplicationPauseOrForce) {
+    if (saveUnreadable_ && !saveUnreadableTold_) {
+        // Told once, by the first save of the new game, when the interface is up to hear it.
+        saveUnreadableTold_ = true;
+        engine::Log::Warning(
+            "The saved game could not be read: a new game is played, and the old save is kept "
+            "aside");
+        saveUnreadable.Invoke();
+    }
     if (!shouldSave || !gameData_) return false;
     if (!gameDataBackUp.empty() && !onApplicationPauseOrForce) return false;
     // After failures the delayed saver waits; a pause, a purchase or a journey still tries at once.

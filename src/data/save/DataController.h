@@ -88,6 +88,9 @@ public:
     // could not be read, so its saves are held): the player's progress is not being saved. The interface
     // shows its notice from it.
     engine::Event<> progressNotSaved;
+    // Raised once, at the first save check of a run whose saved record could not be read and was replaced
+    // by a new game (the record and its islands kept aside): the interface tells the player.
+    engine::Event<> saveUnreadable;
     // Raised on the main thread when a save is on the disk whole: its island and "data.dat".
     engine::Event<> saved;
     // Saves that failed this run.
@@ -166,6 +169,8 @@ private:
     double retryAt_ = 0; // real seconds before which unforced saves wait
     int saveFailures_ = 0;
     bool noticeRaised_ = false;
+    bool saveUnreadable_ = false; // the record did not read and a new game took its place
+    bool saveUnreadableTold_ = false;
     // Routines and completions reach this manager through it; they end once it is gone.
     std::shared_ptr<const void> alive_;
 };

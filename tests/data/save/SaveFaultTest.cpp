@@ -231,6 +231,46 @@ TEST_F(SaveFaultTest, EachFaultLoadsWhatCanBeTrustedKeepsWhatCannotAndSavesWhatI
     }
 }
 
+// A damaged record with no readable previous generation starts a new game; the islands of the lost record
+// are kept aside beside it before the new game writes its own, over two launches, and the player is told
+// once.
+TEST_F(SaveFaultTest, ANewGameAfterAnUnreadableRecordKeepsTheIslandsAsideAndTellsThePlayerOnce) {
+    WriteKeptSaves();
+    Flip("data.dat", "level");
+    Flip("data.dat.prev", "level");
+    int told = 0;
+    for (int launch = 0; launch < 2; ++launch) {
+        Forget();
+        controller = std::make_shared<DataController>();
+        controller->dataWrappers = {std::make_shared<DataWrapperInfo>()};
+        auto subscription = controller->saveUnreadable.Subscribe([&] { ++told; });
+        controller->Initialize();
+        for (int save = 0; save < 2; ++save) {
+            DataWrapperInfo::SetLevel(DataWrapperInfo::Level() + 1);
+            controller->SaveData(true);
+            controller->CheckSaveData(true);
+            Written();
+        }
+        Frames(1);
+        controller.reset();
+    }
+    EXPECT_EQ(told, 1) << "the second launch reads the new game's record";
+    std::vector<std::string> kept = Kept("MAP_1.dat");
+    std::erase_if(
+        kept, [](const std::string& name) { return name.find(".record-unreadable-") == std::string::npos; });
+    ASSERT_EQ(kept.size(), 2u) << "the island and its previous generation";
+    std::vector<std::string> held;
+    for (const std::string& name : kept) {
+        const auto island = ReadSave<MapState>(name);
+        ASSERT_TRUE(island) << name;
+        for (const auto& state : island->buildingStates)
+            held.push_back(state.id);
+    }
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, (std::vector<std::string>{"b_before", "b_now"}));
+    EXPECT_EQ(Kept("data.dat.corrupt-").size(), 1u);
+}
+
 TEST_F(SaveFaultTest, EveryWriteKeepsThePreviousGenerationAndAMissingFileIsReadFromIt) {
     Boot();
     DataWrapperInfo::SetLevel(2);
