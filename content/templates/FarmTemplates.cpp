@@ -50,7 +50,6 @@ constexpr const char* POSE_MACHINE = "character";
 
 const Color kInk(0.25f, 0.16f, 0.08f, 1);
 const Color kPanel(0.96f, 0.91f, 0.78f, 0.95f);
-const Color kGem(0.6f, 0.35f, 0.85f, 1);
 const Color kDim(0, 0, 0, 0.35f);
 
 engine::SpriteRenderer* Picture(const char* name, GameObject* parent, const std::string& address,

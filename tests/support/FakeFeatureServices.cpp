@@ -163,9 +163,11 @@ std::vector<std::vector<std::string>> FakeFeatureServices::DeletedIds() const {
 
 // GCC 12 reports a possible overlap in the string building below (its -Wrestrict and
 // -Wstringop-overflow false positives, GCC bug 105329); silenced here only.
+#if defined(__GNUC__) && !defined(__clang__) // the two warnings are GCC's own
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 std::vector<std::string> FakeFeatureServices::BoardRows() {
     std::vector<std::string> rows;
     for (int i = 1; i <= 20; ++i) {
@@ -176,7 +178,9 @@ std::vector<std::string> FakeFeatureServices::BoardRows() {
     }
     return rows;
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 std::vector<std::string> FakeFeatureServices::GlobalRows() {
     std::vector<std::string> rows;

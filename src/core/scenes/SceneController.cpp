@@ -145,8 +145,9 @@ engine::Routine SceneController::SwapBundleScenes(std::string sceneName) {
     const int instantLoadsAtStart = instantLoads_;
     auto superseded = [this, instantLoadsAtStart] { return instantLoads_ != instantLoadsAtStart; };
     const auto& loadingName = Constants::SceneName::LOADING;
-    auto abandon = [&loadingName] {
-        if (engine::SceneManager::GetSceneByName(loadingName)) UnloadBundleScene(loadingName);
+    auto abandon = [] {
+        const std::string& overlayName = Constants::SceneName::LOADING;
+        if (engine::SceneManager::GetSceneByName(overlayName)) UnloadBundleScene(overlayName);
     };
     auto overlay = LoadBundleScene(loadingName, engine::LoadSceneMode::Additive);
     while (!overlay->isDone())

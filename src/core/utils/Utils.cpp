@@ -73,9 +73,11 @@ std::string Utils::FormatTimeDay(int s) {
 
 // GCC 12 reports a possible overlap in the string building below (its -Wrestrict and
 // -Wstringop-overflow false positives, GCC bug 105329); silenced here only.
+#if defined(__GNUC__) && !defined(__clang__) // the two warnings are GCC's own
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 DateTime Utils::ToDateTime(std::string_view text, char dateSpliter, char, char) {
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && isBlank(text.front()))
@@ -106,7 +108,9 @@ DateTime Utils::ToDateTime(std::string_view text, char dateSpliter, char, char) 
     civil.day = *day;
     return DateTime(Ticks(engine::TimeUtil::UnixFromUtc(civil) * engine::TimeUtil::kTicksPerSecond));
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 std::string Utils::GenerateRandomString(int length) {
     if (length <= 0) throw std::invalid_argument("Expected nonce to have positive length");

@@ -215,9 +215,11 @@ std::string Grouped(const std::string& digits) {
 // Sign, integer part (at least "0"), optional grouping, and `fraction` digits.
 // GCC 12 reports a possible overlap in the string building below (its -Wrestrict and
 // -Wstringop-overflow false positives, GCC bug 105329); silenced here only.
+#if defined(__GNUC__) && !defined(__clang__) // the two warnings are GCC's own
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 std::string FixedText(const Decimal& d, int fraction, bool group) {
     std::string integer = IntegerDigits(d);
     if (integer.empty()) integer = "0";
@@ -230,7 +232,9 @@ std::string FixedText(const Decimal& d, int fraction, bool group) {
     }
     return out;
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 std::string ExponentText(int exponent, int minDigits, char letter, bool alwaysSign) {
     std::string out(1, letter);
@@ -275,9 +279,11 @@ std::string NonFinite(double value) {
 
 // GCC 12 reports a possible overlap in the string building below (its -Wrestrict and
 // -Wstringop-overflow false positives, GCC bug 105329); silenced here only.
+#if defined(__GNUC__) && !defined(__clang__) // the two warnings are GCC's own
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 std::optional<std::string> Standard(const FormatArg& arg, char letter, int precision, bool hasPrecision) {
     Number number(arg);
     if (!number.IsFinite()) return NonFinite(number.Value());
@@ -343,7 +349,9 @@ std::optional<std::string> Standard(const FormatArg& arg, char letter, int preci
         return std::nullopt;
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 // --- custom numeric formats -------------------------------------------------------------------------
 

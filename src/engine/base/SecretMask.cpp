@@ -103,9 +103,11 @@ std::string SecretMask::UrlForLog(std::string_view url) {
 // GCC 12 warns that the concatenation below may overlap (its -Wrestrict and
 // -Wstringop-overflow false positives on "literal" + std::string, GCC bug 105329); silenced for this function
 // only.
+#if defined(__GNUC__) && !defined(__clang__) // the two warnings are GCC's own
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 std::string SecretMask::JsonForLog(std::string_view json) {
     if (json.empty()) return {};
     auto parsed = nlohmann::ordered_json::parse(json, nullptr, false);
@@ -113,6 +115,8 @@ std::string SecretMask::JsonForLog(std::string_view json) {
     MaskMembers(parsed);
     return parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 } // namespace engine

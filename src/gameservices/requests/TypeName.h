@@ -13,9 +13,11 @@ namespace Vorn {
 
 // GCC 12 reports a possible overlap in the name edits below (its -Wrestrict and
 // -Wstringop-overflow false positives on std::string edits, GCC bug 105329); silenced here only.
+#if defined(__GNUC__) && !defined(__clang__) // the two warnings are GCC's own
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 template <class T> struct TypeName {
     static std::string Get() {
         int status = 0;
@@ -36,6 +38,8 @@ template <class T, class A> struct TypeName<std::vector<T, A>> {
     static std::string Get() { return TypeName<T>::Get() + "[]"; }
 };
 
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 } // namespace Vorn

@@ -112,9 +112,11 @@ TEST_F(OrderedFileWriterTest, CompletionsRunOnTheMainThreadAndFailuresEndTheWrit
 
 // GCC 12 reports a possible overlap in the string building below (its -Wrestrict and
 // -Wstringop-overflow false positives, GCC bug 105329); silenced here only.
+#if defined(__GNUC__) && !defined(__clang__) // the two warnings are GCC's own
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 TEST_F(OrderedFileWriterTest, ShutdownFinishesTheQueueAndLaterWritesRunAtOnce) {
     OrderedFileWriter writer;
     auto path = *DataFolder::Resolve("MAP_6.dat");
@@ -127,7 +129,9 @@ TEST_F(OrderedFileWriterTest, ShutdownFinishesTheQueueAndLaterWritesRunAtOnce) {
     EXPECT_EQ(DataFolder::ReadAll("MAP_6.dat"), "after shutdown");
     writer.Shutdown();
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 TEST_F(OrderedFileWriterTest, EveryWriteHoldsTheOneLock) {
     std::atomic<bool> held{false};

@@ -396,9 +396,11 @@ TEST_F(UiEventTest, ColourFadesRunOnRealTime) {
 
 // GCC 12 reports a possible overlap in the string building below (its -Wrestrict and
 // -Wstringop-overflow false positives, GCC bug 105329); silenced here only.
+#if defined(__GNUC__) && !defined(__clang__) // the two warnings are GCC's own
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 TEST_F(UiEventTest, TogglesFlipAndGroupsKeepOneOn) {
     auto* canvas = MakeCanvas();
     auto& holder = MakeRect("group", canvas, {}, {400, 100});
@@ -429,7 +431,9 @@ TEST_F(UiEventTest, TogglesFlipAndGroupsKeepOneOn) {
     EXPECT_FALSE(group->AnyTogglesOn());
     EXPECT_EQ(changes, (std::vector<std::string>{"1-"}));
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 TEST_F(UiEventTest, SliderTakesItsValueFromTheTouchAndClamps) {
     auto* canvas = MakeCanvas();

@@ -191,9 +191,11 @@ struct Row {
 };
 // GCC 12 reports a possible overlap in the string building below (its -Wrestrict and
 // -Wstringop-overflow false positives, GCC bug 105329); silenced here only.
+#if defined(__GNUC__) && !defined(__clang__) // the two warnings are GCC's own
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 Row MakeRow(GameObject* canvas) {
     auto& rowRt = RectTransform::Of(GameObject::Create("row", canvas));
     rowRt.SetSizeDelta({20, 4});
@@ -210,7 +212,9 @@ Row MakeRow(GameObject* canvas) {
     }
     return row;
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 TEST_F(UiLayoutTest, CentredRowRelaysWhenAChildIsHiddenShownAddedOrRemoved) {
     auto* canvas = MakeCanvas();
