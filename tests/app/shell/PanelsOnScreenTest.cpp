@@ -2,11 +2,13 @@
 #include "app/shell/Simulation.h"
 #include "data/ShippedContentFixture.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/Text.h"
+#include "objects/sickle/SickleController.h"
 #include "ui/panels/BuildingUI.h"
 #include "ui/panels/EleInventoryUI.h"
 #include "ui/panels/InventoryUI.h"
@@ -176,4 +178,28 @@ TEST_F(PanelsOnScreen, EveryStorageCellShowsItsItemsPictureBesideItsCount) {
     ASSERT_TRUE(simulation.Run()) << simulation.error();
     EXPECT_GT(cells, 0);
     EXPECT_TRUE(blank.empty()) << ::testing::PrintToString(blank);
+}
+
+TEST_F(PanelsOnScreen, TheSicklesButtonAndTheSickleItLendsAreDrawn) {
+    game::SimulationOptions options;
+    options.seconds = 5;
+    options.utcStart = 1767225600;
+    std::vector<std::string> undrawn;
+    bool seen = false;
+    options.drive = [&](engine::Engine& engine, std::string&) {
+        auto drawn = [&](engine::GameObject* go, const char* what) {
+            const auto* image = go ? go->GetComponent<engine::Image>() : nullptr;
+            if (image == nullptr || !image->sprite || image->sprite->texture.empty()) undrawn.push_back(what);
+        };
+        for (game::SickleController* sickle : engine.FindObjectsOfType<game::SickleController>()) {
+            seen = true;
+            drawn(sickle->gameObject(), "the HUD's sickle button");
+            drawn(engine.Instantiate(sickle->sickleTemplate.name, sickle->gameObject()), "the sickle icon");
+        }
+        return true;
+    };
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(undrawn.empty()) << ::testing::PrintToString(undrawn);
 }
