@@ -58,6 +58,12 @@ constexpr int HUD_ORDER = 100;
 constexpr int POPUP_ORDER = 200;
 constexpr int ICONS_OVERLAY_ORDER = 300;
 constexpr int RESOURCE_MISSING_ROWS = 4;
+// The HUD's top bar; its counters (64 high, centred on the bar's lower edge) reach COUNTERS_REACH down from
+// the top of the screen, and a toast hangs TOAST_GAP below them.
+constexpr float HUD_TOP_BAR = 96;
+constexpr float COUNTER_SIZE = 64;
+constexpr float COUNTERS_REACH = HUD_TOP_BAR + COUNTER_SIZE / 2;
+constexpr float TOAST_GAP = 12;
 // The island list's cards: one per island of "ConfigMapDatas", which numbers them 1 to 10.
 constexpr int ISLAND_CARDS = 10;
 constexpr float ISLAND_CARD_STEP = 150;
@@ -172,7 +178,12 @@ GameObject* BuildItemProp(GameObject* parent) {
 }
 
 GameObject* BuildNotify(GameObject* parent) {
-    auto* go = Box("Notify", parent, {0, 340}, {460, 64}, Color(0.15f, 0.12f, 0.1f, 0.9f), "UI/toast.png");
+    auto* go = Box("Notify", parent, {0, 0}, {460, 64}, Color(0.15f, 0.12f, 0.1f, 0.9f), "UI/toast.png");
+    // Hung from the top of the screen just below the HUD's counters, so it never covers them.
+    auto& rect = engine::RectTransform::Of(go);
+    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetAnchoredPosition({0, -(COUNTERS_REACH + TOAST_GAP)});
     go->GetComponent<engine::Image>()->raycastTarget = false;
     auto* toast = go->AddComponent<Notify>();
     toast->conten = Caption("Content", go, {0, 0}, 26, "", {440, 64}, Color::white());
@@ -515,7 +526,7 @@ void BuildHud() {
     auto& topRect = engine::RectTransform::Of(top);
     topRect.SetAnchors({0, 1}, {1, 1});
     topRect.SetPivot({0.5f, 1});
-    topRect.SetSizeDelta({0, 96});
+    topRect.SetSizeDelta({0, HUD_TOP_BAR});
     topRect.SetAnchoredPosition({0, 0});
     hud->panelTop = top->AddComponent<engine::CanvasGroup>();
     hud->expIcon = Counter("ExpIcon", top, {-200, -48}, Color(0.35f, 0.55f, 0.9f, 1), "Lv", "UI/hud_exp.png");

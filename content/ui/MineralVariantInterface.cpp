@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -50,6 +51,16 @@ engine::Image* Box(const char* name, GameObject* parent, Vector2 position, Vecto
     auto* image = go->AddComponent<engine::Image>();
     image->color = colour;
     return image;
+}
+
+// Shows a drawn picture on an image in place of its colour; false (the image keeps its colour and its
+// caption) when the picture is not there.
+bool Picture(engine::Image* image, const char* address) {
+    engine::SpritePtr sprite = engine::SpriteLibrary::Current().Load(address);
+    if (image == nullptr || sprite == nullptr || sprite->texture.empty()) return false;
+    image->sprite = std::move(sprite);
+    image->color = Color::white();
+    return true;
 }
 
 engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size,
@@ -181,7 +192,8 @@ GameObject* BuildSickleIcon(GameObject* parent) {
     GameObject* go = Box(kSickleIcon, parent, {0, 0}, {96, 96}, Color(0.75f, 0.75f, 0.8f, 1))->gameObject();
     go->GetComponent<engine::Image>()->raycastTarget = false;
     auto* icon = go->AddComponent<SickleIcon>();
-    Caption("Mark", go, {0, 0}, 22, "Sickle", {96, 96}, kInk);
+    if (!Picture(go->GetComponent<engine::Image>(), "UI/sickle.png"))
+        Caption("Mark", go, {0, 0}, 22, "Sickle", {96, 96}, kInk);
     // The finger is caught by an invisible picture while the icon rests, and let go of while it is dragged.
     engine::Image* catcher = Box("Catcher", go, {0, 0}, {120, 120}, Color(1, 1, 1, 0));
     icon->invisibleRaycastImage = catcher->gameObject();
@@ -235,7 +247,8 @@ void BuildSickleButton(GameObject* bottomBar) {
             if (SickleController* live = weak.Get()) live->OnClickSickle();
         },
         sickle->Lifetime());
-    Caption("Caption", button, {0, 0}, 20, "Sickle", {88, 88}, Color::white());
+    if (!Picture(button->GetComponent<engine::Image>(), "UI/hud_sickle.png"))
+        Caption("Caption", button, {0, 0}, 20, "Sickle", {88, 88}, Color::white());
 }
 
 void BuildBombCards(GameObject* energyPage) {

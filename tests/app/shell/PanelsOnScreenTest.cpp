@@ -2,11 +2,15 @@
 #include "app/shell/Simulation.h"
 #include "data/ShippedContentFixture.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/Text.h"
+#include "objects/sickle/SickleController.h"
+#include "ui/framework/Notify.h"
+#include "ui/hud/UIPlay.h"
 #include "ui/panels/BuildingUI.h"
 #include "ui/panels/EleInventoryUI.h"
 #include "ui/panels/InventoryUI.h"
@@ -176,4 +180,62 @@ TEST_F(PanelsOnScreen, EveryStorageCellShowsItsItemsPictureBesideItsCount) {
     ASSERT_TRUE(simulation.Run()) << simulation.error();
     EXPECT_GT(cells, 0);
     EXPECT_TRUE(blank.empty()) << ::testing::PrintToString(blank);
+}
+
+TEST_F(PanelsOnScreen, TheSicklesButtonAndTheSickleItLendsAreDrawn) {
+    game::SimulationOptions options;
+    options.seconds = 5;
+    options.utcStart = 1767225600;
+    std::vector<std::string> undrawn;
+    bool seen = false;
+    options.drive = [&](engine::Engine& engine, std::string&) {
+        auto drawn = [&](engine::GameObject* go, const char* what) {
+            const auto* image = go ? go->GetComponent<engine::Image>() : nullptr;
+            if (image == nullptr || !image->sprite || image->sprite->texture.empty()) undrawn.push_back(what);
+        };
+        for (game::SickleController* sickle : engine.FindObjectsOfType<game::SickleController>()) {
+            seen = true;
+            drawn(sickle->gameObject(), "the HUD's sickle button");
+            drawn(engine.Instantiate(sickle->sickleTemplate.name, sickle->gameObject()), "the sickle icon");
+        }
+        return true;
+    };
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(undrawn.empty()) << ::testing::PrintToString(undrawn);
+}
+
+TEST_F(PanelsOnScreen, AToastStandsClearOfTheHudsCounters) {
+    const std::vector<std::pair<int, int>> screens = {{540, 960}, {450, 800}, {1080, 2400}, {1000, 700}};
+    for (const auto& [width, height] : screens) {
+        game::SimulationOptions options;
+        options.seconds = 5;
+        options.utcStart = 1767225600;
+        options.screenWidth = width;
+        options.screenHeight = height;
+        std::vector<std::string> covered;
+        bool shown = false;
+        options.drive = [&](engine::Engine& engine, std::string&) {
+            game::Notify::Post("Your storage is full");
+            engine.RunSeconds(1);
+            auto* toast = game::Notify::ExistingInstance();
+            auto* hud = game::UIPlay::Instance();
+            if (toast == nullptr || hud == nullptr || !toast->gameObject()->activeInHierarchy()) return true;
+            shown = true;
+            const engine::Rect box = engine::RectTransform::Of(toast->gameObject()).WorldRect();
+            for (engine::GameObject* counter :
+                 {hud->expIcon.Get(), hud->energyIcon.Get(), hud->gemIcon.Get()}) {
+                const engine::Rect icon = engine::RectTransform::Of(counter).WorldRect();
+                const bool apart = box.xMax() <= icon.x || icon.xMax() <= box.x || box.yMax() <= icon.y ||
+                                   icon.yMax() <= box.y;
+                if (!apart) covered.push_back(counter->name());
+            }
+            return true;
+        };
+        game::Simulation simulation(options);
+        ASSERT_TRUE(simulation.Run()) << simulation.error();
+        EXPECT_TRUE(shown) << width << "x" << height;
+        EXPECT_TRUE(covered.empty()) << width << "x" << height << ": " << ::testing::PrintToString(covered);
+    }
 }
