@@ -3,6 +3,8 @@
 
 #include "engine/math/Vector2Int.h"
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -14,10 +16,12 @@ struct CellBounds {
     constexpr bool operator==(const CellBounds&) const = default;
     constexpr int32_t xMin() const { return position.x; }
     constexpr int32_t yMin() const { return position.y; }
-    constexpr int32_t xMax() const { return position.x + size.x; } // exclusive
-    constexpr int32_t yMax() const { return position.y + size.y; } // exclusive
+    // Exclusive; saturates at the top of the 32-bit range, where a cell has no cell past it.
+    constexpr int32_t xMax() const { return End(position.x, size.x); }
+    constexpr int32_t yMax() const { return End(position.y, size.y); }
     constexpr bool Contains(Vector2Int c) const {
-        return c.x >= xMin() && c.x < xMax() && c.y >= yMin() && c.y < yMax();
+        return c.x >= xMin() && int64_t{c.x} < int64_t{position.x} + size.x && c.y >= yMin() &&
+               int64_t{c.y} < int64_t{position.y} + size.y;
     }
     constexpr bool IsEmpty() const { return size.x <= 0 || size.y <= 0; }
 
@@ -31,6 +35,13 @@ struct CellBounds {
                 cells.push_back({x, y});
         }
         return cells;
+    }
+
+private:
+    static constexpr int32_t End(int32_t from, int32_t count) {
+        const int64_t end = int64_t{from} + count;
+        return end > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                         : static_cast<int32_t>(end);
     }
 };
 

@@ -6,8 +6,30 @@
 #include "engine/world2d/Grid.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace engine {
+
+namespace {
+constexpr int64_t kMaxSize = std::numeric_limits<int32_t>::max();
+
+// The bounds from the lowest to the highest cell (both included) of the given ones and the box
+// (x0, y0)-(x1, y1), worked out in 64 bits: cells at the ends of the 32-bit range have no cell past them,
+// so a size that does not fit saturates instead of wrapping. Callers that size storage from the bounds
+// check the extent themselves.
+CellBounds Spanning(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Vector2Int a, Vector2Int b) {
+    const int64_t loX = std::min({x0, int64_t{a.x}, int64_t{b.x}});
+    const int64_t loY = std::min({y0, int64_t{a.y}, int64_t{b.y}});
+    const int64_t hiX = std::max({x1, int64_t{a.x}, int64_t{b.x}});
+    const int64_t hiY = std::max({y1, int64_t{a.y}, int64_t{b.y}});
+    const auto size = [](int64_t lo, int64_t hi) {
+        return static_cast<int32_t>(std::min(hi - lo + 1, kMaxSize));
+    };
+    return {Vector2Int{static_cast<int32_t>(loX), static_cast<int32_t>(loY)},
+            Vector2Int{size(loX, hiX), size(loY, hiY)}};
+}
+} // namespace
 
 TilePtr TileLayer::GetTile(Vector2Int cell) const {
     const auto it = tiles_.find(cell);
@@ -23,9 +45,8 @@ void TileLayer::SetTile(Vector2Int cell, TilePtr tile) {
     if (bounds_.IsEmpty()) {
         bounds_ = {cell, {1, 1}};
     } else if (!bounds_.Contains(cell)) {
-        const Vector2Int lo{std::min(bounds_.xMin(), cell.x), std::min(bounds_.yMin(), cell.y)};
-        const Vector2Int hi{std::max(bounds_.xMax(), cell.x + 1), std::max(bounds_.yMax(), cell.y + 1)};
-        bounds_ = {lo, hi - lo};
+        bounds_ = Spanning(bounds_.xMin(), bounds_.yMin(), int64_t{bounds_.position.x} + bounds_.size.x - 1,
+                           int64_t{bounds_.position.y} + bounds_.size.y - 1, cell, cell);
     }
 }
 
@@ -44,7 +65,7 @@ void TileLayer::CompressBounds() {
         lo = {std::min(lo.x, cell.x), std::min(lo.y, cell.y)};
         hi = {std::max(hi.x, cell.x), std::max(hi.y, cell.y)};
     }
-    bounds_ = {lo, hi - lo + Vector2Int{1, 1}};
+    bounds_ = Spanning(lo.x, lo.y, hi.x, hi.y, lo, hi);
 }
 
 std::vector<Vector2Int> TileLayer::TileCells() const {
