@@ -243,7 +243,7 @@ TEST_F(SaveFaultTest, ANewGameAfterAnUnreadableRecordKeepsTheIslandsAsideAndTell
         Forget();
         controller = std::make_shared<DataController>();
         controller->dataWrappers = {std::make_shared<DataWrapperInfo>()};
-        auto subscription = controller->saveUnreadable.Subscribe([&] { ++told; });
+        controller->saveUnreadable.Subscribe([&] { ++told; });
         controller->Initialize();
         for (int save = 0; save < 2; ++save) {
             DataWrapperInfo::SetLevel(DataWrapperInfo::Level() + 1);
