@@ -106,8 +106,12 @@ TEST(CommandLine, AScreenSizeIsWxHInOneArgumentOrWAndHInTwo) {
         const auto size = args.ScreenSize();
         const std::string shown = c.words.front() + (c.words.size() > 1 ? " " + c.words[1] : "");
         ASSERT_EQ(size.has_value(), c.size.has_value()) << shown;
-        if (size) EXPECT_EQ(std::pair(size->width, size->height), *c.size) << shown;
-        if (c.size) EXPECT_EQ(args.Next(), c.restLeft) << shown;
+        if (size) {
+            EXPECT_EQ(std::pair(size->width, size->height), *c.size) << shown;
+        }
+        if (c.size) {
+            EXPECT_EQ(args.Next(), c.restLeft) << shown;
+        }
     }
 }
 
