@@ -97,7 +97,9 @@ TEST_F(PanelsOnScreen, TheStorageAndTheUpgradePanelsLieWhollyOnEveryScreen) {
          }},
     };
     const std::vector<std::pair<int, int>> screens = {{540, 960}, {450, 800}, {1080, 2400}, {1000, 700}};
-    for (const auto& [width, height] : screens) {
+    for (const auto& screen : screens) {
+        const int width = screen.first;
+        const int height = screen.second;
         game::SimulationOptions options;
         options.seconds = 5;
         options.utcStart = 1767225600;
@@ -208,7 +210,9 @@ TEST_F(PanelsOnScreen, TheSicklesButtonAndTheSickleItLendsAreDrawn) {
 
 TEST_F(PanelsOnScreen, AToastStandsClearOfTheHudsCounters) {
     const std::vector<std::pair<int, int>> screens = {{540, 960}, {450, 800}, {1080, 2400}, {1000, 700}};
-    for (const auto& [width, height] : screens) {
+    for (const auto& screen : screens) {
+        const int width = screen.first;
+        const int height = screen.second;
         game::SimulationOptions options;
         options.seconds = 5;
         options.utcStart = 1767225600;
