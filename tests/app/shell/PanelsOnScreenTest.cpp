@@ -26,6 +26,19 @@
 
 namespace {
 
+// A phone, a small phone, a tall phone and a landscape window.
+const std::vector<std::pair<int, int>> kScreens = {{540, 960}, {450, 800}, {1080, 2400}, {1000, 700}};
+
+// Five seconds of a new game on a screen of that size.
+game::SimulationOptions RunOn(int width, int height) {
+    game::SimulationOptions options;
+    options.seconds = 5;
+    options.utcStart = 1767225600;
+    options.screenWidth = width;
+    options.screenHeight = height;
+    return options;
+}
+
 // The pictures of `root` and the active objects below it that stick out of the screen, by path.
 void Outside(engine::GameObject* root, const std::string& path, std::vector<std::string>& out) {
     if (!root->activeSelf()) return;
@@ -96,15 +109,10 @@ TEST_F(PanelsOnScreen, TheStorageAndTheUpgradePanelsLieWhollyOnEveryScreen) {
              return p->popup.Get();
          }},
     };
-    const std::vector<std::pair<int, int>> screens = {{540, 960}, {450, 800}, {1080, 2400}, {1000, 700}};
-    for (const auto& screen : screens) {
+    for (const auto& screen : kScreens) {
         const int width = screen.first;
         const int height = screen.second;
-        game::SimulationOptions options;
-        options.seconds = 5;
-        options.utcStart = 1767225600;
-        options.screenWidth = width;
-        options.screenHeight = height;
+        game::SimulationOptions options = RunOn(width, height);
         options.drive = [&](engine::Engine& engine, std::string&) {
             for (const Panel& panel : panels) {
                 SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " " + panel.name);
@@ -209,15 +217,10 @@ TEST_F(PanelsOnScreen, TheSicklesButtonAndTheSickleItLendsAreDrawn) {
 }
 
 TEST_F(PanelsOnScreen, AToastStandsClearOfTheHudsCounters) {
-    const std::vector<std::pair<int, int>> screens = {{540, 960}, {450, 800}, {1080, 2400}, {1000, 700}};
-    for (const auto& screen : screens) {
+    for (const auto& screen : kScreens) {
         const int width = screen.first;
         const int height = screen.second;
-        game::SimulationOptions options;
-        options.seconds = 5;
-        options.utcStart = 1767225600;
-        options.screenWidth = width;
-        options.screenHeight = height;
+        game::SimulationOptions options = RunOn(width, height);
         std::vector<std::string> covered;
         bool shown = false;
         options.drive = [&](engine::Engine& engine, std::string&) {
