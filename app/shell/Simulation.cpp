@@ -9,6 +9,7 @@
 #include "data/records/saved/BridgeState.h"
 #include "data/records/sheets/ResourceData.h"
 #include "data/save/DataController.h"
+#include "data/tables/ConfigWrapperQuest.h"
 #include "data/tables/ConfigWrapperResource.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -29,6 +30,7 @@
 #include "objects/farms/Farm.h"
 #include "objects/loot/Loot.h"
 #include "objects/minerals/Mineral.h"
+#include "progression/quests/QuestElement.h"
 #include "world/camera/CameraController.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
@@ -148,6 +150,23 @@ void AddMinerals(nlohmann::ordered_json& summary) {
                             {"zoneOpen", map->IsZoneUnlock(cell)}});
     }
     summary["minerals"] = std::move(minerals);
+}
+
+// The main quests: the current island's active ones (progress against the sum of their requirements) and
+// every completed one in the order the player completed them.
+void AddQuests(nlohmann::ordered_json& summary) {
+    DataController* data = ManagerContainer::FindManager<DataController>();
+    if (data == nullptr || data->gameData() == nullptr) return;
+    auto active = nlohmann::ordered_json::array();
+    if (DataWrapperInfo::CurrentMap() != nullptr) {
+        for (const QuestState& state : DataWrapperInfo::CurrentMap()->questStates) {
+            const QuestData* row = ConfigWrapperQuest::GetQuestData(state.id);
+            active.push_back({{"id", state.id},
+                              {"progress", state.progress},
+                              {"target", row != nullptr ? RequirementSum(*row) : 0}});
+        }
+    }
+    summary["quests"] = {{"active", std::move(active)}, {"completed", data->gameData()->questsCompleted}};
 }
 
 // Where the map camera looks (world units) and how far it is zoomed (its orthographic size).
@@ -294,6 +313,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddCamera(summary);
     AddCharacters(summary);
     AddMinerals(summary);
+    AddQuests(summary);
     return summary;
 }
 

@@ -7,16 +7,21 @@
 #include "content/ui/MineralVariantInterface.h"
 #include "core/text/GameUtils.h"
 #include "core/widgets/CanvasDynamicAdjust.h"
+#include "core/widgets/ScrollViewHelper.h"
+#include "engine/animation/Animator.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/RectMask2D.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
+#include "engine/ui/layout/VerticalLayoutGroup.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/ScrollRect.h"
 #include "engine/ui/widgets/Slider.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "liveops/panels/RemoveAdPanel.h"
 #include "progression/islands/MapPopup.h"
+#include "progression/quests/QuestElement.h"
 #include "progression/quests/QuestPanel.h"
 #include "ui/framework/ItemProp.h"
 #include "ui/framework/Notify.h"
@@ -67,6 +72,14 @@ constexpr float TOAST_GAP = 12;
 // The island list's cards: one per island of "ConfigMapDatas", which numbers them 1 to 10.
 constexpr int ISLAND_CARDS = 10;
 constexpr float ISLAND_CARD_STEP = 150;
+// The quest list: rows of QUEST_ROW_SIZE in a view tall enough for four of them, each row's detail opening
+// to its right with room for the experience and three rewards.
+constexpr const char* QUEST_ELEMENT_TEMPLATE = "QuestElement";
+constexpr float QUEST_ROW_SIZE = 100;
+constexpr float QUEST_VIEW_HEIGHT = 430;
+constexpr float QUEST_DETAIL_WIDTH = 260;
+constexpr float QUEST_VIEW_WIDTH = QUEST_ROW_SIZE + 6 + QUEST_DETAIL_WIDTH;
+constexpr int QUEST_REWARD_SLOTS = 4;
 
 const Color kFrame(0.96f, 0.91f, 0.78f, 1);
 const Color kFrameEdge(0.55f, 0.36f, 0.2f, 1);
@@ -556,18 +569,118 @@ void BuildHud() {
     dot->SetActive(false);
     hud->notiEnergy = dot;
 
-    // The quest list down the left side, with the hand that points at its top row.
+    // The quest list down the left side, with the hand that points at its top row. The view is wider than
+    // its rows, so an entry's detail opens beside it unclipped; only the rows take touches.
     auto* quests = UiObject("QuestPanel", canvas);
     auto& questsRect = engine::RectTransform::Of(quests);
     questsRect.SetAnchors({0, 0.5f}, {0, 0.5f});
     questsRect.SetPivot({0, 0.5f});
-    questsRect.SetSizeDelta({120, 400});
-    questsRect.SetAnchoredPosition({8, 0});
+    questsRect.SetSizeDelta({QUEST_VIEW_WIDTH, QUEST_VIEW_HEIGHT});
+    questsRect.SetAnchoredPosition({8, 40});
     auto* questPanel = quests->AddComponent<QuestPanel>();
-    questPanel->elementHolder = UiObject("ElementHolder", quests);
+    questPanel->canvasGroup = quests->AddComponent<engine::CanvasGroup>();
+    questPanel->questElementTemplate = ObjectTemplate{QUEST_ELEMENT_TEMPLATE};
+    auto* view = UiObject("ScrollView", quests);
+    auto& viewRect = engine::RectTransform::Of(view);
+    viewRect.SetAnchors({0, 0}, {1, 1});
+    viewRect.SetSizeDelta({0, 0});
+    view->AddComponent<engine::RectMask2D>();
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+    scroll->viewport = &viewRect;
+    auto* holder = UiObject("ElementHolder", view);
+    auto& holderRect = engine::RectTransform::Of(holder);
+    holderRect.SetAnchors({0, 1}, {0, 1});
+    holderRect.SetPivot({0, 1});
+    holderRect.SetSizeDelta({QUEST_ROW_SIZE, 0});
+    holderRect.SetAnchoredPosition({0, 0});
+    auto* column = holder->AddComponent<engine::VerticalLayoutGroup>();
+    column->spacing = 8;
+    column->childControlWidth = false;
+    column->childControlHeight = false;
+    column->childForceExpandWidth = false;
+    column->childForceExpandHeight = false;
+    holder->AddComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    scroll->content = &holderRect;
+    auto* helper = view->AddComponent<ScrollViewHelper>();
+    helper->vertical = true;
+    helper->content = &holderRect;
+    questPanel->scrollView = scroll;
+    questPanel->elementHolder = holder;
     auto* hand = Box("Hand", quests, {70, 0}, {48, 48}, Color(1, 0.85f, 0.2f, 1), "UI/hand.png");
+    hand->GetComponent<engine::Image>()->raycastTarget = false;
     hand->SetActive(false);
     questPanel->hand = hand;
+}
+
+// One row of the quest list: the first requirement's picture and the progress; the mark of a pending
+// dialog, of the find offer and of completion; and the detail that opens beside it with the quest's text,
+// its experience and its rewards.
+GameObject* BuildQuestElement(GameObject* parent) {
+    auto* row =
+        Box(QUEST_ELEMENT_TEMPLATE, parent, {0, 0}, {QUEST_ROW_SIZE, QUEST_ROW_SIZE}, kFrame, "UI/cell.png");
+    auto& rowRect = engine::RectTransform::Of(row);
+    rowRect.SetAnchors({0, 1}, {0, 1});
+    rowRect.SetPivot({0, 1});
+    auto* element = row->AddComponent<QuestElement>();
+    auto* machine = row->AddComponent<engine::Animator>();
+    machine->controllerName = "quest_element";
+    element->animator = machine;
+    engine::WeakRef<QuestElement> weak(element);
+    row->AddComponent<engine::Button>()->onClick.AddListener(
+        [weak] {
+            if (QuestElement* target = weak.Get()) target->OnClick();
+        },
+        element->Lifetime());
+
+    auto* icon = Box("Icon", row, {0, 10}, {60, 60}, Color(1, 1, 1, 1));
+    icon->GetComponent<engine::Image>()->raycastTarget = false;
+    element->icon = icon->GetComponent<engine::Image>();
+    element->textProgress = Caption("Progress", row, {0, -32}, 20, "", {QUEST_ROW_SIZE - 8, 26});
+
+    auto* wait = Box("IconWait", row, {34, 34}, {28, 28}, Color(0.3f, 0.5f, 0.9f, 1), "UI/dot_red.png");
+    Caption("Mark", wait, {0, 0}, 18, "!", {28, 28}, Color::white());
+    wait->GetComponent<engine::Image>()->raycastTarget = false;
+    wait->SetActive(false);
+    element->iconWait = wait;
+    auto* find = Box("IconFind", row, {-30, 34}, {36, 28}, kGreen, "UI/button_green.png");
+    Caption("Mark", find, {0, 0}, 14, "Find", {34, 26}, Color::white());
+    find->GetComponent<engine::Image>()->raycastTarget = false;
+    find->SetActive(false);
+    element->iconFind = find;
+    auto* tick = Box("IconTick", row, {30, -10}, {36, 36}, kGreen, "UI/tick.png");
+    tick->GetComponent<engine::Image>()->raycastTarget = false;
+    tick->SetActive(false);
+    element->iconTick = tick;
+
+    // The detail hangs from the row's right edge and scales out from there.
+    auto* detail =
+        Box("Detail", row, {0, 0}, {QUEST_DETAIL_WIDTH, QUEST_ROW_SIZE}, kFrame, "UI/popup_frame.png");
+    auto& detailRect = engine::RectTransform::Of(detail);
+    detailRect.SetAnchors({1, 0.5f}, {1, 0.5f});
+    detailRect.SetPivot({0, 0.5f});
+    detailRect.SetAnchoredPosition({6, 0});
+    detail->GetComponent<engine::Image>()->raycastTarget = false;
+    detail->transform().localScale = {0, 0, 0};
+    element->detailPanel = detail;
+    element->textDescription = Caption("Description", detail, {0, 22}, 20, "", {QUEST_DETAIL_WIDTH - 16, 44});
+    for (int i = 0; i < QUEST_REWARD_SLOTS; ++i) {
+        const std::string name = "Reward" + std::to_string(i);
+        auto* slot = UiObject(name.c_str(), detail);
+        auto& slotRect = engine::RectTransform::Of(slot);
+        slotRect.SetSizeDelta({56, 44});
+        slotRect.SetAnchoredPosition({-96.0f + 64.0f * static_cast<float>(i), -24});
+        auto* reward = slot->AddComponent<QuestElementReward>();
+        auto* picture = Box("Icon", slot, {-10, 0}, {36, 36}, Color(1, 1, 1, 1));
+        picture->GetComponent<engine::Image>()->raycastTarget = false;
+        reward->icon = picture->GetComponent<engine::Image>();
+        reward->quantity = Caption("Quantity", slot, {18, -10}, 16, "", {30, 22});
+        slot->SetActive(false);
+        element->elements.emplace_back(reward);
+    }
+    return row;
 }
 
 } // namespace
@@ -598,6 +711,7 @@ void RegisterInterfaceTemplates() {
     engine.RegisterTemplate("UpgradeHouseUI", BuildUpgradeHouse);
     engine.RegisterTemplate("RemoveAdPanel", BuildRemoveAdPanel);
     engine.RegisterTemplate("MapPopup", BuildMapPopup);
+    engine.RegisterTemplate(QUEST_ELEMENT_TEMPLATE, BuildQuestElement);
     RegisterMineralVariantInterfaceTemplates();
 }
 
