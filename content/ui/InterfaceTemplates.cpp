@@ -584,6 +584,7 @@ void BuildHud() {
     auto& viewRect = engine::RectTransform::Of(view);
     viewRect.SetAnchors({0, 0}, {1, 1});
     viewRect.SetSizeDelta({0, 0});
+    viewRect.SetAnchoredPosition({0, 0});
     view->AddComponent<engine::RectMask2D>();
     auto* scroll = view->AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
