@@ -157,15 +157,19 @@ void QuestPanel::RecycleElement(QuestElement* element) {
 }
 
 void QuestPanel::RecycleAllElements() {
-    engine::GameObject* holder = elementHolder.Get();
-    if (holder == nullptr) return;
     std::vector<QuestElement*> rows;
-    for (const auto& child : holder->children())
-        if (auto* element = child->GetComponent<QuestElement>(); element != nullptr && child->activeSelf())
+    auto add = [&rows](QuestElement* element) {
+        if (element != nullptr && std::find(rows.begin(), rows.end(), element) == rows.end())
             rows.push_back(element);
+    };
+    if (engine::GameObject* holder = elementHolder.Get())
+        for (const auto& child : holder->children())
+            if (child->activeSelf()) add(child->GetComponent<QuestElement>());
+    // Rows hidden by their binding (a quest without a sheet row) are inactive but still listed as shown.
+    for (const auto& entry : activeElements)
+        add(entry.second.Get());
     for (QuestElement* element : rows)
         RecycleElement(element);
-    // Rows hidden by their binding (a quest without a row) are inactive but still listed as shown.
     activeElements.clear();
 }
 

@@ -52,9 +52,9 @@ TEST_F(SimulationQuests, HarvestingTheFirstQuestsSaplingsCompletesItAndShowsItsF
     // Three saplings (r_101) of the open start zone, each shown its bubble and confirmed; the worker walks
     // there and chops.
     testsupport::ScriptFile script("wait 6\nsummary\n"
-                                   "tapcell 7 16\ntapcell 7 16\nwait 8\n"
-                                   "tapcell 5 12\ntapcell 5 12\nwait 8\n"
-                                   "tapcell 0 16\ntapcell 0 16\nwait 8\n"
+                                   "tapcell 15 11\ntapcell 15 11\nwait 8\n"
+                                   "tapcell 13 8\ntapcell 13 8\nwait 8\n"
+                                   "tapcell 11 8\ntapcell 11 8\nwait 8\n"
                                    "wait 5\n");
     game::SimulationOptions options;
     options.dataDir = folder.string();
