@@ -346,7 +346,7 @@ TEST_F(FindSourceTest, EachKindPointsOrOpensWhatItShould) {
              return engine::Vector3::Distance(ArrowAt(), {3, 4, 0}) < 1e-3f;
          }},
         {"q_other", false, false, -1, {}},
-        {"q_any", false, false, -1, {}},
+        {"q_any", true, false, -1, {}}, // the hand on the quest list's top row
         {"os_1", false, false, -1, {}},
         {"cq", false, false, -1, {}},
         {"m_99", false, false, -1, {}},

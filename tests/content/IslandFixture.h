@@ -60,6 +60,11 @@ protected:
             if (MapManager::Instance() != nullptr && islandStart < 0) islandStart = engine.unscaledTime();
             if (!prepared && DataWrapperInfo::CurrentMap() != nullptr && !engine.GetSceneByName("MAP_1")) {
                 prepared = true;
+                // The island's quests have been presented before, as a returning player's: a new game's first
+                // quest points the camera at its goal when it is presented, and these tests look at the
+                // island's starting view.
+                for (QuestState& quest : DataWrapperInfo::CurrentMap()->questStates)
+                    quest.hasPlayDialog = true;
                 if (beforeIsland) beforeIsland(*DataWrapperInfo::CurrentMap());
                 ManagerContainer::FindManager<MessageManager>()->AddSubscriber(ZelMessageType::OnDoneLoadMap,
                                                                                &done);

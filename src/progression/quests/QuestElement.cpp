@@ -600,8 +600,10 @@ void QuestElement::OnClickFind() {
         return;
     }
     for (const CountObject& entry : data.requirement) {
-        // Ids that are not buildings have level -1 and always qualify.
-        if (DataWrapperBuilding::GetBuildingLevel(entry.id) < entry.count) {
+        // Ids that are not buildings have level -1 and always qualify. They are not asked of the building
+        // accessor, which would record a building of that id in the island's save.
+        const int level = entry.id.starts_with("b_") ? DataWrapperBuilding::GetBuildingLevel(entry.id) : -1;
+        if (level < entry.count) {
             idBuilding = entry.id;
             break;
         }

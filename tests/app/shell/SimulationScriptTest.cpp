@@ -148,7 +148,7 @@ TEST_F(SimulationScriptTest, ATapOnOpenGroundReachesTheGroundHandlerWithItsCell)
 
 TEST_F(SimulationScriptTest, TapObjectPicksThatObject) {
     std::string picked;
-    ASSERT_TRUE(Play("wait 5\ntapobject b_02\n", [&](engine::Engine& engine) {
+    ASSERT_TRUE(Play("wait 5\ntapobject b_03\n", [&](engine::Engine& engine) {
         auto* router = engine.FindObjectOfType<game::TouchGridController>();
         engine::Collider2D* pick = router != nullptr ? router->LatestClickCollider() : nullptr;
         if (pick != nullptr)
@@ -156,7 +156,7 @@ TEST_F(SimulationScriptTest, TapObjectPicksThatObject) {
                 picked = object->id;
         return true;
     })) << error;
-    EXPECT_EQ(picked, "b_02");
+    EXPECT_EQ(picked, "b_03");
     EXPECT_FALSE(Play("wait 5\ntapobject r_999\n"));
     EXPECT_EQ(error, "script line 2: there is no map object 'r_999' here");
 }

@@ -269,8 +269,11 @@ TEST_F(Simulation, TappingTheFirstBridgeAndDeliveringItsRowOpensTheZoneBehindIt)
 
 TEST_F(Simulation, ABuildingHeldDraggedThreeCellsAndConfirmedStandsThereAfterARestart) {
     PreparedFolder folder;
-    // Past the first tutorial, so a restart keeps the game instead of starting a new one.
-    folder.WriteSave(PreparedSave(true));
+    // Past the first tutorial, so a restart keeps the game instead of starting a new one, and past the first
+    // quest, whose presentation would point the camera at its goal in the first run only.
+    game::GameData data = PreparedSave(true);
+    data.questsCompleted = {"q1_01"};
+    folder.WriteSave(data);
     const auto before = RunOn(folder.path, 5);
     ASSERT_TRUE(before.contains("buildingCells")) << before.dump();
     const auto start = before["buildingCells"]["b_03"];
