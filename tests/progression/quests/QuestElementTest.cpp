@@ -9,6 +9,7 @@
 #include "engine/io/Localization.h"
 #include "engine/io/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -294,4 +295,17 @@ TEST_F(QuestDialogGate, AQuestNeverCompletesBeforeItsDialogEvenAtTwiceItsTarget)
     EXPECT_TRUE(row->IsCompleted()) << "the dialog played: the quest goes on and completes";
     EXPECT_FALSE(row->iconWait.Get()->activeSelf());
     EXPECT_TRUE(DataWrapperQuest::IsQuestCompleted("q1_d"));
+}
+
+TEST_F(QuestTracking, TheFindTargetsTheFirstBuildingShortOfItsLevelAndRecordsNoOtherIdAsABuilding) {
+    Boot();
+    LoadIsland(List::Without);
+    Row("q1_t0")->OnClickFind();
+    const auto& buildings = DataWrapperInfo::CurrentMap()->buildingStates;
+    EXPECT_TRUE(std::none_of(buildings.begin(), buildings.end(), [](const auto& b) {
+        return b.id == "r_101";
+    })) << "a sapling is no building of the island's save";
+    QuestElement* build = Row("q1_t2");
+    build->OnClickFind();
+    EXPECT_EQ(build->idBuilding, "b_10") << "not built yet: level -1 is short of 1";
 }
