@@ -12,6 +12,8 @@
 #include "engine/ui/layout/ILayoutElement.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/world2d/Camera.h"
+#include "engine/world2d/RenderWorld.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -141,6 +143,7 @@ void CanvasUpdateService::Update() {
     lastPass_ = {};
     Engine::Current().sceneChanges().Deliver();
     std::erase_if(canvases_, [](const WeakRef<Canvas>& c) { return c.Get() == nullptr; });
+    FindOffScreen();
     RunLayouts(nullptr);
     ResolveMarked();
     StepFades();
@@ -148,7 +151,59 @@ void CanvasUpdateService::Update() {
 
 void CanvasUpdateService::UpdateLayoutOf(const GameObject& object) {
     Engine::Current().sceneChanges().Deliver();
+    // Asked for by name: done now wherever the object is.
+    offScreen_.clear();
     RunLayouts(&object);
+}
+
+namespace {
+struct View {
+    const Camera* camera;
+    Bounds bounds;
+};
+
+std::vector<View> CameraViews() {
+    std::vector<View> views;
+    for (const Camera* camera : Engine::Current().Service<RenderWorld>().cameras())
+        views.push_back({camera, camera->ViewBounds()});
+    return views;
+}
+
+bool Seen(const WorldCanvasPiece& piece, const std::vector<View>& views) {
+    if (!piece.hasArea || piece.canvas == nullptr) return false;
+    const int layer = piece.canvas->gameObject()->layer();
+    const Rect& a = piece.area;
+    const Bounds box({a.center().x, a.center().y, 0}, {a.width, a.height, 0});
+    for (const View& view : views) {
+        if (view.camera->Sees(layer) && view.bounds.Intersects2D(box)) return true;
+    }
+    return false;
+}
+} // namespace
+
+bool CanvasUpdateService::SeenByACamera(const WorldCanvasPiece& piece) {
+    return Seen(piece, CameraViews());
+}
+
+void CanvasUpdateService::FindOffScreen() {
+    offScreen_.clear();
+    if (canvases_.empty()) return;
+    index_.EnsureBuilt(RootCanvases());
+    const auto& pieces = index_.worldCanvases();
+    if (pieces.empty()) return;
+    const std::vector<View> views = CameraViews();
+    for (const WorldCanvasPiece& piece : pieces) {
+        // A canvas whose area is not known yet is worked on: its first pass gives it one.
+        if (piece.hasArea && !Seen(piece, views)) offScreen_.insert(piece.canvas->gameObject());
+    }
+}
+
+bool CanvasUpdateService::IsOffScreen(const GameObject* object) const {
+    if (offScreen_.empty()) return false;
+    for (const GameObject* go = object; go != nullptr; go = go->parent()) {
+        if (offScreen_.contains(go)) return true;
+    }
+    return false;
 }
 
 void CanvasUpdateService::RunLayouts(const GameObject* within) {
@@ -165,6 +220,11 @@ void CanvasUpdateService::RunLayouts(const GameObject* within) {
             root = root->parent();
         if (within != nullptr && !within->IsChildOf(root) && !root->IsChildOf(within)) {
             later.push_back(ref);
+            continue;
+        }
+        if (IsOffScreen(root)) {
+            later.push_back(ref);
+            ++lastPass_.waitingOffScreen;
             continue;
         }
         roots.push_back(root);
@@ -203,6 +263,11 @@ void CanvasUpdateService::ResolveMarked() {
         for (const GameObject* p = go->parent(); p != nullptr && !inside; p = p->parent())
             inside = listed.contains(p);
         if (inside || go->IsMarkedForDestroy()) continue;
+        if (IsOffScreen(go)) {
+            toResolve_.emplace_back(const_cast<GameObject*>(go));
+            ++lastPass_.waitingOffScreen;
+            continue;
+        }
         ResolveBranch(go);
         ++lastPass_.branchesResolved;
     }
@@ -219,6 +284,13 @@ void CanvasUpdateService::Raycast(Vector2 screenPoint, const GraphicRaycaster* o
     Engine::Current().sceneChanges().Deliver();
     index_.EnsureBuilt(RootCanvases());
     index_.Raycast(screenPoint, only, results);
+    index_.RaycastWorld(screenPoint, only, results);
+}
+
+const std::vector<WorldCanvasPiece>& CanvasUpdateService::WorldCanvases() {
+    Engine::Current().sceneChanges().Deliver();
+    index_.EnsureBuilt(RootCanvases());
+    return index_.worldCanvases();
 }
 
 void CanvasUpdateService::RegisterLayout(Component* controller) {
