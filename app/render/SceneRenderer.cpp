@@ -398,9 +398,9 @@ void SceneRenderer::Frame::DrawWorld(const engine::Camera& camera) {
         const Rect& a = canvas->area;
         if (!view.Intersects2D(engine::Bounds({a.center().x, a.center().y, 0}, {a.width, a.height, 0})))
             continue;
-        pieces.push_back({engine::SortKey::ForPiece(go, canvas->canvas->sortingLayerName,
-                                                    canvas->canvas->sortingOrder),
-                          Kind::Canvas, canvas->canvas, canvas});
+        pieces.push_back(
+            {engine::SortKey::ForPiece(go, canvas->canvas->sortingLayerName, canvas->canvas->sortingOrder),
+             Kind::Canvas, canvas->canvas, canvas});
     }
     std::stable_sort(pieces.begin(), pieces.end(),
                      [](const Piece& a, const Piece& b) { return engine::SortKey::InFront(b.key, a.key); });
@@ -573,7 +573,8 @@ void SceneRenderer::Frame::DrawCanvases() {
         DrawGraphic(*drawn.graphic);
 }
 
-void SceneRenderer::Frame::DrawWorldCanvas(const engine::Camera& camera, const engine::WorldCanvasPiece& piece) {
+void SceneRenderer::Frame::DrawWorldCanvas(const engine::Camera& camera,
+                                           const engine::WorldCanvasPiece& piece) {
     canvasCamera_ = &camera;
     const Vector3 a = camera.WorldToScreenPoint({0, 0, 0}), b = camera.WorldToScreenPoint({0, 1, 0});
     canvasUnit_ = b.y - a.y;
