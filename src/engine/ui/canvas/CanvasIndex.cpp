@@ -368,9 +368,12 @@ void CanvasIndex::RaycastWorld(Vector2 screenPoint, const GraphicRaycaster* only
     std::vector<Found> found;
     std::vector<const Target*> hits;
     std::vector<Collider2D*> shapes;
+    // The main camera is looked up once: most world canvases name no camera of their own.
+    const Camera* main = Camera::main();
     for (const Tree& tree : trees_) {
         if (tree.world < 0) continue;
-        const Camera* camera = tree.canvas->eventCamera();
+        const Camera* own = tree.canvas->worldCamera.Get();
+        const Camera* camera = own != nullptr && own->isActiveAndEnabled() ? own : main;
         const GameObject* go = tree.canvas->gameObject();
         if (camera == nullptr || !camera->Sees(go->layer())) continue;
         const Vector3 world = camera->ScreenToWorldPoint(Vector3(screenPoint));
