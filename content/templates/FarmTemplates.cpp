@@ -80,6 +80,17 @@ engine::Text* MapText(const char* name, GameObject* parent, Vector2 at) {
     return label;
 }
 
+// A light card behind a panel's texts, so they read over any picture behind the object (world units).
+void TextCard(GameObject* panel, Vector2 centre, Vector2 size) {
+    auto* card = UiObject("Card", panel);
+    auto& rt = engine::RectTransform::Of(card);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(centre);
+    auto* image = card->AddComponent<engine::Image>();
+    image->color = kPanel;
+    image->raycastTarget = false;
+}
+
 // A text over a map object; `at` in canvas units from its parent's centre.
 engine::Text* ObjectText(const char* name, GameObject* parent, Vector2 at) {
     return WorldText(name, parent, at / WORLD_TEXT_UNITS, 24, {260, 36}, kInk);
@@ -146,6 +157,7 @@ GameObject* BuildAnimal(const std::string& id, engine::Vector2Int size, GameObje
     animal->panelHungry = hungry;
     auto* grow = MapPanel("PanelGrow", root, above);
     animal->panelGrow = grow;
+    TextCard(grow, {0, 0.25f}, {1.6f, 0.62f});
     animal->textAnimalName = ObjectText("TextAnimalName", grow, {0, 40});
     animal->textTimeHarvest = ObjectText("TextTimeHarvest", grow, {0, 10});
     GameObject* button = MapButton("BtnComplete", grow, "Icons/ss_001.png", animal, &Animal::OnClickComplete);
@@ -175,6 +187,7 @@ GameObject* BuildFarm(const std::string& id, engine::Vector2Int size, GameObject
     crop->gameObject()->SetActive(false);
     farm->cropSprite = crop;
     auto* detail = MapPanel("PlantDetailPanel", root, width * 1.1f);
+    TextCard(detail, {0, 0.25f}, {1.6f, 0.62f});
     farm->textNamePlant = ObjectText("TextNamePlant", detail, {0, 40});
     farm->textTimePlant = ObjectText("TextTimePlant", detail, {0, 10});
     GameObject* button = MapButton("BtnComplete", detail, "Icons/ss_001.png", farm, &Farm::OnClickComplete);
@@ -211,6 +224,7 @@ GameObject* BuildDecoration(const std::string& id, engine::Vector2Int size, Game
     decoration->iconReward = iconImage;
     decoration->panelHarvest = harvest;
     auto* countDown = MapPanel("PanelCountDown", root, above);
+    TextCard(countDown, {0, -0.05f}, {1.6f, 0.62f});
     decoration->textCountDown = ObjectText("TextCountDown", countDown, {0, 10});
     decoration->textCharge = ObjectText("TextCharge", countDown, {0, -20});
     decoration->panelCountDown = countDown;
