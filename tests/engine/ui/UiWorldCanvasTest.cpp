@@ -7,6 +7,7 @@
 #include "engine/ui/canvas/Text.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/widgets/Slider.h"
 #include "engine/world2d/BoxCollider2D.h"
 #include "engine/world2d/Camera.h"
 #include "engine/world2d/ContactListener2D.h"
@@ -141,6 +142,28 @@ TEST_F(UiWorldCanvasTest, ATapOnItsButtonReachesTheButtonNotTheGroundNorWhatIsBe
     EXPECT_EQ(front->GetComponent<ShapeLog>()->taps, 1);
     Tap(ScreenOf({-0.3f, 1.1f}));
     EXPECT_EQ(clicks, 2) << "uncovered part of the same button";
+}
+
+TEST_F(UiWorldCanvasTest, ASliderFollowsTheFingerThroughTheCameraAtAnyZoom) {
+    auto* building = MakeObject("building", {1, 0}, 1);
+    GameObject* canvas = MakeWorldCanvas(building, {0, 1}, {200, 20}); // x 0 .. 2 in the world
+    canvas->AddComponent<Image>();
+    auto* slider = canvas->AddComponent<Slider>();
+    auto& fill = RectTransform::Of(GameObject::Create("fill", canvas));
+    fill.Stretch();
+    slider->fillRect = &fill;
+    slider->SetMaxValue(10);
+    struct Case {
+        float halfHeight;
+        float worldX;
+        float value;
+    };
+    for (const Case c : {Case{5, 1.5f, 7.5f}, Case{2, 0.5f, 2.5f}, Case{8, 1.9f, 9.5f}}) {
+        camera->orthographicSize = c.halfHeight;
+        Frames(1);
+        Tap(ScreenOf({c.worldX, 1}));
+        EXPECT_NEAR(slider->value(), c.value, 1e-3f) << "half-height " << c.halfHeight << ", x " << c.worldX;
+    }
 }
 
 TEST_F(UiWorldCanvasTest, ACanvasOffScreenCostsNothingInTheCanvasPass) {
