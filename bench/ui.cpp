@@ -151,9 +151,9 @@ void BM_CanvasPassWith200WorldCanvases(benchmark::State& state) {
     int frame = 0, seconds = 0, laidOut = 0;
     for (auto _ : state) {
         if (++frame % 60 == 0) {
-            // Objects 60 .. 79 stand in the middle of the view.
-            countdowns[static_cast<std::size_t>(60 + seconds % 20)]->text =
-                std::to_string(seconds++ % 60) + "s";
+            // Columns 8 .. 12 of rows 2 .. 6 stand in the view.
+            const int i = (2 + seconds % 5) * 20 + 8 + seconds / 5 % 5;
+            countdowns[static_cast<std::size_t>(i)]->text = std::to_string(seconds++ % 60) + "s";
         }
         pass.Update();
         laidOut += pass.lastPass().layoutControllersRun;

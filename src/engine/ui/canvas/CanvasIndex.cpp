@@ -90,6 +90,7 @@ void CanvasIndex::EnsureBuilt(const std::vector<Canvas*>& roots) {
     places_.clear();
     drawOrder_.clear();
     worldCanvases_.clear();
+    roots_.clear();
     std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
     for (Canvas* c : roots)
         ordered.emplace_back(HierarchyPath(c->gameObject()), c);
@@ -97,6 +98,7 @@ void CanvasIndex::EnsureBuilt(const std::vector<Canvas*>& roots) {
     // Graphics in hierarchy order, each with its tree and its place among the tree's targets.
     std::vector<std::pair<DrawnGraphic, std::pair<int, int>>> drawn;
     for (const auto& [path, canvas] : ordered) {
+        roots_.push_back(canvas);
         trees_.emplace_back();
         Tree& tree = trees_.back();
         tree.canvas = canvas;
@@ -249,9 +251,16 @@ void CanvasIndex::Refresh() {
     stale_ = false;
 }
 
-const std::vector<WorldCanvasPiece>& CanvasIndex::worldCanvases() {
+std::vector<WorldCanvasPiece>& CanvasIndex::worldCanvases() {
     Refresh();
     return worldCanvases_;
+}
+
+WorldCanvasPiece* CanvasIndex::WorldCanvasAt(const GameObject* canvasObject) {
+    const Place* place = Find(canvasObject);
+    if (place == nullptr || place->node != 0) return nullptr;
+    const int world = trees_[static_cast<std::size_t>(place->tree)].world;
+    return world >= 0 ? &worldCanvases_[static_cast<std::size_t>(world)] : nullptr;
 }
 
 void CanvasIndex::RefreshBranch(Tree& tree, int index, const WorldPose* parentPose, bool force) {
@@ -281,6 +290,11 @@ void CanvasIndex::CollectHits(const Tree& tree, Vector2 point, const GraphicRayc
     };
     std::vector<Open> open;
     {
+        // Nothing of the tree under the point: the groups above it need not be asked.
+        if (tree.nodes.empty() || !tree.nodes.front().branch.Contains(point)) {
+            lastVisited_ += tree.nodes.empty() ? 0 : 1;
+            return;
+        }
         const GameObject* above = tree.canvas->gameObject()->parent();
         const bool allowedAbove = above == nullptr || CanvasGroup::AllowsRaycasts(above);
         open.clear();
@@ -370,13 +384,18 @@ void CanvasIndex::RaycastWorld(Vector2 screenPoint, const GraphicRaycaster* only
     std::vector<Collider2D*> shapes;
     // The main camera is looked up once: most world canvases name no camera of their own.
     const Camera* main = Camera::main();
+    const Camera* lastCamera = nullptr;
+    Vector3 world;
     for (const Tree& tree : trees_) {
         if (tree.world < 0) continue;
         const Camera* own = tree.canvas->worldCamera.Get();
         const Camera* camera = own != nullptr && own->isActiveAndEnabled() ? own : main;
         const GameObject* go = tree.canvas->gameObject();
         if (camera == nullptr || !camera->Sees(go->layer())) continue;
-        const Vector3 world = camera->ScreenToWorldPoint(Vector3(screenPoint));
+        if (camera != lastCamera) {
+            lastCamera = camera;
+            world = camera->ScreenToWorldPoint(Vector3(screenPoint));
+        }
         hits.clear();
         CollectHits(tree, world.XY(), only, hits);
         if (hits.empty()) continue;

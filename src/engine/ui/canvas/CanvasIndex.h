@@ -42,6 +42,8 @@ struct WorldCanvasPiece {
     // a rectangle.
     Rect area;
     bool hasArea = false;
+    // Whether a camera saw its area at the last canvas pass.
+    bool seen = false;
 };
 
 class CanvasIndex {
@@ -50,6 +52,8 @@ public:
     // re-parented or re-ordered, components added, enabled or removed, canvas order settings changed).
     void Invalidate() { built_ = false; }
     bool built() const { return built_; }
+    // The root canvases the lists were built from, in hierarchy order.
+    const std::vector<Canvas*>& roots() const { return roots_; }
     // Builds the lists from the shown root canvases, if they are not current.
     void EnsureBuilt(const std::vector<Canvas*>& roots);
 
@@ -63,7 +67,9 @@ public:
     // The graphics of the screen canvases, back to front.
     const std::vector<DrawnGraphic>& drawOrder() const { return drawOrder_; }
     // The world canvases, in hierarchy order, with their areas brought up to date.
-    const std::vector<WorldCanvasPiece>& worldCanvases();
+    std::vector<WorldCanvasPiece>& worldCanvases();
+    // The world canvas whose root is `canvasObject`; none for any other object.
+    WorldCanvasPiece* WorldCanvasAt(const GameObject* canvasObject);
 
     // The raycast targets under the screen point, front first (of `only`'s canvases, or of every canvas
     // with an enabled raycaster when none). Branches whose area does not hold the point, that a mask cuts
@@ -133,6 +139,7 @@ private:
     std::vector<Tree> trees_;
     std::vector<DrawnGraphic> drawOrder_;
     std::vector<WorldCanvasPiece> worldCanvases_;
+    std::vector<Canvas*> roots_;
     std::unordered_map<const GameObject*, Place> places_;
     std::vector<int> parents_; // Build's stack of open nodes
     int lastVisited_ = 0;

@@ -7,7 +7,7 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/canvas/CanvasIndex.h"
 
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -87,7 +87,8 @@ public:
     struct PassStats {
         int layoutControllersRun = 0;
         int branchesResolved = 0;
-        // Marked layouts and branches inside world canvases no camera sees: kept for when one does.
+        // Marked layouts and branches inside world canvases no camera sees, kept for when one does (all
+        // of them after the pass, not only those this pass set aside).
         int waitingOffScreen = 0;
     };
     const PassStats& lastPass() const { return lastPass_; }
@@ -96,9 +97,11 @@ public:
 
 private:
     void OnSceneChange(GameObject& object, uint8_t kinds);
-    // The world canvases off every camera now, and whether `object` lies in one of them.
-    void FindOffScreen();
-    bool IsOffScreen(const GameObject* object) const;
+    // Which world canvases a camera sees now; the work kept for one that came into view is marked again.
+    void FindSeen();
+    void EnsureIndex();
+    // The root object of the world canvas no camera sees that `object` lies in; none when it is in none.
+    const GameObject* OffScreenCanvasOf(const GameObject* object);
     void RunLayouts(const GameObject* within);
     void ResolveMarked();
     void StepFades();
@@ -111,7 +114,13 @@ private:
     std::vector<WeakRef<GameObject>> toResolve_;
     bool runningLayout_ = false;
     CanvasIndex index_;
-    std::unordered_set<const GameObject*> offScreen_;
+    // Marked work inside world canvases that no camera sees, by the canvas's root object.
+    struct Waiting {
+        std::vector<WeakRef<Component>> layouts;
+        std::vector<WeakRef<GameObject>> branches;
+    };
+    std::unordered_map<const GameObject*, Waiting> waiting_;
+    bool deferOffScreen_ = true;
     PassStats lastPass_;
     double lastFadeTime_ = -1;
     HookId lateHook_ = 0;
