@@ -1,6 +1,7 @@
 // The times the map objects keep, on the island's picture: a fixture save with a growing crop, a fed
-// animal and a crafting building with a tool in its queue; each one's time is drawn over it, readable at
-// the default zoom. The picture is kept in the test's working folder for looking at.
+// animal, a crafting building with a tool in its queue and a decoration cooling down; each one's time is
+// drawn over it, readable at the default zoom. The picture is kept in the test's working folder for looking
+// at.
 #include "app/render/Screenshot.h"
 #include "app/render/SdlLibraries.h"
 #include "app/shell/Simulation.h"
@@ -18,6 +19,7 @@
 #include "objects/animals/Animal.h"
 #include "objects/buildings/production/CraftingBuilding.h"
 #include "objects/buildings/production/HarvestTool.h"
+#include "objects/decorations/Decoration.h"
 #include "objects/farms/Farm.h"
 
 #include <SDL.h>
@@ -48,7 +50,7 @@ protected:
     }
 
     // Past the first tutorials, with the crafting building b_07 standing at level 1 and busy, a plot
-    // growing "p_01" and a fed "a_01", all planted, fed and started as the run begins.
+    // growing "p_01", a fed "a_01" and a "d_01" collected once, all as the run begins.
     void WriteFixture() const {
         game::GameData data;
         data.level = 6;
@@ -71,6 +73,10 @@ protected:
         game::AnimalState animal("a_01", {13, 11});
         animal.timeStampFeed = kStart;
         map.animalStates.push_back(animal);
+        game::DecorationState decoration("d_01", {11, 7});
+        decoration.timeStampCollect = kStart;
+        decoration.rewardCollected = 1;
+        map.decoration.push_back(decoration);
         std::ofstream(dir / "MAP_1.dat", std::ios::binary)
             << game::SaveFile::Encode(engine::JsonRecord::ToJson(map));
     }
@@ -100,14 +106,14 @@ int InkPixels(SDL_Surface* picture, const engine::Text& text) {
     return ink;
 }
 
-TEST_F(WorldTextsOnScreen, ACropAnAnimalAndACraftShowTheirTimesReadably) {
+TEST_F(WorldTextsOnScreen, ACropAnAnimalACraftAndADecorationShowTheirTimesReadably) {
     WriteFixture();
     const std::filesystem::path picture = std::filesystem::current_path() / "world-texts-on-the-island.png";
     game::SimulationOptions options;
     options.dataDir = dir.string();
-    // The crop and the animal show their times when tapped, as a player asks for them.
+    // The crop, the animal and the decoration show their times when tapped, as a player asks for them.
     options.scriptFile = (dir / "script").string();
-    std::ofstream(options.scriptFile) << "wait 4\ntapobject b_01\ntapobject a_01\nwait 0.5\n";
+    std::ofstream(options.scriptFile) << "wait 4\ntapobject d_01\ntapobject b_01\ntapobject a_01\nwait 0.5\n";
     options.utcStart = kStart;
     options.seed = 1;
     std::map<std::string, std::string> shown;
@@ -134,6 +140,10 @@ TEST_F(WorldTextsOnScreen, ACropAnAnimalAndACraftShowTheirTimesReadably) {
             look("crop", farm->textTimePlant.Get());
         for (game::Animal* animal : engine.FindObjectsOfType<game::Animal>())
             look("animal", animal->textTimeHarvest.Get());
+        for (game::Decoration* decoration : engine.FindObjectsOfType<game::Decoration>()) {
+            look("decoration", decoration->textCountDown.Get());
+            if (const engine::Text* charges = decoration->textCharge.Get()) shown["charges"] = charges->text;
+        }
         for (game::HarvestTool* bubble : engine.FindObjectsOfType<game::HarvestTool>())
             if (bubble->textTime.Get() != nullptr && !bubble->textTime.Get()->text.get().empty())
                 look("craft", bubble->textTime.Get());
@@ -142,7 +152,8 @@ TEST_F(WorldTextsOnScreen, ACropAnAnimalAndACraftShowTheirTimesReadably) {
     };
     game::Simulation simulation(options);
     ASSERT_TRUE(simulation.Run()) << simulation.error();
-    for (const char* what : {"crop", "animal", "craft"}) {
+    EXPECT_NE(shown["charges"].find('2'), std::string::npos) << shown["charges"];
+    for (const char* what : {"crop", "animal", "craft", "decoration"}) {
         SCOPED_TRACE(what);
         ASSERT_TRUE(shown.contains(what)) << "no time shown; the picture: " << picture;
         EXPECT_NE(shown[what].find_first_of("0123456789"), std::string::npos) << shown[what];
