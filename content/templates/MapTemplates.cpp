@@ -177,8 +177,8 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
     } else {
         BuildMapObjectLook(root, object, entry.size, PictureFolder(entry.kind) + id + ".png");
         if (auto* ads = dynamic_cast<MineralAds*>(object)) {
-            // The reward an advert pays, over the mineral.
-            ads->textReward = sceneparts::WorldText("TextReward", root, {0, 1.1f * width}, 30, {200, 44},
+            // The reward an advert pays, on the mineral's upper part: the harvest bubble opens above it.
+            ads->textReward = sceneparts::WorldText("TextReward", root, {0, 0.8f * width}, 30, {200, 44},
                                                     engine::Color(1, 0.97f, 0.85f, 1));
         }
     }
