@@ -288,62 +288,59 @@ void CanvasIndex::CollectHits(const Tree& tree, Vector2 point, const GraphicRayc
         int end;
         bool allowed;
     };
+    // Nothing of the tree under the point: the groups above it need not be asked.
+    if (tree.nodes.empty() || !tree.nodes.front().branch.Contains(point)) {
+        lastVisited_ += tree.nodes.empty() ? 0 : 1;
+        return;
+    }
+    const GameObject* above = tree.canvas->gameObject()->parent();
+    const bool allowedAbove = above == nullptr || CanvasGroup::AllowsRaycasts(above);
     std::vector<Open> open;
-    {
-        // Nothing of the tree under the point: the groups above it need not be asked.
-        if (tree.nodes.empty() || !tree.nodes.front().branch.Contains(point)) {
-            lastVisited_ += tree.nodes.empty() ? 0 : 1;
-            return;
+    const int count = static_cast<int>(tree.nodes.size());
+    for (int i = 0; i < count;) {
+        while (!open.empty() && open.back().end <= i)
+            open.pop_back();
+        const Node& n = tree.nodes[static_cast<std::size_t>(i)];
+        ++lastVisited_;
+        if (!n.branch.Contains(point)) {
+            i = n.end;
+            continue;
         }
-        const GameObject* above = tree.canvas->gameObject()->parent();
-        const bool allowedAbove = above == nullptr || CanvasGroup::AllowsRaycasts(above);
-        open.clear();
-        const int count = static_cast<int>(tree.nodes.size());
-        for (int i = 0; i < count;) {
-            while (!open.empty() && open.back().end <= i)
-                open.pop_back();
-            const Node& n = tree.nodes[static_cast<std::size_t>(i)];
-            ++lastVisited_;
-            if (!n.branch.Contains(point)) {
+        bool allowed = open.empty() ? allowedAbove : open.back().allowed;
+        if (!n.groups.empty()) {
+            // As CanvasGroup::AllowsRaycasts combines them: this object's groups, then those above
+            // unless one of this object's ignores its parents.
+            bool own = true, ignores = false;
+            for (const CanvasGroup* g : n.groups) {
+                if (!g->enabled() || g->IsMarkedForDestroy()) continue;
+                own = own && g->blocksRaycasts;
+                ignores = ignores || g->ignoreParentGroups;
+            }
+            allowed = ignores ? own : allowed && own;
+            open.push_back({n.end, allowed});
+        }
+        if (!allowed && !n.groupsBelow) {
+            // Touches pass through the whole branch: nothing below can be hit.
+            i = n.end;
+            continue;
+        }
+        if (allowed && n.own.Contains(point)) {
+            for (int k = 0; k < n.targetCount; ++k) {
+                const Target& t = tree.targets[static_cast<std::size_t>(n.firstTarget + k)];
+                if (t.raycaster == nullptr) continue;
+                if (only != nullptr ? t.raycaster != only : !t.raycaster->isActiveAndEnabled()) continue;
+                if (t.graphic->Raycast(point)) hits.push_back(&t);
+            }
+        }
+        // A mask on this object clips what lies below it, not the object's own graphics.
+        if (n.mask != nullptr && n.mask->enabled() && n.rect != nullptr) {
+            const Vector3 local = n.rect->transform().InverseTransformPoint(point);
+            if (!n.rect->rect().Contains(local.XY())) {
                 i = n.end;
                 continue;
             }
-            bool allowed = open.empty() ? allowedAbove : open.back().allowed;
-            if (!n.groups.empty()) {
-                // As CanvasGroup::AllowsRaycasts combines them: this object's groups, then those above
-                // unless one of this object's ignores its parents.
-                bool own = true, ignores = false;
-                for (const CanvasGroup* g : n.groups) {
-                    if (!g->enabled() || g->IsMarkedForDestroy()) continue;
-                    own = own && g->blocksRaycasts;
-                    ignores = ignores || g->ignoreParentGroups;
-                }
-                allowed = ignores ? own : allowed && own;
-                open.push_back({n.end, allowed});
-            }
-            if (!allowed && !n.groupsBelow) {
-                // Touches pass through the whole branch: nothing below can be hit.
-                i = n.end;
-                continue;
-            }
-            if (allowed && n.own.Contains(point)) {
-                for (int k = 0; k < n.targetCount; ++k) {
-                    const Target& t = tree.targets[static_cast<std::size_t>(n.firstTarget + k)];
-                    if (t.raycaster == nullptr) continue;
-                    if (only != nullptr ? t.raycaster != only : !t.raycaster->isActiveAndEnabled()) continue;
-                    if (t.graphic->Raycast(point)) hits.push_back(&t);
-                }
-            }
-            // A mask on this object clips what lies below it, not the object's own graphics.
-            if (n.mask != nullptr && n.mask->enabled() && n.rect != nullptr) {
-                const Vector3 local = n.rect->transform().InverseTransformPoint(point);
-                if (!n.rect->rect().Contains(local.XY())) {
-                    i = n.end;
-                    continue;
-                }
-            }
-            ++i;
         }
+        ++i;
     }
 }
 
