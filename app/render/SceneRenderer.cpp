@@ -194,6 +194,9 @@ public:
         const Vector3 s = camera.WorldToScreenPoint(Vector3(world.x, world.y, 0));
         return Out({s.x, s.y});
     }
+    // A point of the canvas being drawn: screen pixels, or world units seen through the camera that
+    // draws the world canvas.
+    SDL_FPoint CanvasOut(Vector2 p) const { return canvasCamera_ ? WorldOut(*canvasCamera_, p) : Out(p); }
 
     void Clear(Color c) {
         const SDL_Color s = ToSdl(c);
@@ -207,6 +210,8 @@ public:
     void DrawCanvases();
 
 private:
+    void DrawGraphic(const engine::Graphic& graphic);
+    void DrawWorldCanvas(const engine::Camera& camera, const engine::WorldCanvasPiece& piece);
     // Masks clip both the renderer and the straight copies into the software target.
     void SetClip(const SDL_Rect* area) {
         SDL_RenderSetClipRect(r_, area);
@@ -242,8 +247,12 @@ private:
     std::vector<engine::Renderer*> renderers_;
     std::vector<engine::TileLayer*> tileLayers_;
     std::vector<engine::ParticleSystem*> particles_;
+    std::vector<const engine::WorldCanvasPiece*> worldCanvases_;
     int w_ = 0, h_ = 0;
     float sx_ = 1, sy_ = 1;
+    // While a world canvas draws: its camera, and the engine pixels per world unit it shows.
+    const engine::Camera* canvasCamera_ = nullptr;
+    float canvasUnit_ = 1;
 };
 
 void SceneRenderer::Frame::Quad(const CachedTexture* texture, const SDL_FPoint p[4], const Uv& uv,
@@ -342,14 +351,18 @@ void SceneRenderer::Frame::Gather() {
     renderers_ = engine.Service<engine::RenderWorld>().renderers();
     tileLayers_ = engine.FindObjectsOfType<engine::TileLayer>();
     particles_ = engine.FindObjectsOfType<engine::ParticleSystem>();
+    worldCanvases_.clear();
+    for (const engine::WorldCanvasPiece& piece : engine::CanvasUpdateService::Current().WorldCanvases())
+        worldCanvases_.push_back(&piece);
 }
 
 void SceneRenderer::Frame::DrawWorld(const engine::Camera& camera) {
-    enum class Kind { Sprite, Tiles, Skeleton, Particles };
+    enum class Kind { Sprite, Tiles, Skeleton, Particles, Canvas };
     struct Piece {
         engine::SortKey key;
         Kind kind;
         const engine::Component* component;
+        const engine::WorldCanvasPiece* canvas;
     };
     std::vector<Piece> pieces;
     const engine::Bounds view = camera.ViewBounds();
@@ -358,10 +371,10 @@ void SceneRenderer::Frame::DrawWorld(const engine::Camera& camera) {
         if (!r->isActiveAndEnabled() || r->IsMarkedForDestroy() || !r->HasContent()) continue;
         if (!camera.Sees(r->gameObject()->layer()) || !view.Intersects2D(r->bounds())) continue;
         if (const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(r)) {
-            pieces.push_back({engine::SortKey::ForRenderer(*r), Kind::Sprite, sprite});
+            pieces.push_back({engine::SortKey::ForRenderer(*r), Kind::Sprite, sprite, nullptr});
         } else if (const auto* skeleton = dynamic_cast<const engine::SkeletonAnimation*>(r)) {
             if (skeleton->rendererEnabled())
-                pieces.push_back({engine::SortKey::ForRenderer(*r), Kind::Skeleton, skeleton});
+                pieces.push_back({engine::SortKey::ForRenderer(*r), Kind::Skeleton, skeleton, nullptr});
         }
     }
     for (const engine::TileLayer* layer : tileLayers_) {
@@ -370,12 +383,24 @@ void SceneRenderer::Frame::DrawWorld(const engine::Camera& camera) {
             continue;
         engine::SortKey key = engine::SortKey::ForObject(*layer->gameObject());
         key.path.back() = {engine::SortingLayers::IndexOf(layer->sortingLayerName), layer->sortingOrder};
-        pieces.push_back({std::move(key), Kind::Tiles, layer});
+        pieces.push_back({std::move(key), Kind::Tiles, layer, nullptr});
     }
     for (const engine::ParticleSystem* particles : particles_) {
         if (!particles->isActiveAndEnabled() || !particles->isPlaying()) continue;
         if (!camera.Sees(particles->gameObject()->layer())) continue;
-        pieces.push_back({engine::SortKey::ForObject(*particles->gameObject()), Kind::Particles, particles});
+        pieces.push_back(
+            {engine::SortKey::ForObject(*particles->gameObject()), Kind::Particles, particles, nullptr});
+    }
+    for (const engine::WorldCanvasPiece* canvas : worldCanvases_) {
+        // Off this camera's view a world canvas costs one box test.
+        const engine::GameObject& go = *canvas->canvas->gameObject();
+        if (!canvas->hasArea || !camera.Sees(go.layer())) continue;
+        const Rect& a = canvas->area;
+        if (!view.Intersects2D(engine::Bounds({a.center().x, a.center().y, 0}, {a.width, a.height, 0})))
+            continue;
+        pieces.push_back(
+            {engine::SortKey::ForPiece(go, canvas->canvas->sortingLayerName, canvas->canvas->sortingOrder),
+             Kind::Canvas, canvas->canvas, canvas});
     }
     std::stable_sort(pieces.begin(), pieces.end(),
                      [](const Piece& a, const Piece& b) { return engine::SortKey::InFront(b.key, a.key); });
@@ -393,6 +418,9 @@ void SceneRenderer::Frame::DrawWorld(const engine::Camera& camera) {
             break;
         case Kind::Particles:
             DrawParticles(camera, *static_cast<const engine::ParticleSystem*>(piece.component));
+            break;
+        case Kind::Canvas:
+            DrawWorldCanvas(camera, *piece.canvas);
             break;
         }
     }
@@ -536,32 +564,47 @@ std::array<SDL_FPoint, 4> SceneRenderer::Frame::RectOut(const engine::Graphic& g
                                 {local.xMin(), local.yMax()}};
     std::array<SDL_FPoint, 4> out;
     for (int i = 0; i < 4; ++i)
-        out[static_cast<std::size_t>(i)] = Out(t.TransformPoint(Vector3(corners[i])).XY());
+        out[static_cast<std::size_t>(i)] = CanvasOut(t.TransformPoint(Vector3(corners[i])).XY());
     return out;
 }
 
 void SceneRenderer::Frame::DrawCanvases() {
-    for (const engine::DrawnGraphic& drawn : engine::CanvasUpdateService::Current().GraphicsInDrawOrder()) {
-        const engine::Graphic& graphic = *drawn.graphic;
-        if (!graphic.IsVisible()) continue;
-        const auto clip = graphic.ClipRect();
-        if (clip) {
-            const float x0 = std::floor(clip->xMin() * sx_), x1 = std::ceil(clip->xMax() * sx_);
-            const float y0 = std::floor(static_cast<float>(h_) - clip->yMax() * sy_);
-            const float y1 = std::ceil(static_cast<float>(h_) - clip->yMin() * sy_);
-            const SDL_Rect area{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                                static_cast<int>(y1 - y0)};
-            if (area.w <= 0 || area.h <= 0) continue;
-            SetClip(&area);
-        }
-        if (const auto* image = dynamic_cast<const engine::Image*>(&graphic))
-            DrawImage(*image);
-        else if (const auto* raw = dynamic_cast<const engine::RawImage*>(&graphic))
-            DrawRawImage(*raw);
-        else if (const auto* text = dynamic_cast<const engine::Text*>(&graphic))
-            DrawText(*text);
-        if (clip) SetClip(nullptr);
+    for (const engine::DrawnGraphic& drawn : engine::CanvasUpdateService::Current().GraphicsInDrawOrder())
+        DrawGraphic(*drawn.graphic);
+}
+
+void SceneRenderer::Frame::DrawWorldCanvas(const engine::Camera& camera,
+                                           const engine::WorldCanvasPiece& piece) {
+    canvasCamera_ = &camera;
+    const Vector3 a = camera.WorldToScreenPoint({0, 0, 0}), b = camera.WorldToScreenPoint({0, 1, 0});
+    canvasUnit_ = b.y - a.y;
+    for (const engine::DrawnGraphic& drawn : piece.graphics)
+        DrawGraphic(*drawn.graphic);
+    canvasCamera_ = nullptr;
+    canvasUnit_ = 1;
+}
+
+void SceneRenderer::Frame::DrawGraphic(const engine::Graphic& graphic) {
+    if (!graphic.IsVisible()) return;
+    const auto clip = graphic.ClipRect();
+    if (clip) {
+        // The mask's rectangle in the canvas's units, to output pixels (cameras do not turn).
+        const SDL_FPoint lo = CanvasOut({clip->xMin(), clip->yMin()});
+        const SDL_FPoint hi = CanvasOut({clip->xMax(), clip->yMax()});
+        const float x0 = std::floor(std::min(lo.x, hi.x)), x1 = std::ceil(std::max(lo.x, hi.x));
+        const float y0 = std::floor(std::min(lo.y, hi.y)), y1 = std::ceil(std::max(lo.y, hi.y));
+        const SDL_Rect area{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                            static_cast<int>(y1 - y0)};
+        if (area.w <= 0 || area.h <= 0) return;
+        SetClip(&area);
     }
+    if (const auto* image = dynamic_cast<const engine::Image*>(&graphic))
+        DrawImage(*image);
+    else if (const auto* raw = dynamic_cast<const engine::RawImage*>(&graphic))
+        DrawRawImage(*raw);
+    else if (const auto* text = dynamic_cast<const engine::Text*>(&graphic))
+        DrawText(*text);
+    if (clip) SetClip(nullptr);
 }
 
 void SceneRenderer::Frame::DrawImage(const engine::Image& image) {
@@ -676,7 +719,7 @@ void SceneRenderer::Frame::DrawRadialFill(const ImagePaint& paint) {
         const float fx = (local.x - drawn.x) / drawn.width, fy = (local.y - drawn.y) / drawn.height;
         return SDL_FPoint{region.u0 + (region.u1 - region.u0) * fx, region.v1 - (region.v1 - region.v0) * fy};
     };
-    std::vector<SDL_FPoint> points{Out(t.TransformPoint(Vector3(fan.centre)).XY())};
+    std::vector<SDL_FPoint> points{CanvasOut(t.TransformPoint(Vector3(fan.centre)).XY())};
     std::vector<SDL_FPoint> uvs{toUv(fan.centre)};
     for (const float a : fan.angles) {
         const float rad = a * static_cast<float>(std::numbers::pi) / 180;
@@ -687,7 +730,7 @@ void SceneRenderer::Frame::DrawRadialFill(const ImagePaint& paint) {
         if (dir.y > 1e-6f) reach = std::min(reach, (drawn.yMax() - fan.centre.y) / dir.y);
         if (dir.y < -1e-6f) reach = std::min(reach, (drawn.yMin() - fan.centre.y) / dir.y);
         const Vector2 edge = fan.centre + dir * std::max(reach, 0.0f);
-        points.push_back(Out(t.TransformPoint(Vector3(edge)).XY()));
+        points.push_back(CanvasOut(t.TransformPoint(Vector3(edge)).XY()));
         uvs.push_back(toUv(edge));
     }
     Polygon(paint.texture, points, uvs, paint.color);
@@ -723,8 +766,10 @@ void SceneRenderer::Frame::DrawText(const engine::Text& text) {
     const float alpha = engine::CanvasGroup::AlphaOf(text.gameObject());
     const bool grey = IsGrey(text.material);
     const engine::Transform& t = text.transform();
-    // Texts are laid out in canvas units; the canvas scale and the output's density give the font's pixels.
-    const float scale = std::fabs(t.lossyScale().y) * sy_;
+    // Texts are laid out in canvas units; the canvas scale (and for a world canvas the camera's pixels per
+    // world unit, so a text keeps its size against the world as the camera zooms) and the output's
+    // density give the font's pixels.
+    const float scale = std::fabs(t.lossyScale().y) * canvasUnit_ * sy_;
     if (!(scale > 0) || !std::isfinite(scale)) return;
     const engine::TextMetrics& metrics = engine::TextMetrics::Instance();
     bool drewAny = false;
@@ -746,7 +791,7 @@ void SceneRenderer::Frame::DrawText(const engine::Text& text) {
             if (const CachedTexture* texture = textures[i]) {
                 // Runs of different sizes share their lower edge, close to a common baseline.
                 const float top = line.origin.y - (tallest - static_cast<float>(texture->height) / scale);
-                const SDL_FPoint at = Out(t.TransformPoint(Vector3(x, top, 0)).XY());
+                const SDL_FPoint at = CanvasOut(t.TransformPoint(Vector3(x, top, 0)).XY());
                 const SDL_FRect dst{at.x, at.y, static_cast<float>(texture->width),
                                     static_cast<float>(texture->height)};
                 Color c = run.color * tint;

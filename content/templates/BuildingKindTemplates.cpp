@@ -1,6 +1,7 @@
 // The building kinds of the catalogue and the scene parts of their templates.
 #include "content/templates/BuildingKindTemplates.h"
 
+#include "content/scenes/SceneParts.h"
 #include "core/pool/AnimatorSkeletonController.h"
 #include "data/records/sheets/BuildingData.h"
 #include "data/tables/ConfigWrapperBuilding.h"
@@ -66,8 +67,11 @@ engine::SpriteRenderer* Picture(engine::GameObject* node, const std::string& add
     return renderer;
 }
 
+const engine::Color kInk(0.25f, 0.16f, 0.08f, 1);
+
+// A countdown or a price over the building, on the world canvas above it.
 engine::Text* Label(const char* name, engine::GameObject* parent, engine::Vector3 local) {
-    return Node(name, parent, local)->AddComponent<engine::Text>();
+    return sceneparts::WorldText(name, parent, local.XY(), 26, {240, 40}, kInk);
 }
 
 // A touchable part: its square runs `action` on the building it belongs to.
@@ -84,6 +88,7 @@ void MakeButton(engine::GameObject* node, Kind& building, void (Kind::*action)()
 // The queue bubbles over a crafting or salvage building, hidden until bound.
 template <class Bubble> void DressQueue(QueueBuilding& building, float width) {
     auto* canvas = Node("Canvas", building.gameObject(), {0, width, 0});
+    sceneparts::WorldCanvas(canvas);
     building.canvas = canvas;
     for (int i = 0; i < 3; ++i) {
         auto* slot = Node(("Slot_" + std::to_string(i)).c_str(), canvas);
@@ -131,6 +136,7 @@ void DressTable(EatingBuilding& table, float width) {
 void DressTimedReward(TimedRewardBuilding& building, float width) {
     auto* panel = Node("CountDownPanel", building.gameObject(), {0, 1.2f * width, 0});
     Picture(panel, "Gameplay/bubble_blue.png", 0.6f * width);
+    sceneparts::WorldCanvas(panel);
     building.textCountDown = Label("TextCountDown", panel, {0, 0.15f, 0});
     auto* gem = Node("ButtonGem", panel, {0, -0.2f, 0});
     MakeButton(gem, building, &TimedRewardBuilding::OnClickComplete, 0.5f);
@@ -230,6 +236,7 @@ void DressBuildingKind(BuildingObject& building, BuildingKind kind, float width)
         break;
     case BuildingKind::Cooking:
         static_cast<CookingBuilding&>(building).canvas = Node("Canvas", building.gameObject(), {0, width, 0});
+        sceneparts::WorldCanvas(static_cast<CookingBuilding&>(building).canvas.Get());
         break;
     case BuildingKind::Eating:
         DressTable(static_cast<EatingBuilding&>(building), width);

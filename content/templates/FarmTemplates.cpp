@@ -64,10 +64,11 @@ engine::SpriteRenderer* Picture(const char* name, GameObject* parent, const std:
     return renderer;
 }
 
-// A panel floating over a map object: a hidden node with texts that the object keeps current.
+// A panel floating over a map object: a hidden world canvas with texts that the object keeps current.
 GameObject* MapPanel(const char* name, GameObject* parent, float height) {
     auto* panel = GameObject::Create(name, parent);
     panel->transform().localPosition = {0, height, 0};
+    WorldCanvas(panel);
     panel->SetActive(false);
     return panel;
 }
@@ -77,6 +78,22 @@ engine::Text* MapText(const char* name, GameObject* parent, Vector2 at) {
     label->color = kInk;
     label->raycastTarget = false;
     return label;
+}
+
+// A light card behind a panel's texts, so they read over any picture behind the object (world units).
+void TextCard(GameObject* panel, Vector2 centre, Vector2 size) {
+    auto* card = UiObject("Card", panel);
+    auto& rt = engine::RectTransform::Of(card);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(centre);
+    auto* image = card->AddComponent<engine::Image>();
+    image->color = kPanel;
+    image->raycastTarget = false;
+}
+
+// A text over a map object; `at` in canvas units from its parent's centre.
+engine::Text* ObjectText(const char* name, GameObject* parent, Vector2 at) {
+    return WorldText(name, parent, at / WORLD_TEXT_UNITS, 24, {260, 36}, kInk);
 }
 
 // A touchable part of a panel: its square runs `action` on the object it belongs to.
@@ -140,12 +157,13 @@ GameObject* BuildAnimal(const std::string& id, engine::Vector2Int size, GameObje
     animal->panelHungry = hungry;
     auto* grow = MapPanel("PanelGrow", root, above);
     animal->panelGrow = grow;
-    animal->textAnimalName = MapText("TextAnimalName", grow, {0, 40});
-    animal->textTimeHarvest = MapText("TextTimeHarvest", grow, {0, 10});
+    TextCard(grow, {0, 0.25f}, {1.6f, 0.62f});
+    animal->textAnimalName = ObjectText("TextAnimalName", grow, {0, 40});
+    animal->textTimeHarvest = ObjectText("TextTimeHarvest", grow, {0, 10});
     GameObject* button = MapButton("BtnComplete", grow, "Icons/ss_001.png", animal, &Animal::OnClickComplete);
     button->transform().localPosition = {0, -0.35f, 0};
     animal->btnComplete = button;
-    animal->textGemComplete = MapText("TextGemComplete", button, {0, 0});
+    animal->textGemComplete = ObjectText("TextGemComplete", button, {0, 0});
     animal->iconGem = button->FindChild("Sprite");
     return root;
 }
@@ -169,11 +187,12 @@ GameObject* BuildFarm(const std::string& id, engine::Vector2Int size, GameObject
     crop->gameObject()->SetActive(false);
     farm->cropSprite = crop;
     auto* detail = MapPanel("PlantDetailPanel", root, width * 1.1f);
-    farm->textNamePlant = MapText("TextNamePlant", detail, {0, 40});
-    farm->textTimePlant = MapText("TextTimePlant", detail, {0, 10});
+    TextCard(detail, {0, 0.25f}, {1.6f, 0.62f});
+    farm->textNamePlant = ObjectText("TextNamePlant", detail, {0, 40});
+    farm->textTimePlant = ObjectText("TextTimePlant", detail, {0, 10});
     GameObject* button = MapButton("BtnComplete", detail, "Icons/ss_001.png", farm, &Farm::OnClickComplete);
     button->transform().localPosition = {0, -0.35f, 0};
-    farm->textGemComplete = MapText("TextGemComplete", button, {0, 0});
+    farm->textGemComplete = ObjectText("TextGemComplete", button, {0, 0});
     farm->iconGem = button->FindChild("Sprite");
     engine::WeakRef<Farm> weak(farm);
     farm->plantDetailPanel = detail;
@@ -199,16 +218,20 @@ GameObject* BuildDecoration(const std::string& id, engine::Vector2Int size, Game
     auto* harvest = MapPanel("PanelHarvest", root, above);
     Picture("Bubble", harvest, "Gameplay/bubble_blue.png", {}, 0.6f, 100);
     auto* icon = UiObject("IconReward", harvest);
-    decoration->iconReward = icon->AddComponent<engine::Image>();
+    engine::RectTransform::Of(icon).SetSizeDelta({0.35f, 0.35f});
+    auto* iconImage = icon->AddComponent<engine::Image>();
+    iconImage->raycastTarget = false;
+    decoration->iconReward = iconImage;
     decoration->panelHarvest = harvest;
     auto* countDown = MapPanel("PanelCountDown", root, above);
-    decoration->textCountDown = MapText("TextCountDown", countDown, {0, 10});
-    decoration->textCharge = MapText("TextCharge", countDown, {0, -20});
+    TextCard(countDown, {0, -0.05f}, {1.6f, 0.62f});
+    decoration->textCountDown = ObjectText("TextCountDown", countDown, {0, 10});
+    decoration->textCharge = ObjectText("TextCharge", countDown, {0, -20});
     decoration->panelCountDown = countDown;
     auto* putAway = MapPanel("PanelPutAway", root, above);
     MapButton("BtnPutAway", putAway, "UI/button_brown.png", decoration, &Decoration::OnClickPutAway);
     decoration->panelPutAway = putAway;
-    engine::Text* name = MapText("TextName", root, {0, 0});
+    engine::Text* name = ObjectText("TextName", root, {0, 0});
     name->transform().localPosition = {0, above, 0};
     name->gameObject()->SetActive(false);
     decoration->textName = name;

@@ -1,6 +1,7 @@
 // The map objects' templates: the component of their kind, the footprint and a picture by address.
 #include "content/templates/MapTemplates.h"
 
+#include "content/scenes/SceneParts.h"
 #include "content/templates/BuildingKindTemplates.h"
 #include "content/templates/FarmTemplates.h"
 #include "content/templates/MineralVariantTemplates.h"
@@ -175,6 +176,11 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
         DressBuildingKind(*building, BuildingKindOf(id), width);
     } else {
         BuildMapObjectLook(root, object, entry.size, PictureFolder(entry.kind) + id + ".png");
+        if (auto* ads = dynamic_cast<MineralAds*>(object)) {
+            // The reward an advert pays, on the mineral's upper part: the harvest bubble opens above it.
+            ads->textReward = sceneparts::WorldText("TextReward", root, {0, 0.8f * width}, 30, {200, 44},
+                                                    engine::Color(1, 0.97f, 0.85f, 1));
+        }
     }
     DrawAsOnePiece(root);
     return root;

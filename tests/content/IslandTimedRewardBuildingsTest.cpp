@@ -4,12 +4,19 @@
 #include "BuildingKindsFixture.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasUpdateService.h"
+#include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/Text.h"
+#include "engine/world2d/BoxCollider2D.h"
+#include "engine/world2d/SortKey.h"
 #include "objects/buildings/BuildingButton.h"
 #include "objects/buildings/timed/EnergyBuilding.h"
 #include "objects/buildings/timed/EnergyTradeBuilding.h"
 #include "objects/buildings/timed/GiftBuilding.h"
 #include "objects/buildings/timed/HarvestBuilding.h"
+
+#include <algorithm>
 
 using namespace game;
 
@@ -116,6 +123,39 @@ TEST_F(IslandTimedRewardBuildingsTest, TheSkipCostsTheExactPriceOrOpensTheGemOff
     building->OnClickComplete();
     EXPECT_EQ(DataWrapperItem::Gem(), 3);
     EXPECT_FALSE(building->IsCountingDown());
+}
+
+// What the panel keeps is drawn: the countdown and the price stand on a world canvas over the building,
+// in its sorting group, and the price sits on the gem button's touch square.
+TEST_F(IslandTimedRewardBuildingsTest, TheCountdownAndThePriceAreDrawnOverTheBuildingOnItsGemButton) {
+    Start();
+    auto* building = Place<EnergyBuilding>("b_91", BuildingKind::Energy, 1);
+    building->OnClickHarvest();
+    building->OnClick();
+    Frames(1);
+    const engine::Text* countDown = building->textCountDown.Get();
+    const engine::Text* price = building->textGem.Get();
+    ASSERT_TRUE(countDown != nullptr && price != nullptr);
+    const engine::WorldCanvasPiece* drawn = nullptr;
+    for (const engine::WorldCanvasPiece& piece : engine::CanvasUpdateService::Current().WorldCanvases()) {
+        for (const engine::DrawnGraphic& g : piece.graphics)
+            if (g.graphic == countDown) drawn = &piece;
+    }
+    ASSERT_NE(drawn, nullptr) << "the countdown is on no shown world canvas";
+    EXPECT_TRUE(std::any_of(drawn->graphics.begin(), drawn->graphics.end(),
+                            [&](const engine::DrawnGraphic& g) { return g.graphic == price; }));
+    const engine::SortKey key = engine::SortKey::ForPiece(
+        *drawn->canvas->gameObject(), drawn->canvas->sortingLayerName, drawn->canvas->sortingOrder);
+    const engine::SortKey body = engine::SortKey::ForObject(*building->gameObject());
+    ASSERT_GE(key.path.size(), 2u);
+    EXPECT_EQ(key.path.front(), body.path.front()) << "inside the building's sorting group";
+    EXPECT_GT(drawn->area.center().y, building->transform().position().y) << "over the building";
+
+    const auto* gem = price->transform().parent()->gameObject()->GetComponent<engine::BoxCollider2D>();
+    ASSERT_NE(gem, nullptr);
+    const auto corners = price->rectTransform().GetWorldCorners();
+    const engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
+    EXPECT_TRUE(gem->OverlapPoint(middle.XY())) << "the price is drawn where the button takes the tap";
 }
 
 TEST_F(IslandTimedRewardBuildingsTest, UnbuiltOrRewardlessBuildingsShowNothingAndTapsGoToTheUpgradePath) {

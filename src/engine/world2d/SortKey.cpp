@@ -62,6 +62,16 @@ SortKey SortKey::ForObject(const GameObject& object) {
     return key;
 }
 
+SortKey SortKey::ForPiece(const GameObject& object, const std::string& sortingLayerName, int sortingOrder) {
+    SortKey key;
+    AddGroups(object, key);
+    key.path.emplace_back(SortingLayers::IndexOf(sortingLayerName), sortingOrder);
+    key.along.push_back(Along(object.transform().position()));
+    key.z = object.transform().position().z;
+    key.sequence = object.GetInstanceID();
+    return key;
+}
+
 bool SortKey::InFront(const SortKey& a, const SortKey& b) {
     const std::size_t n = std::min(a.path.size(), b.path.size());
     for (std::size_t i = 0; i < n; ++i) {

@@ -3,6 +3,7 @@
 
 #include "engine/math/Vector3.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct SortKey {
     // For a shape's object: its sorting groups, then the renderer on the object, else the first active
     // renderer under it, else "Default" order 0; depth is the object's own.
     static SortKey ForObject(const GameObject& object);
+    // For a piece that draws at its own layer and order on `object` (a world canvas): the object's
+    // sorting groups, then that layer and order; depth and place along the axis are the object's.
+    static SortKey ForPiece(const GameObject& object, const std::string& sortingLayerName, int sortingOrder);
 
     // Where a position stands along the sort axis of the current engine's render world.
     static float Along(const Vector3& position);

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas/CanvasScaler.h"
 #include "engine/ui/canvas/CanvasUpdateService.h"
 #include "engine/ui/canvas/RectTransform.h"
+#include "engine/world2d/Camera.h"
 
 namespace engine {
 
@@ -47,8 +48,16 @@ float Canvas::ResolvedScaleFactor() const {
     return scaleFactor > 0 ? scaleFactor : 1.0f;
 }
 
+Camera* Canvas::eventCamera() const {
+    if (Camera* own = worldCamera.Get(); own != nullptr && own->isActiveAndEnabled()) return own;
+    return Camera::main();
+}
+
 bool Canvas::PlacementChanged() const {
     const auto* rt = ui::Find<RectTransform>(gameObject());
+    // A world canvas follows its own transform, whose moves the canvas pass hears of: only a rectangle
+    // never placed, or last placed over the screen, is out of date.
+    if (isWorldSpace()) return rt == nullptr || !rt->placed_ || rt->placedByCanvas_;
     if (rt == nullptr || !rt->placed_ || !rt->placedByCanvas_) return true;
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
@@ -62,6 +71,11 @@ void Canvas::OnWatchedChanged() {
 }
 
 void Canvas::PlaceRoot(const RectTransform& rt) const {
+    if (isWorldSpace()) {
+        // Its own size around its pivot, where its transform puts it; no parent rectangle anchors it.
+        rt.ResolveWith(Rect{});
+        return;
+    }
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
     const float s = ResolvedScaleFactor();

@@ -10,6 +10,10 @@
 #include "engine/ui/canvas/GraphicRaycaster.h"
 #include "engine/ui/canvas/RectMask2D.h"
 #include "engine/ui/canvas/RectTransform.h"
+#include "engine/world2d/Camera.h"
+#include "engine/world2d/Collider2D.h"
+#include "engine/world2d/Physics2D.h"
+#include "engine/world2d/SortKey.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +89,8 @@ void CanvasIndex::EnsureBuilt(const std::vector<Canvas*>& roots) {
     trees_.clear();
     places_.clear();
     drawOrder_.clear();
+    worldCanvases_.clear();
+    roots_.clear();
     std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
     for (Canvas* c : roots)
         ordered.emplace_back(HierarchyPath(c->gameObject()), c);
@@ -92,13 +98,32 @@ void CanvasIndex::EnsureBuilt(const std::vector<Canvas*>& roots) {
     // Graphics in hierarchy order, each with its tree and its place among the tree's targets.
     std::vector<std::pair<DrawnGraphic, std::pair<int, int>>> drawn;
     for (const auto& [path, canvas] : ordered) {
+        roots_.push_back(canvas);
         trees_.emplace_back();
         Tree& tree = trees_.back();
         tree.canvas = canvas;
         tree.nested = canvas->gameObject()->parent() != nullptr;
         parents_.clear();
-        Build(tree, canvas->gameObject(), nullptr, nullptr,
-              canvas->renderMode == RenderMode::ScreenSpaceOverlay, drawn);
+        if (canvas->isWorldSpace()) {
+            // A piece of the world of its own: its graphics keep their order among themselves only.
+            std::vector<std::pair<DrawnGraphic, std::pair<int, int>>> own;
+            Build(tree, canvas->gameObject(), nullptr, nullptr, false, own);
+            std::stable_sort(own.begin(), own.end(), [](const auto& a, const auto& b) {
+                return a.first.sortingOrder < b.first.sortingOrder;
+            });
+            tree.world = static_cast<int>(worldCanvases_.size());
+            WorldCanvasPiece piece;
+            piece.canvas = canvas;
+            piece.graphics.reserve(own.size());
+            for (std::size_t i = 0; i < own.size(); ++i) {
+                piece.graphics.push_back(own[i].first);
+                tree.targets[static_cast<std::size_t>(own[i].second.second)].drawIndex = static_cast<int>(i);
+            }
+            worldCanvases_.push_back(std::move(piece));
+        } else {
+            Build(tree, canvas->gameObject(), nullptr, nullptr,
+                  canvas->renderMode == RenderMode::ScreenSpaceOverlay, drawn);
+        }
         // Which branches hold canvas groups: children come after their parent, so one pass from the end.
         for (int i = static_cast<int>(tree.nodes.size()) - 1; i >= 0; --i) {
             Node& n = tree.nodes[static_cast<std::size_t>(i)];
@@ -214,9 +239,28 @@ void CanvasIndex::MarkRectChanged(const GameObject& object) {
 void CanvasIndex::Refresh() {
     if (!stale_) return;
     for (Tree& tree : trees_) {
-        if (!tree.nodes.empty()) RefreshBranch(tree, 0, nullptr, false);
+        if (tree.nodes.empty()) continue;
+        RefreshBranch(tree, 0, nullptr, false);
+        if (tree.world >= 0) {
+            const Box& b = tree.nodes.front().branch;
+            WorldCanvasPiece& piece = worldCanvases_[static_cast<std::size_t>(tree.world)];
+            piece.hasArea = b.x0 <= b.x1;
+            piece.area = piece.hasArea ? Rect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0) : Rect{};
+        }
     }
     stale_ = false;
+}
+
+std::vector<WorldCanvasPiece>& CanvasIndex::worldCanvases() {
+    Refresh();
+    return worldCanvases_;
+}
+
+WorldCanvasPiece* CanvasIndex::WorldCanvasAt(const GameObject* canvasObject) {
+    const Place* place = Find(canvasObject);
+    if (place == nullptr || place->node != 0) return nullptr;
+    const int world = trees_[static_cast<std::size_t>(place->tree)].world;
+    return world >= 0 ? &worldCanvases_[static_cast<std::size_t>(world)] : nullptr;
 }
 
 void CanvasIndex::RefreshBranch(Tree& tree, int index, const WorldPose* parentPose, bool force) {
@@ -238,65 +282,74 @@ void CanvasIndex::RefreshBranch(Tree& tree, int index, const WorldPose* parentPo
     n.staleBelow = false;
 }
 
-void CanvasIndex::Raycast(Vector2 point, const GraphicRaycaster* only, std::vector<RaycastResult>& results) {
-    Refresh();
-    lastVisited_ = 0;
-    std::vector<const Target*> hits;
+void CanvasIndex::CollectHits(const Tree& tree, Vector2 point, const GraphicRaycaster* only,
+                              std::vector<const Target*>& hits) {
     struct Open {
         int end;
         bool allowed;
     };
+    // Nothing of the tree under the point: the groups above it need not be asked.
+    if (tree.nodes.empty() || !tree.nodes.front().branch.Contains(point)) {
+        lastVisited_ += tree.nodes.empty() ? 0 : 1;
+        return;
+    }
+    const GameObject* above = tree.canvas->gameObject()->parent();
+    const bool allowedAbove = above == nullptr || CanvasGroup::AllowsRaycasts(above);
     std::vector<Open> open;
-    for (const Tree& tree : trees_) {
-        const GameObject* above = tree.canvas->gameObject()->parent();
-        const bool allowedAbove = above == nullptr || CanvasGroup::AllowsRaycasts(above);
-        open.clear();
-        const int count = static_cast<int>(tree.nodes.size());
-        for (int i = 0; i < count;) {
-            while (!open.empty() && open.back().end <= i)
-                open.pop_back();
-            const Node& n = tree.nodes[static_cast<std::size_t>(i)];
-            ++lastVisited_;
-            if (!n.branch.Contains(point)) {
-                i = n.end;
-                continue;
-            }
-            bool allowed = open.empty() ? allowedAbove : open.back().allowed;
-            if (!n.groups.empty()) {
-                // As CanvasGroup::AllowsRaycasts combines them: this object's groups, then those above
-                // unless one of this object's ignores its parents.
-                bool own = true, ignores = false;
-                for (const CanvasGroup* g : n.groups) {
-                    if (!g->enabled() || g->IsMarkedForDestroy()) continue;
-                    own = own && g->blocksRaycasts;
-                    ignores = ignores || g->ignoreParentGroups;
-                }
-                allowed = ignores ? own : allowed && own;
-                open.push_back({n.end, allowed});
-            }
-            if (!allowed && !n.groupsBelow) {
-                // Touches pass through the whole branch: nothing below can be hit.
-                i = n.end;
-                continue;
-            }
-            if (allowed && n.own.Contains(point)) {
-                for (int k = 0; k < n.targetCount; ++k) {
-                    const Target& t = tree.targets[static_cast<std::size_t>(n.firstTarget + k)];
-                    if (t.raycaster == nullptr) continue;
-                    if (only != nullptr ? t.raycaster != only : !t.raycaster->isActiveAndEnabled()) continue;
-                    if (t.graphic->Raycast(point)) hits.push_back(&t);
-                }
-            }
-            // A mask on this object clips what lies below it, not the object's own graphics.
-            if (n.mask != nullptr && n.mask->enabled() && n.rect != nullptr) {
-                const Vector3 local = n.rect->transform().InverseTransformPoint(point);
-                if (!n.rect->rect().Contains(local.XY())) {
-                    i = n.end;
-                    continue;
-                }
-            }
-            ++i;
+    const int count = static_cast<int>(tree.nodes.size());
+    for (int i = 0; i < count;) {
+        while (!open.empty() && open.back().end <= i)
+            open.pop_back();
+        const Node& n = tree.nodes[static_cast<std::size_t>(i)];
+        ++lastVisited_;
+        if (!n.branch.Contains(point)) {
+            i = n.end;
+            continue;
         }
+        bool allowed = open.empty() ? allowedAbove : open.back().allowed;
+        if (!n.groups.empty()) {
+            // As CanvasGroup::AllowsRaycasts combines them: this object's groups, then those above
+            // unless one of this object's ignores its parents.
+            bool own = true, ignores = false;
+            for (const CanvasGroup* g : n.groups) {
+                if (!g->enabled() || g->IsMarkedForDestroy()) continue;
+                own = own && g->blocksRaycasts;
+                ignores = ignores || g->ignoreParentGroups;
+            }
+            allowed = ignores ? own : allowed && own;
+            open.push_back({n.end, allowed});
+        }
+        if (!allowed && !n.groupsBelow) {
+            // Touches pass through the whole branch: nothing below can be hit.
+            i = n.end;
+            continue;
+        }
+        if (allowed && n.own.Contains(point)) {
+            for (int k = 0; k < n.targetCount; ++k) {
+                const Target& t = tree.targets[static_cast<std::size_t>(n.firstTarget + k)];
+                if (t.raycaster == nullptr) continue;
+                if (only != nullptr ? t.raycaster != only : !t.raycaster->isActiveAndEnabled()) continue;
+                if (t.graphic->Raycast(point)) hits.push_back(&t);
+            }
+        }
+        // A mask on this object clips what lies below it, not the object's own graphics.
+        if (n.mask != nullptr && n.mask->enabled() && n.rect != nullptr) {
+            const Vector3 local = n.rect->transform().InverseTransformPoint(point);
+            if (!n.rect->rect().Contains(local.XY())) {
+                i = n.end;
+                continue;
+            }
+        }
+        ++i;
+    }
+}
+
+void CanvasIndex::Raycast(Vector2 point, const GraphicRaycaster* only, std::vector<RaycastResult>& results) {
+    Refresh();
+    lastVisited_ = 0;
+    std::vector<const Target*> hits;
+    for (const Tree& tree : trees_) {
+        if (tree.world < 0) CollectHits(tree, point, only, hits);
     }
     std::sort(hits.begin(), hits.end(),
               [](const Target* a, const Target* b) { return a->drawIndex > b->drawIndex; });
@@ -310,6 +363,70 @@ void CanvasIndex::Raycast(Vector2 point, const GraphicRaycaster* only, std::vect
         r.screenPosition = point;
         r.worldPosition = {point.x, point.y, t->graphic->transform().position().z};
         results.push_back(r);
+    }
+}
+
+void CanvasIndex::RaycastWorld(Vector2 screenPoint, const GraphicRaycaster* only,
+                               std::vector<RaycastResult>& results) {
+    if (worldCanvases_.empty()) return;
+    Refresh();
+    struct Found {
+        const Tree* tree;
+        SortKey key;
+        std::vector<const Target*> hits;
+        Vector3 world;
+    };
+    std::vector<Found> found;
+    std::vector<const Target*> hits;
+    std::vector<Collider2D*> shapes;
+    // The main camera is looked up once: most world canvases name no camera of their own.
+    const Camera* main = Camera::main();
+    const Camera* lastCamera = nullptr;
+    Vector3 world;
+    for (const Tree& tree : trees_) {
+        if (tree.world < 0) continue;
+        const Camera* own = tree.canvas->worldCamera.Get();
+        const Camera* camera = own != nullptr && own->isActiveAndEnabled() ? own : main;
+        const GameObject* go = tree.canvas->gameObject();
+        if (camera == nullptr || !camera->Sees(go->layer())) continue;
+        if (camera != lastCamera) {
+            lastCamera = camera;
+            world = camera->ScreenToWorldPoint(Vector3(screenPoint));
+        }
+        hits.clear();
+        CollectHits(tree, world.XY(), only, hits);
+        if (hits.empty()) continue;
+        SortKey key = SortKey::ForPiece(*go, tree.canvas->sortingLayerName, tree.canvas->sortingOrder);
+        // The front-most shape under the point that is not one the canvas stands on decides whether
+        // something covers the canvas there.
+        Physics2D::OverlapPointAll(world.XY(), shapes, QueryTriggers::Include,
+                                   camera->cullingMask & LayerMask::kDefaultQueryLayers);
+        bool covered = false;
+        for (const Collider2D* shape : shapes) {
+            if (go->IsChildOf(shape->gameObject())) continue;
+            covered = SortKey::InFront(SortKey::ForObject(*shape->gameObject()), key);
+            break;
+        }
+        if (covered) continue;
+        std::sort(hits.begin(), hits.end(),
+                  [](const Target* a, const Target* b) { return a->drawIndex > b->drawIndex; });
+        found.push_back({&tree, std::move(key), hits, world});
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found& a, const Found& b) { return SortKey::InFront(a.key, b.key); });
+    for (const Found& f : found) {
+        const WorldCanvasPiece& piece = worldCanvases_[static_cast<std::size_t>(f.tree->world)];
+        for (const Target* t : f.hits) {
+            RaycastResult r;
+            r.gameObject = t->graphic->gameObject();
+            r.module = t->raycaster;
+            r.sortingOrder = piece.graphics[static_cast<std::size_t>(t->drawIndex)].sortingOrder;
+            r.depth = t->drawIndex;
+            r.index = static_cast<int>(results.size());
+            r.screenPosition = screenPoint;
+            r.worldPosition = {f.world.x, f.world.y, t->graphic->transform().position().z};
+            results.push_back(r);
+        }
     }
 }
 

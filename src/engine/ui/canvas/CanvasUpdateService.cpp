@@ -12,6 +12,8 @@
 #include "engine/ui/layout/ILayoutElement.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/world2d/Camera.h"
+#include "engine/world2d/RenderWorld.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -82,6 +84,14 @@ void CanvasUpdateService::Register(Canvas* canvas) {
 }
 
 void CanvasUpdateService::Unregister(Canvas* canvas) {
+    // Work kept for it while unseen goes back to the marked lists, where the usual rules take it.
+    if (const auto it = waiting_.find(canvas->gameObject()); it != waiting_.end()) {
+        for (auto& layout : it->second.layouts)
+            dirtyLayouts_.push_back(std::move(layout));
+        for (auto& branch : it->second.branches)
+            toResolve_.push_back(std::move(branch));
+        waiting_.erase(it);
+    }
     std::erase_if(canvases_,
                   [canvas](const WeakRef<Canvas>& c) { return c.Get() == nullptr || c.Get() == canvas; });
     index_.Invalidate();
@@ -141,14 +151,87 @@ void CanvasUpdateService::Update() {
     lastPass_ = {};
     Engine::Current().sceneChanges().Deliver();
     std::erase_if(canvases_, [](const WeakRef<Canvas>& c) { return c.Get() == nullptr; });
+    FindSeen();
     RunLayouts(nullptr);
     ResolveMarked();
     StepFades();
+    for (const auto& entry : waiting_)
+        lastPass_.waitingOffScreen +=
+            static_cast<int>(entry.second.layouts.size() + entry.second.branches.size());
 }
 
 void CanvasUpdateService::UpdateLayoutOf(const GameObject& object) {
     Engine::Current().sceneChanges().Deliver();
+    // Asked for by name: done now wherever the object is.
+    deferOffScreen_ = false;
     RunLayouts(&object);
+    deferOffScreen_ = true;
+}
+
+namespace {
+struct View {
+    const Camera* camera;
+    Bounds bounds;
+};
+
+std::vector<View> CameraViews() {
+    std::vector<View> views;
+    for (const Camera* camera : Engine::Current().Service<RenderWorld>().cameras())
+        views.push_back({camera, camera->ViewBounds()});
+    return views;
+}
+
+bool Seen(const WorldCanvasPiece& piece, const std::vector<View>& views) {
+    if (!piece.hasArea || piece.canvas == nullptr) return false;
+    const int layer = piece.canvas->gameObject()->layer();
+    const Rect& a = piece.area;
+    const Bounds box({a.center().x, a.center().y, 0}, {a.width, a.height, 0});
+    for (const View& view : views) {
+        if (view.camera->Sees(layer) && view.bounds.Intersects2D(box)) return true;
+    }
+    return false;
+}
+} // namespace
+
+void CanvasUpdateService::EnsureIndex() {
+    // The roots are looked for only when the lists are built again: a touch or a pass over kept lists
+    // walks no chains of parents.
+    if (!index_.built()) index_.EnsureBuilt(RootCanvases());
+}
+
+bool CanvasUpdateService::SeenByACamera(const WorldCanvasPiece& piece) {
+    return Seen(piece, CameraViews());
+}
+
+void CanvasUpdateService::FindSeen() {
+    if (canvases_.empty()) return;
+    EnsureIndex();
+    auto& pieces = index_.worldCanvases();
+    if (pieces.empty()) return;
+    const std::vector<View> views = CameraViews();
+    for (WorldCanvasPiece& piece : pieces) {
+        // A canvas whose area is not known yet is worked on: its first pass gives it one.
+        const bool seen = !piece.hasArea || Seen(piece, views);
+        if (seen && !piece.seen && !waiting_.empty()) {
+            const auto it = waiting_.find(piece.canvas->gameObject());
+            if (it != waiting_.end()) {
+                for (auto& layout : it->second.layouts)
+                    dirtyLayouts_.push_back(std::move(layout));
+                for (auto& branch : it->second.branches)
+                    toResolve_.push_back(std::move(branch));
+                waiting_.erase(it);
+            }
+        }
+        piece.seen = seen;
+    }
+}
+
+const GameObject* CanvasUpdateService::OffScreenCanvasOf(const GameObject* object) {
+    if (!deferOffScreen_ || !index_.built()) return nullptr;
+    for (const GameObject* go = object; go != nullptr; go = go->parent()) {
+        if (const WorldCanvasPiece* piece = index_.WorldCanvasAt(go)) return piece->seen ? nullptr : go;
+    }
+    return nullptr;
 }
 
 void CanvasUpdateService::RunLayouts(const GameObject* within) {
@@ -165,6 +248,10 @@ void CanvasUpdateService::RunLayouts(const GameObject* within) {
             root = root->parent();
         if (within != nullptr && !within->IsChildOf(root) && !root->IsChildOf(within)) {
             later.push_back(ref);
+            continue;
+        }
+        if (const GameObject* canvas = OffScreenCanvasOf(root)) {
+            waiting_[canvas].layouts.push_back(ref);
             continue;
         }
         roots.push_back(root);
@@ -187,7 +274,8 @@ void CanvasUpdateService::RunLayouts(const GameObject* within) {
 
 void CanvasUpdateService::ResolveMarked() {
     // Every root canvas follows the screen and its scale: a changed placement resolves its whole branch.
-    for (Canvas* root : RootCanvases()) {
+    EnsureIndex();
+    for (Canvas* root : index_.roots()) {
         if (root->PlacementChanged()) toResolve_.emplace_back(root->gameObject());
     }
     if (toResolve_.empty()) return;
@@ -203,6 +291,10 @@ void CanvasUpdateService::ResolveMarked() {
         for (const GameObject* p = go->parent(); p != nullptr && !inside; p = p->parent())
             inside = listed.contains(p);
         if (inside || go->IsMarkedForDestroy()) continue;
+        if (const GameObject* canvas = OffScreenCanvasOf(go)) {
+            waiting_[canvas].branches.emplace_back(const_cast<GameObject*>(go));
+            continue;
+        }
         ResolveBranch(go);
         ++lastPass_.branchesResolved;
     }
@@ -210,15 +302,22 @@ void CanvasUpdateService::ResolveMarked() {
 
 const std::vector<DrawnGraphic>& CanvasUpdateService::GraphicsInDrawOrder() {
     Engine::Current().sceneChanges().Deliver();
-    index_.EnsureBuilt(RootCanvases());
+    EnsureIndex();
     return index_.drawOrder();
 }
 
 void CanvasUpdateService::Raycast(Vector2 screenPoint, const GraphicRaycaster* only,
                                   std::vector<RaycastResult>& results) {
     Engine::Current().sceneChanges().Deliver();
-    index_.EnsureBuilt(RootCanvases());
+    EnsureIndex();
     index_.Raycast(screenPoint, only, results);
+    index_.RaycastWorld(screenPoint, only, results);
+}
+
+const std::vector<WorldCanvasPiece>& CanvasUpdateService::WorldCanvases() {
+    Engine::Current().sceneChanges().Deliver();
+    EnsureIndex();
+    return index_.worldCanvases();
 }
 
 void CanvasUpdateService::RegisterLayout(Component* controller) {

@@ -7,6 +7,7 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/canvas/CanvasIndex.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -26,7 +27,8 @@ class RectTransform;
 // - the watched fields of layout inputs (a text's content and font, a layout element's sizes, a group's
 //   spacing) and of canvases' order settings.
 // A pass with nothing marked compares each root canvas's placement against the screen and does nothing
-// else.
+// else. What is marked inside a world canvas that no camera sees waits, still marked, until one does:
+// a countdown ticking on the far side of the island costs the pass nothing.
 class CanvasUpdateService final : public EngineService {
 public:
     static constexpr TeardownStage kTeardownStage = TeardownStage::Interface;
@@ -53,7 +55,13 @@ public:
 
     // The raycast targets under a screen point, front first: of one raycaster's graphics, or (none) of
     // every enabled raycaster's. Appends to `results`.
+    // World canvases come after every screen canvas, each seen through its own event camera.
     void Raycast(Vector2 screenPoint, const GraphicRaycaster* only, std::vector<RaycastResult>& results);
+
+    // The shown world canvases with their graphics and world areas, for the world's cameras to draw.
+    const std::vector<WorldCanvasPiece>& WorldCanvases();
+    // Whether some enabled camera that draws its layer overlaps the world canvas's area.
+    static bool SeenByACamera(const WorldCanvasPiece& piece);
 
     // Graphics with a running colour fade; advanced in real time by Update.
     void AddFade(Graphic* graphic);
@@ -79,6 +87,9 @@ public:
     struct PassStats {
         int layoutControllersRun = 0;
         int branchesResolved = 0;
+        // Marked layouts and branches inside world canvases no camera sees, kept for when one does (all
+        // of them after the pass, not only those this pass set aside).
+        int waitingOffScreen = 0;
     };
     const PassStats& lastPass() const { return lastPass_; }
     // Nodes the last ray cast visited.
@@ -86,6 +97,11 @@ public:
 
 private:
     void OnSceneChange(GameObject& object, uint8_t kinds);
+    // Which world canvases a camera sees now; the work kept for one that came into view is marked again.
+    void FindSeen();
+    void EnsureIndex();
+    // The root object of the world canvas no camera sees that `object` lies in; none when it is in none.
+    const GameObject* OffScreenCanvasOf(const GameObject* object);
     void RunLayouts(const GameObject* within);
     void ResolveMarked();
     void StepFades();
@@ -98,6 +114,13 @@ private:
     std::vector<WeakRef<GameObject>> toResolve_;
     bool runningLayout_ = false;
     CanvasIndex index_;
+    // Marked work inside world canvases that no camera sees, by the canvas's root object.
+    struct Waiting {
+        std::vector<WeakRef<Component>> layouts;
+        std::vector<WeakRef<GameObject>> branches;
+    };
+    std::unordered_map<const GameObject*, Waiting> waiting_;
+    bool deferOffScreen_ = true;
     PassStats lastPass_;
     double lastFadeTime_ = -1;
     HookId lateHook_ = 0;

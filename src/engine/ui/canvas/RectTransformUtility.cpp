@@ -2,7 +2,9 @@
 #include "engine/ui/canvas/RectTransformUtility.h"
 
 #include "engine/scene/Transform.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/RectTransform.h"
+#include "engine/world2d/Camera.h"
 
 namespace engine {
 
@@ -19,7 +21,15 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
                                                               Vector2& local) {
     rt.Resolve();
     if (!Invertible(rt.transform())) return false;
-    local = rt.transform().InverseTransformPoint(screenPoint).XY();
+    Vector2 point = screenPoint;
+    if (Canvas* canvas = rt.canvas(); canvas != nullptr && canvas->rootCanvas()->isWorldSpace()) {
+        // A world canvas's units are the world's: the screen point goes through the camera it takes
+        // touches by.
+        const Camera* camera = canvas->rootCanvas()->eventCamera();
+        if (camera == nullptr) return false;
+        point = camera->ScreenToWorldPoint(Vector3(screenPoint)).XY();
+    }
+    local = rt.transform().InverseTransformPoint(point).XY();
     return true;
 }
 

@@ -7,10 +7,12 @@ namespace engine {
 
 class RectTransform;
 
-// Interface world space is screen pixels for both canvas modes, so no camera is involved.
+// The screen canvases' space is screen pixels, so no camera is involved there; a world canvas's points
+// are taken into the world through the camera it takes touches by.
 struct RectTransformUtility {
     // The screen point in the rectangle's own space (the pivot at the origin); false when the
-    // rectangle's transform cannot be inverted (a zero scale), and then `local` is unchanged.
+    // rectangle's transform cannot be inverted (a zero scale), or it is on a world canvas with no camera,
+    // and then `local` is unchanged.
     static bool ScreenPointToLocalPointInRectangle(const RectTransform& rt, Vector2 screenPoint,
                                                    Vector2& local);
     static bool RectangleContainsScreenPoint(const RectTransform& rt, Vector2 screenPoint);
