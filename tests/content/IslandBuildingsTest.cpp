@@ -262,6 +262,34 @@ TEST_F(IslandBuildingsTest, AHoldOnAnotherBuildingSendsTheMovedOneBackToItsOrigi
     EXPECT_EQ(BuildingManager::Instance()->CurrentObject(), second);
 }
 
+// A building set down over a worker: the worker inside its area is put where the building stands; one
+// outside it stays.
+TEST_F(IslandBuildingsTest, AMoveSetDownOverAWorkerPutsTheWorkerAtTheObject) {
+    Start();
+    BuildingObject* storage = Building("b_03");
+    const engine::Vector2Int target = storage->OriginPos + engine::Vector2Int{0, -3};
+    ASSERT_TRUE(GridBuildSystem::Instance()->CanTakeArea({target, storage->area.size}));
+    auto& workers = CharacterController::Instance()->characters;
+    ASSERT_GE(workers.size(), 2u);
+    Character* under = workers[0].Get();
+    Character* beside = workers[1].Get();
+    const engine::Vector2Int inside = target + engine::Vector2Int{storage->area.size.x - 1, 0};
+    const engine::Vector2Int outside = target + engine::Vector2Int{storage->area.size.x + 2, 0};
+    under->SetPositionOnLoadMap(inside);
+    beside->SetPositionOnLoadMap(outside);
+    const engine::Vector3 besideAt = beside->transform().position();
+
+    storage->OnStartMoving();
+    engine.RunSeconds(0.5);
+    storage->MoveToCell(target);
+    storage->DrawMoveTiles();
+    ASSERT_TRUE(Bar()->IsButtonYesActive());
+    under->SetPositionOnLoadMap(inside);
+    Bar()->Yes();
+    EXPECT_EQ(under->transform().position(), storage->transform().position()) << "put at the building";
+    EXPECT_EQ(beside->transform().position(), besideAt) << "outside the area: stays";
+}
+
 TEST_F(IslandBuildingsTest, ARedFootprintCellGreysYesAndCellsOffTheGridAreNeverPlaceable) {
     Start();
     BuildingObject* house = Building("b_03");
