@@ -24,6 +24,8 @@
 #include "engine/world2d/Camera.h"
 #include "liveops/ads/AdsController.h"
 #include "platform/FirebaseServiceController.h"
+#include "progression/DialogController.h"
+#include "progression/TutorialController.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -138,6 +140,9 @@ void CheatButton::GoQuest(int level) {
 void CheatButton::DisableTut() {
     if (!Allowed()) return;
     PlayerPrefController::SetSkipTutorial(true);
+    // What runs now goes too: the tutorial is abandoned and the dialog on screen completed.
+    if (TutorialController* tutorials = TutorialController::Instance()) tutorials->SkipTutorial();
+    if (DialogController* dialogs = DialogController::Instance()) dialogs->OnClickSkip();
     AppendMissing(DataWrapperTutorialDialog::GetAllTutorials(), FIRST_TUTORIAL);
     if (auto* data = ManagerContainer::FindManager<DataController>()) {
         // A pending tutorial snapshot would otherwise become the next write and undo the skip.
