@@ -67,6 +67,9 @@ void EraseFirst(std::vector<std::string>& list, const std::string& id) {
 void CheatButton::Start() {
     // Routines of a switched-off component keep running: the wait below decides whether it comes back.
     SetEnabled(false);
+    // Nothing of the panel shows before the device is known to be a tester: services that never get ready
+    // must not leave a panel of dead buttons on every player's screen.
+    if (engine::GameObject* view = testerView.Get()) view->SetActive(false);
     StartCoroutine(ShowForTesters());
 }
 
@@ -80,6 +83,7 @@ engine::Routine CheatButton::ShowForTesters() {
     co_await engine::NextFrame{};
     if (FirebaseServiceController::isTester) {
         SetEnabled(true);
+        if (engine::GameObject* view = testerView.Get()) view->SetActive(true);
     } else {
         gameObject()->SetActive(false);
     }
