@@ -269,22 +269,21 @@ TEST_F(IslandBuildingsTest, AMoveSetDownOverAWorkerPutsTheWorkerAtTheObject) {
     BuildingObject* storage = Building("b_03");
     const engine::Vector2Int target = storage->OriginPos + engine::Vector2Int{0, -3};
     ASSERT_TRUE(GridBuildSystem::Instance()->CanTakeArea({target, storage->area.size}));
-    auto& workers = CharacterController::Instance()->characters;
-    ASSERT_GE(workers.size(), 2u);
-    Character* under = workers[0].Get();
-    Character* beside = workers[1].Get();
+    Character* under = CharacterController::Instance()->GetCharacter(CharacterName::Karl);
+    Character* beside = CharacterController::Instance()->GetCharacter(CharacterName::Lara);
+    ASSERT_TRUE(under != nullptr && beside != nullptr && under != beside);
     const engine::Vector2Int inside = target + engine::Vector2Int{storage->area.size.x - 1, 0};
     const engine::Vector2Int outside = target + engine::Vector2Int{storage->area.size.x + 2, 0};
-    under->SetPositionOnLoadMap(inside);
-    beside->SetPositionOnLoadMap(outside);
-    const engine::Vector3 besideAt = beside->transform().position();
 
     storage->OnStartMoving();
     engine.RunSeconds(0.5);
     storage->MoveToCell(target);
     storage->DrawMoveTiles();
     ASSERT_TRUE(Bar()->IsButtonYesActive());
+    // Both are put in place just before Yes: they wander meanwhile.
     under->SetPositionOnLoadMap(inside);
+    beside->SetPositionOnLoadMap(outside);
+    const engine::Vector3 besideAt = beside->transform().position();
     Bar()->Yes();
     EXPECT_EQ(under->transform().position(), storage->transform().position()) << "put at the building";
     EXPECT_EQ(beside->transform().position(), besideAt) << "outside the area: stays";
