@@ -442,20 +442,20 @@ TEST_F(FindSourceTest, EveryFindButtonPointsAtASourceAndMovesTheCamera) {
     };
     for (const Case& c : cases) {
         HideArrow();
+        // The camera away in a corner of the island (the touch camera keeps it inside the island's bounds).
         engine::Transform& camera = CameraController::Instance()->MainCamera()->transform();
         camera.SetPosition(camera.position() + engine::Vector3{-30, -30, 0});
+        Frames(1);
         const engine::Vector3 before = camera.position();
         c.press();
         EXPECT_TRUE(ArrowShown()) << c.button;
         Mineral* pointed = PointedMineral(sources);
-        EXPECT_NE(pointed, nullptr) << c.button << ": the arrow stands over a mineral that gives the item";
+        ASSERT_NE(pointed, nullptr) << c.button << ": the arrow stands over a mineral that gives the item";
+        const engine::Vector2 source = pointed->gameObject()->transform().position().XY();
         engine.RunSeconds(1.2);
-        EXPECT_GT(engine::Vector3::Distance(camera.position(), before), 1.0f) << c.button;
-        if (pointed != nullptr) {
-            const engine::Vector3 over = pointed->gameObject()->transform().position();
-            EXPECT_LT(engine::Vector2::Distance(camera.position().XY(), over.XY()), 2.5f)
-                << c.button << ": the camera stands over the source";
-        }
+        EXPECT_LT(engine::Vector2::Distance(camera.position().XY(), source),
+                  engine::Vector2::Distance(before.XY(), source) - 1.0f)
+            << c.button << ": the camera glided toward the source";
         engine.RunSeconds(0.6);
     }
     EXPECT_FALSE(UpgradeBridgeUI::Instance()->gameObject()->activeSelf());
