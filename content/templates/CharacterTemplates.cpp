@@ -1,13 +1,17 @@
 // The workers' scene objects and the ground-tap effect.
 #include "content/templates/CharacterTemplates.h"
 
+#include "core/input/MouseEventSender.h"
 #include "core/pool/AnimatorSkeletonController.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ParticleSystem.h"
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/WeakRef.h"
+#include "engine/world2d/BoxCollider2D.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "engine/world2d/SpriteRenderer.h"
 #include "world/characters/Character.h"
@@ -22,6 +26,11 @@ namespace game {
 
 namespace {
 constexpr const char* WORKER_SKELETON = "worker";
+constexpr const char* TOUCH_CLIP = "Audio/sfx_touch.wav";
+// The drawn worker's extent (its skeleton's bounds): 0.8 wide, 1.0 high, its feet 0.1 below its position.
+constexpr float FIGURE_WIDTH = 0.8f;
+constexpr float FIGURE_HEIGHT = 1.0f;
+constexpr float FIGURE_FOOT = 0.1f;
 constexpr std::array<const char*, 6> kNames = {"karl", "lara", "franklin", "robert", "cupid", "edwin"};
 
 const char* PictureName(int name) {
@@ -60,6 +69,7 @@ Character* BuildCharacter(const MapCharacterLayout& entry, engine::GameObject* p
     character->characterName = static_cast<CharacterName>(entry.name);
     character->walkSpeed = 2.0f;
     character->runSpeed = 4.0f;
+    character->touchClip = engine::AudioClipLibrary::Current().Load(TOUCH_CLIP);
 
     // The drawn worker in the character's own skin: its frames follow the state the figure's machine plays.
     auto* figure = engine::GameObject::Create("Figure", object);
@@ -70,6 +80,16 @@ Character* BuildCharacter(const MapCharacterLayout& entry, engine::GameObject* p
     auto* machine = figure->AddComponent<engine::Animator>();
     machine->controllerName = "character";
     character->anim = figure->AddComponent<AnimatorSkeletonController>();
+
+    // The worker's touch shape over the drawn figure (it follows the figure's working offset): a tap on it
+    // is the worker's own, not a walk to open ground.
+    auto* shape = figure->AddComponent<engine::BoxCollider2D>();
+    shape->SetSize({FIGURE_WIDTH, FIGURE_HEIGHT});
+    shape->SetOffset({0, FIGURE_HEIGHT / 2 - FIGURE_FOOT});
+    engine::WeakRef<Character> touched(character);
+    figure->AddComponent<MouseEventSender>()->onMouseUpAsButton = [touched] {
+        if (Character* worker = touched.Get()) worker->OnTouch();
+    };
     return character;
 }
 

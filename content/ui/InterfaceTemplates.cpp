@@ -4,6 +4,7 @@
 
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FarmTemplates.h"
+#include "content/ui/CheatPanelInterface.h"
 #include "content/ui/MineralVariantInterface.h"
 #include "core/text/GameUtils.h"
 #include "core/widgets/CanvasDynamicAdjust.h"
@@ -747,6 +748,8 @@ void BuildIslandInterface() {
         holder->popups.push_back(popup);
     for (const PopupTemplate& popup : FarmPopupTemplates())
         holder->popups.push_back(popup);
+    // The testers' cheats; the panel hides itself on every other device.
+    BuildCheatPanel();
     // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.
     RemoveAdOffer::Fill([](std::function<void()> onClose, bool isAdsFullActive) {
         if (RemoveAdPanel* panel = RemoveAdPanel::Instance())

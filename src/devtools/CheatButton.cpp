@@ -24,6 +24,8 @@
 #include "engine/world2d/Camera.h"
 #include "liveops/ads/AdsController.h"
 #include "platform/FirebaseServiceController.h"
+#include "progression/DialogController.h"
+#include "progression/TutorialController.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -65,6 +67,9 @@ void EraseFirst(std::vector<std::string>& list, const std::string& id) {
 void CheatButton::Start() {
     // Routines of a switched-off component keep running: the wait below decides whether it comes back.
     SetEnabled(false);
+    // Nothing of the panel shows before the device is known to be a tester: services that never get ready
+    // must not leave a panel of dead buttons on every player's screen.
+    if (engine::GameObject* view = testerView.Get()) view->SetActive(false);
     StartCoroutine(ShowForTesters());
 }
 
@@ -78,6 +83,7 @@ engine::Routine CheatButton::ShowForTesters() {
     co_await engine::NextFrame{};
     if (FirebaseServiceController::isTester) {
         SetEnabled(true);
+        if (engine::GameObject* view = testerView.Get()) view->SetActive(true);
     } else {
         gameObject()->SetActive(false);
     }
@@ -138,6 +144,9 @@ void CheatButton::GoQuest(int level) {
 void CheatButton::DisableTut() {
     if (!Allowed()) return;
     PlayerPrefController::SetSkipTutorial(true);
+    // What runs now goes too: the tutorial is abandoned and the dialog on screen completed.
+    if (TutorialController* tutorials = TutorialController::Instance()) tutorials->SkipTutorial();
+    if (DialogController* dialogs = DialogController::Instance()) dialogs->OnClickSkip();
     AppendMissing(DataWrapperTutorialDialog::GetAllTutorials(), FIRST_TUTORIAL);
     if (auto* data = ManagerContainer::FindManager<DataController>()) {
         // A pending tutorial snapshot would otherwise become the next write and undo the skip.

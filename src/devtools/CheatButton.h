@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/widgets/InputField.h"
@@ -38,6 +39,9 @@ public:
     engine::WeakRef<engine::InputField> inputFieldMapClear;
     engine::WeakRef<engine::InputField> inputFieldSetInventory;
     std::vector<std::string> currentMasks = InitialMasks();
+    // What the panel draws (its opening button and sheet), shown only once the device is known to be a
+    // tester; none when the panel's own object is all there is.
+    engine::WeakRef<engine::GameObject> testerView;
 
     void Start() override;
 

@@ -13,6 +13,7 @@
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/RectTransform.h"
+#include "engine/world2d/Camera.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
 #include "objects/buildings/Obstacle.h"
@@ -25,6 +26,12 @@
 #include "progression/quests/QuestZoneComplete.h"
 #include "ui/panels/BuildingUI.h"
 #include "ui/panels/InventoryUI.h"
+#include "ui/panels/ResourceMissingElement.h"
+#include "ui/panels/ResourceMissingMultiple.h"
+#include "ui/panels/ResourceMissingSingle.h"
+#include "ui/panels/UpgradeBridgeUI.h"
+#include "ui/panels/UpgradeHouseUI.h"
+#include "world/camera/CameraController.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
 #include "world/harvest/ArrowFind.h"
@@ -393,6 +400,68 @@ protected:
                                              engine::Vector3{0, 2.5f, 0}) < 1e-3f;
     }
 };
+
+// Every find button of the game hands its item to the navigator: the arrow shows over a source and the camera
+// glides there, while the button's panel makes way.
+TEST_F(FindSourceTest, EveryFindButtonPointsAtASourceAndMovesTheCamera) {
+    Ready();
+    const std::vector<Mineral*> sources = [] {
+        std::vector<Mineral*> pool;
+        for (const char* stage : {"r_111", "r_112", "r_113"})
+            for (Mineral* mineral : Registered(stage))
+                pool.push_back(mineral);
+        return pool;
+    }();
+    struct Case {
+        const char* button;
+        std::function<void()> press;
+    };
+    const std::vector<Case> cases{
+        {"a bridge row",
+         [] {
+             UpgradeBridgeUI::Instance()->Init("br_1_2", false);
+             for (const auto& row : UpgradeBridgeUI::Instance()->elements)
+                 if (row.Get() != nullptr && row->id == "m_02") row->OnClickFindSource();
+         }},
+        {"a building's upgrade row",
+         [] {
+             UpgradeHouseUI::Instance()->Init("b_02", false);
+             for (const auto& row : UpgradeHouseUI::Instance()->elements)
+                 if (row.Get() != nullptr && row->id == "m_02") row->OnClickFindSource();
+         }},
+        {"the single missing-item popup",
+         [] {
+             ResourceMissingSingle::Instance()->Show("m_02", 3, {});
+             ResourceMissingSingle::Instance()->OnClickFind();
+         }},
+        {"a row of the missing-items popup",
+         [] {
+             ResourceMissingMultiple::Instance()->Init({CountObject("m_02", 3)}, {}, {}, {});
+             ResourceMissingMultiple::Instance()->elements.front()->OnClickFind();
+         }},
+    };
+    for (const Case& c : cases) {
+        HideArrow();
+        // The camera away in a corner of the island (the touch camera keeps it inside the island's bounds).
+        engine::Transform& camera = CameraController::Instance()->MainCamera()->transform();
+        camera.SetPosition(camera.position() + engine::Vector3{-30, -30, 0});
+        Frames(1);
+        const engine::Vector3 before = camera.position();
+        c.press();
+        EXPECT_TRUE(ArrowShown()) << c.button;
+        Mineral* pointed = PointedMineral(sources);
+        ASSERT_NE(pointed, nullptr) << c.button << ": the arrow stands over a mineral that gives the item";
+        const engine::Vector2 source = pointed->gameObject()->transform().position().XY();
+        engine.RunSeconds(1.2);
+        EXPECT_LT(engine::Vector2::Distance(camera.position().XY(), source),
+                  engine::Vector2::Distance(before.XY(), source) - 1.0f)
+            << c.button << ": the camera glided toward the source";
+        engine.RunSeconds(0.6);
+    }
+    EXPECT_FALSE(UpgradeBridgeUI::Instance()->gameObject()->activeSelf());
+    EXPECT_FALSE(UpgradeHouseUI::Instance()->gameObject()->activeSelf());
+    EXPECT_FALSE(ResourceMissingSingle::Instance()->gameObject()->activeSelf());
+}
 
 TEST_F(FindSourceTest, WithoutTheNavigatorOnlyBridgesAreFound) {
     Ready();

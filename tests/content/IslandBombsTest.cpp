@@ -8,9 +8,12 @@
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/world2d/SpriteRenderer.h"
 #include "objects/bombs/Bomb.h"
+#include "objects/buildings/BuildingObject.h"
 #include "objects/minerals/MineralBomb.h"
 #include "ui/panels/BombElement.h"
 #include "ui/panels/MoveObjectUI.h"
+#include "world/grid/BuildingManager.h"
+#include "world/grid/GridBuildSystem.h"
 #include "world/harvest/HarvestMineralUI.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +77,7 @@ TEST_F(IslandBombsTest, ABombMineralTakesWhatItsBudgetCoversInRingOrderAndGivesN
 
     bomb->OnClick(); // confirms
     EXPECT_TRUE(bomb->hasActivate);
-    EXPECT_EQ(DataWrapperItem::Gem(), 0) << "the price is taken at the confirmation";
+    EXPECT_EQ(DataWrapperItem::Gem(), price) << "the price is paid with the blast";
     bomb->OnClick();
     engine.RunSeconds(2.9);
     EXPECT_TRUE(Standing(t.six)) << "the countdown runs three seconds";
@@ -83,7 +86,7 @@ TEST_F(IslandBombsTest, ABombMineralTakesWhatItsBudgetCoversInRingOrderAndGivesN
     EXPECT_FALSE(t.four->gameObject()->activeSelf());
     EXPECT_TRUE(Standing(t.five));
     EXPECT_EQ(DataWrapperItem::Energy(), energy) << "explosions cost nothing and the whole budget was used";
-    EXPECT_EQ(DataWrapperItem::Gem(), 0) << "paid once";
+    EXPECT_EQ(DataWrapperItem::Gem(), 0) << "paid once, with the blast";
     EXPECT_EQ(harvests.Count("r_007"), 1);
     EXPECT_EQ(harvests.Count("r_101"), 1);
     EXPECT_NE(DataWrapperResource::GetResourceState(c)->timeStampHarvest, 0);
@@ -113,6 +116,85 @@ TEST_F(IslandBombsTest, AMarkedMineralHarvestedDuringTheCountdownComesBackAsEner
     EXPECT_EQ(DataWrapperItem::Energy(), 40) << "the 6 it did not blast is given back";
     EXPECT_EQ(harvests.Count("r_101"), 1) << "harvested once, by the worker";
     EXPECT_FALSE(t.four->gameObject()->activeSelf());
+}
+
+// The price and the blast are one step: a countdown cut short leaves the gems and the bomb as they were (the
+// saved state holds neither a payment nor a blast), and gems spent elsewhere during the countdown stop the
+// blast instead of making it free.
+TEST_F(IslandBombsTest, ACountdownCutShortCostsNothingAndGemsSpentMeanwhileStopTheBlast) {
+    Ready();
+    auto pack = Pack("bomb_1");
+    pack->range = 1;
+    pack->energy = 10;
+    const engine::Vector2Int c = FreeBlock({5, 5}) + engine::Vector2Int{2, 2};
+    const Targets t = Lay({c.x - 1, c.y}, {c.x, c.y - 1}, {c.x + 1, c.y + 1});
+    const int price = ConfigWrapperResource::GetResourceData("r_007")->cost.count;
+    ASSERT_GT(price, 0);
+
+    // The island is left a second into the countdown: the bomb goes with its scene objects.
+    auto* bomb = dynamic_cast<MineralBomb*>(Place("r_007", c));
+    ASSERT_NE(bomb, nullptr);
+    DataWrapperItem::SetGem(price + 5);
+    bomb->OnClick();
+    bomb->OnClickHarvest();
+    ASSERT_TRUE(bomb->hasActivate);
+    engine.RunSeconds(1);
+    EXPECT_EQ(DataWrapperItem::Gem(), price + 5);
+    EXPECT_EQ(DataWrapperResource::GetResourceState(c)->timeStampHarvest, 0) << "the bomb still stands";
+    engine::Object::Destroy(bomb->gameObject());
+    engine.RunSeconds(3);
+    EXPECT_EQ(DataWrapperItem::Gem(), price + 5) << "nothing paid for a blast that never came";
+    EXPECT_TRUE(Standing(t.six) && Standing(t.four)) << "and nothing blasted";
+    EXPECT_EQ(harvests.Count("r_007"), 0);
+
+    // A new bomb whose gems go elsewhere during its countdown.
+    bomb = dynamic_cast<MineralBomb*>(Place("r_007", c));
+    ASSERT_NE(bomb, nullptr);
+    bomb->OnClick();
+    bomb->OnClickHarvest();
+    ASSERT_TRUE(bomb->hasActivate);
+    DataWrapperItem::SetGem(price - 1);
+    engine.RunSeconds(3.2);
+    EXPECT_EQ(DataWrapperItem::Gem(), price - 1) << "no free blast";
+    EXPECT_TRUE(Standing(t.six) && Standing(t.four));
+    EXPECT_FALSE(Greyed(t.six)) << "the marked minerals are let go";
+    EXPECT_EQ(harvests.Count("r_007"), 0);
+    EXPECT_FALSE(bomb->hasActivate) << "the bomb stands again";
+    EXPECT_TRUE(Standing(bomb));
+    EXPECT_EQ(NoticeText(), GameUtils::GetTranslateText("Not enough item"));
+}
+
+// A tap on a mineral or a bomb mineral while a building is being moved presses the move bar's No: the
+// building goes back to its cell and takes it again, the bar closes, and a later Yes places nothing.
+TEST_F(IslandBombsTest, ATapOnAMineralOrABombGivesUpAMoveInProgress) {
+    Ready();
+    const engine::Vector2Int c = FreeBlock({5, 5}) + engine::Vector2Int{2, 2};
+    Mineral* mineral = Place("r_101", {c.x - 2, c.y});
+    auto* bomb = dynamic_cast<MineralBomb*>(Place("r_007", c));
+    ASSERT_TRUE(Standing(mineral) && Standing(bomb));
+    BuildingObject* storage = MapManager::Instance()->GetBuildingById("b_03");
+    ASSERT_NE(storage, nullptr);
+    const engine::Vector2Int origin = storage->OriginPos;
+    for (Mineral* tapped : std::initializer_list<Mineral*>{mineral, bomb}) {
+        storage->OnStartMoving();
+        engine.RunSeconds(0.5);
+        MoveObjectUI* bar = MoveObjectUI::ExistingInstance();
+        ASSERT_TRUE(bar != nullptr && bar->IsMovingState());
+        storage->MoveToCell(origin + engine::Vector2Int{0, -3});
+        ASSERT_FALSE(GridBuildSystem::Instance()->GetAllObjectAtTile(origin).Contains(storage->gameObject()))
+            << "picked up";
+
+        tapped->OnClick();
+        EXPECT_EQ(BuildingManager::Instance()->State, BuildState::Idle) << tapped->id;
+        EXPECT_EQ(storage->CurrentCellPos(), origin) << tapped->id << ": back where it stood";
+        EXPECT_TRUE(GridBuildSystem::Instance()->GetAllObjectAtTile(origin).Contains(storage->gameObject()));
+        engine.RunSeconds(1);
+        EXPECT_FALSE(bar->IsMovingState()) << tapped->id << ": the bar closed";
+        bar->Yes();
+        EXPECT_EQ(storage->OriginPos, origin) << tapped->id << ": a later Yes places nothing";
+        if (HarvestMineralUI* bubble = tapped->harvestUI.Get()) bubble->gameObject()->SetActive(false);
+        Frames(1);
+    }
 }
 
 TEST_F(IslandBombsTest, ABombMineralWithoutItsPriceOnlyNoticesAndNeverMarksLockedOrCostlyMinerals) {

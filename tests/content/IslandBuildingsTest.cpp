@@ -22,7 +22,9 @@
 #include "objects/buildings/production/QueueBuilding.h"
 #include "objects/minerals/Mineral.h"
 #include "objects/moveable/ArrowMoveObject.h"
+#include "ui/framework/ItemProp.h"
 #include "ui/framework/Notify.h"
+#include "ui/hud/UIPlay.h"
 #include "ui/panels/MoveObjectUI.h"
 #include "ui/panels/UpgradeHouseUI.h"
 #include "world/camera/CameraController.h"
@@ -139,6 +141,26 @@ protected:
     MoveRecorder moves;
 };
 
+// Flying food icons land on the dining table on the home island, on the main layer; other items keep their
+// HUD counters, and without the table foods go to the bag.
+TEST_F(IslandBuildingsTest, FoodsFlyToTheDiningTableOnTheHomeIsland) {
+    Start();
+    BuildingObject* table = Building("b_10");
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(ConfigWrapperItem::IsFood("t_07"));
+    engine::GameObject* drawn =
+        table->CurrentSkeleton() != nullptr ? table->CurrentSkeleton()->gameObject() : table->gameObject();
+    EXPECT_EQ(ItemProp::GetTarget("t_07"), drawn);
+    EXPECT_TRUE(ItemProp::FliesOnMainLayer("t_07"));
+    EXPECT_EQ(ItemProp::GetTarget("t_02"), UIPlay::Instance()->bag.Get()) << "a tool that is no food";
+    EXPECT_FALSE(ItemProp::FliesOnMainLayer("t_02"));
+    EXPECT_EQ(ItemProp::GetTarget("ss_001"), UIPlay::Instance()->gemIcon.Get());
+
+    engine::Object::Destroy(table->gameObject());
+    Frames(1);
+    EXPECT_EQ(ItemProp::GetTarget("t_07"), UIPlay::Instance()->bag.Get()) << "no table: the bag";
+}
+
 TEST_F(IslandBuildingsTest, AShortTapMovesNothingAndAnnouncesNothing) {
     Start();
     BuildingObject* house = Building("b_03");
@@ -238,6 +260,33 @@ TEST_F(IslandBuildingsTest, AHoldOnAnotherBuildingSendsTheMovedOneBackToItsOrigi
     engine::InputSimulator::TouchUp(at);
     Frames(2);
     EXPECT_EQ(BuildingManager::Instance()->CurrentObject(), second);
+}
+
+// A building set down over a worker: the worker inside its area is put where the building stands; one
+// outside it stays.
+TEST_F(IslandBuildingsTest, AMoveSetDownOverAWorkerPutsTheWorkerAtTheObject) {
+    Start();
+    BuildingObject* storage = Building("b_03");
+    const engine::Vector2Int target = storage->OriginPos + engine::Vector2Int{0, -3};
+    ASSERT_TRUE(GridBuildSystem::Instance()->CanTakeArea({target, storage->area.size}));
+    Character* under = CharacterController::Instance()->GetCharacter(CharacterName::Karl);
+    Character* beside = CharacterController::Instance()->GetCharacter(CharacterName::Lara);
+    ASSERT_TRUE(under != nullptr && beside != nullptr && under != beside);
+    const engine::Vector2Int inside = target + engine::Vector2Int{storage->area.size.x - 1, 0};
+    const engine::Vector2Int outside = target + engine::Vector2Int{storage->area.size.x + 2, 0};
+
+    storage->OnStartMoving();
+    engine.RunSeconds(0.5);
+    storage->MoveToCell(target);
+    storage->DrawMoveTiles();
+    ASSERT_TRUE(Bar()->IsButtonYesActive());
+    // Both are put in place just before Yes: they wander meanwhile.
+    under->SetPositionOnLoadMap(inside);
+    beside->SetPositionOnLoadMap(outside);
+    const engine::Vector3 besideAt = beside->transform().position();
+    Bar()->Yes();
+    EXPECT_EQ(under->transform().position(), storage->transform().position()) << "put at the building";
+    EXPECT_EQ(beside->transform().position(), besideAt) << "outside the area: stays";
 }
 
 TEST_F(IslandBuildingsTest, ARedFootprintCellGreysYesAndCellsOffTheGridAreNeverPlaceable) {
@@ -538,6 +587,42 @@ TEST_F(IslandUpgradePanelTest, DeliveredRowsComeBackTickedAndTheLastOneLevelsUpW
     EXPECT_EQ(built.level, 2);
     engine.RunSeconds(0.5);
     EXPECT_FALSE(panel->gameObject()->activeSelf()) << "the panel closed after the level-up";
+}
+
+// The stat the upgrade changes: with the same crafting list on both levels (empty ones included) the first
+// stat that differs shows with its next value; a next level that adds an item to craft says so alone.
+TEST_F(IslandUpgradePanelTest, TheStatLineShowsTheChangeUnlessTheNextLevelCraftsSomethingNew) {
+    Start();
+    BuildingData richer = *ConfigWrapperBuilding::GetBuildingData("b_07", 2);
+    richer.canCraft.push_back("t_11");
+    MapRemoteConfig block;
+    block.buildings = std::vector<BuildingData>{richer};
+    ConfigWrapperBuilding::Instance()->UpdateRemoteConfigMap(block);
+    const std::string unlock = GameUtils::GetTranslateText("Unlock new item");
+    struct Case {
+        const char* building;
+        std::string current, next;
+    };
+    const Case cases[] = {
+        {"b_02", "100", "120"}, // the house's energy
+        {"b_03", "100", "150"}, // the storage's room
+        {"b_10", "10", "15"},   // the dining table's food
+        {"b_07", unlock, ""},   // a tool maker whose next level crafts one more tool
+    };
+    for (const Case& c : cases) {
+        DataWrapperBuilding::GetBuildingState(c.building)->level = 1;
+        EXPECT_EQ(UpgradeHouseUI::GetStatChange(c.building), std::make_pair(c.current, c.next)) << c.building;
+    }
+
+    // On the panel: both values with the arrow between them, the lone stat hidden.
+    UpgradeHouseUI* panel = UpgradeHouseUI::Instance();
+    ASSERT_NE(Building("b_03"), nullptr);
+    panel->Init("b_03", false);
+    EXPECT_EQ(panel->textStatCurrent.Get()->text, "100");
+    EXPECT_EQ(panel->textStatNext.Get()->text, "150");
+    EXPECT_TRUE(panel->textStatNext.Get()->gameObject()->activeSelf());
+    EXPECT_TRUE(panel->arrowIcon.Get()->activeSelf());
+    EXPECT_FALSE(panel->textStatSolo.Get()->gameObject()->activeSelf());
 }
 
 TEST_F(IslandUpgradePanelTest, ASavedFullDeliveryLevelsUpAsThePanelOpensAndGemsPayTheShortfall) {

@@ -8,6 +8,7 @@
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ParticleSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Random.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/scene/FindObjectsOfType.h"
@@ -284,6 +285,46 @@ TEST_F(IslandCharactersTest, ATouchReleasedOverATriggerShapeIsAGroundTapAndOverA
     shapeOver(true);
     tap();
     EXPECT_EQ(karl.TargetPos, cell);
+}
+
+// A worker has its own touch shape: a finger on an idle worker plays its touch clip and sound, and walks no
+// worker there; a busy one only takes the tap from the ground.
+TEST_F(IslandCharactersTest, ATapOnAWorkerTouchesItInsteadOfWalkingSomeoneThere) {
+    RunToIsland();
+    engine.RunSeconds(2.5);
+    Character& karl = Worker(CharacterName::Karl);
+    karl.SetPositionOnLoadMap({10, 10});
+    karl.TargetPos = karl.CellPos();
+    Frames(2);
+    engine::Camera* camera = CameraController::Instance()->MainCamera();
+    const engine::Vector3 over = karl.gameObject()->transform().position() + engine::Vector3{0, 0.4f, 0};
+    camera->transform().SetPosition({over.x, over.y, camera->transform().position().z});
+    auto tap = [&] {
+        const engine::Vector2 screen = camera->WorldToScreenPoint(over).XY();
+        engine::InputSimulator::TouchDown(screen);
+        Frames(1);
+        engine::InputSimulator::TouchUp(screen);
+        Frames(1);
+    };
+    ASSERT_TRUE(karl.IsPlaying(PlayerAnimation::Idle));
+    const int sounds = engine::AudioSystem::Current().CountStarts("Audio/sfx_touch.wav");
+    const int effects = TapEffects();
+    tap();
+    EXPECT_TRUE(karl.IsPlaying(PlayerAnimation::Touch));
+    EXPECT_EQ(engine::AudioSystem::Current().CountStarts("Audio/sfx_touch.wav"), sounds + 1);
+    EXPECT_EQ(TapEffects(), effects) << "no ground tap";
+    for (const auto& entry : Controller().characters) {
+        if (const Character* worker = entry.Get(); worker != nullptr && worker != &karl) {
+            EXPECT_FALSE(worker->IsPlaying(PlayerAnimation::Walk)) << "nobody walks to the worker";
+        }
+    }
+
+    // With a command waiting the worker does not play its touch.
+    engine.RunSeconds(1);
+    Occupy(karl);
+    Occupy(karl);
+    tap();
+    EXPECT_EQ(engine::AudioSystem::Current().CountStarts("Audio/sfx_touch.wav"), sounds + 1);
 }
 
 TEST_F(IslandCharactersTest, AGroundTapWithEveryWorkerBusyDoesNothing) {

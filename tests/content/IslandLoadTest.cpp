@@ -2,6 +2,7 @@
 // loaded island is announced by the rules of its map manager, and the daily ad minerals follow their quota.
 #include "IslandFixture.h"
 #include "content/Content.h"
+#include "core/bundles/SpriteAtlasLoader.h"
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
@@ -11,6 +12,7 @@
 #include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/records/saved/MapState.h"
 #include "data/save/DataController.h"
+#include "data/save/PlayerPrefController.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/Scene.h"
@@ -41,6 +43,22 @@ TEST_F(IslandLoadTest, AnIslandWithNothingSavedIsAnnouncedHalfASecondAfterItStar
     EXPECT_EQ(MapManager::Instance()->GetAllBuildingOnMap().size(), 5u);
     ASSERT_NE(MapManager::Instance()->GetBuildingById("b_02"), nullptr);
     EXPECT_EQ(MapManager::Instance()->GetBuildingById("b_02")->CurrentCellPos(), engine::Vector2Int(6, 12));
+}
+
+// The island's map manager names its mineral picture sheet to the pictures that follow it, past the first
+// two islands, and only while it lives.
+TEST_F(IslandLoadTest, TheMapNamesItsMineralSheetPastTheSecondIsland) {
+    RunToIsland();
+    MapManager* map = MapManager::Instance();
+    ASSERT_NE(map, nullptr);
+    map->mineralMetaTexture = "Minerals/island_sheet";
+    EXPECT_EQ(SpriteAtlasLoader::MineralSheet(), "") << "island 1 shows the shared pictures";
+    PlayerPrefController::SetCurrentMap(3);
+    EXPECT_EQ(SpriteAtlasLoader::MineralSheet(), "Minerals/island_sheet");
+    engine::Object::Destroy(map->gameObject());
+    Frames(1);
+    EXPECT_EQ(SpriteAtlasLoader::MineralSheet(), "") << "the map is gone";
+    PlayerPrefController::SetCurrentMap(1);
 }
 
 TEST_F(IslandLoadTest, AnUnfinishedCreationIsCoveredAfterSevenSecondsAndAnnouncedAgainWhenItEnds) {

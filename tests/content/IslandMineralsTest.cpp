@@ -1,6 +1,7 @@
 // Harvesting on island 1: the minerals' restore, the bubble and the queued harvest, the completion with its
 // payment, rewards, storage overflow and successor, the ground loot and the find arrow.
 #include "IslandFixture.h"
+#include "core/input/TouchInputHelper.h"
 #include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperLoot.h"
 #include "data/accessors/island/DataWrapperResource.h"
@@ -10,11 +11,15 @@
 #include "data/records/sheets/ResourceData.h"
 #include "data/tables/ConfigWrapperResource.h"
 #include "engine/base/Random.h"
+#include "engine/input/InputSimulator.h"
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
+#include "engine/world2d/Camera.h"
+#include "engine/world2d/Collider2D.h"
 #include "objects/loot/Loot.h"
 #include "objects/minerals/Mineral.h"
 #include "ui/framework/Notify.h"
+#include "world/camera/CameraController.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
 #include "world/grid/GridBuildSystem.h"
@@ -137,6 +142,29 @@ TEST_F(IslandMineralsTest, TheTapShowsTheBubbleAndTheConfirmedHarvestRunsToItsSu
     EXPECT_EQ(harvests.ids[0], "r_102");
     EXPECT_EQ(harvests.cells[0], kWithSuccessor);
     EXPECT_EQ(DataWrapperQuest::GetAchievement(AchievementType::MiningResource, "r_102")->count, 1);
+}
+
+// A camera glide takes the camera from the player for its second, not the taps: a finger on a mineral then
+// opens its bubble as at any other time.
+TEST_F(IslandMineralsTest, ATapDuringACameraGlideStillOpensTheBubble) {
+    Ready();
+    Mineral* mineral = StandingAt(kWithSuccessor);
+    ASSERT_NE(mineral, nullptr);
+    engine::Camera* camera = CameraController::Instance()->MainCamera();
+    const engine::Vector3 at =
+        mineral->gameObject()->GetComponentInChildren<engine::Collider2D>(true)->bounds().center;
+    camera->transform().SetPosition({at.x, at.y, camera->transform().position().z});
+    CameraController::Instance()->MoveTo(at + engine::Vector3{0.3f, 0, 0}, 1.0f);
+    ASSERT_TRUE(TouchInputHelper::Instance()->HasTouchBlocker()) << "the glide holds the camera";
+
+    const engine::Vector2 screen = camera->WorldToScreenPoint(at).XY();
+    engine::InputSimulator::TouchDown(screen);
+    Frames(1);
+    engine::InputSimulator::TouchUp(screen);
+    Frames(2);
+    ASSERT_NE(mineral->harvestUI.Get(), nullptr);
+    EXPECT_TRUE(mineral->harvestUI->IsShown()) << "the tap reached the mineral";
+    EXPECT_TRUE(TouchInputHelper::Instance()->HasTouchBlocker()) << "while the glide still runs";
 }
 
 TEST_F(IslandMineralsTest, ALastStageIsStampedAndFreesItsCells) {

@@ -8,6 +8,7 @@
 #include "engine/world2d/Camera.h"
 #include "liveops/ads/AdsController.h"
 #include "liveops/ads/IAdsInterface.h"
+#include "progression/TutorialController.h"
 
 #include <functional>
 #include <limits>
@@ -25,6 +26,12 @@ const char* const kQuests1 = R"([
     {"id":"q0_00","mapId":1,"unlockLevel":2,"previous":[],"exp":7,"requirement":[{"id":"t_01","count":"1"}],"rewards":[]}])";
 const char* const kQuests3 =
     R"([{"id":"q3_01","mapId":3,"unlockLevel":1,"previous":[],"exp":5,"rewards":[],"dialogId":"dl_31"}])";
+
+// A tutorial controller whose running tutorial the test sets.
+class RunningTutorials : public TutorialController {
+public:
+    void Run(const std::string& id) { activeTutorial_ = id; }
+};
 
 class CheatButtonTest : public testsupport::AccessorFixture {
 protected:
@@ -291,6 +298,17 @@ TEST_F(CheatButtonTest, DisablingTutorialsRecordsTheFirstOneAndDropsTheTutorialS
     EXPECT_TRUE(PlayerPrefController::SkipTutorial());
     EXPECT_EQ(Data().tutorials, std::vector<std::string>{CheatButton::FIRST_TUTORIAL});
     EXPECT_FALSE(controller->shouldSave) << "nothing marked for saving";
+}
+
+TEST_F(CheatButtonTest, DisablingTutorialsAbandonsTheRunningTutorial) {
+    Boot();
+    MakePanel();
+    auto* tutorials = engine::GameObject::Create("Tutorials")->AddComponent<RunningTutorials>();
+    Frames(1);
+    tutorials->Run("tt_energy");
+    ASSERT_TRUE(tutorials->IsTutorialRunning());
+    panel->DisableTut();
+    EXPECT_FALSE(tutorials->IsTutorialRunning());
 }
 
 // An ad provider whose interstitial is ready or not as the test says.

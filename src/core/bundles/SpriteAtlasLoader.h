@@ -17,8 +17,7 @@ public:
     engine::WeakRef<engine::SpriteRenderer> spriteRenderer;
 
     // The mineral picture sheet of the island being played; empty on the first two islands, which show the
-    // shared pictures, and wherever the island has none. The map would fill it in; nothing does yet, so
-    // every island shows the shared pictures.
+    // shared pictures, and wherever the island has none. The island's map manager fills it while it lives.
     static inline std::function<std::string()> mineralSheet;
     static std::string MineralSheet();
 

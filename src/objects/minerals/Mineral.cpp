@@ -34,6 +34,8 @@
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
 #include "ui/framework/Notify.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IMoveBar.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
 #include "world/clouds/CloudManager.h"
@@ -294,6 +296,14 @@ void Mineral::PlayTapScale() {
     }
 }
 
+void Mineral::CancelMoveInProgress() {
+    BuildingManager* building = BuildingManager::Instance();
+    if (building == nullptr || !building->IsMovingState()) return;
+    if (IMoveBar* bar = Seam<IMoveBar>::Instance()) bar->No();
+    // Without the bar on screen (a scene without it) the moving state still ends.
+    if (building->IsMovingState()) building->StopMoving();
+}
+
 void Mineral::SelectAsLatest() {
     if (IOutlineGridObject* before = TouchGridController::LatestClickedObject();
         before != nullptr && before != this)
@@ -328,9 +338,7 @@ void Mineral::OnClick() {
         Notify::Post(GameUtils::GetTranslateText("Not unlocked"));
         return;
     }
-    if (BuildingManager* building = BuildingManager::Instance();
-        building != nullptr && building->IsMovingState())
-        building->StopMoving();
+    CancelMoveInProgress();
 
     HarvestMineralUI* bubble = harvestUI.Get();
     if (bubble != nullptr && bubble->IsShown()) {

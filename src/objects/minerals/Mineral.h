@@ -108,6 +108,9 @@ protected:
     void PlayTapScale();
     // Becomes the map's outlined object; the one outlined before loses its outline.
     void SelectAsLatest();
+    // A move in progress is given up through the move bar's No, so the moved object goes back to its cell
+    // and the bar closes.
+    static void CancelMoveInProgress();
     // Whether the current harvest has been paid and granted.
     bool HarvestPaid() const { return completed_; }
 

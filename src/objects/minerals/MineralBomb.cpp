@@ -25,7 +25,6 @@
 #include "ui/framework/seams/IShortfallPaths.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
-#include "world/grid/BuildingManager.h"
 #include "world/harvest/HarvestMineralUI.h"
 #include "world/map/MapManager.h"
 
@@ -73,9 +72,7 @@ void MineralBomb::OnClick() {
         Notify::Post(GameUtils::GetTranslateText("Can not find path yet"));
         return;
     }
-    if (BuildingManager* building = BuildingManager::Instance();
-        building != nullptr && building->IsMovingState())
-        building->StopMoving();
+    CancelMoveInProgress();
     HarvestMineralUI* bubble = harvestUI.Get();
     if (bubble != nullptr && bubble->IsShown()) {
         bubble->OnClick();
@@ -119,19 +116,31 @@ void MineralBomb::OnClickHarvest() {
     CompleteHarvestResource(false);
 }
 
+const CountObject& MineralBomb::Price() const {
+    static const CountObject none{};
+    const ResourceData* row = Data();
+    return row != nullptr ? row->cost : none;
+}
+
+bool MineralBomb::CanPay() const {
+    return DataWrapperItem::GetItem(Price().id) >= Price().count;
+}
+
+void MineralBomb::RefusePrice() {
+    Notify::Post(GameUtils::GetTranslateText("Not enough item"));
+    // The gem shop is reached through the HUD's gem path.
+    if (IShortfallPaths* hud = Seam<IShortfallPaths>::Instance()) hud->OnClickAddGem();
+}
+
 void MineralBomb::CompleteHarvestResource(bool /*isExplode*/) {
     if (hasActivate) return;
-    const ResourceData* row = Data();
-    const CountObject cost = row != nullptr ? row->cost : CountObject{};
-    if (DataWrapperItem::GetItem(cost.id) < cost.count) {
-        Notify::Post(GameUtils::GetTranslateText("Not enough item"));
-        // The gem shop is reached through the HUD's gem path.
-        if (IShortfallPaths* hud = Seam<IShortfallPaths>::Instance()) hud->OnClickAddGem();
+    if (!CanPay()) {
+        RefusePrice();
         return;
     }
-    // The price is taken at the confirmation, in the row's own cost item: taken after the countdown, gems
-    // spent in the meantime would have made the bomb free.
-    if (cost.count > 0) HarvestPayout::Pay({.source = id, .price = cost});
+    // Nothing is taken or saved yet: the price is paid in the same step as the blast, so a countdown cut
+    // short (the player leaves the island, the program ends) leaves the gems and the bomb as they were,
+    // never a bomb paid for that did not go off.
     hasActivate = true;
     StartCoroutine(CountDownExplode());
     if (finishHarvestClip)
@@ -152,7 +161,16 @@ void MineralBomb::CompleteHarvestResource(bool /*isExplode*/) {
                 if (engine::Animator* clips = bomb->animator.Get()) clips->Play("Activate_" + bomb->pack.id);
         },
         0);
-    if (auto* data = ManagerContainer::FindManager<DataController>()) data->SaveData(true);
+}
+
+void MineralBomb::CancelCountdown() {
+    // The gems were spent elsewhere during the countdown: no blast, and the bomb stands again unpaid.
+    hasActivate = false;
+    ShowText(textCountDown, false);
+    for (const auto& entry : mineralsToExplode)
+        if (Mineral* mineral = entry.Get()) mineral->SetTransparent(false);
+    ReleaseRange();
+    RefusePrice();
 }
 
 engine::Routine MineralBomb::CountDownExplode() {
@@ -164,6 +182,10 @@ engine::Routine MineralBomb::CountDownExplode() {
         co_await engine::WaitSecondsRealtime{COUNTDOWN_STEP_SECONDS};
     }
     ShowText(textCountDown, false);
+    if (!CanPay()) {
+        CancelCountdown();
+        co_return;
+    }
     if (engine::Animator* clips = animator.Get()) clips->SetTrigger("Explode");
     Explode();
     co_await engine::WaitSeconds{HIDE_AFTER_SECONDS};
@@ -182,6 +204,9 @@ void MineralBomb::Explode() {
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
         bus->SendMessage(Message::Of<ZelMessageType::OnMiningResource>({id}));
     DataWrapperResource::SetResourceHarvestTimestamp(cell);
+
+    // The price, in the row's own cost item, with the blast it buys: one step, one save.
+    if (Price().count > 0) HarvestPayout::Pay({.source = id, .price = Price()});
 
     Blast::OpenClouds(cell, pack.range);
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())

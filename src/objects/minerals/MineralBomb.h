@@ -43,7 +43,8 @@ public:
     void Init(engine::Vector2Int cell) override;
     void OnClick() override;
     void OnClickHarvest() override;
-    // Pays the bomb's price and starts the countdown (either flag); ignored once it has started.
+    // Starts the countdown when the price is held (either flag); ignored once it has started. The price is
+    // paid with the blast, which finds it still held or does not go off.
     void CompleteHarvestResource(bool isExplode) override;
 
     // Greys the minerals the budget covers, nearest first, and keeps them.
@@ -55,6 +56,11 @@ public:
 private:
     void ReleaseRange();
     void Explode();
+    const CountObject& Price() const;
+    bool CanPay() const;
+    // "Not enough item" and the gem path.
+    void RefusePrice();
+    void CancelCountdown();
 
     // The energy cost of each kept mineral as it was when taken.
     std::vector<int> costs_;

@@ -4,6 +4,8 @@
 #include "core/bundles/SpriteController.h"
 #include "core/container/ManagerContainer.h"
 #include "core/pool/ObjectPool.h"
+#include "data/save/PlayerPrefController.h"
+#include "data/tables/ConfigWrapperItem.h"
 #include "engine/scene/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/canvas/RectTransform.h"
@@ -47,10 +49,14 @@ bool StartsWith(const std::string& id, const char* prefix) {
     return id.rfind(prefix, 0) == 0;
 }
 
-// The island's dining table, where foods fly on island 1. Map buildings are not registered anywhere the
-// interface can ask yet, so there is none and foods fly to the bag like other items.
-engine::GameObject* DiningTable(const std::string&) {
-    return nullptr;
+// Foods fly to the dining table on the home island (island 1); elsewhere, and on an island without the
+// table, they go to the bag like other items.
+engine::GameObject* DiningTable(const std::string& itemId) {
+    if (PlayerPrefController::CurrentMap() != 1 || !StartsWith(itemId, "t_") ||
+        !ConfigWrapperItem::IsFood(itemId))
+        return nullptr;
+    const IHudCounters* hud = Seam<IHudCounters>::Instance();
+    return hud ? hud->DiningTable() : nullptr;
 }
 
 engine::GameObject* HudTarget(HudCounter counter) {

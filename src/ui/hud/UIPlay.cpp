@@ -1,12 +1,16 @@
 // The HUD's group alphas and the paths it opens.
 #include "ui/hud/UIPlay.h"
 
+#include "core/pool/AnimatorSkeletonController.h"
 #include "engine/base/Log.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "objects/buildings/BuildingObject.h"
 #include "ui/framework/Seam.h"
 #include "ui/panels/BuildingUI.h"
 #include "ui/panels/InventoryUI.h"
+#include "world/map/MapManager.h"
 
 namespace game {
 
@@ -45,6 +49,14 @@ engine::GameObject* UIPlay::CounterIcon(HudCounter counter) const {
         return buildIcon.Get();
     }
     return nullptr;
+}
+
+engine::GameObject* UIPlay::DiningTable() const {
+    MapManager* map = MapManager::Instance();
+    BuildingObject* table = map != nullptr ? map->GetBuildingById(DINING_TABLE) : nullptr;
+    if (table == nullptr) return nullptr;
+    if (AnimatorSkeletonController* visual = table->CurrentSkeleton()) return visual->gameObject();
+    return table->gameObject();
 }
 
 void UIPlay::Show() {

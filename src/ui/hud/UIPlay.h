@@ -16,6 +16,8 @@ namespace game {
 class UIPlay : public SceneService<UIPlay>, public IShortfallPaths, public IHudCounters {
 public:
     static constexpr double BOTTOM_FADE_SECONDS = 0.25;
+    // The building foods fly to on the home island.
+    static constexpr const char* DINING_TABLE = "b_10";
     static constexpr const char* NOTI_ENERGY_PREF = "noti_energy";
 
     // Scene data. Targets of flying icons.
@@ -49,6 +51,7 @@ public:
     void OnClickStorageIcon();
 
     engine::GameObject* CounterIcon(HudCounter counter) const override;
+    engine::GameObject* DiningTable() const override;
 
     void OnDestroy() override;
 

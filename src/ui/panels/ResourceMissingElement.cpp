@@ -8,6 +8,7 @@
 #include "data/records/saved/AchievementState.h"
 #include "ui/framework/ItemIcon.h"
 #include "ui/panels/CraftingUI.h"
+#include "world/map/MapManager.h"
 
 namespace game {
 
@@ -27,8 +28,9 @@ void ResourceMissingElement::Setup(const std::string& itemId, int amount, std::f
 }
 
 void ResourceMissingElement::OnClickFind() {
-    // The where-to-get-it navigator takes the camera to a source once the map can answer it; the row
-    // still does its part: its callback, then the crafting panel goes.
+    // The navigator points at a source of the item; then the row's callback (which closes this popup) and
+    // the crafting panel makes way too.
+    if (MapManager* map = MapManager::Instance()) map->FindSource(id);
     if (onClickFind) onClickFind();
     if (auto* crafting = CraftingUI::ExistingInstance()) crafting->Close();
 }

@@ -11,6 +11,7 @@
 #include "ui/framework/ItemIcon.h"
 #include "ui/hud/UIPlay.h"
 #include "ui/panels/ResourceMissingElement.h"
+#include "world/map/MapManager.h"
 
 #include <cmath>
 
@@ -71,7 +72,8 @@ void ResourceMissingSingle::OnClickClose() {
 }
 
 void ResourceMissingSingle::OnClickFind() {
-    // The navigator to a source of the item is the map's; the popup makes way for it.
+    // The navigator points at a source of the item, and the popup makes way for it.
+    if (MapManager* map = MapManager::Instance()) map->FindSource(id);
     OnClickClose();
 }
 

@@ -14,6 +14,7 @@
 #include "data/tables/ConfigWrapperBridge.h"
 #include "engine/base/Log.h"
 #include "engine/tween/Tweens.h"
+#include "world/map/MapManager.h"
 
 #include <algorithm>
 
@@ -42,8 +43,9 @@ void UpgradeBridgeElement::AfterGemDelivery() {
 }
 
 void UpgradeBridgeElement::OnClickFindSource() {
-    // The panel makes way for the navigator to a source of the item, which belongs to the map.
+    // The panel makes way for the navigator, which points at a source of the item or opens where it is got.
     ClosePanel();
+    if (MapManager* map = MapManager::Instance()) map->FindSource(id);
 }
 
 void UpgradeBridgeElement::ActivateUpgrade() {

@@ -88,8 +88,9 @@ void UpgradeHouseElement::ForceUpgrade() {
 }
 
 void UpgradeHouseElement::OnClickFindSource() {
-    // The panel makes way for the way to a source of the item.
+    // The panel makes way for the navigator, which points at a source of the item or opens where it is got.
     ClosePanel();
+    if (MapManager* map = MapManager::Instance()) map->FindSource(id);
     DataWrapperTutorialDialog::CompletePassiveTutorial(UpgradeHouseUI::FIND_HINT_ID);
     Save();
 }
@@ -266,8 +267,8 @@ std::pair<std::string, std::string> UpgradeHouseUI::GetStatChange(const std::str
     const BuildingData* nxt = level + 1 <= ConfigWrapperBuilding::GetBuildingMaxLevel(buildingId)
                                   ? ConfigWrapperBuilding::GetBuildingData(buildingId, level + 1)
                                   : nullptr;
-    if (cur != nullptr && nxt != nullptr && !cur->canCraft.empty() && !nxt->canCraft.empty() &&
-        cur->canCraft == nxt->canCraft) {
+    // Equal crafting lists, empty ones included, mean the upgrade adds nothing to craft: its stat shows.
+    if (cur != nullptr && nxt != nullptr && cur->canCraft == nxt->canCraft) {
         const std::pair<int, int> stats[] = {{cur->baseEnergy, nxt->baseEnergy},
                                              {cur->storage, nxt->storage},
                                              {cur->maxFood, nxt->maxFood},

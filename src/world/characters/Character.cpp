@@ -254,10 +254,13 @@ void Character::OnTouch() {
 }
 
 void Character::Handle(const Message& message) {
-    // The mover travels as a MoveableObject, which this handler has never read (it looked for a GridObject*
-    // or a scene object): a character under an object set down stays where it stands. Moving it onto the
-    // object, as the handler meant to, is a change of play left for its own decision.
-    (void)message;
+    if (message.type != ZelMessageType::OnExitMovingState) return;
+    // The mover is a placed object, a grid object of its own kind: a worker standing inside its area when
+    // it is set down is put where the object stands.
+    const auto* moved =
+        dynamic_cast<const GridObject*>(message.Payload<ZelMessageType::OnExitMovingState>().mover);
+    if (moved == nullptr || !moved->area.Contains(CellPos())) return;
+    gameObject()->transform().SetPosition(moved->transform().position());
 }
 
 // --- walking ---

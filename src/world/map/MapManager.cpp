@@ -3,6 +3,7 @@
 #include "world/map/MapManager.h"
 
 #include "core/audio/AudioManager.h"
+#include "core/bundles/SpriteAtlasLoader.h"
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
@@ -126,6 +127,14 @@ bool IsOfKind(SavedKind kind, const std::string& id) {
 void MapManager::Awake() {
     SceneService<MapManager>::Awake();
     HasLoadMap = false;
+    // The island's mineral picture sheet for the pictures that follow it; the first two islands show the
+    // shared pictures.
+    engine::WeakRef<MapManager> self(this);
+    SpriteAtlasLoader::mineralSheet = [self]() -> std::string {
+        const MapManager* map = self.Get();
+        if (map == nullptr || PlayerPrefController::CurrentMap() <= LAST_SHARED_PICTURES_ISLAND) return {};
+        return map->mineralMetaTexture;
+    };
     BuildZoneTable(PlayerPrefController::CurrentMap());
     if (GridBuildSystem* grid = GridBuildSystem::Instance()) {
         grid->InitMap();
@@ -237,6 +246,8 @@ void MapManager::OnDestroy() {
     }
     onDestroy_.clear();
     SceneService<MapManager>::OnDestroy();
+    // A map woken since (in a scene loaded beside this one) keeps the sheet.
+    if (Instance() == nullptr) SpriteAtlasLoader::mineralSheet = nullptr;
 }
 
 void MapManager::SubscribeOnDestroy(std::function<void()> callback) {

@@ -44,9 +44,12 @@ class Mineral;
 
 class MapManager : public SceneService<MapManager> {
 public:
+    // Islands up to this one show the shared mineral pictures, not a sheet of their own.
+    static constexpr int LAST_SHARED_PICTURES_ISLAND = 2;
+
     // Set by the island's builder.
     std::vector<engine::WeakRef<engine::GameObject>> pathFinderAnchors; // one per zone, by zone id
-    std::string mineralMetaTexture;
+    std::string mineralMetaTexture; // the island's mineral picture sheet; also what SpriteAtlasLoader reads
     std::vector<int> unbuildableZones;
     engine::AudioClipPtr musicClip;
     std::function<void()> onLoadMap;

@@ -102,10 +102,9 @@ void TouchGridController::OnRelease() {
     engine::Collider2D* pick = latestClickCollider_.Get();
     TouchInputHelper* helper = TouchInputHelper::Instance();
     if (pick == nullptr || helper == nullptr) return;
+    // The touch blockers switch off the player's camera control only: a tap during a camera glide, a story
+    // scene or a dialog still reaches the object under it (a dragged object's release is no click anyway).
     if (!TouchInputHelper::IsClick()) return;
-    // While anything holds the touch blockers (a camera move, a dragged object, a dialog) taps are not
-    // routed, as the camera is not the player's.
-    if (helper->HasTouchBlocker()) return;
     if (!helper->GetRaycastUIHit().empty()) return;
     hits_ = helper->GetAllRaycastHit();
     if (std::find(hits_.begin(), hits_.end(), pick) == hits_.end()) return;

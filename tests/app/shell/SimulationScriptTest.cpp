@@ -142,8 +142,9 @@ TEST_F(SimulationScriptTest, ATapOnOpenGroundReachesTheGroundHandlerWithItsCell)
             engine::GameObject::Create("GroundTapProbe")->AddComponent<GroundTapProbe>();
         });
     };
-    ASSERT_TRUE(Play("wait 5\ntapcell 10 10\ntapcell 9 11\nwait 0.5\n")) << error;
-    EXPECT_EQ(GroundTapProbe::cells, (std::vector<engine::Vector2Int>{{10, 10}, {9, 11}}));
+    // Open ground away from the workers, who take the taps on themselves.
+    ASSERT_TRUE(Play("wait 5\ntapcell 8 10\ntapcell 9 11\nwait 0.5\n")) << error;
+    EXPECT_EQ(GroundTapProbe::cells, (std::vector<engine::Vector2Int>{{8, 10}, {9, 11}}));
 }
 
 TEST_F(SimulationScriptTest, TapObjectPicksThatObject) {

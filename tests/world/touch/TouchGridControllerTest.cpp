@@ -119,7 +119,7 @@ TEST_F(TouchGridControllerTest, OnlyACleanReleaseOverThePickClicks) {
     }
 }
 
-TEST_F(TouchGridControllerTest, TheInterfaceANearerShapeOrABlockerStopTheClick) {
+TEST_F(TouchGridControllerTest, TheInterfaceOrANearerShapeStopTheClickAndABlockerDoesNot) {
     Touchable* target = MakeTouchable("target", {0, 0, 0}, 2);
     const Vector2 at = ScreenOf({0, 0, 0});
 
@@ -147,13 +147,13 @@ TEST_F(TouchGridControllerTest, TheInterfaceANearerShapeOrABlockerStopTheClick) 
     engine::Object::Destroy(cover);
     Frames(1);
 
-    // Any touch blocker: the camera is not the player's, and neither are the taps.
+    // A touch blocker (a camera glide, a dialog) takes the camera from the player, not the taps.
     helper->SubscribeTouchBlocker(cameraObject);
     Tap(at);
-    EXPECT_EQ(target->clicks, 1) << "a blocker is listed";
+    EXPECT_EQ(target->clicks, 2) << "a blocker is listed";
     helper->UnsubscribeTouchBlocker(cameraObject);
     Tap(at);
-    EXPECT_EQ(target->clicks, 2);
+    EXPECT_EQ(target->clicks, 3);
 }
 
 TEST_F(TouchGridControllerTest, APressOnTheGroundKeepsThePreviousPick) {
