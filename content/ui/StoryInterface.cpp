@@ -231,8 +231,10 @@ void BuildTutorials(int mapId, TutorialController& tutorials, DialogController& 
 } // namespace
 
 void BuildIslandStory(int mapId, GameObject* progression) {
-    auto* tutorials = progression->AddComponent<TutorialController>();
-    auto* dialogs = progression->AddComponent<DialogController>();
+    // Each on an object of its own: the touch blockers are objects, and the end of a tutorial must not lift
+    // the block of the dialog that is showing.
+    auto* tutorials = GameObject::Create("Tutorials", progression)->AddComponent<TutorialController>();
+    auto* dialogs = GameObject::Create("Dialogs", progression)->AddComponent<DialogController>();
     BuildDialogPopup(*dialogs);
     BuildTutorials(mapId, *tutorials, *dialogs);
 }
