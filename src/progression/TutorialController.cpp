@@ -96,6 +96,8 @@ void TutorialController::ActivateTut(const std::string& id) {
     StopEmptyBackup();
     // The snapshot comes before anything of the tutorial runs.
     if (auto* data = ManagerContainer::FindManager<DataController>()) data->SaveBackUp();
+    // Until the run is recorded a forced save writes the snapshot.
+    DataWrapperTutorialDialog::SetPlayingTutorial(true);
     machine->ChangeState(holder->holderObject.Get());
     activeTutorial_ = id;
     if (TouchInputHelper* touch = TouchInputHelper::Instance()) touch->SubscribeTouchBlocker(gameObject());
@@ -120,6 +122,7 @@ void TutorialController::StopEmptyBackup() {
 
 void TutorialController::SkipTutorial() {
     activeTutorial_.clear();
+    DataWrapperTutorialDialog::SetPlayingTutorial(false);
     if (TouchInputHelper* touch = TouchInputHelper::Instance()) touch->UnsubscribeTouchBlocker(gameObject());
     if (engine::StateMachine* machine = stateMachine.Get()) machine->ChangeState(0);
 }

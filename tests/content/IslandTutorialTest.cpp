@@ -369,7 +369,8 @@ TEST_F(IslandTutorialTest, UnderSkipTutorialEveryHolderCountsAsPlayedFromTheStar
 }
 
 // Island 1's second tutorial played by its buttons: from its end on, a pause writes a save that the next
-// start keeps (one with "tt1_1_2" in it), even while the snapshot is still held.
+// start keeps (one with "tt1_1_2" in it) and that holds what was gained before and after it, even while the
+// snapshot is still held.
 TEST_F(IslandTutorialTest, APauseSoonAfterTheKeepingTutorialLeavesASaveTheNextStartKeeps) {
     Ready();
     DataWrapperItem::AddItem("m_01", 4);
@@ -388,6 +389,8 @@ TEST_F(IslandTutorialTest, APauseSoonAfterTheKeepingTutorialLeavesASaveTheNextSt
         Frames(1);
     }
     ASSERT_TRUE(DataWrapperTutorialDialog::HasTutorialPlayed("tt1_1_2"));
+    DataWrapperItem::AddItem("m_01", 2); // the first harvest after it
+    Data().SaveData(true);
     engine.RunSeconds(5);
     EXPECT_FALSE(Data().gameDataBackUp.empty()) << "still within the 10 s";
     engine.SetPaused(true);
@@ -395,7 +398,7 @@ TEST_F(IslandTutorialTest, APauseSoonAfterTheKeepingTutorialLeavesASaveTheNextSt
     const auto saved = SavedRecord();
     ASSERT_TRUE(saved);
     EXPECT_TRUE(Played(*saved, DataController::KEEP_SAVE_TUTORIAL));
-    EXPECT_EQ(Count(*saved, "m_01"), DataWrapperItem::GetItem("m_01")) << "what was gained before it stays";
+    EXPECT_EQ(Count(*saved, "m_01"), DataWrapperItem::GetItem("m_01")) << "nothing gained is undone";
 }
 
 } // namespace
