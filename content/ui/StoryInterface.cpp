@@ -144,7 +144,8 @@ void BuildDialogPopup(DialogController& dialogs) {
         dialogs.bgNameCharacters.emplace_back(tag);
         tag->SetActive(false);
     }
-    auto* skip = Box("BtnSkip", popup, {1, 0}, {-70, 282}, {110, 48}, kTag, "UI/button_blue.png");
+    // The skip button in the top right corner, below the HUD's counters, clear of every speaker and name.
+    auto* skip = Box("BtnSkip", popup, {1, 1}, {-70, -170}, {110, 48}, kTag, "UI/button_blue.png");
     Words("Caption", skip, {0, 0}, {100, 40}, 22, GameUtils::GetTranslateText("dialog_skip"), Color::white());
     OnTap(skip, &dialogs, [weak] {
         if (DialogController* live = weak.Get()) live->OnClickSkip();
