@@ -207,7 +207,9 @@ TEST_F(IslandDialogControllerTest, ADialogAskedBehindTheCurtainOpensWithinAQuart
         if (hidden < 0 && curtain != nullptr && !curtain->gameObject()->activeInHierarchy())
             hidden = engine.unscaledTime();
         if (PopupShown()) opened = engine.unscaledTime();
-        if (hidden < 0) EXPECT_FALSE(PopupShown()) << "never while the curtain is up";
+        if (hidden < 0) {
+            EXPECT_FALSE(PopupShown()) << "never while the curtain is up";
+        }
     }
     ASSERT_GE(hidden, 0);
     ASSERT_GE(opened, hidden);
