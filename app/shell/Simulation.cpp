@@ -30,6 +30,7 @@
 #include "objects/farms/Farm.h"
 #include "objects/loot/Loot.h"
 #include "objects/minerals/Mineral.h"
+#include "progression/TutorialController.h"
 #include "progression/quests/QuestElement.h"
 #include "world/camera/CameraController.h"
 #include "world/characters/Character.h"
@@ -87,6 +88,11 @@ void AddProgress(nlohmann::ordered_json& summary) {
     summary["energy"] = items.value("ss_000", 0);
     summary["items"] = std::move(items);
     summary["saveFailures"] = data->saveFailures();
+    // The story so far: the tutorials and dialogs played, and the tutorial running now ("" for none).
+    summary["tutorials"] = record.tutorials;
+    const TutorialController* tutorials = TutorialController::Instance();
+    summary["activeTutorial"] = tutorials != nullptr ? tutorials->ActiveTutorial() : std::string();
+    summary["dialogs"] = record.dialogs;
 }
 
 // The island being played: its id, how many of its zones are open, and its map objects by kind.

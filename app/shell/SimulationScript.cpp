@@ -13,6 +13,8 @@
 #include "engine/world2d/Grid.h"
 #include "objects/MapGridObject.h"
 #include "objects/minerals/Mineral.h"
+#include "progression/DialogController.h"
+#include "progression/TutorialController.h"
 #include "ui/framework/Notify.h"
 #include "ui/framework/UIHolder.h"
 #include "ui/panels/BuildingUI.h"
@@ -206,6 +208,18 @@ bool OpenPopup(const std::string& name, const std::string& argument, std::string
          [&](const std::string& id) {
              return with(EatingUI::Instance(), [&](auto& p) { p.Init(id.empty() ? "b_10" : id); });
          }},
+        // The story's requests, as the quests make them: a dialog by id (asked once while it is current) and
+        // a tutorial by id.
+        {"DialogController",
+         [&](const std::string& id) {
+             return with(DialogController::Instance(), [&](auto& p) {
+                 if (p.CurrentDialogId() != id) p.Show(id);
+             });
+         }},
+        {"TutorialController",
+         [&](const std::string& id) {
+             return with(TutorialController::Instance(), [&](auto& p) { p.Show(id); });
+         }},
         {"Notify",
          [&](const std::string& key) {
              return with(Notify::Instance(), [&](auto& p) { p.Show(GameUtils::GetTranslateText(key)); });
@@ -259,7 +273,9 @@ const char* SimulationScript::Help() {
            "    popup NAME [ARG]   open a popup of the island: InventoryUI, BuildingUI [tab],\n"
            "                       CraftingUI [building], SalvageUI [building], CookingUI,\n"
            "                       EatingUI [building], Notify KEY (the toast of a translation\n"
-           "                       key; ARG is the rest of the line)\n"
+           "                       key; ARG is the rest of the line); DialogController ID and\n"
+           "                       TutorialController ID ask for a dialog or a tutorial as the\n"
+           "                       quests do\n"
            "  A line that names no command, or gives a command wrong arguments, stops the run before\n"
            "  it starts, with its line number; so does a tap whose target is missing or off the\n"
            "  screen, when its turn comes.\n";

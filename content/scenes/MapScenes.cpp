@@ -9,6 +9,7 @@
 #include "content/templates/CharacterTemplates.h"
 #include "content/templates/MapTemplates.h"
 #include "content/ui/InterfaceTemplates.h"
+#include "content/ui/StoryInterface.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
 #include "core/ids/Constants.h"
@@ -29,8 +30,6 @@
 #include "objects/minerals/AdMineralList.h"
 #include "objects/minerals/MineralAds.h"
 #include "objects/moveable/ArrowMoveObject.h"
-#include "progression/DialogController.h"
-#include "progression/TutorialController.h"
 #include "ui/map/SourceNavigator.h"
 #include "ui/panels/UpgradeBridgeUI.h"
 #include "world/characters/Character.h"
@@ -292,9 +291,7 @@ void BuildIslandWorld(const MapLayout& layout) {
     BuildCharacters(layout, grid);
     BuildMapManager(layout, grid);
     BuildMoveArrow(grid);
-    auto* progression = engine::GameObject::Create("Progression");
-    progression->AddComponent<TutorialController>();
-    progression->AddComponent<DialogController>();
+    BuildIslandStory(layout.mapId, engine::GameObject::Create("Progression"));
 
     BuildIslandCamera(layout, grid);
 }

@@ -7,8 +7,8 @@ struct MapLayout;
 
 void RegisterMapScenes();
 
-// The island's own objects (ground, grids, laid-out objects, map manager, camera) from a layout, in the
-// scene being built; the scenes add the interface and the curtain.
+// The island's own objects (ground, grids, laid-out objects, map manager, story, camera) from a layout, in
+// the scene being built; the scenes add the interface and the curtain.
 void BuildIslandWorld(const MapLayout& layout);
 
 } // namespace game

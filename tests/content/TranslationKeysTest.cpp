@@ -78,3 +78,25 @@ TEST_F(TranslationKeys, AMissingKeyShowsItselfAndIsReportedOnce) {
     EXPECT_NE(first, std::string::npos) << logged;
     EXPECT_EQ(logged.find(line, first + 1), std::string::npos) << "reported once: " << logged;
 }
+
+// A dialog shows once its first line has a text (the others are looked up as they come), and the island's
+// tutorial hints and the dialog's skip button are texts too: none of them may show a raw key.
+TEST_F(TranslationKeys, EveryLineOfADialogThatShowsAndEveryHintHasItsText) {
+    std::vector<std::string> missing;
+    int shown = 0;
+    for (const auto& name : Sheet("Dialogs/DialogList")) {
+        const nlohmann::json lines = Sheet("Dialogs/" + name.get<std::string>());
+        if (!lines.is_array() || lines.empty() ||
+            !game::GameUtils::ContainTranslateText(lines[0].value("dialogTranslationKey", "")))
+            continue;
+        ++shown;
+        for (const auto& line : lines)
+            if (!game::GameUtils::ContainTranslateText(line.value("dialogTranslationKey", "")))
+                missing.push_back(name.get<std::string>() + ": " + line.value("dialogTranslationKey", ""));
+    }
+    EXPECT_GE(shown, 1) << "island 1's first dialog shows";
+    for (const char* key :
+         {"dialog_skip", "tut_next", "tut_1_1_1", "tut_1_1_2", "tut_1_1_2_1", "tut_1_1_2_2"})
+        if (!game::GameUtils::ContainTranslateText(key)) missing.emplace_back(key);
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}

@@ -3,12 +3,29 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace game {
 
 void Message::ThrowNotOfType(ZelMessageType asked) const {
     throw std::invalid_argument(std::string("a message ") + ZelMessageTypeName(type) + " read as " +
                                 ZelMessageTypeName(asked));
+}
+
+const std::string* Message::LeadingId() const {
+    const std::string* id = std::visit(
+        [](const auto& payload) -> const std::string* {
+            using P = std::decay_t<decltype(payload)>;
+            if constexpr (std::is_same_v<P, ReceiveItemPayload> || std::is_same_v<P, ItemAmountPayload> ||
+                          std::is_same_v<P, MiningResourcePayload> || std::is_same_v<P, BuildHousePayload> ||
+                          std::is_same_v<P, IdPayload> || std::is_same_v<P, PlaceDecorationPayload>) {
+                return &payload.id;
+            } else {
+                return nullptr;
+            }
+        },
+        payload_);
+    return id != nullptr && !id->empty() ? id : nullptr;
 }
 
 } // namespace game

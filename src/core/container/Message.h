@@ -4,6 +4,7 @@
 #include "core/container/MessagePayloads.h"
 #include "core/container/ZelMessageType.h"
 
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -34,6 +35,10 @@ struct Message {
         if (payload == nullptr) ThrowNotOfType(T);
         return *payload;
     }
+
+    // The id text a message's data starts with (data[0] by the bus's convention): none when its payload
+    // carries no id, or an empty one, which is how a message without data is sent.
+    const std::string* LeadingId() const;
 
 private:
     Message(ZelMessageType t, MessagePayloadStorage payload)

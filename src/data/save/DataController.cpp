@@ -373,6 +373,12 @@ bool DataController::CheckSaveData(bool onApplicationPauseOrForce) {
         saveUnreadable.Invoke();
     }
     if (!shouldSave || !gameData_) return false;
+    // The snapshot outlives its tutorial by a few seconds. A forced save after the tutorial was recorded
+    // writes what the player has now: the snapshot would undo the progress made since its end.
+    if (onApplicationPauseOrForce && !gameData_->isPlayingTutorial) {
+        gameDataBackUp.clear();
+        mapDataBackUp.clear();
+    }
     if (!gameDataBackUp.empty() && !onApplicationPauseOrForce) return false;
     // After failures the delayed saver waits; a pause, a purchase or a journey still tries at once.
     if (!onApplicationPauseOrForce && RealNow() < retryAt_) return false;

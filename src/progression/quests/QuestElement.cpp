@@ -414,15 +414,10 @@ void QuestElement::UpdateProgress(int progress, int requirement) {
 
 // ---- The dialog gate ----
 
-bool QuestElement::HasDialogTranslation(const std::string& dialogId) {
-    const std::vector<DialogData> lines = ConfigWrapperDialog::GetDialogById(dialogId);
-    return !lines.empty() && GameUtils::ContainTranslateText(lines.front().dialogTranslationKey);
-}
-
 void QuestElement::ShowDialog() {
     if (!data_) return;
     const std::string dialogId = data_->dialogId;
-    if (HasDialogTranslation(dialogId)) {
+    if (DialogController::HasDialogTranslation(dialogId)) {
         if (engine::GameObject* wait = iconWait.Get()) wait->SetActive(true);
         engine::WeakRef<QuestElement> self(this);
         const std::string questId = questId_;

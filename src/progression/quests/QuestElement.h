@@ -119,7 +119,6 @@ private:
     bool IsDetailOpen() const;
     bool IsDetailClosed() const;
     bool IsDungeonQuest() const;
-    static bool HasDialogTranslation(const std::string& dialogId);
 
     std::string questId_;
     std::optional<QuestData> data_;

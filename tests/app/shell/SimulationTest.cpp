@@ -7,6 +7,7 @@
 #include "data/records/saved/ResourceState.h"
 #include "data/save/SaveFile.h"
 #include "engine/io/FileSystem.h"
+#include "engine/io/Resources.h"
 #include "engine/scene/Screen.h"
 #include "engine/serial/JsonRecord.h"
 #include "ui/framework/Notify.h"
@@ -372,4 +373,32 @@ TEST_F(Simulation, EachMineralSaysItsZoneAndWhetherTheZoneIsOpen) {
     }
     EXPECT_GT(open, 0);
     EXPECT_GT(closed, 0);
+}
+
+// The shipped demo on a fresh folder: it plays island 1's first dialog and both its tutorials by their
+// boxes and buttons, moves the house and harvests; the next start keeps all of it.
+TEST_F(Simulation, TheDemoPlaysTheStoryAndASecondStartKeepsItsProgress) {
+    const auto content = engine::Resources::ContentRoot();
+    ASSERT_TRUE(content);
+    const std::filesystem::path demo = *content / ".." / "tools" / "sim" / "demo.script";
+    if (!std::filesystem::exists(demo)) GTEST_SKIP() << "no source tree beside the content";
+    PreparedFolder folder;
+    game::SimulationOptions options;
+    options.dataDir = folder.path.string();
+    options.scriptFile = demo.string();
+    // As ./play runs it.
+    options.utcStart = 1767225600;
+    options.seed = 1;
+    options.seconds = 1;
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    const auto& first = simulation.summary();
+    EXPECT_EQ(first["dialogs"], nlohmann::ordered_json({"dl_q1_01"})) << first.dump();
+    EXPECT_EQ(first["tutorials"], nlohmann::ordered_json({"tt1_1", "tt1_1_2"}));
+    EXPECT_EQ(first["activeTutorial"], "");
+    EXPECT_EQ(first["items"].value("m_01", 0), 2) << "the harvest";
+
+    const auto second = RunOn(folder.path, 3);
+    for (const char* field : {"level", "exp", "items", "buildingCells", "tutorials", "dialogs"})
+        EXPECT_EQ(second.value(field, nlohmann::ordered_json()), first[field]) << field;
 }

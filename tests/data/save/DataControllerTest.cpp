@@ -1,6 +1,7 @@
 // The saved-data manager: start-up, loading and kept copies, the delayed saver, snapshots, failures, the
 // island writer and the cloud-copy support.
 #include "SaveFixture.h"
+#include "data/accessors/progress/DataWrapperTutorialDialog.h"
 #include "data/save/DataControllerDelaySaver.h"
 #include "data/save/PlayerPrefController.h"
 #include "data/tables/ConfigWrapperMap.h"
@@ -237,6 +238,7 @@ TEST_F(DataControllerTest, APauseWritesAtOnceAndWritesThePendingSnapshot) {
     // A tutorial starts: the snapshot is taken, then the tutorial changes the state.
     DataWrapperInfo::SetLevel(4);
     DataWrapperInfo::CurrentMap()->buildingStates.emplace_back("b_t1");
+    DataWrapperTutorialDialog::SetPlayingTutorial(true);
     controller->SaveBackUp();
     DataWrapperInfo::SetLevel(5);
     DataWrapperInfo::CurrentMap()->buildingStates.emplace_back("b_t2");
@@ -288,6 +290,7 @@ TEST_F(DataControllerTest, AFailedWriteKeepsEverythingDirtyAndSucceedsOnceTheFol
 TEST_F(DataControllerTest, AFailedForcedSaveKeepsTheTutorialSnapshotPending) {
     Boot();
     DataWrapperInfo::SetLevel(4);
+    DataWrapperTutorialDialog::SetPlayingTutorial(true);
     controller->SaveBackUp();
     DataWrapperInfo::SetLevel(6);
     controller->SaveData(true);
@@ -305,6 +308,7 @@ TEST_F(DataControllerTest, TheMainThreadOnlyTakesTheTextsAndAFailureOnTheWorkerP
     Boot();
     PastInterval();
     DataWrapperInfo::SetLevel(4);
+    DataWrapperTutorialDialog::SetPlayingTutorial(true);
     controller->SaveBackUp();
     DataWrapperInfo::SetLevel(6);
     controller->SaveData(true);

@@ -1,0 +1,243 @@
+// The island's tutorials and the dialog popup, laid out on the 540 x 960 reference screen of the island's
+// canvases.
+#include "content/ui/StoryInterface.h"
+
+#include "content/scenes/SceneParts.h"
+#include "core/container/ManagerExtension.h"
+#include "core/text/GameUtils.h"
+#include "core/widgets/CanvasDynamicAdjust.h"
+#include "engine/scene/StateMachine.h"
+#include "engine/ui/widgets/Button.h"
+#include "engine/world2d/SpriteLibrary.h"
+#include "progression/DialogController.h"
+#include "progression/TutorialController.h"
+#include "progression/tutorial/ClickTutorialElement.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+namespace {
+using namespace sceneparts;
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+// Above the popup layer (200) and the flying icons (300), below the curtain (500): the dialog, and the
+// tutorials' hints over it.
+constexpr int DIALOG_ORDER = 400;
+constexpr int TUTORIAL_ORDER = 450;
+constexpr Vector2 REFERENCE_SCREEN{540, 960};
+constexpr int SPEAKER_SLOTS = 3;
+
+const Color kBox(0.99f, 0.95f, 0.84f, 1);
+const Color kInk(0.25f, 0.16f, 0.08f, 1);
+const Color kTag(0.55f, 0.36f, 0.2f, 1);
+const Color kHintDim(0, 0, 0, 0.35f);
+
+// The speakers by character id (Karl, Lara, Franklin, Robert, Cupid, Edwin): their names and portraits
+// by emotion (neutral, glad, eating).
+struct Speaker {
+    const char* art;
+    const char* name;
+};
+constexpr Speaker kSpeakers[] = {{"karl", "Karl"},     {"lara", "Lara"},   {"franklin", "Franklin"},
+                                 {"robert", "Robert"}, {"cupid", "Cupid"}, {"edwin", "Edwin"}};
+constexpr int EMOTIONS = 3;
+
+GameObject* StoryCanvas(const char* name, int sortingOrder) {
+    auto* canvas = OverlayCanvas(name, nullptr, sortingOrder);
+    auto* scaler = canvas->GetComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = REFERENCE_SCREEN;
+    scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+    scaler->keepReferenceWhole = true;
+    canvas->AddComponent<CanvasDynamicAdjust>();
+    return canvas;
+}
+
+GameObject* Box(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
+                Color colour, const char* style = nullptr) {
+    auto* go = UiObject(name, parent);
+    auto& rt = engine::RectTransform::Of(go);
+    rt.SetAnchors(anchor, anchor);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(position);
+    auto* image = go->AddComponent<engine::Image>();
+    image->color = colour;
+    if (engine::SpritePtr sprite = style ? engine::SpriteLibrary::Current().Load(style) : nullptr;
+        sprite != nullptr && !sprite->texture.empty()) {
+        image->sprite = std::move(sprite);
+        image->color = Color::white();
+        if (image->sprite->border.horizontal() > 0 || image->sprite->border.vertical() > 0)
+            image->type = engine::Image::Type::Sliced;
+    }
+    return go;
+}
+
+engine::Text* Words(const char* name, GameObject* parent, Vector2 position, Vector2 size, int fontSize,
+                    const std::string& text, Color colour = kInk) {
+    auto* label = Label(name, parent, position, fontSize, size);
+    label->text = text;
+    label->color = colour;
+    label->raycastTarget = false;
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = 14;
+    label->resizeTextMaxSize = fontSize;
+    return label;
+}
+
+// Buttons of the dialog and the tutorials run their effect on the frame after the tap.
+void OnTap(GameObject* button, engine::Component* owner, std::function<void()> effect) {
+    engine::WeakRef<engine::Component> host(owner);
+    button->AddComponent<engine::Button>()->onClick.AddListener(
+        [host, effect = std::move(effect)] {
+            if (engine::Component* live = host.Get()) ManagerExtension::DelayInvoke(live, effect, 0, true);
+        },
+        owner->Lifetime());
+}
+
+// ---- The dialog popup ----
+
+void BuildDialogPopup(DialogController& dialogs) {
+    auto* canvas = StoryCanvas("DialogCanvas", DIALOG_ORDER);
+    auto* popup = FullScreen("DialogPopup", canvas);
+    dialogs.popup = popup;
+    // The whole screen takes the tap that goes on, so the map beneath never hears it.
+    Panel("Dim", popup, Color(0, 0, 0, 0.25f));
+    engine::WeakRef<DialogController> weak(&dialogs);
+    OnTap(popup, &dialogs, [weak] {
+        if (DialogController* live = weak.Get()) live->ShowNextDialog();
+    });
+
+    // The speakers stand on the box's upper edge: slot 0 on the left facing right, the others mirrored on
+    // the right. They share one parent, so the speaker drawn last stands in front.
+    auto* portraits = UiObject("Portraits", popup);
+    auto& portraitsRect = engine::RectTransform::Of(portraits);
+    portraitsRect.SetAnchors({0.5f, 0}, {0.5f, 0});
+    portraitsRect.SetAnchoredPosition({0, 250});
+    const float slotX[SPEAKER_SLOTS] = {-140, 140, 40};
+    for (int slot = 0; slot < SPEAKER_SLOTS; ++slot) {
+        auto* go = UiObject(("Character" + std::to_string(slot)).c_str(), portraits);
+        auto& rt = engine::RectTransform::Of(go);
+        rt.SetPivot({0.5f, 0});
+        rt.SetAnchoredPosition({slotX[slot], 0});
+        auto* image = go->AddComponent<engine::Image>();
+        image->raycastTarget = false;
+        image->preserveAspect = true;
+        dialogs.imageCharacters.emplace_back(image);
+        go->SetActive(false);
+    }
+
+    auto* box = Box("DialogBox", popup, {0.5f, 0}, {0, 150}, {500, 200}, kBox, "UI/popup_frame.png");
+    box->GetComponent<engine::Image>()->raycastTarget = false;
+    dialogs.textDialog = Words("TextDialog", box, {0, -10}, {440, 130}, 26, "");
+    const float tagX[SPEAKER_SLOTS] = {-150, 150, 60};
+    for (int slot = 0; slot < SPEAKER_SLOTS; ++slot) {
+        auto* tag = Box(("NameTag" + std::to_string(slot)).c_str(), box, {0.5f, 1}, {tagX[slot], 0},
+                        {170, 44}, kTag, "UI/button_brown.png");
+        tag->GetComponent<engine::Image>()->raycastTarget = false;
+        dialogs.textNameCharacters.emplace_back(
+            Words("Name", tag, {0, 0}, {160, 40}, 24, "", Color::white()));
+        dialogs.bgNameCharacters.emplace_back(tag);
+        tag->SetActive(false);
+    }
+    // The skip button in the top right corner, below the HUD's counters, clear of every speaker and name.
+    auto* skip = Box("BtnSkip", popup, {1, 1}, {-70, -170}, {110, 48}, kTag, "UI/button_blue.png");
+    Words("Caption", skip, {0, 0}, {100, 40}, 22, GameUtils::GetTranslateText("dialog_skip"), Color::white());
+    OnTap(skip, &dialogs, [weak] {
+        if (DialogController* live = weak.Get()) live->OnClickSkip();
+    });
+
+    for (const Speaker& speaker : kSpeakers) {
+        CharacterInfo info;
+        info.name = speaker.name;
+        for (int emotion = 0; emotion < EMOTIONS; ++emotion)
+            info.sprites.push_back(engine::SpriteLibrary::Current().Load(
+                std::string("Portraits/") + speaker.art + "_" + std::to_string(emotion) + ".png"));
+        dialogs.characterInfos.push_back(std::move(info));
+    }
+    popup->SetActive(false);
+}
+
+// ---- The tutorials ----
+
+// What one tap-finished step shows: its hint over a light dim, and what its button does besides going on.
+struct HintStep {
+    const char* textKey;
+    float delay = 0;
+    bool bringsDialogBack = false; // the dialog that asked for the tutorial goes on after it
+};
+
+struct TutorialContent {
+    const char* id;
+    std::vector<HintStep> steps;
+};
+
+// Island 1: the first dialog hands over to "tt1_1" (how wood is gathered) and comes back after it; the
+// first quest then asks for "tt1_1_2" (energy), the tutorial after which a new player's progress is kept.
+std::vector<TutorialContent> IslandTutorials(int mapId) {
+    if (mapId != 1) return {};
+    return {
+        {"tt1_1", {{"tut_1_1_1", 0.5f, false}, {"tut_1_1_2", 0, true}}},
+        {"tt1_1_2", {{"tut_1_1_2_1", 0.5f, false}, {"tut_1_1_2_2", 0, false}}},
+    };
+}
+
+GameObject* BuildHintStep(GameObject* holder, int number, const HintStep& step, DialogController& dialogs) {
+    auto* stepObject = FullScreen(("Step" + std::to_string(number)).c_str(), holder);
+    auto* element = stepObject->AddComponent<ClickTutorialElement>();
+    element->delay = step.delay;
+    auto* content = FullScreen("Content", stepObject);
+    element->content = content;
+    Panel("Dim", content, kHintDim);
+    auto* box = Box("TutorialBox", content, {0.5f, 0.5f}, {0, -120}, {460, 230}, kBox, "UI/popup_frame.png");
+    box->GetComponent<engine::Image>()->raycastTarget = false;
+    Words("Text", box, {0, 30}, {400, 130}, 26, GameUtils::GetTranslateText(step.textKey));
+    auto* next = Box("TutorialNext", box, {0.5f, 0}, {0, 48}, {160, 56}, kTag, "UI/button_green.png");
+    Words("Caption", next, {0, 0}, {150, 48}, 26, GameUtils::GetTranslateText("tut_next"), Color::white());
+    engine::WeakRef<DialogController> weakDialogs(&dialogs);
+    const bool bringsDialogBack = step.bringsDialogBack;
+    next->AddComponent<engine::Button>()->onClick.AddListener(
+        [element = engine::WeakRef<ClickTutorialElement>(element), weakDialogs, bringsDialogBack] {
+            ClickTutorialElement* live = element.Get();
+            if (live == nullptr) return;
+            // The dialog popup comes back at once; the step completes on the next frame.
+            if (bringsDialogBack)
+                if (DialogController* dialogsLive = weakDialogs.Get())
+                    if (GameObject* popup = dialogsLive->Popup()) popup->SetActive(true);
+            live->OnClickChangeState();
+        },
+        element->Lifetime());
+    return stepObject;
+}
+
+void BuildTutorials(int mapId, TutorialController& tutorials, DialogController& dialogs) {
+    auto* canvas = StoryCanvas("TutorialCanvas", TUTORIAL_ORDER);
+    tutorials.stateMachine = canvas->AddComponent<engine::StateMachine>();
+    UiObject("Rest", canvas);
+    for (const TutorialContent& tutorial : IslandTutorials(mapId)) {
+        auto* holder = FullScreen(tutorial.id, canvas);
+        holder->AddComponent<engine::StateMachine>();
+        int number = 1;
+        for (const HintStep& step : tutorial.steps)
+            BuildHintStep(holder, number++, step, dialogs)->SetActive(false);
+        holder->SetActive(false);
+        tutorials.tutorials.push_back({tutorial.id, holder});
+    }
+}
+
+} // namespace
+
+void BuildIslandStory(int mapId, GameObject* progression) {
+    // Each on an object of its own: the touch blockers are objects, and the end of a tutorial must not lift
+    // the block of the dialog that is showing.
+    auto* tutorials = GameObject::Create("Tutorials", progression)->AddComponent<TutorialController>();
+    auto* dialogs = GameObject::Create("Dialogs", progression)->AddComponent<DialogController>();
+    BuildDialogPopup(*dialogs);
+    BuildTutorials(mapId, *tutorials, *dialogs);
+}
+
+} // namespace game
