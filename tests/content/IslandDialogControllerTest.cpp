@@ -36,6 +36,8 @@ public:
 
 class IslandDialogControllerTest : public testsupport::IslandFixture {
 protected:
+    // The first dialog hands over to "tt1_1", which is still to play; the first quest's own tutorial is not.
+    IslandDialogControllerTest() { tutorialsPlayed = {"tt1_1_2"}; }
     ~IslandDialogControllerTest() override {
         if (auto* bus = ManagerContainer::FindManager<MessageManager>())
             bus->RemoveSubscriber(ZelMessageType::OnCompleteDialog, &heard);

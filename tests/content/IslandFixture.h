@@ -9,6 +9,7 @@
 #include "data/ShippedContentFixture.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/progress/DataWrapperQuest.h"
+#include "data/accessors/progress/DataWrapperTutorialDialog.h"
 #include "data/records/saved/MapState.h"
 #include "data/save/DataController.h"
 #include "engine/io/PlayerPrefs.h"
@@ -18,6 +19,7 @@
 #include "world/map/MapManager.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -65,6 +67,8 @@ protected:
                 // island's starting view.
                 for (QuestState& quest : DataWrapperInfo::CurrentMap()->questStates)
                     quest.hasPlayDialog = true;
+                for (const std::string& id : tutorialsPlayed)
+                    DataWrapperTutorialDialog::CompleteTutorial(id);
                 if (beforeIsland) beforeIsland(*DataWrapperInfo::CurrentMap());
                 ManagerContainer::FindManager<MessageManager>()->AddSubscriber(ZelMessageType::OnDoneLoadMap,
                                                                                &done);
@@ -74,6 +78,9 @@ protected:
         ASSERT_NE(MapManager::Instance(), nullptr);
     }
 
+    // The opening tutorials a returning player has played; the first quest asks for "tt1_1_2" as soon as it
+    // shows, and its touch block would hold every tap of a test that looks at something else.
+    std::vector<std::string> tutorialsPlayed{"tt1_1", "tt1_1_2"};
     testsupport::TempDataFolder folder;
     DoneListener done;
     double islandStart = -1;

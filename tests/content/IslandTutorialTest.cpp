@@ -361,6 +361,7 @@ TEST_F(IslandTutorialTest, SkippingAbandonsTheRunAndTheHolderStartsAgainAtItsFir
 }
 
 TEST_F(IslandTutorialTest, UnderSkipTutorialEveryHolderCountsAsPlayedFromTheStart) {
+    tutorialsPlayed.clear();
     PlayerPrefController::SetSkipTutorial(true);
     RunToIsland();
     PlayerPrefController::SetSkipTutorial(false);
@@ -372,6 +373,7 @@ TEST_F(IslandTutorialTest, UnderSkipTutorialEveryHolderCountsAsPlayedFromTheStar
 // start keeps (one with "tt1_1_2" in it) and that holds what was gained before and after it, even while the
 // snapshot is still held.
 TEST_F(IslandTutorialTest, APauseSoonAfterTheKeepingTutorialLeavesASaveTheNextStartKeeps) {
+    tutorialsPlayed.clear(); // the first quest asks for it as the island shows
     Ready();
     DataWrapperItem::AddItem("m_01", 4);
     Data().SaveData(true);

@@ -20,7 +20,6 @@
 #include "data/save/DataController.h"
 #include "data/save/PlayerPrefController.h"
 #include "data/tables/ConfigWrapperBuilding.h"
-#include "data/tables/ConfigWrapperDialog.h"
 #include "data/tables/ConfigWrapperItem.h"
 #include "data/tables/ConfigWrapperMap.h"
 #include "data/tables/ConfigWrapperQuest.h"

@@ -1,5 +1,6 @@
 // The runner and the workers: a scripted tap on open ground of island 1 walks Karl there cell by cell
 // along the shortest route, and the summary lists the workers with their cells and whether they work.
+#include "ReturningPlayer.h"
 #include "app/shell/Simulation.h"
 #include "data/ShippedContentFixture.h"
 #include "engine/scene/Engine.h"
@@ -51,6 +52,7 @@ TEST_F(SimulationCharacters, ATapOnOpenGroundWalksKarlThereAlongTheShortestRoute
             if (karlCells.empty() || karlCells.back() != cell) karlCells.push_back(cell);
         });
     };
+    testsupport::AsReturningPlayer(options);
     game::Simulation simulation(options);
     ASSERT_TRUE(simulation.Run()) << simulation.error();
     ASSERT_EQ(summaries.size(), 3u);

@@ -19,6 +19,7 @@
 #include "world/grid/GridBuildSystem.h"
 #include "world/touch/TouchGridController.h"
 
+#include "ReturningPlayer.h"
 #include "ScriptFile.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ using testsupport::ScriptFile;
 
 class SimulationScriptTest : public testsupport::NeedsShippedContent, public ::testing::Test {
 protected:
-    // Runs the script on a fresh game; the summaries its "summary" lines printed are kept.
+    // Runs the script on a returning player's game; the summaries its "summary" lines printed are kept.
     bool Play(const std::string& text, std::function<bool(engine::Engine&)> inspect = {}) {
         ScriptFile script(text);
         game::SimulationOptions options;
@@ -66,6 +67,7 @@ protected:
         if (inspect)
             options.drive = [inspect](engine::Engine& engine, std::string&) { return inspect(engine); };
         options.onEngineStart = onEngineStart;
+        testsupport::AsReturningPlayer(options);
         game::Simulation simulation(options);
         const bool ok = simulation.Run();
         error = simulation.error();

@@ -1,5 +1,6 @@
 // The headless runner: frames, the game clock and the new day it reports, and the script commands.
 #include "app/shell/Simulation.h"
+#include "ReturningPlayer.h"
 #include "core/text/GameUtils.h"
 #include "data/ShippedContentFixture.h"
 #include "data/records/saved/GameData.h"
@@ -319,6 +320,7 @@ TEST_F(Simulation, TheFirstHarvestOfANewGamePaysGrantsLeavesItsSuccessorAndIsSav
     options.dataDir = folder.path.string();
     options.scriptFile = script.path.string();
     options.utcStart = 1767225600;
+    testsupport::AsReturningPlayer(options);
     game::Simulation simulation(options);
     ASSERT_TRUE(simulation.Run()) << simulation.error();
     const auto& summary = simulation.summary();

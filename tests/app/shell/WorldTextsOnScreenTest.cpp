@@ -2,6 +2,7 @@
 // animal, a crafting building with a tool in its queue and a decoration cooling down; each one's time is
 // drawn over it, readable at the default zoom. The picture is kept in the test's working folder for looking
 // at.
+#include "ReturningPlayer.h"
 #include "app/render/Screenshot.h"
 #include "app/render/SdlLibraries.h"
 #include "app/shell/Simulation.h"
@@ -150,6 +151,7 @@ TEST_F(WorldTextsOnScreen, ACropAnAnimalACraftAndADecorationShowTheirTimesReadab
         SDL_FreeSurface(png);
         return true;
     };
+    testsupport::AsReturningPlayer(options);
     game::Simulation simulation(options);
     ASSERT_TRUE(simulation.Run()) << simulation.error();
     EXPECT_NE(shown["charges"].find('2'), std::string::npos) << shown["charges"];

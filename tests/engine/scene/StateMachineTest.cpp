@@ -25,7 +25,12 @@ private:
     std::vector<std::string>* calls_;
 };
 
-class StateMachineTest : public testsupport::EngineFixture {
+// The record outlives the engine, whose teardown still disables the states.
+struct CallRecord {
+    std::vector<std::string> calls;
+};
+
+class StateMachineTest : protected CallRecord, public testsupport::EngineFixture {
 protected:
     // A machine with the states a, b and c, built as a scene builds them (every child active).
     StateMachine* Build(GameObject* parent = nullptr) {
@@ -48,7 +53,6 @@ protected:
 
     GameObject* root = nullptr;
     StateMachine* machine = nullptr;
-    std::vector<std::string> calls;
 };
 
 TEST_F(StateMachineTest, OneStateAtATimeByObjectIndexAndNext) {
