@@ -7,6 +7,7 @@
 #include "engine/serial/TextBuffer.h"
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -56,13 +57,14 @@ public:
     // A buffer for the next text of the data folder's file `fileName`: the one the last written text of
     // that file came back in, else a new one. Empty either way.
     engine::TextBuffer TakeBuffer(const std::string& fileName);
-    // Queues the rest of that write; with `recordOf` it is that round's record.
+    // Queues the rest of that write; with `recordOf` it is that round's record. `generation` is the save
+    // generation the file's trailer carries (0: none).
     void Write(engine::FileSystem::AtomicWrite prepared, engine::TextBuffer json, Completion done,
-               std::shared_ptr<Round> recordOf = {});
+               std::shared_ptr<Round> recordOf = {}, uint64_t generation = 0);
     // Queues a whole write, the temporary file included (`path` is absolute); with `islandOf` it is an
     // island of that round.
     void Write(const Path& path, engine::TextBuffer json, Completion done = {},
-               std::shared_ptr<Round> islandOf = {});
+               std::shared_ptr<Round> islandOf = {}, uint64_t generation = 0);
 
     // Blocks until no write of `path` is queued or running: a read or delete after this sees the newest
     // bytes.

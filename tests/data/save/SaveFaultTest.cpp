@@ -30,8 +30,18 @@ protected:
         island.buildingStates = {BuildingState("b_before")};
         WriteSealed("MAP_1.dat.prev", engine::JsonRecord::ToJson(island));
     }
-    static void WriteSealed(const std::string& file, const std::string& json) {
-        ASSERT_TRUE(engine::DataFolder::Write(file, SaveFile::Seal(SaveFile::Encode(json))));
+    static void WriteSealed(const std::string& file, const std::string& json, uint64_t generation = 0) {
+        ASSERT_TRUE(engine::DataFolder::Write(file, SaveFile::Seal(SaveFile::Encode(json), generation)));
+    }
+    // The kept saves again, each file carrying the save generation given (0: none, as older files).
+    void WriteKeptSaves(uint64_t record, uint64_t recordBefore, uint64_t island, uint64_t islandBefore) {
+        const auto again = [](const std::string& file, uint64_t generation) {
+            WriteSealed(file, *SaveFile::DecodeSealed(*engine::DataFolder::ReadAll(file)), generation);
+        };
+        again("data.dat", record);
+        again("data.dat.prev", recordBefore);
+        again("MAP_1.dat", island);
+        again("MAP_1.dat.prev", islandBefore);
     }
     // Flips one byte of a file: the byte `offset` bytes into the JSON text it carries, or from its end.
     static void Flip(const std::string& file, const std::string& inText, int fromEnd = 0) {
@@ -139,6 +149,30 @@ TEST_F(SaveFaultTest, EachFaultLoadsWhatCanBeTrustedKeepsWhatCannotAndSavesWhatI
          7,
          "b_before",
          "MAP_1.dat.corrupt-",
+         {"MAP_1.dat", "data.dat"},
+         8},
+        {"a save cut short after its island: the island's previous generation goes with the record",
+         [this] { WriteKeptSaves(41, 40, 42, 41); },
+         7,
+         "b_before",
+         "MAP_1.dat.ahead-",
+         {"MAP_1.dat", "data.dat"},
+         8},
+        {"a save cut short between the record's renames: both previous generations are played",
+         [this] {
+             WriteKeptSaves(42, 41, 42, 41);
+             engine::DataFolder::Delete("data.dat");
+         },
+         6,
+         "b_before",
+         "MAP_1.dat.ahead-",
+         {"MAP_1.dat", "data.dat"},
+         7},
+        {"an island ahead whose previous generation is ahead too: the newest island is played",
+         [this] { WriteKeptSaves(40, 39, 42, 41); },
+         7,
+         "b_now",
+         nullptr,
          {"MAP_1.dat", "data.dat"},
          8},
         {"a full disk for the island only: the record waits for it",
