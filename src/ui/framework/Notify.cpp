@@ -5,6 +5,10 @@
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/canvas/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -16,11 +20,30 @@ void Notify::Show(const std::string& text) {
     if (auto* audio = ManagerContainer::FindManager<AudioManager>()) audio->PlaySfx(appearClip, false, 0);
     engine::Transform& t = transform();
     t.SetLocalScale(0);
-    if (auto* label = conten.Get()) label->text = text;
+    if (auto* label = conten.Get()) {
+        label->text = text;
+        FitToText(*label);
+    }
     gameObject()->SetActive(true);
     engine::Tweens::Kill(t);
     engine::Tweens::Scale(t, 1.0f, SHOW_SECONDS).SetEase(engine::Ease::OutBack);
     ManagerExtension::InvokeUnique(this, "Hide", static_cast<float>(HIDE_DELAY));
+}
+
+void Notify::FitToText(engine::Text& label) {
+    auto& box = engine::RectTransform::Of(gameObject());
+    auto& area = label.rectTransform();
+    if (baseHeight_ < 0) {
+        baseHeight_ = box.sizeDelta().y;
+        baseTextHeight_ = area.sizeDelta().y;
+    }
+    // At the template's height first, so the text wraps at its own width and a short text shrinks back.
+    area.SetSizeDelta({area.sizeDelta().x, baseTextHeight_});
+    // A text of more lines than the template holds keeps a margin above and below it.
+    const float needed = std::ceil(label.preferredHeight()) + 2 * TEXT_MARGIN;
+    const float extra = std::max(0.0f, needed - baseTextHeight_);
+    area.SetSizeDelta({area.sizeDelta().x, baseTextHeight_ + extra});
+    box.SetSizeDelta({box.sizeDelta().x, baseHeight_ + extra});
 }
 
 void Notify::Hide() {
