@@ -339,10 +339,17 @@ TEST_F(SaveFaultTest, ASaveThatCouldNotBeReadIsWrittenAgainOnceTheCloudCopyRepla
     WriteKeptSaves();
     files.FailReads("data.dat", -1);
     Boot();
+    int held = 0;
+    int notSaved = 0;
+    controller->saveHeld.Subscribe([&held] { ++held; });
+    controller->progressNotSaved.Subscribe([&notSaved] { ++notSaved; });
     DataWrapperInfo::SetLevel(9);
     controller->SaveData(true);
     EXPECT_FALSE(controller->CheckSaveData(true)) << "held: the save that could not be read stays";
+    EXPECT_FALSE(controller->CheckSaveData(true));
     EXPECT_TRUE(log.Contains("is not written this run"));
+    EXPECT_EQ(held, 1) << "told once, with its own notice";
+    EXPECT_EQ(notSaved, 0) << "not the full disk's";
     files.FailReads("", 0);
 
     controller->SaveAllData(); // the player took the cloud copy: every save file goes
