@@ -58,6 +58,28 @@ bool WriteSave(const std::filesystem::path& path, std::string_view json,
 
 } // namespace
 
+bool SaveWriter::WriteSealedNow(const std::string& fileName, std::string stream, std::string& error) {
+    const auto path = engine::DataFolder::Resolve(fileName);
+    if (!path) {
+        error = "not a path inside the data folder: " + fileName;
+        return false;
+    }
+    auto& fs = engine::FileSystem::Instance();
+    const std::string bytes = SaveFile::Seal(std::move(stream));
+    const std::filesystem::path previous = PreviousName(path->string());
+    const bool keep = ReadsWhole(*path);
+    const auto begun = fs.BeginAtomicWrite(*path, error);
+    return begun && fs.FinishAtomicWrite(*begun, bytes, error, keep ? &previous : nullptr);
+}
+
+std::optional<std::string> SaveWriter::ReadSealed(const std::string& fileName, std::string& error) {
+    const auto bytes = engine::DataFolder::ReadAll(fileName, &error);
+    if (!bytes) return std::nullopt;
+    const auto stream = SaveFile::Unseal(*bytes, &error);
+    if (!stream) return std::nullopt;
+    return std::string(*stream);
+}
+
 SaveWriter::~SaveWriter() {
     WaitUntilIdle();
 }

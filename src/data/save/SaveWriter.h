@@ -50,6 +50,14 @@ public:
     // "<name>.prev".
     static std::string PreviousName(const std::string& fileName) { return fileName + ".prev"; }
 
+    // A file of the data folder written whole at once on the calling thread: `stream`, a one-string record
+    // stream, sealed with the integrity trailer; the file in place is kept as its previous generation when
+    // it reads whole. For the small saves beside the record and the islands ("ads_data.dat").
+    static bool WriteSealedNow(const std::string& fileName, std::string stream, std::string& error);
+    // The stream such a file holds, its trailer checked; none (with the reason) when it is absent or
+    // damaged. Files written before trailers read as they are.
+    static std::optional<std::string> ReadSealed(const std::string& fileName, std::string& error);
+
     // The first half of a write whose answer the caller needs now: the temporary file of a save file of the
     // data folder, made here, so a folder that takes no new file (read-only, gone, out of handles) is known
     // at once; none then, with the reason.
