@@ -27,9 +27,8 @@ public:
     static constexpr const char* WATCHED_TODAY = "ads_watched_today";
 
     // Reads the counters (from the previous generation "ads_data.dat.prev" when the file is missing or
-    // damaged; fresh ones, written at once, when neither reads), zeroes them
-    // on every new day and merges them with the current segment's placements. Once per run, after the segment
-    // is known.
+    // damaged; fresh ones, written at once, when neither reads), zeroes them on every new day and merges
+    // them with the current segment's placements. Once per run, after the segment is known.
     void LoadAdsData();
     // Takes the segment's settings, then loads the counters.
     void LoadSegmentCounters(std::function<const AdsSettings*()> settings) override {
