@@ -326,8 +326,11 @@ std::shared_ptr<MapState> DataController::LoadMapData(int mapId, bool forceNewDa
                        ? std::string()
                        : "it holds island " + std::to_string(read.id) + ", not " + std::to_string(mapId);
         };
-        // Only against the record this run loaded: a new game's islands are new, so none is ahead of it.
-        const uint64_t notAfter = loadedFrom_.empty() ? 0 : recordGeneration_;
+        // Only against the record this run loaded (a new game's islands are new, so none is ahead of it),
+        // and only for a file this run has not written.
+        const bool writtenThisRun =
+            std::find(islandsWritten_.begin(), islandsWritten_.end(), mapId) != islandsWritten_.end();
+        const uint64_t notAfter = loadedFrom_.empty() || writtenThisRun ? 0 : recordGeneration_;
         if (std::optional<MapState> read =
                 ReadRecord<MapState>(fileName, "an island", text, otherIsland, notAfter)) {
             saveGeneration_ = std::max(saveGeneration_, text.generation);
@@ -518,6 +521,8 @@ void DataController::SaveMap(int mapId, std::shared_ptr<SaveWriter::Round> round
     } else {
         engine::JsonRecord::ToJson(*map, text);
     }
+    if (std::find(islandsWritten_.begin(), islandsWritten_.end(), mapId) == islandsWritten_.end())
+        islandsWritten_.push_back(mapId);
     std::weak_ptr<const void> alive = alive_;
     writer_.Write(
         MapPath(mapId), std::move(text),

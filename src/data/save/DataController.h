@@ -176,6 +176,9 @@ private:
     uint64_t saveGeneration_ = 0;    // the newest taken, or read from a file
     uint64_t writtenGeneration_ = 0; // of the newest record known to be on the disk
     uint64_t recordGeneration_ = 0;  // of the record loaded: islands of later saves are ahead of it
+    // Islands written this run: their files are of this run's saves, which the record loaded at start
+    // cannot answer for (a journey back to one must read what was written).
+    std::vector<int> islandsWritten_;
     std::vector<std::string> heldFiles_;
     bool heldReported_ = false;
     int failureStreak_ = 0;

@@ -305,6 +305,24 @@ TEST_F(SaveFaultTest, ANewGameAfterAnUnreadableRecordKeepsTheIslandsAsideAndTell
     EXPECT_EQ(Kept("data.dat.corrupt-").size(), 1u);
 }
 
+TEST_F(SaveFaultTest, AnIslandSavedThisRunIsReadBackAsWrittenThoughItIsAheadOfTheRecordLoaded) {
+    WriteKeptSaves();
+    WriteKeptSaves(41, 40, 41, 40);
+    Boot();
+    ASSERT_TRUE(IslandHas("b_now"));
+    DataWrapperInfo::CurrentMap()->buildingStates.emplace_back("b_later");
+    controller->SaveData(true);
+    controller->CheckSaveData(true);
+    Written();
+    Frames(1);
+    // A journey away and back reads the island's file again: it is of this run's save, not ahead of it.
+    const std::shared_ptr<MapState> back = controller->LoadMapData(1, false);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(std::any_of(back->buildingStates.begin(), back->buildingStates.end(),
+                            [](const BuildingState& s) { return s.id == "b_later"; }));
+    EXPECT_TRUE(Kept("MAP_1.dat.ahead-").empty());
+}
+
 TEST_F(SaveFaultTest, EveryWriteKeepsThePreviousGenerationAndAMissingFileIsReadFromIt) {
     Boot();
     DataWrapperInfo::SetLevel(2);
