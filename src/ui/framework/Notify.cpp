@@ -4,11 +4,13 @@
 #include "core/audio/AudioManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
+#include "engine/scene/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/canvas/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace game {
 
@@ -50,8 +52,27 @@ void Notify::Hide() {
     gameObject()->SetActive(false);
 }
 
+bool Notify::CanShow() {
+    return UIHolder::Instance() != nullptr && !Template().empty();
+}
+
+void Notify::PostWhenShown(const std::string& text) {
+    if (CanShow() || !engine::Engine::HasCurrent()) {
+        Post(text);
+        return;
+    }
+    engine::Log::Info("notice held until a popup layer is up: " + text);
+    auto& loaded = engine::Engine::Current().sceneLoaded();
+    auto token = std::make_shared<engine::Event<const std::string&>::Token>(0);
+    *token = loaded.Subscribe([text, token](const std::string&) {
+        if (!CanShow()) return;
+        engine::Engine::Current().sceneLoaded().Unsubscribe(*token);
+        Post(text);
+    });
+}
+
 void Notify::Post(const std::string& text) {
-    if (UIHolder::Instance() != nullptr && !Template().empty()) {
+    if (CanShow()) {
         if (Notify* toast = Instance()) {
             toast->Show(text);
             return;

@@ -30,6 +30,12 @@ public:
     // For callers that may run where there is no popup layer (a save failing during start-up): the toast
     // of the current scene when it has one, else the text goes to the log.
     static void Post(const std::string& text);
+    // For a notice the player must see (the save could not be read): the toast of the current scene when it
+    // has a popup layer, else the toast of the first scene loaded later that has one (the island after the
+    // splash). Nothing is kept past the engine it was posted in.
+    static void PostWhenShown(const std::string& text);
+    // The current scene has a popup layer with the toast's template.
+    static bool CanShow();
 
 private:
     // The template's heights of the toast and its text: the least they shrink back to.

@@ -1,4 +1,5 @@
 // The island's panels on screens of several sizes: every picture of an open panel lies on the screen.
+#include "ScriptFile.h"
 #include "app/shell/Simulation.h"
 #include "core/text/GameUtils.h"
 #include "data/ShippedContentFixture.h"
@@ -296,25 +297,32 @@ TEST_F(PanelsOnScreen, TheSaveNoticesShowWholeOnEveryScreenAndShrinkBackForAShor
     }
 }
 
-TEST_F(PanelsOnScreen, ASaveThatCouldNotBeReadIsToldOnTheIsland) {
-    testsupport::TempDataFolder folder;
-    std::filesystem::create_directories(folder.path() / "game");
-    std::ofstream(folder.path() / "game" / "data.dat") << "not a save";
-    game::SimulationOptions options = RunOn(540, 960);
-    options.dataDir = (folder.path() / "game").string();
-    options.seconds = 0;
-    std::vector<std::string> shown;
-    options.drive = [&](engine::Engine& engine, std::string&) {
-        for (int frame = 0; frame < 60 * 15; ++frame) {
-            engine.RunFrames(1);
-            auto* toast = game::Notify::ExistingInstance();
-            const engine::Text* label = toast ? toast->conten.Get() : nullptr;
-            if (label == nullptr || !toast->gameObject()->activeInHierarchy()) continue;
-            if (shown.empty() || shown.back() != label->text.get()) shown.push_back(label->text);
-        }
-        return true;
-    };
-    game::Simulation simulation(options);
-    ASSERT_TRUE(simulation.Run()) << simulation.error();
-    EXPECT_EQ(shown, std::vector<std::string>{game::GameUtils::GetTranslateText("Save unreadable")});
+TEST_F(PanelsOnScreen, ASaveThatCouldNotBeReadIsToldOnTheIslandEvenWhenTheSplashSavedFirst) {
+    // The first save of the new game comes with the saver's interval, on the island; or during the splash,
+    // when the app goes to the background there, before any popup layer is up to show it.
+    for (const char* script : {"", "wait 0.6\npause\nresume\n"}) {
+        SCOPED_TRACE(*script ? "paused in the splash" : "no pause");
+        testsupport::TempDataFolder folder;
+        std::filesystem::create_directories(folder.path() / "game");
+        std::ofstream(folder.path() / "game" / "data.dat") << "not a save";
+        testsupport::ScriptFile file(script);
+        game::SimulationOptions options = RunOn(540, 960);
+        options.dataDir = (folder.path() / "game").string();
+        options.scriptFile = file.path.string();
+        options.seconds = 0;
+        std::vector<std::string> shown;
+        options.drive = [&](engine::Engine& engine, std::string&) {
+            for (int frame = 0; frame < 60 * 15; ++frame) {
+                engine.RunFrames(1);
+                auto* toast = game::Notify::ExistingInstance();
+                const engine::Text* label = toast ? toast->conten.Get() : nullptr;
+                if (label == nullptr || !toast->gameObject()->activeInHierarchy()) continue;
+                if (shown.empty() || shown.back() != label->text.get()) shown.push_back(label->text);
+            }
+            return true;
+        };
+        game::Simulation simulation(options);
+        ASSERT_TRUE(simulation.Run()) << simulation.error();
+        EXPECT_EQ(shown, std::vector<std::string>{game::GameUtils::GetTranslateText("Save unreadable")});
+    }
 }
