@@ -144,8 +144,13 @@ std::vector<ManagerGroup> ManagerGroups() {
     auto config = std::make_shared<ConfigController>();
     config->configHolders = ConfigController::AllConfigHolders();
     auto data = std::make_shared<DataController>();
-    // Saves that keep failing (a full or read-only disk) are told to the player once per spell.
+    // Saves that keep failing (a full or read-only disk) are told to the player once per spell; a save file
+    // that could not be read (its saves held) and a save replaced by a new game, once each.
     data->progressNotSaved.Subscribe([] { Notify::Post(GameUtils::GetTranslateText("Progress not saved")); });
+    // These two may come while the splash is up (a pause there saves): they wait for the island's toast.
+    data->saveHeld.Subscribe([] { Notify::PostWhenShown(GameUtils::GetTranslateText("Save held")); });
+    data->saveUnreadable.Subscribe(
+        [] { Notify::PostWhenShown(GameUtils::GetTranslateText("Save unreadable")); });
     // The player information first: the other accessors read the level and the island.
     data->dataWrappers = {
         std::make_shared<DataWrapperInfo>(),          std::make_shared<DataWrapperItem>(),

@@ -1,5 +1,6 @@
 // A tiny game for the save kill test: it loads its progress from the data folder given, advances it every
-// frame and saves it at once, and prints "saved N" whenever round N is on the disk. It kills itself (as a
+// frame and saves it at once, prints "loaded R I" with the rounds of the record and of the island it
+// loaded (0: none), and "saved N" whenever round N is on the disk. It kills itself (as a
 // phone kills an app) at the K-th step of a write that the disk sees, so the moments are random but
 // bounded and repeatable.
 #include "data/accessors/player/DataWrapperInfo.h"
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
         game::DataWrapperInfo::SetCurrentMap(island);
         // The round counter is the record's experience; the island carries the round it was saved with.
         int round = data.gameData()->exp;
+        const int islandRound =
+            island->buildingStates.empty() ? 0 : std::atoi(island->buildingStates[0].id.substr(8).c_str());
+        std::printf("loaded %d %d\n", round, islandRound);
+        std::fflush(stdout);
         std::deque<int> started;
         data.saved.Subscribe([&] {
             std::printf("saved %d\n", started.front());

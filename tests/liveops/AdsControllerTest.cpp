@@ -5,6 +5,7 @@
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
 #include "core/scenes/SceneController.h"
+#include "data/save/SaveFile.h"
 #include "engine/base/TimeUtil.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/PlayerPrefs.h"
@@ -214,6 +215,35 @@ TEST_F(AdsControllerTest, AnUnreadableFileIsKeptAsideAndFreshCountersAreWrittenA
     ASSERT_TRUE(engine::DataFolder::Write(AdsController::DATA_FILE, engine::Nrbf::WriteString("[1,2")));
     ads->LoadAdsData();
     EXPECT_EQ(FileCounters()->adsCollection.size(), 3u);
+}
+
+TEST_F(AdsControllerTest, EveryWriteCarriesTheTrailerAndKeepsThePreviousGenerationForADamagedFile) {
+    Start(); // a file written before trailers is read by the merge test; this one writes fresh counters
+    ads->OnWatchAdsCompleted("energy");
+    ads->OnWatchAdsCompleted("relax");
+    const std::string bytes = *engine::DataFolder::ReadAll(AdsController::DATA_FILE);
+    ASSERT_GT(bytes.size(), SaveFile::kTrailerSize);
+    EXPECT_EQ(bytes.substr(bytes.size() - SaveFile::kTrailerSize, 4), SaveFile::kTrailerMark);
+    ASSERT_TRUE(engine::DataFolder::Exists("ads_data.dat.prev"));
+
+    // One byte of the newest counters damaged: the previous generation (one view) answers.
+    std::string damaged = bytes;
+    damaged[damaged.size() / 2] ^= 0x01;
+    ASSERT_TRUE(engine::DataFolder::Write(AdsController::DATA_FILE, damaged));
+    ads->LoadAdsData();
+    EXPECT_GE(log.Count(engine::LogLevel::Error, "ads_data.dat cannot be read"), 1);
+    EXPECT_EQ(ads->GetAdsCount("energy"), 1);
+    EXPECT_EQ(engine::DataFolder::ReadAll(AdsController::UNREADABLE_COPY), damaged) << "kept as it was";
+    // The next write replaces the damaged file and leaves the good previous generation in place.
+    const auto previous = engine::DataFolder::ReadAll("ads_data.dat.prev");
+    ads->OnWatchAdsCompleted("relax");
+    EXPECT_EQ(engine::DataFolder::ReadAll("ads_data.dat.prev"), previous);
+    EXPECT_EQ(FileCounters()->adsCollection.size(), 3u);
+
+    // With the file gone, the previous generation is read too.
+    ASSERT_TRUE(engine::DataFolder::Delete(AdsController::DATA_FILE));
+    ads->LoadAdsData();
+    EXPECT_EQ(ads->GetAdsCount("energy"), 1);
 }
 
 TEST_F(AdsControllerTest, TheClocksNewDayZeroesEveryCounterInMemory) {

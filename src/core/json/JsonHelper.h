@@ -16,8 +16,9 @@ public:
 
     // Reads a bare JSON array as the member Items of an object; none when the text is not such an array.
     template <class T>
-    static std::optional<std::vector<T>> ArrayFromJson(std::string_view json, std::string* error = nullptr) {
-        return engine::JsonRecord::ArrayFromJson<T>(json, error);
+    static std::optional<std::vector<T>> ArrayFromJson(std::string_view json, std::string* error = nullptr,
+                                                       engine::JsonReadOptions options = {}) {
+        return engine::JsonRecord::ArrayFromJson<T>(json, error, options);
     }
 
     // Reads text that already has the form {"Items": [...]}.

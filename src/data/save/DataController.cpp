@@ -186,15 +186,15 @@ DataController::LoadedText DataController::ReadSaveFile(const std::string& fileN
         result.error = "cannot read " + fileName + " (" + std::to_string(READ_ATTEMPTS) + " tries): " + error;
         return result;
     }
-    result.json = SaveFile::DecodeSealed(*bytes, &error);
+    result.json = SaveFile::DecodeSealed(*bytes, &error, &result.generation);
     if (!result.json) result.error = fileName + " is not a save file: " + error;
     return result;
 }
 
 template <class Record>
-std::optional<Record> DataController::ReadRecord(const std::string& fileName, const char* what,
-                                                 LoadedText& text,
-                                                 const std::function<std::string(const Record&)>& wrongIn) {
+std::optional<Record>
+DataController::ReadRecord(const std::string& fileName, const char* what, LoadedText& text,
+                           const std::function<std::string(const Record&)>& wrongIn, uint64_t notAfter) {
     auto readFrom = [&](const std::string& name, LoadedText& out) -> std::optional<Record> {
         out = ReadSaveFile(name);
         if (!out.json) return std::nullopt;
@@ -213,7 +213,26 @@ std::optional<Record> DataController::ReadRecord(const std::string& fileName, co
         }
         return record;
     };
-    if (std::optional<Record> record = readFrom(fileName, text)) return record;
+    const std::string previousName = SaveWriter::PreviousName(fileName);
+    if (std::optional<Record> record = readFrom(fileName, text)) {
+        if (notAfter == 0 || text.generation <= notAfter) return record;
+        // Its save was cut short after this file and before its record: the previous generation is the one
+        // that goes with the record.
+        const std::string ahead = fileName + " is ahead of its record (save " +
+                                  std::to_string(text.generation) + ", the record's " +
+                                  std::to_string(notAfter) + ")";
+        LoadedText previous;
+        std::optional<Record> earlier = readFrom(previousName, previous);
+        if (!earlier || previous.generation > notAfter) {
+            engine::Log::Warning(ahead + "; no earlier generation of it goes with the record, so it is read");
+            return record;
+        }
+        engine::Log::Warning(ahead + "; its previous generation " + previousName + " is read instead");
+        KeepUnreadableFile(fileName, "ahead");
+        text = std::move(previous);
+        text.fromPrevious = true;
+        return earlier;
+    }
     if (text.failedRead) {
         Hold(fileName, text.error);
     } else if (!text.absent) {
@@ -221,7 +240,6 @@ std::optional<Record> DataController::ReadRecord(const std::string& fileName, co
         KeepUnreadableFile(fileName);
     }
     LoadedText previous;
-    const std::string previousName = SaveWriter::PreviousName(fileName);
     std::optional<Record> record = readFrom(previousName, previous);
     if (!record) {
         if (!previous.absent) engine::Log::Error(previous.error);
@@ -232,6 +250,7 @@ std::optional<Record> DataController::ReadRecord(const std::string& fileName, co
     text.json = std::move(previous.json);
     text.fromPrevious = true;
     text.absent = false;
+    text.generation = previous.generation;
     return record;
 }
 
@@ -264,11 +283,15 @@ void DataController::ReportLoadError(const std::string& message) {
 void DataController::LoadData() {
     LoadedText text;
     loadedFrom_.clear();
+    recordGeneration_ = 0;
     std::optional<GameData> data = ReadRecord<GameData>(DATA_FILE, "the player's record", text);
     if (data) {
         if (text.fromPrevious) ReportLoadError(text.error);
         gameData_ = std::make_unique<GameData>(std::move(*data));
         loadedFrom_ = text.fromPrevious ? SaveWriter::PreviousName(DATA_FILE) : std::string(DATA_FILE);
+        recordGeneration_ = text.generation;
+        writtenGeneration_ = text.generation;
+        saveGeneration_ = std::max(saveGeneration_, text.generation);
         return;
     }
     if (text.absent) {
@@ -303,7 +326,14 @@ std::shared_ptr<MapState> DataController::LoadMapData(int mapId, bool forceNewDa
                        ? std::string()
                        : "it holds island " + std::to_string(read.id) + ", not " + std::to_string(mapId);
         };
-        if (std::optional<MapState> read = ReadRecord<MapState>(fileName, "an island", text, otherIsland)) {
+        // Only against the record this run loaded (a new game's islands are new, so none is ahead of it),
+        // and only for a file this run has not written.
+        const bool writtenThisRun =
+            std::find(islandsWritten_.begin(), islandsWritten_.end(), mapId) != islandsWritten_.end();
+        const uint64_t notAfter = loadedFrom_.empty() || writtenThisRun ? 0 : recordGeneration_;
+        if (std::optional<MapState> read =
+                ReadRecord<MapState>(fileName, "an island", text, otherIsland, notAfter)) {
+            saveGeneration_ = std::max(saveGeneration_, text.generation);
             map = std::make_shared<MapState>(std::move(*read));
             DataWrapperQuest::LoadAchievementDictionary(map);
             map->UpdateDictionary();
@@ -388,7 +418,7 @@ bool DataController::CheckSaveData(bool onApplicationPauseOrForce) {
         if (!heldReported_) {
             heldReported_ = true;
             engine::Log::Error("Progress is not saved this run: a save file could not be read");
-            progressNotSaved.Invoke();
+            saveHeld.Invoke();
         }
         return false;
     }
@@ -409,20 +439,21 @@ bool DataController::CheckSaveData(bool onApplicationPauseOrForce) {
     }
     RecordWrite write;
     write.sequence = ++recordWrites_;
+    write.generation = ++saveGeneration_;
     write.snapshot = useSnapshot ? gameDataBackUp : std::string();
     write.withMap = shouldSaveMap;
     write.stamp = saver != nullptr ? saver->LocalDataTimeStamp : 0;
     if (useSnapshot) gameDataBackUp.clear();
     // The island goes first: when it cannot be written, the record is not either, and both stay dirty.
     auto round = shouldSaveMap ? std::make_shared<SaveWriter::Round>() : nullptr;
-    if (round) SaveMap(mapId, round);
+    if (round) SaveMap(mapId, round, write.generation);
     std::weak_ptr<const void> alive = alive_;
     writer_.Write(
         std::move(*prepared), std::move(text),
         [this, alive, write](bool ok, const std::string& failure) mutable {
             if (!alive.expired()) OnRecordWritten(ok, failure, std::move(write));
         },
-        round);
+        round, write.generation);
     shouldSave = false;
     shouldSaveMap = false;
     if (saver != nullptr) saver->LocalDataTimeStamp = engine::Time::time();
@@ -431,6 +462,7 @@ bool DataController::CheckSaveData(bool onApplicationPauseOrForce) {
 
 void DataController::OnRecordWritten(bool ok, const std::string& error, RecordWrite write) {
     if (ok) {
+        writtenGeneration_ = std::max(writtenGeneration_, write.generation);
         NoteSaveSuccess();
         saved.Invoke();
         return;
@@ -478,10 +510,10 @@ void DataController::NoteSaveSuccess() {
 }
 
 void DataController::SaveMap(int mapId) {
-    SaveMap(mapId, nullptr);
+    SaveMap(mapId, nullptr, writtenGeneration_);
 }
 
-void DataController::SaveMap(int mapId, std::shared_ptr<SaveWriter::Round> round) {
+void DataController::SaveMap(int mapId, std::shared_ptr<SaveWriter::Round> round, uint64_t generation) {
     if (!gameData_) return;
     const std::shared_ptr<MapState> map = gameData_->maps.Find(mapId);
     if (!map) return;
@@ -495,13 +527,15 @@ void DataController::SaveMap(int mapId, std::shared_ptr<SaveWriter::Round> round
     } else {
         engine::JsonRecord::ToJson(*map, text);
     }
+    if (std::find(islandsWritten_.begin(), islandsWritten_.end(), mapId) == islandsWritten_.end())
+        islandsWritten_.push_back(mapId);
     std::weak_ptr<const void> alive = alive_;
     writer_.Write(
         MapPath(mapId), std::move(text),
         [this, alive, mapId, snapshot = std::move(snapshot)](bool ok, const std::string& error) mutable {
             if (!alive.expired()) OnMapWritten(mapId, ok, error, std::move(snapshot));
         },
-        std::move(round));
+        std::move(round), generation);
 }
 
 void DataController::OnMapWritten(int mapId, bool ok, const std::string& error, std::string snapshot) {

@@ -84,10 +84,13 @@ public:
     // The save lock every island write holds.
     static std::mutex& threadLockHolder();
 
-    // Raised once per spell of failing saves, at the second failure in a row (and once when a save file
-    // could not be read, so its saves are held): the player's progress is not being saved. The interface
-    // shows its notice from it.
+    // Raised once per spell of failing saves, at the second failure in a row: the player's progress is not
+    // being saved (the disk is full or takes no file). The interface shows its notice from it.
     engine::Event<> progressNotSaved;
+    // Raised once, at the first save held back because a save file could not be read this run (the disk did
+    // not answer): nothing is written over it, so the progress of this run is not saved. A notice of its
+    // own: freeing space would not help.
+    engine::Event<> saveHeld;
     // Raised once, at the first save check of a run whose saved record could not be read and was replaced
     // by a new game (the record and its islands kept aside): the interface tells the player.
     engine::Event<> saveUnreadable;
@@ -117,6 +120,7 @@ private:
         bool absent = false;
         bool failedRead = false;   // the disk did not answer, however often asked
         bool fromPrevious = false; // the record is the file's previous generation
+        uint64_t generation = 0;   // the save generation its trailer carries (0: none)
     };
     // The JSON of one save file; callers that may race a queued island write wait for it first.
     LoadedText ReadSaveFile(const std::string& fileName);
@@ -124,10 +128,13 @@ private:
     // its previous generation (one line logged). None when both are absent (`text.absent`) or neither reads
     // as `what` (`text.error`); `text` keeps the JSON read. A damaged file is kept aside; one that could not
     // be read is held: it is not written this run. `wrongIn` says why a record that reads is not the file's
-    // own (empty when it is); such a record counts as damaged.
+    // own (empty when it is); such a record counts as damaged. With `notAfter`, a file of a later save
+    // generation is ahead of the record it belongs to (a save cut short between its files): its previous
+    // generation is read instead when that is not ahead too, and the file is kept aside.
     template <class Record>
     std::optional<Record> ReadRecord(const std::string& fileName, const char* what, LoadedText& text,
-                                     const std::function<std::string(const Record&)>& wrongIn = {});
+                                     const std::function<std::string(const Record&)>& wrongIn = {},
+                                     uint64_t notAfter = 0);
     // Keeps an unreadable save beside the others under a name no loader or cleaner picks up (`reason` in it).
     void KeepUnreadableFile(const std::string& fileName, const char* reason = "corrupt");
     // A save file that could not be read is not written over this run.
@@ -136,7 +143,7 @@ private:
     void NoteSaveFailure(const std::string& error);
     void NoteSaveSuccess();
     double RealNow() const;
-    void SaveMap(int mapId, std::shared_ptr<SaveWriter::Round> round);
+    void SaveMap(int mapId, std::shared_ptr<SaveWriter::Round> round, uint64_t generation);
     void ReportLoadError(const std::string& message);
     std::filesystem::path MapPath(int mapId) const;
     bool IsSaveFileName(const std::string& fileName) const;
@@ -148,6 +155,7 @@ private:
         std::string snapshot; // the tutorial snapshot it carried, if any
         bool withMap = false;
         double stamp = 0; // the saver's stamp before it
+        uint64_t generation = 0;
     };
     void OnRecordWritten(bool ok, const std::string& error, RecordWrite write);
 
@@ -163,6 +171,14 @@ private:
     std::string loadedFrom_; // the file the record came from: "data.dat", its previous generation, or none
     SaveWriter writer_;
     uint64_t recordWrites_ = 0; // writes of "data.dat" started
+    // Save generations: each write of "data.dat" takes the next one, and the islands of its round carry it
+    // too; an island written alone carries that of the newest record on the disk, so it is never ahead.
+    uint64_t saveGeneration_ = 0;    // the newest taken, or read from a file
+    uint64_t writtenGeneration_ = 0; // of the newest record known to be on the disk
+    uint64_t recordGeneration_ = 0;  // of the record loaded: islands of later saves are ahead of it
+    // Islands written this run: their files are of this run's saves, which the record loaded at start
+    // cannot answer for (a journey back to one must read what was written).
+    std::vector<int> islandsWritten_;
     std::vector<std::string> heldFiles_;
     bool heldReported_ = false;
     int failureStreak_ = 0;

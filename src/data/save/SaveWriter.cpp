@@ -31,14 +31,15 @@ bool ReadsWhole(const std::filesystem::path& path) {
 // The worker's part of one save write.
 bool WriteSave(const std::filesystem::path& path, std::string_view json,
                const std::optional<engine::FileSystem::AtomicWrite>& started,
-               const SaveWriter::Round* recordOf, SaveWriter::Round* islandOf, std::string& error) {
+               const SaveWriter::Round* recordOf, SaveWriter::Round* islandOf, uint64_t generation,
+               std::string& error) {
     auto& fs = engine::FileSystem::Instance();
     if (recordOf != nullptr && recordOf->islandFailed) {
         if (started) fs.AbandonAtomicWrite(*started);
         error = "not written, since an island of the same save was not";
         return false;
     }
-    const std::string bytes = SaveFile::Seal(SaveFile::Encode(json));
+    const std::string bytes = SaveFile::Seal(SaveFile::Encode(json), generation);
     bool ok;
     {
         std::lock_guard lock(engine::OrderedFileWriter::WriteLock());
@@ -56,6 +57,28 @@ bool WriteSave(const std::filesystem::path& path, std::string_view json,
 }
 
 } // namespace
+
+bool SaveWriter::WriteSealedNow(const std::string& fileName, std::string stream, std::string& error) {
+    const auto path = engine::DataFolder::Resolve(fileName);
+    if (!path) {
+        error = "not a path inside the data folder: " + fileName;
+        return false;
+    }
+    auto& fs = engine::FileSystem::Instance();
+    const std::string bytes = SaveFile::Seal(std::move(stream));
+    const std::filesystem::path previous = PreviousName(path->string());
+    const bool keep = ReadsWhole(*path);
+    const auto begun = fs.BeginAtomicWrite(*path, error);
+    return begun && fs.FinishAtomicWrite(*begun, bytes, error, keep ? &previous : nullptr);
+}
+
+std::optional<std::string> SaveWriter::ReadSealed(const std::string& fileName, std::string& error) {
+    const auto bytes = engine::DataFolder::ReadAll(fileName, &error);
+    if (!bytes) return std::nullopt;
+    const auto stream = SaveFile::Unseal(*bytes, &error);
+    if (!stream) return std::nullopt;
+    return std::string(*stream);
+}
 
 SaveWriter::~SaveWriter() {
     WaitUntilIdle();
@@ -100,13 +123,14 @@ std::optional<engine::FileSystem::AtomicWrite> SaveWriter::Prepare(const std::st
 }
 
 void SaveWriter::Write(engine::FileSystem::AtomicWrite prepared, engine::TextBuffer json, Completion done,
-                       std::shared_ptr<Round> recordOf) {
+                       std::shared_ptr<Round> recordOf, uint64_t generation) {
     const Path path = prepared.path;
     engine::OrderedFileWriter::Instance().Run(
         path,
         [path, json = std::move(json), prepared = std::optional(std::move(prepared)),
-         recordOf = std::move(recordOf), buffers = buffers_](std::string& failure) mutable {
-            const bool ok = WriteSave(path, json.View(), prepared, recordOf.get(), nullptr, failure);
+         recordOf = std::move(recordOf), buffers = buffers_, generation](std::string& failure) mutable {
+            const bool ok =
+                WriteSave(path, json.View(), prepared, recordOf.get(), nullptr, generation, failure);
             buffers->Give(path.filename().string(), std::move(json));
             return ok;
         },
@@ -114,12 +138,13 @@ void SaveWriter::Write(engine::FileSystem::AtomicWrite prepared, engine::TextBuf
 }
 
 void SaveWriter::Write(const Path& path, engine::TextBuffer json, Completion done,
-                       std::shared_ptr<Round> islandOf) {
+                       std::shared_ptr<Round> islandOf, uint64_t generation) {
     engine::OrderedFileWriter::Instance().Run(
         path,
-        [path, json = std::move(json), islandOf = std::move(islandOf),
-         buffers = buffers_](std::string& failure) mutable {
-            const bool ok = WriteSave(path, json.View(), std::nullopt, nullptr, islandOf.get(), failure);
+        [path, json = std::move(json), islandOf = std::move(islandOf), buffers = buffers_,
+         generation](std::string& failure) mutable {
+            const bool ok =
+                WriteSave(path, json.View(), std::nullopt, nullptr, islandOf.get(), generation, failure);
             buffers->Give(path.filename().string(), std::move(json));
             return ok;
         },

@@ -7,6 +7,7 @@
 #include "engine/serial/TextBuffer.h"
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -49,6 +50,14 @@ public:
     // "<name>.prev".
     static std::string PreviousName(const std::string& fileName) { return fileName + ".prev"; }
 
+    // A file of the data folder written whole at once on the calling thread: `stream`, a one-string record
+    // stream, sealed with the integrity trailer; the file in place is kept as its previous generation when
+    // it reads whole. For the small saves beside the record and the islands ("ads_data.dat").
+    static bool WriteSealedNow(const std::string& fileName, std::string stream, std::string& error);
+    // The stream such a file holds, its trailer checked; none (with the reason) when it is absent or
+    // damaged. Files written before trailers read as they are.
+    static std::optional<std::string> ReadSealed(const std::string& fileName, std::string& error);
+
     // The first half of a write whose answer the caller needs now: the temporary file of a save file of the
     // data folder, made here, so a folder that takes no new file (read-only, gone, out of handles) is known
     // at once; none then, with the reason.
@@ -56,13 +65,14 @@ public:
     // A buffer for the next text of the data folder's file `fileName`: the one the last written text of
     // that file came back in, else a new one. Empty either way.
     engine::TextBuffer TakeBuffer(const std::string& fileName);
-    // Queues the rest of that write; with `recordOf` it is that round's record.
+    // Queues the rest of that write; with `recordOf` it is that round's record. `generation` is the save
+    // generation the file's trailer carries (0: none).
     void Write(engine::FileSystem::AtomicWrite prepared, engine::TextBuffer json, Completion done,
-               std::shared_ptr<Round> recordOf = {});
+               std::shared_ptr<Round> recordOf = {}, uint64_t generation = 0);
     // Queues a whole write, the temporary file included (`path` is absolute); with `islandOf` it is an
     // island of that round.
     void Write(const Path& path, engine::TextBuffer json, Completion done = {},
-               std::shared_ptr<Round> islandOf = {});
+               std::shared_ptr<Round> islandOf = {}, uint64_t generation = 0);
 
     // Blocks until no write of `path` is queued or running: a read or delete after this sees the newest
     // bytes.

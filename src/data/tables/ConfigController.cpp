@@ -64,7 +64,7 @@ void ConfigController::UpdateRemoteConfigMap() {
         std::string text = SheetTexts::GetRemoteMapConfig(mapId);
         if (text.empty() || text == "{}") continue;
         std::string error;
-        auto block = engine::JsonRecord::FromJson<MapRemoteConfig>(text, &error);
+        auto block = engine::JsonRecord::FromJson<MapRemoteConfig>(text, &error, SheetTexts::SHEET_READ);
         if (!block) {
             engine::Log::Error("map_config_" + std::to_string(mapId) +
                                " does not read and is skipped: " + error);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,9 +31,20 @@ std::string Describe(const char* what, const std::filesystem::path& path, int co
 
 constexpr std::string_view kTemporaryPrefix = ".tmp-";
 
+// A write past the process's file-size limit (RLIMIT_FSIZE) raises SIGXFSZ, whose default action ends the
+// program mid-save. Ignored, the write fails with EFBIG instead and is reported like a full disk.
+void IgnoreFileSizeSignal() {
+    static const bool ignored = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)ignored;
+}
+
 } // namespace
 
 FileSystem& FileSystem::Instance() {
+    IgnoreFileSizeSignal();
     static FileSystem real;
     FileSystem* replacement = Replacement();
     return replacement ? *replacement : real;
@@ -127,6 +139,7 @@ int FileSystem::CreateExclusive(const Path& path, std::string& error) {
 }
 
 bool FileSystem::Write(int handle, std::string_view bytes, std::string& error) {
+    IgnoreFileSizeSignal();
     while (!bytes.empty()) {
         ssize_t written = ::write(handle, bytes.data(), bytes.size());
         if (written < 0) {

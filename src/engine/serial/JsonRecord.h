@@ -13,6 +13,7 @@
 // A converter gives one member its own form (engine::Field(name, &T::member, Converter{})):
 //     static void Write(engine::JsonWriter&, const M&);
 //     static bool Read(const engine::JsonScalar&, M&, std::string& error);  // false fails the whole read
+//       (or Read(value, member, error, reader), to see the read's options and where the value stands)
 //     static void WriteZero(engine::JsonWriter&);                             // optional
 //     static constexpr const char* expected = "...";                          // optional, for messages
 // or, in place of Read and expected, static constexpr const JsonValueOps* readOps (the member is read by
@@ -97,7 +98,14 @@ template <class Record, std::size_t I> void* AccessField(void* record) {
 template <class Member, class Converter> struct ConvertedCodec {
     static bool Scalar(JsonSaxReader& reader, void* target, const JsonScalar& value) {
         std::string error;
-        if (Converter::Read(value, *static_cast<Member*>(target), error)) return true;
+        Member& member = *static_cast<Member*>(target);
+        bool ok = false;
+        if constexpr (requires { Converter::Read(value, member, error, reader); }) {
+            ok = Converter::Read(value, member, error, reader);
+        } else {
+            ok = Converter::Read(value, member, error);
+        }
+        if (ok) return true;
         return reader.Fail(error.empty() ? std::string("unreadable value") : error);
     }
     static constexpr JsonValueOps ops{ConverterExpected<Converter>(), &Scalar, nullptr, nullptr};

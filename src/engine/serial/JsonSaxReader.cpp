@@ -163,7 +163,9 @@ bool JsonSaxReader::Parse(std::string_view text, void* target, const JsonValueOp
     elementBudget_ = ElementBudget::For(text.size());
     // In-situ parsing decodes strings inside our own copy, so no string is copied twice. The copy ends at
     // its terminating zero, so a zero byte inside the text (never valid JSON) would cut it short: refuse it.
-    if (std::memchr(text.data(), 0, text.size()) != nullptr) return Fail("the text holds a zero byte");
+    // An empty view may have no storage at all, which memchr must not be given.
+    if (!text.empty() && std::memchr(text.data(), 0, text.size()) != nullptr)
+        return Fail("the text holds a zero byte");
     buffer_.assign(text.data(), text.size());
     Handler handler(*this);
     rapidjson::Reader reader;

@@ -64,6 +64,9 @@ struct JsonReadOptions {
     // number into a string member), instead of failing the read. Replies of outside services use it;
     // the game's own files keep the strict form.
     bool numbersAsText = false;
+    // A converter that makes do with a stand-in for a value it cannot read (a saved count that reads as 1)
+    // fails the read instead. Design sheets use it: a row that does not say what it means is refused.
+    bool refuseStandIns = false;
 };
 
 // How one value type reacts to the events that can begin a value. A null entry means "not this type".
@@ -118,6 +121,8 @@ public:
     bool PushContainer(const JsonContainerOps* ops, void* target);
     bool TypeError(const char* expected, const char* got);
     bool Fail(std::string_view message);
+    // Where the value being read stands ("inventory[2].count"); empty at the top.
+    std::string Where() const { return Path(); }
 
     // Used by the parser's event handler.
     bool OnScalar(const JsonScalar& value);

@@ -1,13 +1,15 @@
-// Analytics stand-in: memory plus an append-only JSON-lines file. A line cut short by a crash is
-// only a lost event; nothing reads the file back to run the game.
+// Analytics stand-in: memory plus an append-only JSON-lines file kept within a bound. A line cut short by a
+// crash is only a lost event; nothing reads the file back to run the game.
 #include "engine/services/CloudAnalytics.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/FileSystem.h"
 #include "engine/scene/Engine.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <optional>
 
 namespace engine {
 
@@ -50,9 +52,10 @@ void CloudAnalytics::SetUserProperty(const std::string& name, const std::string&
     Record({"analytics", "user_property", {{name, value}}});
 }
 
-void CloudAnalytics::SetLogFile(std::filesystem::path file) {
+void CloudAnalytics::SetLogFile(std::filesystem::path file, std::size_t maxBytes) {
     std::lock_guard lock(mutex_);
     file_ = std::move(file);
+    maxBytes_ = maxBytes;
 }
 
 void CloudAnalytics::Record(AnalyticsEvent event) {
@@ -72,14 +75,51 @@ void CloudAnalytics::Record(AnalyticsEvent event) {
         std::visit([&params, &name = key](const auto& v) { params[name] = v; }, value);
     }
     line["parameters"] = std::move(params);
+    Append(file, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
+}
+
+void CloudAnalytics::Append(const std::filesystem::path& file, const std::string& line) {
+    std::size_t maxBytes = 0;
+    {
+        std::lock_guard lock(mutex_);
+        maxBytes = maxBytes_;
+    }
+    std::lock_guard lock(fileMutex_);
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::app | std::ios::binary);
-    if (!out) {
-        Log::Warning("analytics log " + file.string() + " cannot be written");
+    std::uintmax_t size = 0;
+    {
+        std::ofstream out(file, std::ios::app | std::ios::binary);
+        if (!out) {
+            Log::Warning("analytics log " + file.string() + " cannot be written");
+            return;
+        }
+        out << line;
+        out.flush();
+        size = static_cast<std::uintmax_t>(out.tellp());
+    }
+    if (size <= maxBytes) return;
+    // Past the bound: the oldest whole lines go, down to three quarters of it, so a trim is rare and the
+    // rewrite (whole, through the atomic write) never leaves the file torn.
+    auto& disk = FileSystem::Instance();
+    std::string error;
+    std::optional<std::string> bytes = disk.ReadAll(file, error);
+    if (!bytes) {
+        Log::Warning("analytics log " + file.string() + " cannot be trimmed: " + error);
         return;
     }
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    const std::size_t keep = maxBytes / 4 * 3;
+    std::size_t from = 0;
+    while (bytes->size() - from > keep) {
+        const std::size_t end = bytes->find('\n', from);
+        if (end == std::string::npos) {
+            from = bytes->size();
+            break;
+        }
+        from = end + 1;
+    }
+    if (!disk.WriteAtomically(file, std::string_view(*bytes).substr(from), error))
+        Log::Warning("analytics log " + file.string() + " cannot be trimmed: " + error);
 }
 
 std::vector<AnalyticsEvent> CloudAnalytics::Events() const {

@@ -41,8 +41,13 @@ public:
     void TrackAttribution(const std::string& token,
                           std::vector<std::pair<std::string, AnalyticsValue>> callbackParameters);
 
-    // Appends every later event as one JSON line to `file` (folders created); empty: memory only.
-    void SetLogFile(std::filesystem::path file);
+    // The file's bound: once an append takes it past this, its oldest lines are dropped until it holds
+    // about three quarters of it. A launch adds about half a kilobyte, so this keeps some hundreds.
+    static constexpr std::size_t MAX_LOG_BYTES = 256 * 1024;
+
+    // Appends every later event as one JSON line to `file` (folders created), kept within `maxBytes`;
+    // empty: memory only.
+    void SetLogFile(std::filesystem::path file, std::size_t maxBytes = MAX_LOG_BYTES);
 
     std::vector<AnalyticsEvent> Events() const;
     std::vector<AnalyticsEvent> EventsNamed(const std::string& name) const;
@@ -51,10 +56,13 @@ public:
 
 private:
     void Record(AnalyticsEvent event);
+    void Append(const std::filesystem::path& file, const std::string& line);
     mutable std::mutex mutex_;
+    std::mutex fileMutex_; // one append or trim of the file at a time
     std::vector<AnalyticsEvent> events_;
     std::map<std::string, std::string> userProperties_;
     std::filesystem::path file_;
+    std::size_t maxBytes_ = MAX_LOG_BYTES;
 };
 
 } // namespace engine

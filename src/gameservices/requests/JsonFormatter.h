@@ -11,7 +11,7 @@ namespace Vorn {
 
 // How the client reads a JSON reply: a number where the record declares a text is taken as its decimal
 // text, as general JSON libraries do, so a back end that sends numeric ids still reads.
-inline constexpr engine::JsonReadOptions REPLY_JSON{.numbersAsText = true};
+inline constexpr engine::JsonReadOptions REPLY_JSON{.numbersAsText = true, .refuseStandIns = false};
 
 template <class T> class JsonFormatter : public IResponseFormatter<T> {
 public:

@@ -5,6 +5,7 @@
 #include "core/container/ManagerContainer.h"
 #include "core/container/Message.h"
 #include "core/container/MessageManager.h"
+#include "data/save/SaveWriter.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/PlayerPrefs.h"
@@ -95,21 +96,39 @@ const std::vector<AdsSetting>& AdsController::CurrentSettings() const {
 }
 
 void AdsController::LoadAdsData() {
-    if (engine::DataFolder::Exists(DATA_FILE)) {
+    // The counters of one file: its trailer, its stream, its collection; none with the reason.
+    auto readFrom = [](const std::string& name, std::string& error) -> std::optional<AdsDataCollection> {
+        const auto stream = SaveWriter::ReadSealed(name, error);
+        if (!stream) return std::nullopt;
+        const auto text = engine::Nrbf::ReadString(*stream, &error);
+        if (!text) return std::nullopt;
+        return engine::JsonRecord::FromJson<AdsDataCollection>(*text, &error);
+    };
+    const std::string previousName = SaveWriter::PreviousName(DATA_FILE);
+    if (engine::DataFolder::Exists(DATA_FILE) || engine::DataFolder::Exists(previousName)) {
         std::string error;
         std::optional<AdsDataCollection> read;
-        auto bytes = engine::DataFolder::ReadAll(DATA_FILE, &error);
-        if (bytes) {
-            if (auto text = engine::Nrbf::ReadString(*bytes, &error)) {
-                read = engine::JsonRecord::FromJson<AdsDataCollection>(*text, &error);
+        if (engine::DataFolder::Exists(DATA_FILE)) {
+            read = readFrom(DATA_FILE, error);
+            if (!read) {
+                engine::Log::Error(std::string(DATA_FILE) + " cannot be read: " + error);
+                // What could not be read is kept before anything takes its place, beside any earlier copy.
+                if (auto bytes = engine::DataFolder::ReadAll(DATA_FILE))
+                    engine::DataFolder::KeepCopy(UNREADABLE_COPY, *bytes);
+            }
+        }
+        if (!read && engine::DataFolder::Exists(previousName)) {
+            std::string previousError;
+            read = readFrom(previousName, previousError);
+            if (read) {
+                engine::Log::Warning("the counters are read from " + previousName);
+            } else {
+                engine::Log::Error(previousName + " cannot be read: " + previousError);
             }
         }
         if (read) {
             adsDataCollection = std::move(*read);
         } else {
-            engine::Log::Error(std::string(DATA_FILE) + " cannot be read: " + error);
-            // What could not be read is kept before fresh counters take its place, beside any earlier copy.
-            if (bytes) engine::DataFolder::KeepCopy(UNREADABLE_COPY, *bytes);
             ResetData();
         }
     } else {
@@ -132,10 +151,11 @@ void AdsController::LoadAdsData() {
 }
 
 void AdsController::SaveAdsData() {
-    // The whole file is replaced at once: a crash mid-write leaves the previous counters, never a torn file.
-    const std::string bytes = engine::Nrbf::WriteString(engine::JsonRecord::ToJson(adsDataCollection));
+    // The whole file is replaced at once: a crash mid-write leaves the previous counters, never a torn file;
+    // the trailer tells a damaged file, and the previous generation stands in for it.
     std::string error;
-    if (!engine::DataFolder::Write(DATA_FILE, bytes, &error)) {
+    if (!SaveWriter::WriteSealedNow(
+            DATA_FILE, engine::Nrbf::WriteString(engine::JsonRecord::ToJson(adsDataCollection)), error)) {
         engine::Log::Error(std::string("Saving ") + DATA_FILE + " failed: " + error);
     }
 }

@@ -26,15 +26,17 @@ public:
     static constexpr const char* UNREADABLE_COPY = "ads_data.dat.unreadable";
     static constexpr const char* WATCHED_TODAY = "ads_watched_today";
 
-    // Reads the counters (fresh ones, written at once, when the file is missing or unreadable), zeroes them
-    // on every new day and merges them with the current segment's placements. Once per run, after the segment
-    // is known.
+    // Reads the counters (from the previous generation "ads_data.dat.prev" when the file is missing or
+    // damaged; fresh ones, written at once, when neither reads), zeroes them on every new day and merges
+    // them with the current segment's placements. Once per run, after the segment is known.
     void LoadAdsData();
     // Takes the segment's settings, then loads the counters.
     void LoadSegmentCounters(std::function<const AdsSettings*()> settings) override {
         segmentSettings = std::move(settings);
         LoadAdsData();
     }
+    // Writes the counters whole, with the integrity trailer, keeping the file they replace as the previous
+    // generation when it reads.
     void SaveAdsData();
     // Fresh counters for the current segment's placements, written.
     void ResetData();

@@ -1,5 +1,7 @@
 // The island's panels on screens of several sizes: every picture of an open panel lies on the screen.
+#include "ScriptFile.h"
 #include "app/shell/Simulation.h"
+#include "core/text/GameUtils.h"
 #include "data/ShippedContentFixture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/FindObjectsOfType.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/Text.h"
 #include "objects/sickle/SickleController.h"
+#include "support/TempDataFolder.h"
 #include "ui/framework/Notify.h"
 #include "ui/hud/UIPlay.h"
 #include "ui/panels/BuildingUI.h"
@@ -19,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -60,22 +65,26 @@ void Outside(engine::GameObject* root, const std::string& path, std::vector<std:
         Outside(child.get(), here, out);
 }
 
-// The captions below `root` whose text does not show whole in its rectangle: cut off, or a word broken.
+// Whether a text shows whole in its rectangle; what does not (cut off, a word broken) goes to `out`.
+void UnfitText(const engine::Text& text, std::vector<std::string>& out) {
+    const engine::Text::Layout layout = text.CurrentLayout();
+    const engine::Rect box = text.rectTransform().rect();
+    std::string shown;
+    for (const engine::Text::Line& line : layout.lines) {
+        for (const auto& run : line.runs)
+            shown += (shown.empty() || run.text.empty() ? "" : " ") + run.text;
+        if (line.width > box.width + 0.5f) out.push_back(text.displayedText() + " (too wide)");
+    }
+    if (layout.brokenWord) out.push_back(text.displayedText() + " (a word broken)");
+    if (layout.height > box.height + 0.5f) out.push_back(text.displayedText() + " (too tall)");
+    if (shown.size() < text.displayedText().size()) out.push_back(text.displayedText() + " (cut off)");
+}
+
+// The captions below `root` whose text does not show whole in its rectangle.
 void Unfit(engine::GameObject* root, std::vector<std::string>& out) {
     if (!root->activeInHierarchy()) return;
-    if (auto* text = root->GetComponent<engine::Text>(); text && root->name() == "Caption") {
-        const engine::Text::Layout layout = text->CurrentLayout();
-        const engine::Rect box = engine::RectTransform::Of(root).rect();
-        std::string shown;
-        for (const engine::Text::Line& line : layout.lines) {
-            for (const auto& run : line.runs)
-                shown += (shown.empty() || run.text.empty() ? "" : " ") + run.text;
-            if (line.width > box.width + 0.5f) out.push_back(text->displayedText() + " (too wide)");
-        }
-        if (layout.brokenWord) out.push_back(text->displayedText() + " (a word broken)");
-        if (layout.height > box.height + 0.5f) out.push_back(text->displayedText() + " (too tall)");
-        if (shown.size() < text->displayedText().size()) out.push_back(text->displayedText() + " (cut off)");
-    }
+    if (auto* text = root->GetComponent<engine::Text>(); text && root->name() == "Caption")
+        UnfitText(*text, out);
     for (const auto& child : root->children())
         Unfit(child.get(), out);
 }
@@ -244,5 +253,76 @@ TEST_F(PanelsOnScreen, AToastStandsClearOfTheHudsCounters) {
         ASSERT_TRUE(simulation.Run()) << simulation.error();
         EXPECT_TRUE(shown) << width << "x" << height;
         EXPECT_TRUE(covered.empty()) << width << "x" << height << ": " << ::testing::PrintToString(covered);
+    }
+}
+
+TEST_F(PanelsOnScreen, TheSaveNoticesShowWholeOnEveryScreenAndShrinkBackForAShortToast) {
+    // A save that keeps failing, a save file that could not be read, a save replaced by a new game; then a
+    // one-line toast, which takes the template's height again.
+    const std::vector<std::string> keys = {"Progress not saved", "Save held", "Save unreadable", ""};
+    for (const auto& screen : kScreens) {
+        const int width = screen.first;
+        const int height = screen.second;
+        game::SimulationOptions options = RunOn(width, height);
+        std::vector<std::string> unfit;
+        std::vector<std::string> texts;
+        float oneLine = 0;
+        options.drive = [&](engine::Engine& engine, std::string&) {
+            for (const std::string& key : keys) {
+                const std::string text =
+                    key.empty() ? "Storage full" : game::GameUtils::GetTranslateText(key);
+                game::Notify::Post(text);
+                engine.RunSeconds(1);
+                auto* toast = game::Notify::ExistingInstance();
+                const engine::Text* label = toast ? toast->conten.Get() : nullptr;
+                if (label == nullptr || !toast->gameObject()->activeInHierarchy()) continue;
+                texts.push_back(label->text);
+                UnfitText(*label, unfit);
+                Outside(toast->gameObject(), "", unfit);
+                if (key.empty()) oneLine = engine::RectTransform::Of(toast->gameObject()).rect().height;
+            }
+            return true;
+        };
+        game::Simulation simulation(options);
+        ASSERT_TRUE(simulation.Run()) << simulation.error();
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        ASSERT_EQ(texts.size(), keys.size());
+        for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+            EXPECT_NE(texts[i], keys[i]) << "translated";
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_NE(texts[i], texts[j]) << "each notice says its own";
+        }
+        EXPECT_TRUE(unfit.empty()) << ::testing::PrintToString(unfit);
+        EXPECT_EQ(oneLine, 64) << "the template's height";
+    }
+}
+
+TEST_F(PanelsOnScreen, ASaveThatCouldNotBeReadIsToldOnTheIslandEvenWhenTheSplashSavedFirst) {
+    // The first save of the new game comes with the saver's interval, on the island; or during the splash,
+    // when the app goes to the background there, before any popup layer is up to show it.
+    for (const char* script : {"", "wait 0.6\npause\nresume\n"}) {
+        SCOPED_TRACE(*script ? "paused in the splash" : "no pause");
+        testsupport::TempDataFolder folder;
+        std::filesystem::create_directories(folder.path() / "game");
+        std::ofstream(folder.path() / "game" / "data.dat") << "not a save";
+        testsupport::ScriptFile file(script);
+        game::SimulationOptions options = RunOn(540, 960);
+        options.dataDir = (folder.path() / "game").string();
+        options.scriptFile = file.path.string();
+        options.seconds = 0;
+        std::vector<std::string> shown;
+        options.drive = [&](engine::Engine& engine, std::string&) {
+            for (int frame = 0; frame < 60 * 15; ++frame) {
+                engine.RunFrames(1);
+                auto* toast = game::Notify::ExistingInstance();
+                const engine::Text* label = toast ? toast->conten.Get() : nullptr;
+                if (label == nullptr || !toast->gameObject()->activeInHierarchy()) continue;
+                if (shown.empty() || shown.back() != label->text.get()) shown.push_back(label->text);
+            }
+            return true;
+        };
+        game::Simulation simulation(options);
+        ASSERT_TRUE(simulation.Run()) << simulation.error();
+        EXPECT_EQ(shown, std::vector<std::string>{game::GameUtils::GetTranslateText("Save unreadable")});
     }
 }

@@ -172,7 +172,16 @@ TEST(SavedRecords, CountReadsEveryFormAndFallsBackToOne) {
         JsonRecord::FromJson<GameData>(R"({"inventory":[{"id":"a","count":"x"},{"id":"b","count":"9"}]})");
     ASSERT_TRUE(inventory);
     EXPECT_EQ(inventory->inventory, (std::vector<CountObject>{{"a", 1}, {"b", 9}}));
-    EXPECT_TRUE(log.Contains("Can not parse value of ")) << "the error names the text it could not read";
+    EXPECT_TRUE(log.Contains("Can not parse value of ")) << "the format's own error";
+    EXPECT_TRUE(log.Contains("(the count \"x\" at inventory[0].count)")) << "the text as saved, and where";
+
+    // Where the read refuses stand-ins (design sheets), the count fails the read, naming its place.
+    std::string error;
+    const engine::JsonReadOptions exact{.numbersAsText = false, .refuseStandIns = true};
+    EXPECT_FALSE(JsonRecord::FromJson<GameData>(R"({"inventory":[{"id":"a","count":"x"}]})", &error, exact));
+    EXPECT_EQ(error, "inventory[0].count: the count \"x\" is not a whole number");
+    EXPECT_TRUE(JsonRecord::FromJson<GameData>(R"({"inventory":[{"id":"a","count":7}]})", &error, exact))
+        << "a whole number stands for itself";
 
     auto keeps = JsonRecord::FromJson<GameData>(R"({"randomQuest":{"id":"t_02","count":null}})");
     ASSERT_TRUE(keeps);

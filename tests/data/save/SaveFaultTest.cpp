@@ -30,8 +30,18 @@ protected:
         island.buildingStates = {BuildingState("b_before")};
         WriteSealed("MAP_1.dat.prev", engine::JsonRecord::ToJson(island));
     }
-    static void WriteSealed(const std::string& file, const std::string& json) {
-        ASSERT_TRUE(engine::DataFolder::Write(file, SaveFile::Seal(SaveFile::Encode(json))));
+    static void WriteSealed(const std::string& file, const std::string& json, uint64_t generation = 0) {
+        ASSERT_TRUE(engine::DataFolder::Write(file, SaveFile::Seal(SaveFile::Encode(json), generation)));
+    }
+    // The kept saves again, each file carrying the save generation given (0: none, as older files).
+    void WriteKeptSaves(uint64_t record, uint64_t recordBefore, uint64_t island, uint64_t islandBefore) {
+        const auto again = [](const std::string& file, uint64_t generation) {
+            WriteSealed(file, *SaveFile::DecodeSealed(*engine::DataFolder::ReadAll(file)), generation);
+        };
+        again("data.dat", record);
+        again("data.dat.prev", recordBefore);
+        again("MAP_1.dat", island);
+        again("MAP_1.dat.prev", islandBefore);
     }
     // Flips one byte of a file: the byte `offset` bytes into the JSON text it carries, or from its end.
     static void Flip(const std::string& file, const std::string& inText, int fromEnd = 0) {
@@ -139,6 +149,30 @@ TEST_F(SaveFaultTest, EachFaultLoadsWhatCanBeTrustedKeepsWhatCannotAndSavesWhatI
          7,
          "b_before",
          "MAP_1.dat.corrupt-",
+         {"MAP_1.dat", "data.dat"},
+         8},
+        {"a save cut short after its island: the island's previous generation goes with the record",
+         [this] { WriteKeptSaves(41, 40, 42, 41); },
+         7,
+         "b_before",
+         "MAP_1.dat.ahead-",
+         {"MAP_1.dat", "data.dat"},
+         8},
+        {"a save cut short between the record's renames: both previous generations are played",
+         [this] {
+             WriteKeptSaves(42, 41, 42, 41);
+             engine::DataFolder::Delete("data.dat");
+         },
+         6,
+         "b_before",
+         "MAP_1.dat.ahead-",
+         {"MAP_1.dat", "data.dat"},
+         7},
+        {"an island ahead whose previous generation is ahead too: the newest island is played",
+         [this] { WriteKeptSaves(40, 39, 42, 41); },
+         7,
+         "b_now",
+         nullptr,
          {"MAP_1.dat", "data.dat"},
          8},
         {"a full disk for the island only: the record waits for it",
@@ -271,6 +305,24 @@ TEST_F(SaveFaultTest, ANewGameAfterAnUnreadableRecordKeepsTheIslandsAsideAndTell
     EXPECT_EQ(Kept("data.dat.corrupt-").size(), 1u);
 }
 
+TEST_F(SaveFaultTest, AnIslandSavedThisRunIsReadBackAsWrittenThoughItIsAheadOfTheRecordLoaded) {
+    WriteKeptSaves();
+    WriteKeptSaves(41, 40, 41, 40);
+    Boot();
+    ASSERT_TRUE(IslandHas("b_now"));
+    DataWrapperInfo::CurrentMap()->buildingStates.emplace_back("b_later");
+    controller->SaveData(true);
+    controller->CheckSaveData(true);
+    Written();
+    Frames(1);
+    // A journey away and back reads the island's file again: it is of this run's save, not ahead of it.
+    const std::shared_ptr<MapState> back = controller->LoadMapData(1, false);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(std::any_of(back->buildingStates.begin(), back->buildingStates.end(),
+                            [](const BuildingState& s) { return s.id == "b_later"; }));
+    EXPECT_TRUE(Kept("MAP_1.dat.ahead-").empty());
+}
+
 TEST_F(SaveFaultTest, EveryWriteKeepsThePreviousGenerationAndAMissingFileIsReadFromIt) {
     Boot();
     DataWrapperInfo::SetLevel(2);
@@ -305,10 +357,17 @@ TEST_F(SaveFaultTest, ASaveThatCouldNotBeReadIsWrittenAgainOnceTheCloudCopyRepla
     WriteKeptSaves();
     files.FailReads("data.dat", -1);
     Boot();
+    int held = 0;
+    int notSaved = 0;
+    controller->saveHeld.Subscribe([&held] { ++held; });
+    controller->progressNotSaved.Subscribe([&notSaved] { ++notSaved; });
     DataWrapperInfo::SetLevel(9);
     controller->SaveData(true);
     EXPECT_FALSE(controller->CheckSaveData(true)) << "held: the save that could not be read stays";
+    EXPECT_FALSE(controller->CheckSaveData(true));
     EXPECT_TRUE(log.Contains("is not written this run"));
+    EXPECT_EQ(held, 1) << "told once, with its own notice";
+    EXPECT_EQ(notSaved, 0) << "not the full disk's";
     files.FailReads("", 0);
 
     controller->SaveAllData(); // the player took the cloud copy: every save file goes

@@ -104,6 +104,32 @@ TEST(SaveFile, TheTrailerFollowsTheEndRecordAndOlderReadersReadPast) {
     EXPECT_EQ(SaveFile::DecodeSealed(stream), json) << "a file without a trailer reads as before";
 }
 
+TEST(SaveFile, TheSaveGenerationStandsBeforeTheSumAndOlderReadersReadPast) {
+    const std::string json = R"({"id":1,"buildingStates":[]})";
+    const std::string stream = SaveFile::Encode(json);
+    const std::string sealed = SaveFile::Seal(stream, 0x0102030405060708ull);
+    ASSERT_EQ(sealed.size(), stream.size() + SaveFile::kGenerationSize + SaveFile::kTrailerSize);
+    EXPECT_EQ(sealed.substr(0, stream.size()), stream) << "the stream itself is unchanged";
+    EXPECT_EQ(sealed.substr(stream.size(), 4), SaveFile::kGenerationMark);
+    EXPECT_EQ(sealed.substr(stream.size() + 4, 8), std::string("\x08\x07\x06\x05\x04\x03\x02\x01", 8));
+    uint64_t generation = 0;
+    EXPECT_EQ(SaveFile::DecodeSealed(sealed, nullptr, &generation), json);
+    EXPECT_EQ(generation, 0x0102030405060708ull);
+    EXPECT_EQ(SaveFile::Decode(sealed), json) << "a reader that stops at the end record";
+    // A reader that knows the sum alone: the sum matches, and the stream it hands on reads.
+    const auto sumOnly = std::string_view(sealed).substr(0, sealed.size() - SaveFile::kTrailerSize);
+    EXPECT_EQ(SaveFile::Decode(sumOnly), json);
+
+    for (const std::string& older : {stream, SaveFile::Seal(stream)}) {
+        generation = 99;
+        EXPECT_EQ(SaveFile::DecodeSealed(older, nullptr, &generation), json);
+        EXPECT_EQ(generation, 0u) << "a file without one is of no generation";
+    }
+    std::string damaged = sealed;
+    damaged[stream.size() + 5] ^= 0x10;
+    EXPECT_FALSE(SaveFile::DecodeSealed(damaged)) << "the sum covers the generation";
+}
+
 TEST(SaveFile, AnyFlippedBitBeforeOrInTheSumMakesTheFileDamaged) {
     const std::string sealed = SaveFile::Seal(SaveFile::Encode(R"({"level":7,"exp":12})"));
     const std::size_t markAt = sealed.size() - SaveFile::kTrailerSize;

@@ -77,12 +77,29 @@ template <class Record> std::optional<Record> Read(const std::filesystem::path& 
 int LastSaved(const std::string& out) {
     int last = 0;
     std::istringstream lines(out);
-    std::string word;
-    int round = 0;
-    while (lines >> word >> round) {
-        if (word == "saved") last = round;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string word;
+        int round = 0;
+        if (words >> word >> round && word == "saved") last = round;
     }
     return last;
+}
+
+// The rounds of the record and of the island the driver loaded at its start.
+struct Loaded {
+    int record = 0;
+    int island = 0;
+};
+std::optional<Loaded> LoadedAtStart(const std::string& out) {
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string word;
+        Loaded loaded;
+        if (words >> word >> loaded.record >> loaded.island && word == "loaded") return loaded;
+    }
+    return std::nullopt;
 }
 
 TEST(SaveKillTest, KilledAtAnyMomentEverySaveDecodesAndProgressNeverGoesBack) {
@@ -101,6 +118,10 @@ TEST(SaveKillTest, KilledAtAnyMomentEverySaveDecodesAndProgressNeverGoesBack) {
         ASSERT_NE(outcome.status, -1) << "the driver did not start";
         ASSERT_FALSE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) != 0) << outcome.err;
         killed += WIFSIGNALED(outcome.status) && WTERMSIG(outcome.status) == SIGKILL ? 1 : 0;
+        // The game itself plays the island of its record's save, never one a cut-short save left ahead.
+        if (const auto loaded = LoadedAtStart(outcome.out); loaded && loaded->record > 0) {
+            EXPECT_EQ(loaded->island, loaded->record) << "the island loaded goes with the record loaded";
+        }
         lastSaved = std::max(lastSaved, LastSaved(outcome.out));
 
         // Every save file there decodes whole.

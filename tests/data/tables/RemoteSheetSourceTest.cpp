@@ -4,6 +4,7 @@
 #include "data/tables/ConfigController.h"
 #include "data/tables/ConfigWrapperLevel.h"
 #include "data/tables/SheetTexts.h"
+#include "engine/base/Log.h"
 #include "support/EngineFixture.h"
 
 #include <map>
@@ -56,6 +57,34 @@ TEST_F(RemoteSheets, TablesReadTheSourcesRowsAndTheShippedOnesWithoutIt) {
     Load();
     EXPECT_EQ(ConfigWrapperLevel::GetMaxLevel(), 50) << "the source withdrew";
     EXPECT_EQ(SheetTexts::GetSideQuestData(3), SheetTexts::ShippedText("SideQuest/side_quest_3"));
+}
+
+TEST_F(RemoteSheets, ARemoteSheetThatDoesNotReadExactlyIsNamedWithItsRowAndFieldAndTheShippedRowsAnswer) {
+    engine::LogCapture log;
+    RemoteSheetSource::Slot().Register(&source);
+    struct Case {
+        const char* name;
+        const char* key;
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a count that is no number", "ConfigOrders",
+         R"([{"id":"o_001","requirement":{"id":"m_01","count":"6"}},{"id":"o_002","requirement":{"id":"m_02","count":"six"}}])",
+         "sheet remote ConfigOrders does not read: row 2, field requirement.count: the count \"six\" is not "
+         "a "
+         "whole number; the shipped rows are read instead"},
+        {"valid JSON of the wrong shape", "ConfigLevels", R"([{"level":1,"expNeed":"five"}])",
+         "sheet remote ConfigLevels does not read: row 1, field expNeed: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        source.values = {{c.key, c.text}};
+        log.Clear();
+        Load();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, c.error), 1);
+    }
+    EXPECT_EQ(ConfigWrapperLevel::GetMaxLevel(), 50) << "the shipped levels";
 }
 
 } // namespace

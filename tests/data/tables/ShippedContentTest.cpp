@@ -57,13 +57,29 @@ TEST_F(ShippedContentTest, AnIncompleteFolderNamesEveryMissingAndUnreadableFile)
     std::filesystem::remove(copy / "Config" / "ConfigLevels.json");
     std::filesystem::remove(copy / "Localization" / "Locales.json");
     std::ofstream(copy / "Config" / "ConfigPlants.json") << "[{\"id\": \"p_01\",";
+    // Valid JSON, but not the rows the tables take: refused as well, not started with an empty table.
+    std::ofstream(copy / "Config" / "ConfigTools.json") << R"({"id": "t_01"})";
+    std::ofstream(copy / "Config" / "ConfigAnimals.json") << R"([{"id": 5}])";
+    std::ofstream(copy / "Config" / "ConfigOrders.json")
+        << R"([{"id": "o_001", "requirement": {"id": "m_01", "count": "6"}},
+              {"id": "o_002", "requirement": {"id": "m_02", "count": "six"}}])";
 
     const auto message = ShippedContent::Prepare(copy);
     ASSERT_TRUE(message);
     EXPECT_NE(message->find(copy.string() + " is incomplete"), std::string::npos) << *message;
     EXPECT_NE(message->find("missing Config/ConfigLevels, Localization/Locales.json"), std::string::npos)
         << *message;
-    EXPECT_NE(message->find("unreadable Config/ConfigPlants"), std::string::npos) << *message;
+    EXPECT_NE(
+        message->find("unreadable Config/ConfigAnimals (row 1, field id: expected a string, got a number)"),
+        std::string::npos)
+        << *message;
+    EXPECT_NE(message->find("Config/ConfigOrders (row 2, field requirement.count: the count \"six\" is not a "
+                            "whole number)"),
+              std::string::npos)
+        << *message;
+    EXPECT_NE(message->find("Config/ConfigPlants ("), std::string::npos) << *message;
+    EXPECT_NE(message->find("Config/ConfigTools (expected an array, got an object)"), std::string::npos)
+        << *message;
     EXPECT_NE(message->find("--content-dir: " + copy.string() + "\n"), std::string::npos) << *message;
     // The run keeps the content it had.
     EXPECT_EQ(engine::Resources::ContentRoot(), shipped);

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +74,26 @@ TEST_F(DataFolderTest, AFailureAtAnyStepLeavesTheOldFileWhole) {
     EXPECT_FALSE(DataFolder::Write("data.dat", "two"));
     EXPECT_TRUE(DataFolder::Write("data.dat", "three"));
     EXPECT_EQ(DataFolder::ReadAll("data.dat"), "three");
+}
+
+TEST_F(DataFolderTest, AWritePastTheFileSizeLimitFailsLikeAFullDisk) {
+    // In a child of its own: the limit stays with it, and a signal that ends it ends only the child.
+    const std::filesystem::path file = folder.path() / "big.dat";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{100, 100};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+        std::string error;
+        const bool written = FileSystem::Instance().WriteAtomically(file, std::string(4096, 'x'), error);
+        const bool reported = error.find("write failed") != std::string::npos;
+        ::_exit(written ? 1 : !reported ? 2 : std::filesystem::exists(file) ? 4 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the write ended the process with signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported written, 2: no write failure given, 4: a file was left";
+    EXPECT_EQ(Entries(folder.path()), std::vector<std::string>{}) << "the temporary file is removed";
 }
 
 TEST_F(DataFolderTest, PathsCannotLeaveTheFolder) {

@@ -255,7 +255,7 @@ TEST(JsonRecord, NumbersReadAsTextOnlyWhereTheReadAllowsIt) {
     EXPECT_FALSE(JsonRecord::FromJson<Profile>(text, &error)) << "strict by default";
     EXPECT_NE(error.find("id: expected a string, got a number"), std::string::npos) << error;
 
-    const engine::JsonReadOptions lenient{.numbersAsText = true};
+    const engine::JsonReadOptions lenient{.numbersAsText = true, .refuseStandIns = false};
     EXPECT_FALSE(JsonRecord::FromJson<Profile>(text, &error, lenient)) << "a boolean is no text";
     EXPECT_NE(error.find("tags[4]: expected a string, got a boolean"), std::string::npos) << error;
 

@@ -4,6 +4,7 @@
 #include "engine/serial/JsonRecord.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -17,8 +18,10 @@ struct CountText {
     static constexpr const char* expected = "a count";
     static void Write(engine::JsonWriter& writer, const int& count);
     static void WriteZero(engine::JsonWriter& writer);
-    // Never fails: an amount that cannot be read becomes 1 and is logged, the rest of the record still reads.
-    static bool Read(const engine::JsonScalar& value, int& count, std::string& error);
+    // An amount that cannot be read becomes 1 and is logged with its text and where it stands, the rest of
+    // the record still reads; where the read refuses stand-ins (design sheets) it fails the read instead.
+    static bool Read(const engine::JsonScalar& value, int& count, std::string& error,
+                     const engine::JsonSaxReader& reader);
 };
 
 struct CountObject {
@@ -43,6 +46,9 @@ struct CountObject {
     // A saved amount text: a decimal number (white space and a sign allowed); else the earlier scrambled
     // form, un-scrambled and cut at its first lowercase letter; else 1, with an error logged.
     static int ParseCount(std::string_view text);
+    // The same without the stand-in: none when neither form reads; `cut` (when given) is then the
+    // un-scrambled text cut as above.
+    static std::optional<int> TryParseCount(std::string_view text, std::string* cut = nullptr);
 
     static constexpr auto Fields() {
         return std::make_tuple(engine::Field("id", &CountObject::id),
