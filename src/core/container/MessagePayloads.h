@@ -48,7 +48,7 @@ struct BuildHousePayload {
     engine::Component* building = nullptr; // the placed BuildingObject, Farm or Animal; none for a bridge
 };
 
-// OnCompleteQuest, OnCompleteTutorial and OnDecorToStorage.
+// OnCompleteQuest, OnSpawnNewQuest, OnCompleteTutorial and OnDecorToStorage.
 struct IdPayload {
     std::string id;
 };
@@ -99,6 +99,7 @@ template <> struct MessagePayload<ZelMessageType::OnMiningResource> { using type
 template <> struct MessagePayload<ZelMessageType::OnBuildHouse> { using type = BuildHousePayload; };
 template <> struct MessagePayload<ZelMessageType::OnStartCrafting> { using type = ItemAmountPayload; };
 template <> struct MessagePayload<ZelMessageType::OnCompleteQuest> { using type = IdPayload; };
+template <> struct MessagePayload<ZelMessageType::OnSpawnNewQuest> { using type = IdPayload; };
 template <> struct MessagePayload<ZelMessageType::OnEnterMovingState> { using type = SceneObjectPayload; };
 template <> struct MessagePayload<ZelMessageType::OnStartHoldingBuilding> {
     using type = SceneObjectPayload;

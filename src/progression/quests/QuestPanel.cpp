@@ -2,6 +2,7 @@
 #include "progression/quests/QuestPanel.h"
 
 #include "core/container/ManagerExtension.h"
+#include "engine/tween/Tweens.h"
 
 #include <algorithm>
 
@@ -9,6 +10,22 @@ namespace game {
 
 void QuestPanel::Start() {
     if (engine::GameObject* pointer = hand.Get()) pointer->SetActive(false);
+}
+
+namespace {
+void FadeList(engine::CanvasGroup* group, float to) {
+    if (group == nullptr) return;
+    engine::Tweens::Kill(group);
+    group->Fade(to, QuestPanel::FADE_SECONDS).SetEase(engine::Ease::Linear);
+}
+} // namespace
+
+void QuestPanel::Show() {
+    FadeList(canvasGroup.Get(), 1);
+}
+
+void QuestPanel::Hide() {
+    FadeList(canvasGroup.Get(), 0);
 }
 
 bool QuestPanel::PointAtFirstQuest() {
