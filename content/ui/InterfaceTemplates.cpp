@@ -638,7 +638,7 @@ GameObject* BuildUnlockItemElement(GameObject* parent) {
         Box("UnlockItemElement", parent, {0, 0}, {140, 150}, Color(0.87f, 0.8f, 0.64f, 1), "UI/cell.png");
     auto* element = row->AddComponent<UnlockItemElement>();
     element->imageItem = Box("Icon", row, {0, 18}, {88, 88}, Color::white())->GetComponent<engine::Image>();
-    auto* name = Caption("TextName", row, {0, -52}, 18, "", {134, 40});
+    auto* name = Caption("TextName", row, {0, -52}, 18, "", {124, 40});
     name->resizeTextForBestFit = true;
     name->resizeTextMinSize = 10;
     name->resizeTextMaxSize = 18;
@@ -656,11 +656,11 @@ GameObject* BuildLevelup(GameObject* parent) {
     popup->textLevel = Caption("TextLevel", frame, {0, 170}, 64, "", {200, 90});
     Caption("Unlocked", frame, {0, 100}, 22, GameUtils::GetTranslateText("New unlocks"), {420, 34});
     auto* holder = UiObject("UnlockPanel", frame);
-    engine::RectTransform::Of(holder).SetSizeDelta({450, 320});
+    engine::RectTransform::Of(holder).SetSizeDelta({418, 320});
     engine::RectTransform::Of(holder).SetAnchoredPosition({0, -80});
     auto* grid = holder->AddComponent<engine::GridLayoutGroup>();
-    grid->cellSize = {140, 150};
-    grid->spacing = {10, 10};
+    grid->cellSize = {130, 150};
+    grid->spacing = {14, 10};
     grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
     grid->constraintCount = 3;
     popup->unlockPanel = holder;
@@ -720,7 +720,9 @@ void BuildHud() {
     auto* addEnergy = Button<UIPlay>("AddEnergy", "+", top, {90, -48}, {34, 34}, kGreen, hud,
                                      [](UIPlay& h) { h.OnClickAddEnergy(); });
     hud->gemIcon = Counter("GemIcon", top, {140, -48}, Color(0.6f, 0.35f, 0.85f, 1), "Gem", "UI/hud_gem.png");
-    hud->textCurrency = counterText("TextCurrency", top, {204, -48}, 22, {62, 30});
+    auto* gemBack = Box("GemBack", top, {196, -48}, {72, 28}, Color(0.4f, 0.3f, 0.2f, 1), "UI/bar_back.png");
+    gemBack->GetComponent<engine::Image>()->raycastTarget = false;
+    hud->textCurrency = counterText("TextCurrency", gemBack, {0, 0}, 18, {68, 26});
     Button<UIPlay>("AddGem", "+", top, {252, -48}, {34, 34}, kGreen, hud,
                    [](UIPlay& h) { h.OnClickAddGem(); });
     const std::string settings = GameUtils::GetTranslateText("Settings");
@@ -756,6 +758,12 @@ void BuildHud() {
     BuildSickleButton(bottom);
     HudStyle(hud->btnMap.Get(), "UI/hud_map.png");
     HudStyle(hud->bag.Get(), "UI/hud_bag.png");
+    // The storage counter on the bag, and the bar over it that shows only when the storage is nearly full.
+    auto* quantity = Box("QuantityBack", hud->bag.Get(), {0, -34}, {84, 24}, Color(0, 0, 0, 0.45f));
+    quantity->GetComponent<engine::Image>()->raycastTarget = false;
+    hud->textQuantity = counterText("TextQuantity", quantity, {0, 0}, 16, {82, 22});
+    hud->sliderQuantity = Bar("SliderQuantity", hud->bag.Get(), {0, 52}, {84, 14}, kRed);
+    hud->sliderQuantity.Get()->gameObject()->SetActive(false);
     HudStyle(hud->buildIcon.Get(), "UI/hud_build.png");
     auto* dot = Box("NotiEnergy", addEnergy, {14, 14}, {14, 14}, kRed, "UI/dot_red.png");
     dot->SetActive(false);
