@@ -29,6 +29,7 @@
 #include "ui/framework/Notify.h"
 #include "ui/framework/UIHolder.h"
 #include "ui/framework/seams/RemoveAdOffer.h"
+#include "ui/hud/ReduceUIWhileActive.h"
 #include "ui/hud/UIPlay.h"
 #include "ui/panels/BuildingUI.h"
 #include "ui/panels/CookingUI.h"
@@ -328,6 +329,8 @@ template <class Panel>
 GameObject* BuildProductionPanel(const char* name, const char* title, GameObject* parent) {
     auto* root = PopupRoot(name, parent);
     auto* panel = root->AddComponent<Panel>();
+    // The panel covers the whole screen: the HUD's bottom bar steps back while it is up.
+    root->AddComponent<ReduceUIWhileActive>();
     auto* frame = Frame(root, {500, 560}, title);
     panel->popup = frame;
     Button<Panel>("ButtonClose", "X", frame, {220, 250}, {56, 56}, kRed, panel, [](Panel& p) { p.Close(); });

@@ -52,6 +52,7 @@ public:
     }
     // The first panel of type T from a scene that may have no collection popup: none then.
     template <class T> static T* FindSale() {
+        if (Template().empty()) return nullptr;
         SaleCollectionPanel* panel = Instance();
         return panel ? panel->GetSale<T>() : nullptr;
     }

@@ -99,12 +99,20 @@ void SaveData() {
 }
 
 void OpenShop() {
-    if (ShopPanel* shop = ShopPanel::Instance()) shop->Show();
+    // A scene without the shop has nowhere to send the player, which the log says instead of failing
+    // silently.
+    ShopPanel* shop = ShopPanel::Template().empty() ? nullptr : ShopPanel::Instance();
+    if (shop == nullptr) {
+        engine::Log::Info("gem shortfall: no gem shop in this scene");
+        return;
+    }
+    shop->Show();
 }
 
 // Opens the sale S once a run, then the gem shop when it closes.
 template <class S> void PushSale() {
-    SaleCollectionPanel* sales = SaleCollectionPanel::Instance();
+    SaleCollectionPanel* sales =
+        SaleCollectionPanel::Template().empty() ? nullptr : SaleCollectionPanel::Instance();
     if (sales == nullptr) {
         OpenShop();
         return;

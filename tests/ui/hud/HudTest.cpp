@@ -16,6 +16,7 @@
 #include "liveops/sales/SaleGem.h"
 #include "liveops/sales/SaleGemQuest.h"
 #include "ui/framework/ItemProp.h"
+#include "ui/hud/ReduceUIWhileActive.h"
 #include "ui/panels/BuildingUI.h"
 
 #include <string>
@@ -402,6 +403,27 @@ TEST_F(HudTest, TheShopCountsItsOwnGemsUp) {
     DataWrapperItem::SetGem(40);
     DataChanged();
     EXPECT_EQ(static_cast<std::string>(shop->textGem.Get()->text), "40") << "a drop at once";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HudTest, APanelCarryingTheReducerFadesTheBottomBarOutWhileItIsActive) {
+    engine::CanvasGroup* bar = Hud().panelBot.Get();
+    Seconds(0.3);
+    ASSERT_FLOAT_EQ(bar->alpha, 1);
+    auto* panel = Node("CoveringPanel", nullptr);
+    panel->SetActive(false);
+    panel->AddComponent<ReduceUIWhileActive>();
+    panel->SetActive(true);
+    Seconds(0.1);
+    EXPECT_GT(bar->alpha, 0) << "a fade, not a jump";
+    Seconds(0.2);
+    EXPECT_FLOAT_EQ(bar->alpha, 0);
+    panel->SetActive(false);
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(bar->alpha, 1);
 }
 
 } // namespace
