@@ -594,16 +594,19 @@ GameObject* BuildSettingPanel(GameObject* parent) {
     panel->popup = frame;
     panel->textName = Caption("TextName", frame, {0, 170}, 26, "", {420, 40});
     panel->textId = Caption("TextId", frame, {0, 120}, 16, "", {420, 30});
-    auto toggle = [&](const char* name, float y) {
-        auto* row = Box(name, frame, {0, y}, {300, 56}, kGreen, ButtonStyle(kGreen));
-        Caption("Caption", row, {0, 0}, 24, GameUtils::GetTranslateText(name), {280, 50}, Color::white());
-        auto* slash = Box("Off", row, {120, 0}, {40, 8}, kRed);
+    auto toggle = [&](const char* name, float y, void (SettingPanel::*onClick)()) {
+        const std::string caption = GameUtils::GetTranslateText(name);
+        auto* row = Button<SettingPanel>(name, caption.c_str(), frame, {0, y}, {300, 56}, kGreen, panel,
+                                         [onClick](SettingPanel& p) { (p.*onClick)(); });
+        // The off mark strikes the switch through.
+        auto* slash = Box("Off", row, {0, 0}, {260, 6}, kRed);
+        slash->GetComponent<engine::Image>()->raycastTarget = false;
         slash->SetActive(false);
         return slash;
     };
-    panel->slashMusic = toggle("Music", 50);
-    panel->slashSound = toggle("Sound", -15);
-    panel->slashNoti = toggle("Notifications", -80);
+    panel->slashMusic = toggle("Music", 50, &SettingPanel::OnClickMusic);
+    panel->slashSound = toggle("Sound", -15, &SettingPanel::OnClickSound);
+    panel->slashNoti = toggle("Notifications", -80, &SettingPanel::OnClickNoti);
     panel->btnLogin = Button<SettingPanel>("ButtonLogin", "Sign in", frame, {0, -160}, {220, 60}, kFrameEdge,
                                            panel, [](SettingPanel& p) { p.OnClickLogin(); });
     auto* dot = Box("LoginIcon", panel->btnLogin.Get(), {100, 22}, {16, 16}, kRed, "UI/dot_red.png");
@@ -625,9 +628,14 @@ GameObject* BuildLoginPanel(GameObject* parent) {
     auto* panel = root->AddComponent<LoginPanel>();
     auto* frame = Frame(root, {440, 380}, GameUtils::GetTranslateText("Sign in"));
     panel->popup = frame;
+    // The providers' buttons wait for the sign-in services: until then the popup says so instead of
+    // offering a button that does nothing.
     auto* google = Box("ButtonSignInGG", frame, {0, 20}, {300, 64}, kGreen, ButtonStyle(kGreen));
     Caption("Caption", google, {0, 0}, 24, GameUtils::GetTranslateText("Google"), {280, 56}, Color::white());
+    google->SetActive(false);
     panel->btnSignInGG = google;
+    Caption("Unavailable", frame, {0, 20}, 22, GameUtils::GetTranslateText("Sign-in is not available yet"),
+            {380, 60});
     auto* apple = Box("ButtonSignInApple", frame, {0, -60}, {300, 64}, kFrameEdge);
     apple->SetActive(false);
     panel->btnSignInApple = apple;

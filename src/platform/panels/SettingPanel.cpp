@@ -56,6 +56,25 @@ void SettingPanel::OnClickLogin() {
     OnClickClose();
 }
 
+void SettingPanel::OnClickMusic() {
+    auto* audio = ManagerContainer::FindManager<AudioManager>();
+    if (audio == nullptr) return;
+    audio->SetMusic(!audio->Music());
+    SetShown(slashMusic, !audio->Music());
+}
+
+void SettingPanel::OnClickSound() {
+    auto* audio = ManagerContainer::FindManager<AudioManager>();
+    if (audio == nullptr) return;
+    audio->SetSFX(!audio->SFX());
+    SetShown(slashSound, !audio->SFX());
+}
+
+void SettingPanel::OnClickNoti() {
+    PlayerPrefController::SetNotification(!PlayerPrefController::Notification());
+    SetShown(slashNoti, !PlayerPrefController::Notification());
+}
+
 void SettingPanel::OnClickClose() {
     if (!gameObject()->activeSelf()) return;
     if (engine::GameObject* frame = popup.Get())

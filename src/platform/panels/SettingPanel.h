@@ -31,6 +31,10 @@ public:
     // The sign-in choice in place of the settings; the suggestion dot is settled.
     void OnClickLogin();
     void OnClickClose();
+    // The switches: each turns its setting over and shows its off mark while it is off.
+    void OnClickMusic();
+    void OnClickSound();
+    void OnClickNoti();
     // The shipped version, "t" and the player segment ("1.0.5t0").
     void RefreshVersionText();
 };
