@@ -776,6 +776,7 @@ void BuildHud() {
     hud->sliderQuantity = Bar("SliderQuantity", hud->bag.Get(), {0, 52}, {84, 14}, kRed);
     hud->sliderQuantity.Get()->gameObject()->SetActive(false);
     HudStyle(hud->buildIcon.Get(), "UI/hud_build.png");
+    hud->passiveTutTemplate = ObjectTemplate{"PassiveTutBuild"};
     auto* dot = Box("NotiEnergy", addEnergy, {14, 14}, {14, 14}, kRed, "UI/dot_red.png");
     dot->SetActive(false);
     hud->notiEnergy = dot;
@@ -829,6 +830,13 @@ void RegisterInterfaceTemplates() {
     engine.RegisterTemplate("LoginPanel", BuildLoginPanel);
     engine.RegisterTemplate("UnlockItemElement", BuildUnlockItemElement);
     engine.RegisterTemplate("LevelupUI", BuildLevelup);
+    // The hand that points at the build button while its hint is open.
+    engine.RegisterTemplate("PassiveTutBuild", [](GameObject* parent) {
+        auto* hand =
+            Box("PassiveTutBuild", parent, {0, 0}, {48, 48}, Color(1, 0.85f, 0.2f, 1), "UI/hand.png");
+        hand->GetComponent<engine::Image>()->raycastTarget = false;
+        return hand;
+    });
     RegisterMineralVariantInterfaceTemplates();
 }
 

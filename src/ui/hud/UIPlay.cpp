@@ -368,12 +368,15 @@ void UIPlay::RefreshMapButton() {
 }
 
 void UIPlay::CheckSpawnPassiveTut() {
+    // The pointer leaves once its hint is settled; one that is settled already is not made at all.
+    if (DataWrapperTutorialDialog::IsPassiveTutorialCompleted(BUILD_HINT_ID)) {
+        if (engine::GameObject* pointer = passiveTutObject.Get()) engine::Object::Destroy(pointer);
+        return;
+    }
     if (passiveTutObject.Get() != nullptr) return;
     if (DataWrapperInfo::CurrentMap() == nullptr ||
         DataWrapperQuest::GetQuestState(BUILD_HINT_QUEST) == nullptr)
         return;
-    // The pointer leaves once its hint is settled; one that is settled already is not made at all.
-    if (DataWrapperTutorialDialog::IsPassiveTutorialCompleted(BUILD_HINT_ID)) return;
     engine::GameObject* anchor = buildIcon.Get();
     if (anchor == nullptr || passiveTutTemplate.empty()) return;
     engine::GameObject* pointer = engine::Engine::Current().Instantiate(passiveTutTemplate.name, anchor);

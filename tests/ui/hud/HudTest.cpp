@@ -81,6 +81,7 @@ void RegisterTemplates(engine::Engine& engine) {
         }
         return root;
     });
+    engine.RegisterTemplate("Hint", [](engine::GameObject* parent) { return Node("Hint", parent); });
     engine.RegisterTemplate("BuildingUI", [](engine::GameObject* parent) {
         auto* root = Node("BuildingUI", parent);
         root->AddComponent<BuildingUI>();
@@ -95,6 +96,11 @@ protected:
         SaleGemQuest::hasShowPanel = false;
         SaleEnergy::hasShowPanel = false;
         settings.adsSettings = {{"energy", 5, 600}, {"default", 2, 60}};
+        // The island list's quest opens at level 3 (sheets are ordered by id, so it goes last).
+        sheets["ConfigQuests_1"].insert(
+            sheets["ConfigQuests_1"].rfind(']'),
+            R"(,{"id":"qs_daophu1","mapId":1,"unlockLevel":3,"previous":[],"exp":1,
+                                             "rewards":[]})");
         RegisterTemplates(engine);
         Boot();
         engine.Construct([] {
@@ -424,6 +430,38 @@ TEST_F(HudTest, APanelCarryingTheReducerFadesTheBottomBarOutWhileItIsActive) {
     panel->SetActive(false);
     Seconds(0.3);
     EXPECT_FLOAT_EQ(bar->alpha, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HudTest, TheMapButtonShowsWhenItsQuestCanUnlockAndTheBuildHintWhileItsQuestRuns) {
+    DataWrapperInfo::SetLevel(1);
+    Reactivate();
+    EXPECT_FALSE(Hud().btnMap.Get()->activeSelf()) << "its quest cannot unlock at level 1";
+    DataWrapperInfo::SetLevel(3);
+    bus->SendMessage(Message::Of<ZelMessageType::OnSpawnNewQuest>({"q1_01"}));
+    EXPECT_FALSE(Hud().btnMap.Get()->activeSelf()) << "another quest's news changes nothing";
+    bus->SendMessage(Message::Of<ZelMessageType::OnSpawnNewQuest>({UIPlay::MAP_QUEST}));
+    EXPECT_TRUE(Hud().btnMap.Get()->activeSelf());
+
+    Hud().passiveTutTemplate = ObjectTemplate{"Hint"};
+    Hud().ShowBottomUI();
+    EXPECT_EQ(Hud().passiveTutObject.Get(), nullptr) << "quest q3_01 does not run";
+    DataWrapperQuest::ForceUnlockQuest(UIPlay::BUILD_HINT_QUEST);
+    ASSERT_NE(DataWrapperQuest::GetQuestState(UIPlay::BUILD_HINT_QUEST), nullptr);
+    bus->SendMessage(Message::Of<ZelMessageType::OnSpawnNewQuest>({UIPlay::BUILD_HINT_QUEST}));
+    engine::GameObject* hint = Hud().passiveTutObject.Get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->parent(), Hud().buildIcon.Get());
+    EXPECT_EQ(hint->name(), "PassiveTut_1");
+    Hud().ShowBottomUI();
+    EXPECT_EQ(Hud().passiveTutObject.Get(), hint) << "one pointer";
+    DataWrapperTutorialDialog::CompletePassiveTutorial(UIPlay::BUILD_HINT_ID);
+    Hud().ShowBottomUI();
+    Frames(1);
+    EXPECT_EQ(Hud().passiveTutObject.Get(), nullptr) << "a settled hint takes its pointer away";
 }
 
 } // namespace
