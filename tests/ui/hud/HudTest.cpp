@@ -72,6 +72,9 @@ void RegisterTemplates(engine::Engine& engine) {
         sales->salePanels = {Node("SaleGemQuest", root)->AddComponent<SaleGemQuest>(),
                              Node("SaleGem", root)->AddComponent<SaleGem>(),
                              Node("SaleEnergy", root)->AddComponent<SaleEnergy>()};
+        // The bodies wait hidden; the popup shows one at a time.
+        for (const auto& sale : sales->salePanels)
+            sale.Get()->gameObject()->SetActive(false);
         for (int i = 0; i < 3; ++i) {
             SaleCollectionPanel::SaleIconGroup tab;
             tab.btn = Node("Tab", root);
@@ -462,6 +465,83 @@ TEST_F(HudTest, TheMapButtonShowsWhenItsQuestCanUnlockAndTheBuildHintWhileItsQue
     Hud().ShowBottomUI();
     Frames(1);
     EXPECT_EQ(Hud().passiveTutObject.Get(), nullptr) << "a settled hint takes its pointer away";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HudTest, ASaleReadAtStartUpRebasesOldStampsAndEndsOrRestartsWhenOver) {
+    SaleCollectionPanel* sales = SaleCollectionPanel::Instance();
+    ASSERT_NE(sales, nullptr);
+    SaleGem* gem = sales->GetSale<SaleGem>();
+    SaleGemQuest* quest = sales->GetSale<SaleGemQuest>();
+    // Stamps written relative to 2000-01-01 become Unix seconds; others stay. Read 100 s after the start,
+    // each sale still runs.
+    struct Case {
+        std::int32_t stored;
+        std::int32_t read;
+    };
+    for (const Case c :
+         {Case{800000000, 1746684800}, Case{650000000, 650000000}, Case{1700000000, 1700000000}}) {
+        engine::PlayerPrefs::SetString(gem->SaleKey(), "sale_gem_t0");
+        engine::PlayerPrefs::SetInt(gem->TimeStampKey(), c.stored);
+        SetNow(c.read + 100);
+        gem->Initialize({});
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(gem->TimeStampKey()), c.read) << c.stored;
+        EXPECT_TRUE(gem->IsActive()) << c.stored;
+    }
+    // Found over at start-up, the gem sale clears its keys.
+    SetNow(1746684800 + 172800);
+    gem->Initialize({});
+    EXPECT_EQ(engine::PlayerPrefs::GetString(gem->SaleKey()), "");
+    EXPECT_FALSE(gem->IsActive());
+    SetNow(kNow);
+
+    // The quest gem sale's starter pack turns into its follow-up with a fresh start; the follow-up restarts.
+    engine::PlayerPrefs::SetString(quest->SaleKey(), SaleGemQuest::STARTER_PACK);
+    engine::PlayerPrefs::SetInt(quest->TimeStampKey(), kNow - 90000);
+    quest->Initialize({});
+    EXPECT_EQ(engine::PlayerPrefs::GetString(quest->SaleKey()), SaleGemQuest::FOLLOW_UP_PACK);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(quest->TimeStampKey()), kNow);
+    engine::PlayerPrefs::SetInt(quest->TimeStampKey(), kNow - 90000);
+    quest->Initialize({});
+    EXPECT_EQ(engine::PlayerPrefs::GetString(quest->SaleKey()), SaleGemQuest::FOLLOW_UP_PACK);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(quest->TimeStampKey()), kNow);
+    EXPECT_TRUE(quest->IsActive());
+
+    // A stored pack the pack list lacks is logged and leaves the sale inert.
+    engine::PlayerPrefs::SetString(gem->SaleKey(), "no_such_pack");
+    gem->Initialize({});
+    EXPECT_TRUE(log.Contains("No pack name no_such_pack found"));
+    EXPECT_FALSE(gem->IsActive());
+}
+
+TEST_F(HudTest, TheCollectionOpensOnTheLastRunningSaleMovesOnWhenOneEndsAndClosesWithTheLast) {
+    SaleCollectionPanel* sales = SaleCollectionPanel::Instance();
+    ASSERT_NE(sales, nullptr);
+    sales->Show(nullptr);
+    EXPECT_FALSE(IsOpen(sales)) << "no sale runs";
+    StartSale<SaleGemQuest>(SaleGemQuest::STARTER_PACK);
+    StartSale<SaleGem>("sale_gem_t0");
+    int closed = 0;
+    sales->Show(nullptr);
+    Frames(2);
+    ASSERT_TRUE(IsOpen(sales));
+    EXPECT_EQ(sales->currentPanelIndex, 1) << "the last running sale";
+    EXPECT_EQ(static_cast<std::string>(sales->iconGroup[1].textSale.Get()->text), "100%");
+    EXPECT_FALSE(sales->iconGroup[2].btn.Get()->activeSelf()) << "no tab for a sale that does not run";
+    sales->onClose.push_back([&] { ++closed; });
+
+    sales->GetSale<SaleGem>()->Hide();
+    Frames(2);
+    EXPECT_TRUE(IsOpen(sales));
+    EXPECT_EQ(sales->currentPanelIndex, 0) << "on to the first running sale";
+    sales->GetSale<SaleGemQuest>()->HideAfterBuy();
+    Frames(2);
+    Seconds(0.6);
+    EXPECT_FALSE(IsOpen(sales)) << "the last sale ending closes the popup";
+    EXPECT_EQ(closed, 1);
 }
 
 } // namespace
