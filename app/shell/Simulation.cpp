@@ -32,6 +32,8 @@
 #include "objects/minerals/Mineral.h"
 #include "progression/TutorialController.h"
 #include "progression/quests/QuestElement.h"
+#include "ui/framework/UIHolder.h"
+#include "ui/hud/UIPlay.h"
 #include "world/camera/CameraController.h"
 #include "world/characters/Character.h"
 #include "world/characters/CharacterController.h"
@@ -72,6 +74,31 @@ private:
     int oldWidth_;
     int oldHeight_;
 };
+
+// What the HUD shows now: its counters as written on screen (rich-text tags removed); nothing without a HUD.
+void AddHud(nlohmann::ordered_json& summary) {
+    const UIPlay* hud = UIPlay::Instance();
+    if (hud == nullptr) return;
+    auto shown = [](const engine::WeakRef<engine::Text>& text) -> nlohmann::ordered_json {
+        if (const engine::Text* t = text.Get()) return t->displayedText();
+        return nullptr;
+    };
+    summary["hud"] = {{"level", shown(hud->textLevel)},
+                      {"exp", shown(hud->textExp)},
+                      {"energy", shown(hud->textEnergy)},
+                      {"gem", shown(hud->textCurrency)},
+                      {"storage", shown(hud->textQuantity)}};
+}
+
+// The popups on screen, by class, in drawing order.
+void AddPopups(nlohmann::ordered_json& summary) {
+    const UIHolder* holder = UIHolder::Instance();
+    if (holder == nullptr) return;
+    auto popups = nlohmann::ordered_json::array();
+    for (const auto& child : holder->gameObject()->children())
+        if (child->activeSelf() && !child->IsMarkedForDestroy()) popups.push_back(child->name());
+    summary["popups"] = std::move(popups);
+}
 
 // The player's progress as the saved-data manager holds it; nothing when the run has none.
 void AddProgress(nlohmann::ordered_json& summary) {
@@ -320,6 +347,8 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddCharacters(summary);
     AddMinerals(summary);
     AddQuests(summary);
+    AddHud(summary);
+    AddPopups(summary);
     return summary;
 }
 

@@ -21,6 +21,13 @@
 #include "engine/ui/widgets/Slider.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "liveops/panels/RemoveAdPanel.h"
+#include "liveops/panels/ShopPanel.h"
+#include "liveops/sales/SaleCollectionPanel.h"
+#include "liveops/sales/SaleEnergy.h"
+#include "liveops/sales/SaleGem.h"
+#include "liveops/sales/SaleGemQuest.h"
+#include "platform/panels/LoginPanel.h"
+#include "platform/panels/SettingPanel.h"
 #include "progression/islands/MapPopup.h"
 #include "progression/quests/QuestElement.h"
 #include "progression/quests/QuestPanel.h"
@@ -28,12 +35,14 @@
 #include "ui/framework/Notify.h"
 #include "ui/framework/UIHolder.h"
 #include "ui/framework/seams/RemoveAdOffer.h"
+#include "ui/hud/ReduceUIWhileActive.h"
 #include "ui/hud/UIPlay.h"
 #include "ui/panels/BuildingUI.h"
 #include "ui/panels/CookingUI.h"
 #include "ui/panels/CraftingUI.h"
 #include "ui/panels/EatingUI.h"
 #include "ui/panels/InventoryUI.h"
+#include "ui/panels/LevelupUI.h"
 #include "ui/panels/MoveObjectUI.h"
 #include "ui/panels/ResourceMissingMultiple.h"
 #include "ui/panels/ResourceMissingSingle.h"
@@ -127,6 +136,22 @@ engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, in
     label->color = colour;
     label->raycastTarget = false;
     return label;
+}
+
+// A bar that fills from the left; it takes no touches.
+engine::Slider* Bar(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color fillColour) {
+    auto* back = Box(name, parent, position, size, Color(0.4f, 0.3f, 0.2f, 1), "UI/bar_back.png");
+    auto* fill = Box("Fill", back, {0, 0}, {0, 0}, fillColour, "UI/bar_fill.png");
+    fill->GetComponent<engine::Image>()->raycastTarget = false;
+    back->GetComponent<engine::Image>()->raycastTarget = false;
+    auto& fillRect = engine::RectTransform::Of(fill);
+    fillRect.SetAnchors({0, 0}, {0, 1});
+    fillRect.SetPivot({0, 0.5f});
+    fillRect.SetSizeDelta({0, 0});
+    auto* slider = back->AddComponent<engine::Slider>();
+    slider->fillRect = &fillRect;
+    slider->SetInteractable(false);
+    return slider;
 }
 
 // A button that reaches its component through a weak reference, so a tap after the popup went does nothing.
@@ -318,6 +343,8 @@ template <class Panel>
 GameObject* BuildProductionPanel(const char* name, const char* title, GameObject* parent) {
     auto* root = PopupRoot(name, parent);
     auto* panel = root->AddComponent<Panel>();
+    // The panel covers the whole screen: the HUD's bottom bar steps back while it is up.
+    root->AddComponent<ReduceUIWhileActive>();
     auto* frame = Frame(root, {500, 560}, title);
     panel->popup = frame;
     Button<Panel>("ButtonClose", "X", frame, {220, 250}, {56, 56}, kRed, panel, [](Panel& p) { p.Close(); });
@@ -509,11 +536,161 @@ GameObject* BuildMapPopup(GameObject* parent) {
 
 GameObject* BuildRemoveAdPanel(GameObject* parent) {
     auto* root = PopupRoot("RemoveAdPanel", parent);
+    // Shown while its opener fades the popup layer out: the panel does not take the layer's alpha.
+    root->AddComponent<engine::CanvasGroup>()->ignoreParentGroups = true;
     auto* panel = root->AddComponent<RemoveAdPanel>();
     auto* frame = Frame(root, {460, 420}, "Remove ads");
     panel->popup = frame;
     Button<RemoveAdPanel>("ButtonClose", "X", frame, {200, 180}, {56, 56}, kRed, panel,
                           [](RemoveAdPanel& p) { p.Close(); });
+    return root;
+}
+
+GameObject* Counter(const char* name, GameObject* bar, Vector2 position, Color colour, const char* mark,
+                    const char* style);
+
+GameObject* BuildShopPanel(GameObject* parent) {
+    auto* root = PopupRoot("ShopPanel", parent);
+    // Opened from the remove-ads offer while the popup layer is faded out: it keeps its own alpha.
+    root->AddComponent<engine::CanvasGroup>()->ignoreParentGroups = true;
+    auto* panel = root->AddComponent<ShopPanel>();
+    auto* frame = Frame(root, {480, 560}, GameUtils::GetTranslateText("Shop"));
+    panel->popup = frame;
+    auto* gem = Counter("GemIcon", frame, {-60, 180}, Color(0.6f, 0.35f, 0.85f, 1), "Gem", "UI/hud_gem.png");
+    panel->gemIcon = gem;
+    panel->textGem = Caption("TextGem", frame, {40, 180}, 28, "0", {140, 44});
+    Caption("Packs", frame, {0, 0}, 22, GameUtils::GetTranslateText("The store is not open yet"), {420, 60});
+    Button<ShopPanel>("ButtonClose", "X", frame, {210, 250}, {56, 56}, kRed, panel,
+                      [](ShopPanel& p) { p.OnClickClose(); });
+    return root;
+}
+
+// One sale's body: its discount line; S is the sale class.
+template <class S> S* SaleBody(const char* name, GameObject* frame) {
+    auto* body = Box(name, frame, {0, -40}, {440, 300}, kFrame, "UI/tab_page.png");
+    auto* sale = body->AddComponent<S>();
+    sale->textSale = Caption("TextSale", body, {0, 40}, 34, "", {400, 100}, kRed);
+    Caption("Name", body, {0, -80}, 24, GameUtils::GetTranslateText(name), {400, 40});
+    body->SetActive(false);
+    return sale;
+}
+
+GameObject* BuildSaleCollection(GameObject* parent) {
+    auto* root = PopupRoot("SaleCollectionPanel", parent);
+    auto* panel = root->AddComponent<SaleCollectionPanel>();
+    auto* frame = Frame(root, {500, 560}, GameUtils::GetTranslateText("Sales"));
+    panel->popup = frame;
+    auto* questSale = SaleBody<SaleGemQuest>("SaleGemQuest", frame);
+    questSale->packNames = {SaleGemQuest::STARTER_PACK, SaleGemQuest::FOLLOW_UP_PACK};
+    panel->salePanels = {questSale, SaleBody<SaleGem>("SaleGem", frame),
+                         SaleBody<SaleEnergy>("SaleEnergy", frame)};
+    for (int i = 0; i < 3; ++i) {
+        auto* tab = Button<SaleCollectionPanel>(
+            "Tab", "", frame, {-155.0f + 155.0f * static_cast<float>(i), 175}, {145, 70}, kFrameEdge, panel,
+            [i](SaleCollectionPanel& p) { p.ActivatePopup(i); });
+        SaleCollectionPanel::SaleIconGroup group;
+        group.btn = tab;
+        group.bg = tab->GetComponent<engine::Image>();
+        group.textSale = tab->FindChild("Caption")->GetComponent<engine::Text>();
+        group.textCountDown = Caption("CountDown", tab, {0, -24}, 16, "", {140, 22}, Color::white());
+        tab->SetActive(false);
+        panel->iconGroup.push_back(group);
+    }
+    Button<SaleCollectionPanel>("ButtonClose", "X", frame, {220, 250}, {56, 56}, kRed, panel,
+                                [](SaleCollectionPanel& p) { p.OnClickClose(); });
+    return root;
+}
+
+GameObject* BuildSettingPanel(GameObject* parent) {
+    auto* root = PopupRoot("SettingPanel", parent);
+    auto* panel = root->AddComponent<SettingPanel>();
+    auto* frame = Frame(root, {480, 600}, GameUtils::GetTranslateText("Settings"));
+    panel->popup = frame;
+    panel->textName = Caption("TextName", frame, {0, 170}, 26, "", {420, 40});
+    panel->textId = Caption("TextId", frame, {0, 120}, 16, "", {420, 30});
+    auto toggle = [&](const char* name, float y, void (SettingPanel::*onClick)()) {
+        const std::string caption = GameUtils::GetTranslateText(name);
+        auto* row = Button<SettingPanel>(name, caption.c_str(), frame, {0, y}, {300, 56}, kGreen, panel,
+                                         [onClick](SettingPanel& p) { (p.*onClick)(); });
+        // The off mark strikes the switch through.
+        auto* slash = Box("Off", row, {0, 0}, {260, 6}, kRed);
+        slash->GetComponent<engine::Image>()->raycastTarget = false;
+        slash->SetActive(false);
+        return slash;
+    };
+    panel->slashMusic = toggle("Music", 50, &SettingPanel::OnClickMusic);
+    panel->slashSound = toggle("Sound", -15, &SettingPanel::OnClickSound);
+    panel->slashNoti = toggle("Notifications", -80, &SettingPanel::OnClickNoti);
+    panel->btnLogin = Button<SettingPanel>("ButtonLogin", "Sign in", frame, {0, -160}, {220, 60}, kFrameEdge,
+                                           panel, [](SettingPanel& p) { p.OnClickLogin(); });
+    auto* dot = Box("LoginIcon", panel->btnLogin.Get(), {100, 22}, {16, 16}, kRed, "UI/dot_red.png");
+    dot->SetActive(false);
+    panel->loginIcon = dot;
+    auto* logout = Box("ButtonLogout", frame, {0, -160}, {220, 60}, kFrameEdge, ButtonStyle(kFrameEdge));
+    Caption("Caption", logout, {0, 0}, 24, GameUtils::GetTranslateText("Sign out"), {210, 50},
+            Color::white());
+    logout->SetActive(false);
+    panel->btnLogout = logout;
+    panel->textVersion = Caption("TextVersion", frame, {0, -250}, 18, "", {420, 30});
+    Button<SettingPanel>("ButtonClose", "X", frame, {210, 270}, {56, 56}, kRed, panel,
+                         [](SettingPanel& p) { p.OnClickClose(); });
+    return root;
+}
+
+GameObject* BuildLoginPanel(GameObject* parent) {
+    auto* root = PopupRoot("LoginPanel", parent);
+    auto* panel = root->AddComponent<LoginPanel>();
+    auto* frame = Frame(root, {440, 380}, GameUtils::GetTranslateText("Sign in"));
+    panel->popup = frame;
+    // The providers' buttons wait for the sign-in services: until then the popup says so instead of
+    // offering a button that does nothing.
+    auto* google = Box("ButtonSignInGG", frame, {0, 20}, {300, 64}, kGreen, ButtonStyle(kGreen));
+    Caption("Caption", google, {0, 0}, 24, GameUtils::GetTranslateText("Google"), {280, 56}, Color::white());
+    google->SetActive(false);
+    panel->btnSignInGG = google;
+    Caption("Unavailable", frame, {0, 20}, 22, GameUtils::GetTranslateText("Sign-in is not available yet"),
+            {380, 60});
+    auto* apple = Box("ButtonSignInApple", frame, {0, -60}, {300, 64}, kFrameEdge);
+    apple->SetActive(false);
+    panel->btnSignInApple = apple;
+    Button<LoginPanel>("ButtonClose", "X", frame, {190, 160}, {56, 56}, kRed, panel,
+                       [](LoginPanel& p) { p.OnClickClose(); });
+    return root;
+}
+
+GameObject* BuildUnlockItemElement(GameObject* parent) {
+    auto* row =
+        Box("UnlockItemElement", parent, {0, 0}, {140, 150}, Color(0.87f, 0.8f, 0.64f, 1), "UI/cell.png");
+    auto* element = row->AddComponent<UnlockItemElement>();
+    element->imageItem = Box("Icon", row, {0, 18}, {88, 88}, Color::white())->GetComponent<engine::Image>();
+    auto* name = Caption("TextName", row, {0, -52}, 18, "", {124, 40});
+    name->resizeTextForBestFit = true;
+    name->resizeTextMinSize = 10;
+    name->resizeTextMaxSize = 18;
+    element->textName = name;
+    return row;
+}
+
+GameObject* BuildLevelup(GameObject* parent) {
+    auto* root = PopupRoot("LevelupUI", parent);
+    auto* popup = root->AddComponent<LevelupUI>();
+    auto* frame = Frame(root, {500, 600}, GameUtils::GetTranslateText("Level up!"));
+    // Opened from the scale a previous close left: the first opening grows from nothing too.
+    frame->transform().SetLocalScale(0);
+    popup->popup = frame;
+    popup->textLevel = Caption("TextLevel", frame, {0, 170}, 64, "", {200, 90});
+    Caption("Unlocked", frame, {0, 100}, 22, GameUtils::GetTranslateText("New unlocks"), {420, 34});
+    auto* holder = UiObject("UnlockPanel", frame);
+    engine::RectTransform::Of(holder).SetSizeDelta({418, 320});
+    engine::RectTransform::Of(holder).SetAnchoredPosition({0, -80});
+    auto* grid = holder->AddComponent<engine::GridLayoutGroup>();
+    grid->cellSize = {130, 150};
+    grid->spacing = {14, 10};
+    grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 3;
+    popup->unlockPanel = holder;
+    popup->unlockItemElementTemplate = ObjectTemplate{"UnlockItemElement"};
+    Caption("TapToClose", frame, {0, -275}, 18, GameUtils::GetTranslateText("Tap to continue"), {420, 28});
     return root;
 }
 
@@ -543,10 +720,51 @@ void BuildHud() {
     topRect.SetSizeDelta({0, HUD_TOP_BAR});
     topRect.SetAnchoredPosition({0, 0});
     hud->panelTop = top->AddComponent<engine::CanvasGroup>();
-    hud->expIcon = Counter("ExpIcon", top, {-200, -48}, Color(0.35f, 0.55f, 0.9f, 1), "Lv", "UI/hud_exp.png");
+    // Level on its icon with the experience bar beside it; energy with its bar, the countdown under it and
+    // the add button; gems with the add button at the right edge.
+    hud->expIcon = Counter("ExpIcon", top, {-232, -48}, Color(0.35f, 0.55f, 0.9f, 1), "", "UI/hud_exp.png");
+    auto counterText = [](const char* name, GameObject* parent, Vector2 at, int size, Vector2 box) {
+        auto* text = Caption(name, parent, at, size, "", box, Color::white());
+        text->resizeTextForBestFit = true;
+        text->resizeTextMinSize = 10;
+        text->resizeTextMaxSize = size;
+        return text;
+    };
+    hud->textLevel = counterText("TextLevel", hud->expIcon.Get(), {0, 0}, 28, {60, 44});
+    hud->sliderExp = Bar("SliderExp", top, {-148, -48}, {100, 28}, Color(0.35f, 0.55f, 0.9f, 1));
+    hud->textExp = counterText("TextExp", hud->sliderExp.Get()->gameObject(), {0, 0}, 16, {96, 26});
     hud->energyIcon =
-        Counter("EnergyIcon", top, {-40, -48}, Color(0.95f, 0.75f, 0.2f, 1), "En", "UI/hud_energy.png");
-    hud->gemIcon = Counter("GemIcon", top, {120, -48}, Color(0.6f, 0.35f, 0.85f, 1), "Gem", "UI/hud_gem.png");
+        Counter("EnergyIcon", top, {-64, -48}, Color(0.95f, 0.75f, 0.2f, 1), "En", "UI/hud_energy.png");
+    hud->sliderEnergy = Bar("SliderEnergy", top, {22, -48}, {100, 28}, Color(0.95f, 0.75f, 0.2f, 1));
+    hud->textEnergy = counterText("TextEnergy", hud->sliderEnergy.Get()->gameObject(), {0, 0}, 16, {96, 26});
+    auto* countdown = Box("PanelEnergyCountDown", top, {22, -78}, {100, 22}, Color(0, 0, 0, 0.45f));
+    countdown->GetComponent<engine::Image>()->raycastTarget = false;
+    hud->textEnergyCountdown = counterText("TextEnergyCountdown", countdown, {0, 0}, 14, {96, 20});
+    countdown->SetActive(false);
+    hud->panelEnergyCountDown = countdown;
+    auto* addEnergy = Button<UIPlay>("AddEnergy", "+", top, {90, -48}, {34, 34}, kGreen, hud,
+                                     [](UIPlay& h) { h.OnClickAddEnergy(); });
+    hud->gemIcon = Counter("GemIcon", top, {140, -48}, Color(0.6f, 0.35f, 0.85f, 1), "Gem", "UI/hud_gem.png");
+    auto* gemBack = Box("GemBack", top, {196, -48}, {72, 28}, Color(0.4f, 0.3f, 0.2f, 1), "UI/bar_back.png");
+    gemBack->GetComponent<engine::Image>()->raycastTarget = false;
+    hud->textCurrency = counterText("TextCurrency", gemBack, {0, 0}, 18, {68, 26});
+    Button<UIPlay>("AddGem", "+", top, {252, -48}, {34, 34}, kGreen, hud,
+                   [](UIPlay& h) { h.OnClickAddGem(); });
+    const std::string settings = GameUtils::GetTranslateText("Settings");
+    HudStyle(Button<UIPlay>("BtnSetting", settings.c_str(), top, {234, -130}, {64, 52}, kFrameEdge, hud,
+                            [](UIPlay& h) { h.OnClickSetting(); }),
+             "UI/hud_setting.png");
+    // The free-energy ad, with its radial fill running down over the offer's 30 s.
+    const std::string freeEnergy = GameUtils::GetTranslateText("Free energy");
+    auto* ads = Button<UIPlay>("BtnAds", freeEnergy.c_str(), top, {234, -200}, {64, 64}, kGreen, hud,
+                               [](UIPlay& h) { h.OnClickWatchAdsBtn(); });
+    auto* fill = Box("AdsCooldown", ads, {0, 0}, {64, 64}, Color(1, 1, 1, 0.35f));
+    auto* fillImage = fill->GetComponent<engine::Image>();
+    fillImage->type = engine::Image::Type::Filled;
+    fillImage->raycastTarget = false;
+    hud->adsCooldown = fillImage;
+    ads->SetActive(false);
+    hud->btnAds = ads;
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -556,7 +774,7 @@ void BuildHud() {
     bottomRect.SetAnchoredPosition({0, 0});
     hud->panelBot = bottom->AddComponent<engine::CanvasGroup>();
     hud->btnMap = Button<UIPlay>("BtnMap", "Map", bottom, {-190, 55}, {88, 88}, Color(0.2f, 0.55f, 0.7f, 1),
-                                 hud, [](UIPlay&) {});
+                                 hud, [](UIPlay& h) { h.OnClickMapIcon(); });
     hud->bag = Button<UIPlay>("Bag", "Bag", bottom, {80, 55}, {88, 88}, Color(0.6f, 0.4f, 0.2f, 1), hud,
                               [](UIPlay& h) { h.OnClickStorageIcon(); });
     hud->buildIcon =
@@ -565,8 +783,15 @@ void BuildHud() {
     BuildSickleButton(bottom);
     HudStyle(hud->btnMap.Get(), "UI/hud_map.png");
     HudStyle(hud->bag.Get(), "UI/hud_bag.png");
+    // The storage counter on the bag, and the bar over it that shows only when the storage is nearly full.
+    auto* quantity = Box("QuantityBack", hud->bag.Get(), {0, -34}, {84, 24}, Color(0, 0, 0, 0.45f));
+    quantity->GetComponent<engine::Image>()->raycastTarget = false;
+    hud->textQuantity = counterText("TextQuantity", quantity, {0, 0}, 16, {82, 22});
+    hud->sliderQuantity = Bar("SliderQuantity", hud->bag.Get(), {0, 52}, {84, 14}, kRed);
+    hud->sliderQuantity.Get()->gameObject()->SetActive(false);
     HudStyle(hud->buildIcon.Get(), "UI/hud_build.png");
-    auto* dot = Box("NotiEnergy", hud->energyIcon.Get(), {28, 28}, {16, 16}, kRed, "UI/dot_red.png");
+    hud->passiveTutTemplate = ObjectTemplate{"PassiveTutBuild"};
+    auto* dot = Box("NotiEnergy", addEnergy, {14, 14}, {14, 14}, kRed, "UI/dot_red.png");
     dot->SetActive(false);
     hud->notiEnergy = dot;
 
@@ -714,6 +939,19 @@ void RegisterInterfaceTemplates() {
     engine.RegisterTemplate("RemoveAdPanel", BuildRemoveAdPanel);
     engine.RegisterTemplate("MapPopup", BuildMapPopup);
     engine.RegisterTemplate(QUEST_ELEMENT_TEMPLATE, BuildQuestElement);
+    engine.RegisterTemplate("ShopPanel", BuildShopPanel);
+    engine.RegisterTemplate("SaleCollectionPanel", BuildSaleCollection);
+    engine.RegisterTemplate("SettingPanel", BuildSettingPanel);
+    engine.RegisterTemplate("LoginPanel", BuildLoginPanel);
+    engine.RegisterTemplate("UnlockItemElement", BuildUnlockItemElement);
+    engine.RegisterTemplate("LevelupUI", BuildLevelup);
+    // The hand that points at the build button while its hint is open.
+    engine.RegisterTemplate("PassiveTutBuild", [](GameObject* parent) {
+        auto* hand =
+            Box("PassiveTutBuild", parent, {0, 0}, {48, 48}, Color(1, 0.85f, 0.2f, 1), "UI/hand.png");
+        hand->GetComponent<engine::Image>()->raycastTarget = false;
+        return hand;
+    });
     RegisterMineralVariantInterfaceTemplates();
 }
 
@@ -743,7 +981,14 @@ void BuildIslandInterface() {
                       MoveObjectUI::TemplateOf("MoveObjectUI"),
                       UpgradeHouseUI::TemplateOf("UpgradeHouseUI"),
                       RemoveAdPanel::TemplateOf("RemoveAdPanel"),
-                      MapPopup::TemplateOf("MapPopup")};
+                      MapPopup::TemplateOf("MapPopup"),
+                      ShopPanel::TemplateOf("ShopPanel"),
+                      SaleCollectionPanel::TemplateOf("SaleCollectionPanel"),
+                      SettingPanel::TemplateOf("SettingPanel"),
+                      LoginPanel::TemplateOf("LoginPanel"),
+                      LevelupUI::TemplateOf("LevelupUI")};
+    // The level-up popup hears every level-up only once it exists.
+    holder->preloadPopups = {LevelupUI::TemplateOf("LevelupUI")};
     for (const PopupTemplate& popup : MineralVariantPopups())
         holder->popups.push_back(popup);
     for (const PopupTemplate& popup : FarmPopupTemplates())

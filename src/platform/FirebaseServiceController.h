@@ -108,6 +108,8 @@ public:
                                const std::string& bundleName);
     // A plain event with one integer "value" (the per-island currency events).
     static void LogValueEvent(const std::string& name, int64_t value);
+    // An event with one named integer parameter ("finish_map_" + island, "level_name" = the level).
+    static void LogEvent(const std::string& name, const std::string& parameter, int64_t value);
     // Saving errors are reported here; nothing is sent.
     static void SaveErrorData(const std::string& error);
 

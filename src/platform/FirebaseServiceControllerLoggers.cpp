@@ -199,6 +199,12 @@ void FirebaseServiceController::LogValueEvent(const std::string& name, int64_t v
     Send(name, {{"value", value}});
 }
 
+void FirebaseServiceController::LogEvent(const std::string& name, const std::string& parameter,
+                                         int64_t value) {
+    if (Blocked()) return;
+    Send(name, {{parameter, value}});
+}
+
 void FirebaseServiceController::SaveErrorData(const std::string&) {}
 
 void FirebaseServiceController::PostData(bool) {

@@ -61,6 +61,10 @@ public:
 
     // The language code of a locale name such as "English (en)"; a name without "(" whole.
     static std::string LangFromLocaleName(const std::string& localeName);
+    // The language code of the selected locale.
+    static std::string GetLang();
+    // The nine profile properties in one call.
+    void SetUserProperties();
 
     void OnDestroy() override;
 

@@ -32,12 +32,22 @@ TEST_F(LoggersTest, TesterDevicesSendOnlyTheUnguardedEvents) {
     FirebaseServiceController::LogFirstAdsFull("x");
     FirebaseServiceController::LogAdRemoveAdFull("3");
     FirebaseServiceController::TrackLoginVorn(502, "Connection Error");
+    FirebaseServiceController::LogEvent("finish_map_1", "level_name", 7);
     std::vector<std::string> names;
     for (const auto& e : engine::CloudAnalytics::Current().Events())
         names.push_back(e.name);
     EXPECT_EQ(names, (std::vector<std::string>{"random_error_dev", "track_first_adfull",
                                                "ad_removeadfull_viewed", "track_vorn_api_login"}));
     EXPECT_EQ(Named("track_vorn_api_login")[0].Text("source"), "502_Connection Error");
+}
+
+TEST_F(LoggersTest, AnEventWithOneNamedIntegerCarriesItAsAnInteger) {
+    FirebaseServiceController::LogEvent("finish_map_2", "level_name", 14);
+    const auto events = Named("finish_map_2");
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(events[0].parameters.size(), 1u);
+    EXPECT_EQ(events[0].parameters[0].first, "level_name");
+    EXPECT_EQ(std::get<int64_t>(events[0].parameters[0].second), 14);
 }
 
 TEST_F(LoggersTest, MissingTextsSendNothing) {

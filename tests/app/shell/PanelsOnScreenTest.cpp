@@ -10,13 +10,16 @@
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/Text.h"
+#include "liveops/panels/ShopPanel.h"
 #include "objects/sickle/SickleController.h"
+#include "platform/panels/SettingPanel.h"
 #include "support/TempDataFolder.h"
 #include "ui/framework/Notify.h"
 #include "ui/hud/UIPlay.h"
 #include "ui/panels/BuildingUI.h"
 #include "ui/panels/EleInventoryUI.h"
 #include "ui/panels/InventoryUI.h"
+#include "ui/panels/LevelupUI.h"
 #include "ui/panels/UpgradeBridgeUI.h"
 #include "ui/panels/UpgradeHouseUI.h"
 
@@ -93,12 +96,37 @@ class PanelsOnScreen : public testsupport::NeedsShippedContent, public ::testing
 
 } // namespace
 
-TEST_F(PanelsOnScreen, TheStorageAndTheUpgradePanelsLieWhollyOnEveryScreen) {
+TEST_F(PanelsOnScreen, TheHudThePopupsAndTheUpgradePanelsLieWhollyOnEveryScreen) {
     struct Panel {
         const char* name;
         std::function<engine::GameObject*()> open; // the panel's frame, shown
     };
     const std::vector<Panel> panels = {
+        {"UIPlay",
+         [] {
+             // Its top bar with the counters, the settings and the free-energy button.
+             auto* hud = game::UIPlay::Instance();
+             hud->btnAds.Get()->SetActive(true);
+             return hud->panelTop.Get()->gameObject();
+         }},
+        {"LevelupUI",
+         [] {
+             auto* p = game::LevelupUI::Instance();
+             p->Init(3);
+             return p->popup.Get();
+         }},
+        {"ShopPanel",
+         [] {
+             auto* p = game::ShopPanel::Instance();
+             p->Show();
+             return p->popup.Get();
+         }},
+        {"SettingPanel",
+         [] {
+             auto* p = game::SettingPanel::Instance();
+             p->Show();
+             return p->popup.Get();
+         }},
         {"InventoryUI",
          [] {
              auto* p = game::InventoryUI::Instance();
@@ -133,7 +161,8 @@ TEST_F(PanelsOnScreen, TheStorageAndTheUpgradePanelsLieWhollyOnEveryScreen) {
                 std::vector<std::string> outside;
                 Outside(frame, "", outside);
                 EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
-                frame->parent()->SetActive(false);
+                // A popup closes; the HUD stays for the popups after it.
+                if (std::string(panel.name) != "UIPlay") frame->parent()->SetActive(false);
                 engine.RunFrames(1);
             }
             return true;
