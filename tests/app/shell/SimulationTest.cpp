@@ -403,34 +403,35 @@ TEST_F(Simulation, TheDemoPlaysTheStoryAndASecondStartKeepsItsProgress) {
     const auto second = RunOn(folder.path, 3);
     for (const char* field : {"level", "exp", "items", "buildingCells", "tutorials", "dialogs"})
         EXPECT_EQ(second.value(field, nlohmann::ordered_json()), first[field]) << field;
-    TEST_F(Simulation, TheHudShowsWhatTheSaveHoldsFourSecondsAfterAHarvestAndThePopupsOnScreenAreListed) {
-        PreparedFolder folder;
-        ScriptFile script(
-            "wait 5\ntapobject r_102\ntapobject r_102\nwait 10\nwait 4\npopup InventoryUI\nwait 1\n"
-            "summary\n");
-        game::SimulationOptions options;
-        options.dataDir = folder.path.string();
-        options.scriptFile = script.path.string();
-        options.utcStart = 1767225600;
-        nlohmann::ordered_json summary;
-        options.printSummary = [&](const nlohmann::ordered_json& now) { summary = now; };
-        testsupport::AsReturningPlayer(options);
-        game::Simulation simulation(options);
-        ASSERT_TRUE(simulation.Run()) << simulation.error();
-        ASSERT_TRUE(summary.contains("hud")) << summary.dump();
-        const auto& hud = summary["hud"];
-        // A counter's shown number: the part before "/".
-        auto number = [&](const char* field) { return std::atoi(hud[field].get<std::string>().c_str()); };
-        EXPECT_EQ(summary["exp"], 2) << "the harvest paid";
-        EXPECT_EQ(number("level"), summary["level"].get<int>()) << hud.dump();
-        EXPECT_EQ(number("exp"), summary["exp"].get<int>()) << hud.dump();
-        EXPECT_EQ(number("energy"), summary["energy"].get<int>()) << hud.dump();
-        EXPECT_EQ(number("gem"), summary["items"].value("ss_001", 0)) << hud.dump();
-        EXPECT_GE(number("storage"), summary["items"].value("m_01", 0)) << hud.dump();
-        EXPECT_EQ(hud["storage"].get<std::string>().find('<'), std::string::npos) << "tags are not shown";
-        ASSERT_TRUE(summary["popups"].is_array()) << summary.dump();
-        const auto& popups = summary["popups"];
-        EXPECT_NE(std::find(popups.begin(), popups.end(), "InventoryUI"), popups.end()) << popups.dump();
-        EXPECT_EQ(std::find(popups.begin(), popups.end(), "LevelupUI"), popups.end())
-            << "a preloaded popup is not on screen: " << popups.dump();
-    }
+}
+
+TEST_F(Simulation, TheHudShowsWhatTheSaveHoldsFourSecondsAfterAHarvestAndThePopupsOnScreenAreListed) {
+    PreparedFolder folder;
+    ScriptFile script("wait 5\ntapobject r_102\ntapobject r_102\nwait 10\nwait 4\npopup InventoryUI\nwait 1\n"
+                      "summary\n");
+    game::SimulationOptions options;
+    options.dataDir = folder.path.string();
+    options.scriptFile = script.path.string();
+    options.utcStart = 1767225600;
+    nlohmann::ordered_json summary;
+    options.printSummary = [&](const nlohmann::ordered_json& now) { summary = now; };
+    testsupport::AsReturningPlayer(options);
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    ASSERT_TRUE(summary.contains("hud")) << summary.dump();
+    const auto& hud = summary["hud"];
+    // A counter's shown number: the part before "/".
+    auto number = [&](const char* field) { return std::atoi(hud[field].get<std::string>().c_str()); };
+    EXPECT_EQ(summary["exp"], 2) << "the harvest paid";
+    EXPECT_EQ(number("level"), summary["level"].get<int>()) << hud.dump();
+    EXPECT_EQ(number("exp"), summary["exp"].get<int>()) << hud.dump();
+    EXPECT_EQ(number("energy"), summary["energy"].get<int>()) << hud.dump();
+    EXPECT_EQ(number("gem"), summary["items"].value("ss_001", 0)) << hud.dump();
+    EXPECT_GE(number("storage"), summary["items"].value("m_01", 0)) << hud.dump();
+    EXPECT_EQ(hud["storage"].get<std::string>().find('<'), std::string::npos) << "tags are not shown";
+    ASSERT_TRUE(summary["popups"].is_array()) << summary.dump();
+    const auto& popups = summary["popups"];
+    EXPECT_NE(std::find(popups.begin(), popups.end(), "InventoryUI"), popups.end()) << popups.dump();
+    EXPECT_EQ(std::find(popups.begin(), popups.end(), "LevelupUI"), popups.end())
+        << "a preloaded popup is not on screen: " << popups.dump();
+}
