@@ -6,6 +6,10 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+// As the mapper's reader does: SSE2 scanning, over a buffer with sixteen zero bytes after the text.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/reader.h>
 
 #include <cstring>
@@ -107,6 +111,7 @@ public:
         open_.clear();
         key_ = Member::None;
         buffer_.assign(text.data(), text.size());
+        buffer_.append(16, '\0');
         rapidjson::Reader reader;
         rapidjson::InsituStringStream stream(buffer_.data());
         constexpr unsigned kFlags = rapidjson::kParseInsituFlag;
