@@ -1,14 +1,29 @@
-// The plain-record mapper against nlohmann-json on an island-sized record, in both directions.
+// The plain-record mapper against nlohmann-json on an island-sized record, in both directions, and its
+// reading against RapidJSON's own SAX reader filling the same records by hand (the anchor: the mapper runs
+// on that reader, so the gap between the two is what the mapping costs). Goals for reading: at least 10
+// times nlohmann-json's speed, and within 2 times the anchor's.
 #include "engine/serial/JsonRecord.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+// As the mapper's reader does: SSE2 scanning, over a buffer with sixteen zero bytes after the text.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
+#include <rapidjson/reader.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 struct Cell {
     int x = 0;
     int y = 0;
+    bool operator==(const Cell&) const = default;
     ENGINE_FIELDS(Cell, x, y)
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Cell, x, y)
@@ -16,6 +31,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Cell, x, y)
 struct Count {
     std::string id;
     int count = 0;
+    bool operator==(const Count&) const = default;
     ENGINE_FIELDS(Count, id, count)
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Count, id, count)
@@ -24,6 +40,7 @@ struct Resource {
     std::string id;
     Cell position;
     int timeStampHarvest = 0;
+    bool operator==(const Resource&) const = default;
     ENGINE_FIELDS(Resource, id, position, timeStampHarvest)
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Resource, id, position, timeStampHarvest)
@@ -32,6 +49,7 @@ struct Cloud {
     std::string id;
     Cell position;
     bool active = true;
+    bool operator==(const Cloud&) const = default;
     ENGINE_FIELDS(Cloud, id, position, active)
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Cloud, id, position, active)
@@ -39,6 +57,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Cloud, id, position, active)
 struct Cooking {
     int currentEnergy = 0;
     int timeStampRefresh = 0;
+    bool operator==(const Cooking&) const = default;
     ENGINE_FIELDS(Cooking, currentEnergy, timeStampRefresh)
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Cooking, currentEnergy, timeStampRefresh)
@@ -50,6 +69,7 @@ struct Building {
     std::vector<int> upgradeCompleted;
     int timeStampCollect = 0;
     std::vector<Cooking> cookingStates;
+    bool operator==(const Building&) const = default;
     ENGINE_FIELDS(Building, id, position, level, upgradeCompleted, timeStampCollect, cookingStates)
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Building, id, position, level, upgradeCompleted,
@@ -59,6 +79,7 @@ struct Loot {
     std::string id;
     std::vector<Count> items;
     Cell position;
+    bool operator==(const Loot&) const = default;
     ENGINE_FIELDS(Loot, id, items, position)
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Loot, id, items, position)
@@ -70,10 +91,262 @@ struct Island {
     std::vector<Loot> loots;
     std::vector<Cloud> cloudStates;
     std::vector<std::string> questsCompleted;
+    bool operator==(const Island&) const = default;
     ENGINE_FIELDS(Island, id, buildingStates, resourceStates, loots, cloudStates, questsCompleted)
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Island, id, buildingStates, resourceStates, loots,
                                                 cloudStates, questsCompleted)
+
+// The island read by hand with RapidJSON's SAX reader: a stack of what is open and the member whose value
+// comes next, each value stored straight into its field. It parses as the mapper does (in place, in a
+// buffer kept between reads, checking the text's encoding) but lets RapidJSON convert the numbers, and it
+// knows no member it does not expect: what a careful hand-written reader of this one record would be.
+class IslandSaxReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, IslandSaxReader> {
+public:
+    // RapidJSON's own check of the strings' encoding, as the mapper's reads make sure of it too; without it
+    // (`checked` false) the row shows what the parse costs when nothing is checked.
+    bool Read(std::string_view text, Island& island, bool checked = true) {
+        island = Island{};
+        island_ = &island;
+        open_.clear();
+        key_ = Member::None;
+        buffer_.assign(text.data(), text.size());
+        buffer_.append(16, '\0');
+        rapidjson::Reader reader;
+        rapidjson::InsituStringStream stream(buffer_.data());
+        constexpr unsigned kFlags = rapidjson::kParseInsituFlag;
+        const rapidjson::ParseResult result =
+            checked ? reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(stream, *this)
+                    : reader.Parse<kFlags>(stream, *this);
+        return !result.IsError();
+    }
+
+    bool Default() { return false; }
+    bool Bool(bool b) {
+        if (Top() != Open::Cloud || key_ != Member::Active) return false;
+        cloud_->active = b;
+        return true;
+    }
+    bool Int(int v) { return Integer(v); }
+    bool Uint(unsigned v) {
+        return v <= static_cast<unsigned>(std::numeric_limits<int>::max()) && Integer(static_cast<int>(v));
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        const std::string_view value(text, length);
+        switch (Top()) {
+        case Open::Building:
+            return key_ == Member::Id && (building_->id.assign(value), true);
+        case Open::Resource:
+            return key_ == Member::Id && (resource_->id.assign(value), true);
+        case Open::Loot:
+            return key_ == Member::Id && (loot_->id.assign(value), true);
+        case Open::Cloud:
+            return key_ == Member::Id && (cloud_->id.assign(value), true);
+        case Open::Count:
+            return key_ == Member::Id && (count_->id.assign(value), true);
+        case Open::Quests:
+            island_->questsCompleted.emplace_back(value);
+            return true;
+        default:
+            return false;
+        }
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        key_ = KeyOf(std::string_view(text, length));
+        return key_ != Member::None;
+    }
+    bool StartObject() {
+        switch (Top()) {
+        case Open::Nothing:
+            open_.push_back(Open::Island);
+            return true;
+        case Open::Buildings:
+            building_ = &island_->buildingStates.emplace_back();
+            open_.push_back(Open::Building);
+            return true;
+        case Open::Resources:
+            resource_ = &island_->resourceStates.emplace_back();
+            open_.push_back(Open::Resource);
+            return true;
+        case Open::Loots:
+            loot_ = &island_->loots.emplace_back();
+            open_.push_back(Open::Loot);
+            return true;
+        case Open::Clouds:
+            cloud_ = &island_->cloudStates.emplace_back();
+            open_.push_back(Open::Cloud);
+            return true;
+        case Open::Cookings:
+            cooking_ = &building_->cookingStates.emplace_back();
+            open_.push_back(Open::Cooking);
+            return true;
+        case Open::Items:
+            count_ = &loot_->items.emplace_back();
+            open_.push_back(Open::Count);
+            return true;
+        case Open::Building:
+        case Open::Resource:
+        case Open::Loot:
+        case Open::Cloud: {
+            if (key_ != Member::Position) return false;
+            const Open owner = Top();
+            cell_ = owner == Open::Building   ? &building_->position
+                    : owner == Open::Resource ? &resource_->position
+                    : owner == Open::Loot     ? &loot_->position
+                                              : &cloud_->position;
+            open_.push_back(Open::Cell);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    bool EndObject(rapidjson::SizeType) { return Close(); }
+    bool StartArray() {
+        Open list = Open::Nothing;
+        switch (Top()) {
+        case Open::Island:
+            list = key_ == Member::BuildingStates    ? Open::Buildings
+                   : key_ == Member::ResourceStates  ? Open::Resources
+                   : key_ == Member::Loots           ? Open::Loots
+                   : key_ == Member::CloudStates     ? Open::Clouds
+                   : key_ == Member::QuestsCompleted ? Open::Quests
+                                                     : Open::Nothing;
+            break;
+        case Open::Building:
+            list = key_ == Member::UpgradeCompleted ? Open::Upgrades
+                   : key_ == Member::CookingStates  ? Open::Cookings
+                                                    : Open::Nothing;
+            break;
+        case Open::Loot:
+            list = key_ == Member::Items ? Open::Items : Open::Nothing;
+            break;
+        default:
+            break;
+        }
+        if (list == Open::Nothing) return false;
+        open_.push_back(list);
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType) { return Close(); }
+
+private:
+    enum class Open {
+        Nothing,
+        Island,
+        Building,
+        Resource,
+        Loot,
+        Cloud,
+        Cooking,
+        Count,
+        Cell,
+        Buildings,
+        Resources,
+        Loots,
+        Clouds,
+        Quests,
+        Upgrades,
+        Cookings,
+        Items
+    };
+    enum class Member {
+        None,
+        Id,
+        X,
+        Y,
+        Count,
+        Level,
+        Active,
+        Items,
+        Position,
+        Loots,
+        CloudStates,
+        CookingStates,
+        CurrentEnergy,
+        BuildingStates,
+        ResourceStates,
+        QuestsCompleted,
+        TimeStampCollect,
+        TimeStampHarvest,
+        TimeStampRefresh,
+        UpgradeCompleted
+    };
+
+    static Member KeyOf(std::string_view name) {
+        struct Named {
+            std::string_view name;
+            Member key;
+        };
+        static constexpr Named kNames[] = {{"id", Member::Id},
+                                           {"x", Member::X},
+                                           {"y", Member::Y},
+                                           {"count", Member::Count},
+                                           {"level", Member::Level},
+                                           {"active", Member::Active},
+                                           {"items", Member::Items},
+                                           {"position", Member::Position},
+                                           {"loots", Member::Loots},
+                                           {"cloudStates", Member::CloudStates},
+                                           {"cookingStates", Member::CookingStates},
+                                           {"currentEnergy", Member::CurrentEnergy},
+                                           {"buildingStates", Member::BuildingStates},
+                                           {"resourceStates", Member::ResourceStates},
+                                           {"questsCompleted", Member::QuestsCompleted},
+                                           {"timeStampCollect", Member::TimeStampCollect},
+                                           {"timeStampHarvest", Member::TimeStampHarvest},
+                                           {"timeStampRefresh", Member::TimeStampRefresh},
+                                           {"upgradeCompleted", Member::UpgradeCompleted}};
+        for (const Named& entry : kNames)
+            if (entry.name.size() == name.size() &&
+                std::memcmp(entry.name.data(), name.data(), name.size()) == 0)
+                return entry.key;
+        return Member::None;
+    }
+
+    Open Top() const { return open_.empty() ? Open::Nothing : open_.back(); }
+    bool Close() {
+        open_.pop_back();
+        key_ = Member::None;
+        return true;
+    }
+    bool Integer(int v) {
+        switch (Top()) {
+        case Open::Island:
+            return key_ == Member::Id && (island_->id = v, true);
+        case Open::Building:
+            if (key_ == Member::Level) return building_->level = v, true;
+            return key_ == Member::TimeStampCollect && (building_->timeStampCollect = v, true);
+        case Open::Resource:
+            return key_ == Member::TimeStampHarvest && (resource_->timeStampHarvest = v, true);
+        case Open::Cooking:
+            if (key_ == Member::CurrentEnergy) return cooking_->currentEnergy = v, true;
+            return key_ == Member::TimeStampRefresh && (cooking_->timeStampRefresh = v, true);
+        case Open::Count:
+            return key_ == Member::Count && (count_->count = v, true);
+        case Open::Cell:
+            if (key_ == Member::X) return cell_->x = v, true;
+            return key_ == Member::Y && (cell_->y = v, true);
+        case Open::Upgrades:
+            building_->upgradeCompleted.push_back(v);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    Island* island_ = nullptr;
+    Building* building_ = nullptr;
+    Resource* resource_ = nullptr;
+    Loot* loot_ = nullptr;
+    Cloud* cloud_ = nullptr;
+    Cooking* cooking_ = nullptr;
+    Count* count_ = nullptr;
+    Cell* cell_ = nullptr;
+    std::vector<Open> open_;
+    Member key_ = Member::None;
+    std::string buffer_;
+};
 
 // 5,000 entries nested in the island (and more inside them), about 500 KB of JSON: a well-played island.
 const Island& SampleIsland() {
@@ -131,6 +404,10 @@ BENCHMARK(NlohmannWrite)->Unit(benchmark::kMicrosecond);
 
 void MapperRead(benchmark::State& state) {
     const std::string text = engine::JsonRecord::ToJson(SampleIsland());
+    if (engine::JsonRecord::FromJson<Island>(text) != SampleIsland()) {
+        state.SkipWithError("the mapper does not read back the island it wrote");
+        return;
+    }
     for (auto _ : state) {
         auto island = engine::JsonRecord::FromJson<Island>(text);
         if (!island || island->cloudStates.size() != 1200) state.SkipWithError("read failed");
@@ -150,5 +427,32 @@ void NlohmannRead(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(NlohmannRead)->Unit(benchmark::kMicrosecond);
+
+void HandWrittenRead(benchmark::State& state, bool checked) {
+    const std::string text = engine::JsonRecord::ToJson(SampleIsland());
+    IslandSaxReader reader;
+    Island island;
+    // The anchor must do the mapper's work: the same records from the same text.
+    if (!reader.Read(text, island, checked) || island != SampleIsland()) {
+        state.SkipWithError("the hand-written reader does not read the island the mapper wrote");
+        return;
+    }
+    for (auto _ : state) {
+        if (!reader.Read(text, island, checked) || island.cloudStates.size() != 1200)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(island);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void RapidJsonSaxRead(benchmark::State& state) {
+    HandWrittenRead(state, true);
+}
+BENCHMARK(RapidJsonSaxRead)->Unit(benchmark::kMicrosecond);
+
+void RapidJsonSaxReadUnchecked(benchmark::State& state) {
+    HandWrittenRead(state, false);
+}
+BENCHMARK(RapidJsonSaxReadUnchecked)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -44,6 +44,8 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <string_view>
+#include <unordered_set>
 
 namespace game {
 
@@ -108,9 +110,14 @@ void AddProgress(nlohmann::ordered_json& summary) {
     summary["level"] = record.level;
     summary["exp"] = record.exp;
     auto items = nlohmann::ordered_json::object();
+    // The ordered object searches its keys one by one on every insertion: the ids already listed are kept
+    // beside it and each new one is appended, so a long inventory is summarised in time that grows with its
+    // rows, not with their square.
+    auto& listedItems = items.get_ref<nlohmann::ordered_json::object_t&>();
+    std::unordered_set<std::string_view> listed;
     for (const CountObject& entry : record.inventory) {
         // The first entry of an id is the one the inventory uses.
-        if (!items.contains(entry.id)) items[entry.id] = entry.count;
+        if (listed.insert(entry.id).second) listedItems.emplace_back(entry.id, entry.count);
     }
     summary["energy"] = items.value("ss_000", 0);
     summary["items"] = std::move(items);

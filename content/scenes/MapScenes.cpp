@@ -44,9 +44,12 @@
 #include "world/touch/TouchGridController.h"
 #include "world/zones/Bridge.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace game {
 
@@ -75,6 +78,47 @@ engine::TileLayer* Layer(engine::GameObject* grid, const char* name, int order, 
             layer->SetTile(cell, tile);
     return layer;
 }
+
+// Which cells are ground, for cells given in (x, y) order: a bit per cell of their box (the layout's
+// bounds check keeps that box within an island's reach), else a search of the sorted list.
+class GroundMap {
+public:
+    explicit GroundMap(const std::vector<std::pair<int, int>>& sorted)
+        : sorted_(sorted) {
+        if (sorted.empty()) return;
+        x0_ = sorted.front().first;
+        const int64_t width = int64_t{sorted.back().first} - x0_ + 1;
+        y0_ = sorted.front().second;
+        int yMax = y0_;
+        for (const auto& [x, y] : sorted) {
+            y0_ = std::min(y0_, y);
+            yMax = std::max(yMax, y);
+        }
+        height_ = int64_t{yMax} - y0_ + 1;
+        // A sparse layout (cells far apart) keeps to the search rather than a box mostly of sea.
+        if (width * height_ > 64 * static_cast<int64_t>(sorted.size()) + 4096) return;
+        bits_.assign(static_cast<std::size_t>(width * height_), false);
+        for (const auto& [x, y] : sorted)
+            bits_[Index(x, y)] = true;
+        width_ = width;
+    }
+    bool operator()(int x, int y) const {
+        if (width_ == 0) return std::binary_search(sorted_.begin(), sorted_.end(), std::pair{x, y});
+        if (x < x0_ || y < y0_ || int64_t{x} - x0_ >= width_ || int64_t{y} - y0_ >= height_) return false;
+        return bits_[Index(x, y)];
+    }
+
+private:
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>((int64_t{x} - x0_) * height_ + (int64_t{y} - y0_));
+    }
+    const std::vector<std::pair<int, int>>& sorted_;
+    std::vector<bool> bits_;
+    int x0_ = 0;
+    int y0_ = 0;
+    int64_t width_ = 0; // 0: no box, search the list
+    int64_t height_ = 0;
+};
 
 // The island a broken layout falls back on: one open square around the origin.
 MapLayout SafeLayout(int mapId) {
@@ -116,16 +160,21 @@ engine::GameObject* BuildGround(const MapLayout& layout) {
     build->redTileBase = GroundTile("unplaceable", engine::Color(0.95f, 0.25f, 0.2f, 0.6f), true);
     // The beach: a ring of shore tiles around the island's ground, drawn only where the shore has art.
     if (engine::TilePtr shore = GroundTile("shore", engine::Color(0.95f, 0.85f, 0.6f, 1)); shore->sprite) {
-        std::set<std::pair<int, int>> ground;
+        // The ground's cells in (x, y) order, and which cells of the box around them are ground: a map of
+        // tens of thousands of cells asks nine times per cell.
+        std::vector<std::pair<int, int>> ground;
         for (const CellArea* area : {&layout.buildable, &layout.roads}) {
             for (const engine::Vector2Int cell : area->Cells())
-                ground.emplace(cell.x, cell.y);
+                ground.emplace_back(cell.x, cell.y);
         }
+        std::sort(ground.begin(), ground.end());
+        ground.erase(std::unique(ground.begin(), ground.end()), ground.end());
+        const GroundMap isGround(ground);
         auto* beach = Layer(gridObject, "Shore", -1, {}, nullptr);
         for (const auto& [x, y] : ground) {
             for (int dx = -1; dx <= 1; ++dx) {
                 for (int dy = -1; dy <= 1; ++dy) {
-                    if (!ground.contains({x + dx, y + dy})) beach->SetTile({x + dx, y + dy}, shore);
+                    if (!isGround(x + dx, y + dy)) beach->SetTile({x + dx, y + dy}, shore);
                 }
             }
         }

@@ -6,6 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneChanges.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Component::Component()
@@ -46,7 +48,12 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     state->handle.promise().state = state.get();
     state->hostRaw = this;
     state->hostLifetime = Lifetime();
-    std::erase_if(routines_, [](const auto& s) { return s->done; });
+    // Ended routines leave the list when it has doubled since it was last cleared, not at every start: a
+    // host of thousands of short routines (the container's delayed actions) would pay for them all each time.
+    if (routines_.size() >= routinesPruneAt_) {
+        std::erase_if(routines_, [](const auto& s) { return s->done; });
+        routinesPruneAt_ = std::max<std::size_t>(kFirstRoutinesPrune, 2 * routines_.size());
+    }
     routines_.push_back(state);
     Engine::Current().StartRoutine(state);
     return RoutineHandle(state);

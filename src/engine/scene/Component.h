@@ -4,6 +4,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -27,6 +28,7 @@ public:
     bool isActiveAndEnabled() const;
 
     // Lower runs first among the lifecycle calls of one frame or one construction; equal: scene order.
+    // Read once, when the component is attached.
     virtual int ExecutionOrder() const { return 0; }
 
     // Lifecycle. Awake and OnEnable of a scene's or template's objects run after the whole tree exists.
@@ -63,7 +65,13 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    // The per-frame passes a component takes part in: those whose call its class declares (set when it is
+    // added to its object; a component made some other way takes part in both).
+    static constexpr uint8_t kUpdatePass = 1;
+    static constexpr uint8_t kLateUpdatePass = 2;
     GameObject* gameObject_ = nullptr;
+    int executionOrder_ = 0;
+    uint8_t passes_ = kUpdatePass | kLateUpdatePass;
     uint64_t sequence_ = 0;
     bool enabled_ = true;
     bool awakened_ = false;
@@ -72,7 +80,9 @@ private:
     bool startQueued_ = false;
     bool inBatch_ = false;
     std::unordered_map<std::string, std::function<void()>> methods_;
+    static constexpr std::size_t kFirstRoutinesPrune = 8;
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::size_t routinesPruneAt_ = kFirstRoutinesPrune; // the list's size at which ended ones are dropped
 };
 
 } // namespace engine

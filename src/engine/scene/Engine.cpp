@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -17,12 +18,6 @@ namespace {
 // Clock comparisons allow for the rounding of summed frame times (60 x 1/60 is not exactly 1).
 constexpr double kTimeEpsilon = 1e-6;
 constexpr int kMaxFlushRounds = 64;
-
-bool ComesBefore(const Component* a, const Component* b) {
-    const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-    if (oa != ob) return oa < ob;
-    return a->GetInstanceID() < b->GetInstanceID();
-}
 
 void CollectComponents(GameObject* go, std::vector<Component*>& out) {
     for (const auto& c : go->components())
@@ -175,6 +170,42 @@ void Engine::Quit() {
 
 // ---- Components -------------------------------------------------------------------------------
 
+// The execution order is the one read when the component was attached: sorting thousands of components
+// asked each for it many times over.
+bool Engine::ComesBefore(const Component* a, const Component* b) {
+    if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
+    return a->GetInstanceID() < b->GetInstanceID();
+}
+
+void Engine::SortInOrder(std::vector<Component*>& list) {
+    // A construction's components arrive in order; a whole scene's are many, and each comparison reads two
+    // of them: the keys are read once and sorted beside the components instead.
+    if (std::is_sorted(list.begin(), list.end(), ComesBefore)) return;
+    struct Keyed {
+        int order;
+        int id;
+        Component* component;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(list.size());
+    for (Component* c : list)
+        keyed.push_back({c->executionOrder_, c->GetInstanceID(), c});
+    // Instance ids are unique, so the order is total and a plain sort gives what a stable one would.
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.order != b.order ? a.order < b.order : a.id < b.id;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        list[i] = keyed[i].component;
+}
+
+void Engine::InsertInOrder(std::vector<Component*>& list, Component* c) {
+    if (list.empty() || ComesBefore(list.back(), c)) {
+        list.push_back(c);
+        return;
+    }
+    list.insert(std::upper_bound(list.begin(), list.end(), c, ComesBefore), c);
+}
+
 void Engine::CallGuarded(Component* c, void (Component::*fn)(), const char* what) {
     try {
         (c->*fn)();
@@ -184,11 +215,11 @@ void Engine::CallGuarded(Component* c, void (Component::*fn)(), const char* what
 }
 
 void Engine::OnComponentAttached(Component* c) {
+    c->executionOrder_ = c->ExecutionOrder();
     if (iterating_ > 0) {
         addedWhileIterating_.push_back(c);
     } else {
-        auto it = std::upper_bound(components_.begin(), components_.end(), c, ComesBefore);
-        components_.insert(it, c);
+        JoinUpdatePasses(c);
     }
     if (!batches_.empty()) {
         c->inBatch_ = true;
@@ -231,7 +262,7 @@ void Engine::Construct(const std::function<void()>& build) {
 void Engine::ProcessBatch(std::vector<Component*> batch) {
     for (Component* c : batch)
         c->inBatch_ = false;
-    std::stable_sort(batch.begin(), batch.end(), ComesBefore);
+    SortInOrder(batch);
     for (Component* c : batch) {
         if (c->IsDestroyed() || c->awakened_ || !c->gameObject()->activeInHierarchy()) continue;
         c->awakened_ = true;
@@ -300,7 +331,7 @@ void Engine::RunStartPass() {
     if (startQueue_.empty()) return;
     std::vector<Component*> due;
     due.swap(startQueue_);
-    std::stable_sort(due.begin(), due.end(), ComesBefore);
+    SortInOrder(due);
     for (Component* c : due) {
         if (c->IsDestroyed()) continue;
         c->startQueued_ = false;
@@ -310,11 +341,17 @@ void Engine::RunStartPass() {
     }
 }
 
+void Engine::JoinUpdatePasses(Component* c) {
+    if (c->passes_ & Component::kUpdatePass) InsertInOrder(updaters_, c);
+    if (c->passes_ & Component::kLateUpdatePass) InsertInOrder(lateUpdaters_, c);
+}
+
 void Engine::RunUpdatePass(bool late) {
     ++iterating_;
-    const std::size_t count = components_.size();
+    const std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (!c->started_ || !c->enabled_ || c->IsMarkedForDestroy() || !c->gameObject_->activeInHierarchy()) {
             continue;
         }
@@ -333,10 +370,8 @@ void Engine::RunUpdatePass(bool late) {
     if (iterating_ == 0 && !addedWhileIterating_.empty()) {
         auto added = std::move(addedWhileIterating_);
         addedWhileIterating_.clear();
-        for (Component* c : added) {
-            auto it = std::upper_bound(components_.begin(), components_.end(), c, ComesBefore);
-            components_.insert(it, c);
-        }
+        for (Component* c : added)
+            JoinUpdatePasses(c);
     }
 }
 
@@ -366,20 +401,42 @@ bool Engine::ResumeOne(const std::shared_ptr<RoutineState>& state) {
         state->DestroyFrame();
     } else if (state->handle.done()) {
         state->DestroyFrame();
-        // A routine awaiting this one goes on in the same frame, as if the two were one routine.
+        // A routine awaiting this one goes on in the same frame, as if the two were one routine, in the
+        // order the routines were started. Only the routines that began waiting for this one are looked at:
+        // a search through every routine at each end made a scene of many short routines quadratic.
         std::vector<std::shared_ptr<RoutineState>> waiters;
-        for (const auto& other : routines_) {
-            if (!other->done && !other->running && other->wait.kind == RoutineWait::Kind::Other &&
+        for (const auto& weak : std::exchange(state->waiters, {})) {
+            auto other = weak.lock();
+            if (other && !other->done && !other->running && other->wait.kind == RoutineWait::Kind::Other &&
                 other->wait.other == state) {
-                waiters.push_back(other);
+                waiters.push_back(std::move(other));
             }
         }
+        std::sort(waiters.begin(), waiters.end(),
+                  [](const auto& a, const auto& b) { return a->sequence < b->sequence; });
+        waiters.erase(std::unique(waiters.begin(), waiters.end()), waiters.end());
         for (const auto& w : waiters)
             ResumeOne(w);
     } else if (state->stopRequested) {
         state->DestroyFrame();
+    } else if (state->wait.kind == RoutineWait::Kind::Other && state->wait.other) {
+        NoteWaiter(*state->wait.other, state);
     }
     return true;
+}
+
+void Engine::NoteWaiter(RoutineState& awaited, const std::shared_ptr<RoutineState>& waiter) {
+    auto& waiters = awaited.waiters;
+    // Waiters that stopped or went on stay until the awaited routine ends; a long one sheds them now and
+    // then (at each doubling, so the cost stays constant per wait).
+    if (waiters.size() >= 8 && (waiters.size() & (waiters.size() - 1)) == 0) {
+        std::erase_if(waiters, [&awaited](const std::weak_ptr<RoutineState>& weak) {
+            auto other = weak.lock();
+            return !other || other->done || other->wait.kind != RoutineWait::Kind::Other ||
+                   other->wait.other.get() != &awaited;
+        });
+    }
+    waiters.push_back(waiter);
 }
 
 void Engine::ResumeRoutines(bool endOfFrame) {
@@ -387,7 +444,9 @@ void Engine::ResumeRoutines(bool endOfFrame) {
     using Kind = RoutineWait::Kind;
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineState> s = routines_[i];
+        // Read through a plain pointer: most routines are not due, and the list keeps each alive (a routine
+        // started meanwhile may move the list, not free what it holds). Only a due one is held for its step.
+        RoutineState* s = routines_[i].get();
         if (s->done || s->running) continue;
         const RoutineWait& w = s->wait;
         bool ready = false;
@@ -429,7 +488,10 @@ void Engine::ResumeRoutines(bool endOfFrame) {
                 continue;
             }
         }
-        if (ready) ResumeOne(s);
+        if (ready) {
+            const std::shared_ptr<RoutineState> held = routines_[i]; // still s: routines only join at the end
+            ResumeOne(held);
+        }
     }
     std::erase_if(routines_, [](const auto& s) { return s->done; });
 }
@@ -561,7 +623,8 @@ void Engine::DestroyGameObjectTree(GameObject* go, bool wasActive) {
 
 void Engine::RemoveDeadComponents() {
     if (componentsDirty_) {
-        std::erase_if(components_, [](const Component* c) { return c->IsDestroyed(); });
+        std::erase_if(updaters_, [](const Component* c) { return c->IsDestroyed(); });
+        std::erase_if(lateUpdaters_, [](const Component* c) { return c->IsDestroyed(); });
         std::erase_if(startQueue_, [](const Component* c) { return c->IsDestroyed(); });
         std::erase_if(addedWhileIterating_, [](const Component* c) { return c->IsDestroyed(); });
         componentsDirty_ = false;

@@ -174,8 +174,13 @@ private:
     void RunHooks(FramePhase phase);
     void RunStartPass();
     void RunUpdatePass(bool late);
+    void JoinUpdatePasses(Component* component);
+    static bool ComesBefore(const Component* a, const Component* b);
+    static void InsertInOrder(std::vector<Component*>& list, Component* component);
+    static void SortInOrder(std::vector<Component*>& list);
     void ResumeRoutines(bool endOfFrame);
     bool ResumeOne(const std::shared_ptr<RoutineState>& state);
+    static void NoteWaiter(RoutineState& awaited, const std::shared_ptr<RoutineState>& waiter);
     void RunInvocations();
     void FlushDestroyed();
     void DestroyNow(Object* object);
@@ -207,8 +212,10 @@ private:
     HookId lastHook_ = 0;
     std::vector<ServiceSlot> services_; // in creation order
 
-    // Components in (execution order, creation) order; dead ones are removed at the flush.
-    std::vector<Component*> components_;
+    // The components whose class has its own Update (LateUpdate), in (execution order, creation) order;
+    // the others' calls would do nothing. Dead ones are removed at the flush.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> addedWhileIterating_;
     int iterating_ = 0;
     bool componentsDirty_ = false;

@@ -5,6 +5,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneChanges.h"
+#include "engine/scene/WorldPose.h"
 
 #include <algorithm>
 
@@ -89,6 +90,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (parent_ != nullptr) parent_->NoteChange(SceneChange::kStructure);
 
     const bool before = activeInHierarchy_;
+    detail::PosesChanged();
     parent_ = newParent;
     if (newParent) {
         scene_ = nullptr;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -60,6 +61,7 @@ public:
     template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        static_cast<Component*>(raw)->passes_ = PassesOf<T>();
         Attach(std::move(component));
         return raw;
     }
@@ -124,6 +126,26 @@ private:
     friend class Engine;
     friend class Scene;
     friend class SceneChanges;
+    // The per-frame passes a component of class T takes part in: those whose call T declares itself or
+    // through a class between it and Component. One that only inherits Component's empty call is left out
+    // of that pass, where it would do nothing; where the name cannot be read from here (overloads, a
+    // call declared private), T counts as declaring it.
+    template <class T> static constexpr uint8_t PassesOf() {
+        uint8_t passes = 0;
+        if constexpr (requires { &T::Update; }) {
+            if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+                passes |= Component::kUpdatePass;
+        } else {
+            passes |= Component::kUpdatePass;
+        }
+        if constexpr (requires { &T::LateUpdate; }) {
+            if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+                passes |= Component::kLateUpdatePass;
+        } else {
+            passes |= Component::kLateUpdatePass;
+        }
+        return passes;
+    }
     void Attach(std::shared_ptr<Component> component);
     void UpdateActiveInHierarchy();
 

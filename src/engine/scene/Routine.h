@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -101,6 +102,9 @@ struct RoutineState {
     Component* hostRaw = nullptr;
     std::weak_ptr<const void> hostLifetime;
     RoutineWait wait;
+    // Routines that began waiting for this one (some may have stopped or moved on since): its end wakes
+    // them without a search through every routine.
+    std::vector<std::weak_ptr<RoutineState>> waiters;
     uint64_t sequence = 0;
     bool running = false; // inside a step right now
     bool done = false;

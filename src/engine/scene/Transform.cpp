@@ -34,6 +34,7 @@ LocalFloat& LocalFloat::operator=(float value) {
 }
 
 void Transform::MarkChanged(bool scaled) {
+    detail::PosesChanged();
     owner_->NoteChange(scaled ? SceneChange::kMoved | SceneChange::kScaled : SceneChange::kMoved);
 }
 

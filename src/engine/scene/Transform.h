@@ -2,6 +2,9 @@
 #pragma once
 
 #include "engine/math/Vector3.h"
+#include "engine/scene/WorldPose.h"
+
+#include <cstdint>
 
 namespace engine {
 
@@ -75,7 +78,11 @@ public:
     void MarkChanged(bool scaled = true);
 
 private:
+    friend struct WorldPose;
     GameObject* owner_;
+    // What WorldPose::Of composed for this transform while a PoseCacheScope stood, and in which of them.
+    mutable WorldPose keptPose_;
+    mutable uint32_t keptGeneration_ = 0;
 };
 
 } // namespace engine

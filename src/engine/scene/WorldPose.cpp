@@ -4,6 +4,7 @@
 #include "engine/scene/Transform.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace engine {
@@ -29,9 +30,36 @@ WorldPose WorldPose::Local(const Transform& t) {
     return local;
 }
 
+namespace {
+// Scopes standing now, and the generation of what they keep: a transform's kept pose holds while its
+// generation is the current one. 0 is never a generation.
+int scopes = 0;
+uint32_t generation = 0;
+
+void NextGeneration() {
+    if (++generation == 0) generation = 1;
+}
+} // namespace
+
+PoseCacheScope::PoseCacheScope() {
+    if (scopes++ == 0) NextGeneration();
+}
+
+PoseCacheScope::~PoseCacheScope() {
+    --scopes;
+}
+
+void detail::PosesChanged() {
+    if (scopes > 0) NextGeneration();
+}
+
 WorldPose WorldPose::Of(const Transform& t) {
     const Transform* parent = t.parent();
-    return parent == nullptr ? Local(t) : Of(*parent).Then(Local(t));
+    if (scopes == 0) return parent == nullptr ? Local(t) : Of(*parent).Then(Local(t));
+    if (t.keptGeneration_ == generation) return t.keptPose_;
+    t.keptPose_ = parent == nullptr ? Local(t) : Of(*parent).Then(Local(t));
+    t.keptGeneration_ = generation;
+    return t.keptPose_;
 }
 
 WorldPose WorldPose::Then(const WorldPose& m) const {

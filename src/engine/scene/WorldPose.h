@@ -28,4 +28,22 @@ struct WorldPose {
     }
 };
 
+// While one stands, Of() keeps the pose it composes for each transform, so a pass that reads the poses of
+// many objects (the renderers' view test, every frame) composes each parent once instead of once per
+// object below it. Any write of a transform's local values through its setters and any re-parenting made
+// while it stands discards what was kept, so Of answers exactly what it would compute without one. For
+// passes that read: a member written in place (`localPosition.x = 1`) is not seen, as by every cache.
+class PoseCacheScope {
+public:
+    PoseCacheScope();
+    ~PoseCacheScope();
+    PoseCacheScope(const PoseCacheScope&) = delete;
+    PoseCacheScope& operator=(const PoseCacheScope&) = delete;
+};
+
+namespace detail {
+// A transform changed or moved in the tree: what the standing scope kept may be wrong now.
+void PosesChanged();
+} // namespace detail
+
 } // namespace engine

@@ -4,14 +4,26 @@
 #include "engine/serial/JsonRecord.h"
 #include "engine/serial/ListLimit.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
+// RapidJSON skips white space and copies plain runs of text sixteen bytes at a time where SSE2 is there
+// (every x86-64). Its loads are aligned, so they never cross into another page, but they may read up to
+// fifteen bytes past the text's end: the parse buffer keeps that many zero bytes after it. Only this file
+// parses with it: RapidJSON's other users keep its plain code, which is a different overload, not a
+// different definition of the same one.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
 namespace engine {
 
 namespace {
+
+constexpr std::size_t kBufferTail = 16;
 
 template <class Word> Word Load(const char* p) {
     Word w;
@@ -45,7 +57,11 @@ constexpr JsonContainerOps kSkip{false, nullptr, 0, nullptr, 0, 0};
 // (EF BF BD, as long), and read, write, read gives the same text. (A lone high surrogate is refused by the
 // parser itself.)
 void ReplaceLoneSurrogates(char* text, std::size_t length) {
-    for (std::size_t i = 0; i + 2 < length; ++i) {
+    // Nearly every text holds no such byte: find the first lead byte at the speed of memchr.
+    const void* first = length > 2 ? std::memchr(text, 0xED, length - 2) : nullptr;
+    if (first == nullptr) return;
+    for (std::size_t i = static_cast<std::size_t>(static_cast<const char*>(first) - text); i + 2 < length;
+         ++i) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const auto next = static_cast<unsigned char>(text[i + 1]);
         if (lead == 0xED && next >= 0xA0 && next <= 0xBF) {
@@ -55,6 +71,49 @@ void ReplaceLoneSurrogates(char* text, std::size_t length) {
             i += 2;
         }
     }
+}
+
+// Whether the whole text is UTF-8 as RFC 3629 has it (no overlong forms, no surrogates, nothing past
+// U+10FFFF), exactly the sequences RapidJSON's own check accepts. Runs of ASCII are taken eight bytes at a
+// time.
+bool IsUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const end = p + text.size();
+    auto continuation = [](unsigned char c, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+        return c >= lo && c <= hi;
+    };
+    while (p < end) {
+        if (end - p >= 8 &&
+            (Load<std::uint64_t>(reinterpret_cast<const char*>(p)) & 0x8080808080808080u) == 0) {
+            p += 8;
+            continue;
+        }
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char lo = 0x80, hi = 0xBF; // the range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) lo = 0xA0;
+            if (lead == 0xED) hi = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) lo = 0x90;
+            if (lead == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (static_cast<std::size_t>(end - p) < length || !continuation(p[1], lo, hi)) return false;
+        for (std::size_t i = 2; i < length; ++i)
+            if (!continuation(p[i])) return false;
+        p += length;
+    }
+    return true;
 }
 
 class Handler {
@@ -167,12 +226,18 @@ bool JsonSaxReader::Parse(std::string_view text, void* target, const JsonValueOp
     if (!text.empty() && std::memchr(text.data(), 0, text.size()) != nullptr)
         return Fail("the text holds a zero byte");
     buffer_.assign(text.data(), text.size());
+    buffer_.append(kBufferTail, '\0'); // what the sixteen-byte loads may read past the text (see above)
     Handler handler(*this);
     rapidjson::Reader reader;
     rapidjson::InsituStringStream stream(buffer_.data());
-    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag |
-                                rapidjson::kParseValidateEncodingFlag;
-    rapidjson::ParseResult result = reader.Parse<kFlags>(stream, handler);
+    // Strings must be UTF-8. RapidJSON checks them code point by code point, which costs about as much as
+    // the rest of the parse; a text that is UTF-8 throughout (every text the game writes) is checked here in
+    // one quick pass and parsed unchecked. Any other text is parsed with RapidJSON's check, which fails it
+    // where and as it always has.
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+    rapidjson::ParseResult result =
+        IsUtf8(text) ? reader.Parse<kFlags>(stream, handler)
+                     : reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(stream, handler);
     if (result) return true;
     if (error_.empty()) {
         error_ = std::string(rapidjson::GetParseError_En(result.Code())) + " (at offset " +

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/WorldPose.h"
 #include "engine/world2d/Camera.h"
 #include "engine/world2d/Renderer.h"
 
@@ -69,20 +70,23 @@ void RenderWorld::UpdateVisibility() {
 
     // Decide everything first, then notify: a listener that moves or hides things changes the next pass only.
     std::vector<WeakRef<Renderer>> changed;
-    for (const auto& ref : renderers_) {
-        Renderer* r = ref.Get();
-        if (r == nullptr) continue;
-        bool seen = false;
-        if (r->isActiveAndEnabled() && r->HasContent() && !r->IsMarkedForDestroy()) {
-            const int layer = r->gameObject()->layer();
-            const Bounds box = r->bounds();
-            for (std::size_t i = 0; i < cams.size() && !seen; ++i) {
-                seen = cams[i]->Sees(layer) && views[i].Intersects2D(box);
+    {
+        const PoseCacheScope poses; // each parent's pose composed once for all the renderers below it
+        for (const auto& ref : renderers_) {
+            Renderer* r = ref.Get();
+            if (r == nullptr) continue;
+            bool seen = false;
+            if (r->isActiveAndEnabled() && r->HasContent() && !r->IsMarkedForDestroy()) {
+                const int layer = r->gameObject()->layer();
+                const Bounds box = r->bounds();
+                for (std::size_t i = 0; i < cams.size() && !seen; ++i) {
+                    seen = cams[i]->Sees(layer) && views[i].Intersects2D(box);
+                }
             }
-        }
-        if (seen != r->visible_) {
-            r->visible_ = seen;
-            changed.push_back(ref);
+            if (seen != r->visible_) {
+                r->visible_ = seen;
+                changed.push_back(ref);
+            }
         }
     }
     for (const auto& ref : changed) {

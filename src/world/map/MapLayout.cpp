@@ -148,17 +148,65 @@ std::string CloudProblem(const MapLayout& layout) {
 } // namespace
 
 std::vector<engine::Vector2Int> CellArea::Cells() const {
-    std::unordered_set<engine::Vector2Int> excepted(except.begin(), except.end());
-    std::unordered_set<engine::Vector2Int> seen;
-    std::vector<engine::Vector2Int> result;
-    auto add = [&](engine::Vector2Int cell) {
-        if (!excepted.contains(cell) && seen.insert(cell).second) result.push_back(cell);
-    };
+    // The rectangles taken: those before the one that would pass the cap.
+    std::size_t taken = 0;
     long long total = 0;
-    for (const CellRect& rect : rects) {
+    for (; taken < rects.size(); ++taken) {
+        const CellRect& rect = rects[taken];
         if (rect.w <= 0 || rect.h <= 0) continue;
         total += static_cast<long long>(rect.w) * rect.h;
         if (total > kMaxAreaCells) break;
+    }
+    // What has been given is marked on a grid over the box of the cells given, when that box is not much
+    // larger than they are (an island's ground is); else in hash sets. Tens of thousands of cells are
+    // hashed twice each otherwise.
+    int64_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    bool any = false;
+    auto widen = [&](int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+        x0 = any ? std::min(x0, ax) : ax, y0 = any ? std::min(y0, ay) : ay;
+        x1 = any ? std::max(x1, bx) : bx, y1 = any ? std::max(y1, by) : by;
+        any = true;
+    };
+    for (std::size_t i = 0; i < taken; ++i) {
+        const CellRect& r = rects[i];
+        if (r.w > 0 && r.h > 0) widen(r.x, r.y, int64_t{r.x} + r.w - 1, int64_t{r.y} + r.h - 1);
+    }
+    for (const auto& cell : cells)
+        widen(cell.x, cell.y, cell.x, cell.y);
+    const int64_t height = y1 - y0 + 1;
+    const int64_t box = any ? (x1 - x0 + 1) * height : 0;
+    // A rectangle past the 32-bit limits gives wrapped cells outside the box: such areas keep to the sets.
+    const bool onGrid = any && x1 <= INT32_MAX && y1 <= INT32_MAX &&
+                        box <= 4 * (total + static_cast<long long>(cells.size())) + 4096;
+
+    enum : uint8_t { kFree = 0, kSeen = 1, kExcepted = 2 };
+    std::vector<uint8_t> marks(onGrid ? static_cast<std::size_t>(box) : 0, kFree);
+    auto slot = [&](engine::Vector2Int c) -> uint8_t* {
+        if (c.x < x0 || c.x > x1 || c.y < y0 || c.y > y1) return nullptr;
+        return &marks[static_cast<std::size_t>((int64_t{c.x} - x0) * height + (int64_t{c.y} - y0))];
+    };
+    std::unordered_set<engine::Vector2Int> excepted;
+    std::unordered_set<engine::Vector2Int> seen;
+    if (onGrid) {
+        for (const auto& cell : except)
+            if (uint8_t* mark = slot(cell)) *mark = kExcepted;
+    } else {
+        excepted.insert(except.begin(), except.end());
+    }
+    std::vector<engine::Vector2Int> result;
+    auto add = [&](engine::Vector2Int cell) {
+        if (onGrid) {
+            uint8_t* mark = slot(cell);
+            if (*mark != kFree) return;
+            *mark = kSeen;
+            result.push_back(cell);
+        } else if (!excepted.contains(cell) && seen.insert(cell).second) {
+            result.push_back(cell);
+        }
+    };
+    for (std::size_t i = 0; i < taken; ++i) {
+        const CellRect& rect = rects[i];
+        if (rect.w <= 0 || rect.h <= 0) continue;
         // 64-bit edges: a rectangle reaching past the 32-bit limits ends instead of wrapping.
         for (int64_t x = rect.x; x < int64_t{rect.x} + rect.w; ++x)
             for (int64_t y = rect.y; y < int64_t{rect.y} + rect.h; ++y)

@@ -157,6 +157,24 @@ TEST_F(Simulation, ASecondRunOnTheSameFolderLoadsWhatTheFirstWrote) {
     EXPECT_GE(second["energy"].get<int>(), energy);
 }
 
+// Each id of the inventory is listed once, where its first row stands, however many rows repeat it.
+TEST_F(Simulation, SummaryListsEachItemOnceInTheInventorysOrder) {
+    PreparedFolder folder;
+    game::GameData data = PreparedSave(true);
+    data.inventory = {game::CountObject("ss_000", 50), game::CountObject("m_01", 7),
+                      game::CountObject("t_02", 3), game::CountObject("m_01", 2),
+                      game::CountObject("t_02", 1)};
+    folder.WriteSave(data);
+    const auto summary = RunOn(folder.path, 1);
+    if (!summary.contains("items")) GTEST_SKIP() << "the splash scene does not start the saved-data manager";
+    std::vector<std::string> ids;
+    for (const auto& [id, count] : summary["items"].items())
+        ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"ss_000", "m_01", "t_02"}));
+    EXPECT_EQ(summary["items"].value("m_01", 0), 7);
+    EXPECT_EQ(summary["items"].value("t_02", 0), 3);
+}
+
 TEST_F(Simulation, IslandOneStandsWithItsObjectsAndASecondRunRestoresTheSame) {
     PreparedFolder folder;
     const auto first = RunOn(folder.path, 3);

@@ -5,8 +5,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/WeakRef.h"
+#include "engine/scene/WorldPose.h"
 #include "support/EngineFixture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,33 @@ Routine FrameRoutine(Recorder*) {
         co_await WaitEndOfFrame{};
         Note("endOfFrame");
     }
+}
+
+// Frame passes call a component whose class, or a class between it and Component, has the call; the order
+// across classes stays the execution order, then creation.
+class Counted : public Component {
+public:
+    void Update() override { Note(name() + ".Update"); }
+};
+class InheritsUpdate : public Counted {};
+class OwnLateUpdate : public Component {
+public:
+    int ExecutionOrder() const override { return -5; }
+
+private:
+    void LateUpdate() override { Note(name() + ".LateUpdate"); } // declared private, still called
+};
+class NoCalls : public Component {};
+
+TEST_F(MainLoopTest, PassesCallEveryClassThatHasTheCallInExecutionOrder) {
+    GameObject::Create("a")->AddComponent<InheritsUpdate>();
+    GameObject::Create("b")->AddComponent<NoCalls>();
+    GameObject::Create("c")->AddComponent<OwnLateUpdate>();
+    GameObject::Create("d")->AddComponent<Counted>();
+    Frames(1); // Start
+    notes.clear();
+    Frames(1);
+    EXPECT_EQ(notes, (std::vector<std::string>{"a.Update", "d.Update", "c.LateUpdate"}));
 }
 
 TEST_F(MainLoopTest, FrameRunsItsPassesInOrder) {
@@ -220,6 +249,41 @@ TEST_F(MainLoopTest, LookupsFindComponentsAcrossTheTree) {
     EXPECT_EQ(root->FindChild("leaf"), nullptr) << "direct children only";
     EXPECT_EQ(engine.FindObjectsOfType<Recorder>().size(), 1u);
     EXPECT_EQ(engine.FindObjectsOfType<Recorder>(true).size(), 2u);
+}
+
+// Poses kept by a scope are exactly what is composed without one, also after a parent moves or an object
+// changes parent while the scope stands.
+TEST_F(MainLoopTest, PoseScopeAnswersWhatComposingAnswers) {
+    auto* grid = GameObject::Create("grid");
+    grid->transform().localPosition = {3, 1, 0};
+    auto* holder = GameObject::Create("holder", grid);
+    holder->transform().localScale = {2, 0.5f, 1};
+    holder->transform().localRotationZ = 30;
+    auto* other = GameObject::Create("other", grid);
+    other->transform().localPosition = {-4, 2, 1};
+    auto* leaf = GameObject::Create("leaf", holder);
+    leaf->transform().localPosition = {1, 1, 0};
+    std::vector<WorldPose> plain;
+    auto steps = [&](const std::function<void(int)>& read) {
+        read(0);
+        grid->transform().localPosition = {5, -2, 0};
+        read(1);
+        holder->transform().localRotationZ = 75;
+        read(2);
+        leaf->SetParent(other);
+        read(3);
+    };
+    steps([&](int) { plain.push_back(WorldPose::Of(leaf->transform())); });
+    // The same again from the start, read inside one scope.
+    grid->transform().localPosition = {3, 1, 0};
+    holder->transform().localRotationZ = 30;
+    leaf->SetParent(holder);
+    const PoseCacheScope scope;
+    steps([&](int step) {
+        const WorldPose kept = WorldPose::Of(leaf->transform());
+        EXPECT_EQ(kept, plain[static_cast<std::size_t>(step)]) << "step " << step;
+        EXPECT_EQ(WorldPose::Of(leaf->transform()), kept) << "read twice, step " << step;
+    });
 }
 
 TEST_F(MainLoopTest, WorldTransformsComposeThroughParents) {

@@ -6,6 +6,7 @@
 #include "support/EngineFixture.h"
 
 #include <stdexcept>
+#include <vector>
 
 using namespace engine;
 
@@ -121,6 +122,45 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineResumesWhenItEnds) {
     host->StartCoroutine(waiter(other, &waited));
     Frames(2);
     EXPECT_TRUE(waited);
+}
+
+Routine WaitFor(RoutineHandle awaited, std::vector<int>* order, int tag) {
+    co_await awaited;
+    order->push_back(tag);
+}
+
+Routine EndAfterFrames(int frames) {
+    co_await WaitFrames{frames};
+}
+
+// Each routine that awaits another goes on in the frame it ends, in the order the waiters started, and one
+// that was stopped meanwhile stays stopped; the same holds with many short routines on one host.
+TEST_F(RoutineTest, WaitersGoOnInStartOrderInTheFrameTheAwaitedEnds) {
+    std::vector<int> order;
+    RoutineHandle awaited = host->StartCoroutine(EndAfterFrames(2));
+    auto* other = GameObject::Create("other")->AddComponent<Host>();
+    host->StartCoroutine(WaitFor(awaited, &order, 1));
+    RoutineHandle stopped = other->StartCoroutine(WaitFor(awaited, &order, 2));
+    other->StartCoroutine(WaitFor(awaited, &order, 3));
+    host->StartCoroutine(WaitFor(awaited, &order, 4));
+    stopped.Stop();
+    Frames(1);
+    EXPECT_TRUE(order.empty());
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 4}));
+
+    // Thousands of routines that end at once on one host, each awaited by one of its own.
+    std::vector<int> many;
+    for (int i = 0; i < 5000; ++i)
+        host->StartCoroutine(WaitFor(host->StartCoroutine(EndAfterFrames(1 + i % 3)), &many, i));
+    Frames(3);
+    ASSERT_EQ(many.size(), 5000u);
+    for (std::size_t i = 1; i < many.size(); ++i) {
+        // Ending in the same frame, they go on in the order they started.
+        if (many[i - 1] % 3 == many[i] % 3) {
+            EXPECT_LT(many[i - 1], many[i]);
+        }
+    }
 }
 
 Routine Forever(int* steps) {

@@ -161,6 +161,35 @@ TEST(JsonRecord, ReadsEscapesAndRawUtf8Alike) {
     EXPECT_EQ(raw->id, "café 漢 🏝");
 }
 
+// Text that is not UTF-8 fails the read wherever the fault lies in a string, also past runs of plain
+// ASCII; text that is reads back whole, however long its strings and wherever their escapes fall.
+TEST(JsonRecord, RefusesEveryMalformedUtf8FormAndReadsLongStringsWhole) {
+    const std::string plain(40, 'a');
+    // Overlong, an encoded surrogate, past U+10FFFF, a lone continuation, cut short, past U+10FFFF by its
+    // second byte, overlong by its second byte.
+    const std::string bytes[] = {"\xc0\x80", "\xed\xa0\x80",     "\xf5\x80\x80\x80", "\x80",
+                                 "\xe2\x82", "\xf4\x90\x80\x80", "\xe0\x9f\xbf"};
+    for (const std::string& fault : bytes) {
+        for (const std::string& before : {std::string(), plain}) {
+            std::string error;
+            const std::string text = "{\"tutorials\":[\"" + before + fault + "\"]}";
+            EXPECT_FALSE(JsonRecord::FromJson<Island>(text, &error)) << text;
+            EXPECT_NE(error.find("encoding"), std::string::npos) << text << " -> " << error;
+        }
+    }
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t at = 0; at <= length; at += 7) {
+            std::string expected(length, 'x');
+            expected.insert(at, "\"\\\u00e9");
+            Island island;
+            island.tutorials = {expected, std::string(length, 'y') + "\xe6\xbc\xa2"};
+            auto read = JsonRecord::FromJson<Island>(JsonRecord::ToJson(island));
+            ASSERT_TRUE(read) << length << " " << at;
+            EXPECT_EQ(read->tutorials, island.tutorials) << length << " " << at;
+        }
+    }
+}
+
 TEST(JsonRecord, ReadsFloatMembersInSinglePrecision) {
     auto island =
         JsonRecord::FromJson<Island>(R"({"speed":0.30000001192092896,"ratio":0.30000001192092896})");
