@@ -2,6 +2,7 @@
 #include "progression/tutorial/TutorialElement.h"
 
 #include "core/container/ManagerContainer.h"
+#include "core/container/ManagerExtension.h"
 #include "core/container/Message.h"
 #include "core/container/MessageManager.h"
 #include "data/accessors/progress/DataWrapperTutorialDialog.h"
@@ -9,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/StateMachine.h"
+#include "engine/scene/WeakRef.h"
 #include "platform/FirebaseServiceController.h"
 #include "progression/TutorialController.h"
 
@@ -74,6 +76,51 @@ void TutorialElement::Advance() {
         return;
     }
     machine->NextState();
+}
+
+void TutorialElement::RevealAfter(engine::GameObject* shown, float seconds) {
+    if (shown == nullptr) return;
+    shown->SetActive(false);
+    engine::WeakRef<engine::GameObject> later(shown);
+    ManagerExtension::DelayInvoke(
+        this,
+        [later] {
+            if (engine::GameObject* object = later.Get()) object->SetActive(true);
+        },
+        seconds, true);
+}
+
+void TutorialElement::CompleteNextFrame() {
+    engine::WeakRef<TutorialElement> self(this);
+    ManagerExtension::DelayInvoke(
+        this,
+        [self] {
+            TutorialElement* step = self.Get();
+            if (step == nullptr) return;
+            step->LogAndRecord();
+            step->Announce();
+            step->Advance();
+        },
+        0, true);
+}
+
+void TutorialElement::CompleteWithDelayedAdvance(float seconds) {
+    engine::WeakRef<TutorialElement> self(this);
+    ManagerExtension::DelayInvoke(
+        this,
+        [self] {
+            if (TutorialElement* step = self.Get()) step->LogAndRecord();
+        },
+        0, true);
+    ManagerExtension::DelayInvoke(
+        this,
+        [self] {
+            TutorialElement* step = self.Get();
+            if (step == nullptr) return;
+            step->Advance();
+            step->Announce();
+        },
+        seconds, true);
 }
 
 bool MatchesEventParameter(const Message& message, const std::string& eventParameter) {

@@ -38,6 +38,13 @@ protected:
     void Announce();
     // D: the holder's machine goes to the next step, or to none after the last.
     void Advance();
+    // Hides `shown` and shows it `seconds` of real time later; the wait runs on the step, so a step left
+    // early never shows its content afterwards.
+    void RevealAfter(engine::GameObject* shown, float seconds);
+    // The completion of a tapped step on the next frame: A, B, C, then D.
+    void CompleteNextFrame();
+    // The completion of a delayed step: A and B on the next frame, D then C `seconds` of real time later.
+    void CompleteWithDelayedAdvance(float seconds);
 
 private:
     bool finishing_ = false;
