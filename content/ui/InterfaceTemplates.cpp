@@ -926,9 +926,6 @@ void RegisterInterfaceTemplates() {
     engine.RegisterTemplate("SalvageUI", [](GameObject* parent) {
         return BuildProductionPanel<SalvageUI>("SalvageUI", "Salvage", parent);
     });
-    engine.RegisterTemplate("EatingUI", [](GameObject* parent) {
-        return BuildProductionPanel<EatingUI>("EatingUI", "Dining table", parent);
-    });
     engine.RegisterTemplate("ResourceMissingSingle", BuildResourceMissingSingle);
     engine.RegisterTemplate("ResourceMissingMultiple", BuildResourceMissingMultiple);
     engine.RegisterTemplate("UpgradeBridgeUI", BuildUpgradeBridge);

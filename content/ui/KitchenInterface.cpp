@@ -4,11 +4,13 @@
 
 #include "content/scenes/SceneParts.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/events/EventTrigger.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Slider.h"
 #include "ui/hud/ReduceUIWhileActive.h"
 #include "ui/panels/CookingUI.h"
 #include "ui/panels/EatingUI.h"
+#include "ui/panels/UpgradeButton.h"
 
 #include <array>
 #include <functional>
@@ -33,6 +35,9 @@ const Color kRed(0.85f, 0.3f, 0.25f, 1);
 const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 
 constexpr int POTS = 3;
+// The table's slots (the third shows above level 1) and food cards (at least one per food of the sheet).
+constexpr int TABLE_SLOTS = 3;
+constexpr int FOOD_CARDS = 4;
 // The materials worth energy points, in unlock order.
 constexpr std::array<const char*, 5> COOKING_MATERIALS{"m_03", "m_06", "m_08", "m_09", "m_10"};
 
@@ -144,11 +149,93 @@ GameObject* BuildCooking(GameObject* parent) {
     return root;
 }
 
+GameObject* BuildEating(GameObject* parent) {
+    GameObject* frame = nullptr;
+    auto* root = PopupFrame("EatingUI", parent, {500, 640}, "Dining table", &frame);
+    auto* panel = root->AddComponent<EatingUI>();
+    panel->popup = frame;
+    // The middle of the panel takes a dropped food; it lies behind the cards and the buttons.
+    panel->center = Box("Center", frame, {0, 40}, {480, 300}, Color(1, 1, 1, 0), true);
+    Button<EatingUI>("ButtonClose", "X", frame, {215, 285}, {52, 52}, kRed, panel,
+                     [](EatingUI& p) { p.Close(); });
+
+    auto* holder = Box("SlotFoodHolder", frame, {0, 160}, {420, 130}, Color(0.8f, 0.7f, 0.55f, 1), true);
+    panel->slotZone = holder;
+    panel->slotFoodHolder = holder;
+    for (int i = 0; i < TABLE_SLOTS; ++i) {
+        auto* slotObject =
+            Box("Slot", holder, {-135.0f + 135.0f * static_cast<float>(i), 0}, {110, 110}, kCell);
+        auto* slot = slotObject->AddComponent<SlotEating>();
+        auto* icon = Box("Icon", slotObject, {0, 0}, {84, 84}, Color::white());
+        icon->SetActive(false);
+        slot->icon = icon->GetComponent<engine::Image>();
+        auto* cancel = Button<SlotEating>("ButtonCancel", "X", slotObject, {42, 42}, {34, 34}, kRed, slot,
+                                          [](SlotEating& s) { s.OnClickCancel(); });
+        cancel->SetActive(false);
+        slot->btnCancel = cancel;
+        panel->slots.emplace_back(slot);
+    }
+    Caption("EnergyLabel", frame, {-40, 70}, 24, "Energy", {140, 34});
+    panel->textEnergyTotal = Caption("TextEnergyTotal", frame, {50, 70}, 28, "0", {100, 34});
+
+    for (int i = 0; i < FOOD_CARDS; ++i) {
+        auto* cardObject =
+            Box("FoodCard", frame, {-172.5f + 115.0f * static_cast<float>(i), -40}, {105, 130}, kCell, true);
+        auto* card = cardObject->AddComponent<FoodElement>();
+        auto* select = Box("Select", cardObject, {0, 0}, {111, 136}, Color(1, 0.85f, 0.2f, 0.6f));
+        select->SetActive(false);
+        card->select = select;
+        card->icon =
+            Box("Icon", cardObject, {0, 15}, {76, 76}, Color::white())->GetComponent<engine::Image>();
+        card->textCount = Caption("TextCount", cardObject, {0, -45}, 22, "x0", {100, 30});
+        const engine::WeakRef<FoodElement> weak(card);
+        cardObject->AddComponent<engine::EventTrigger>()->AddListener(
+            engine::EventTriggerType::PointerDown,
+            [weak](engine::PointerEventData&) {
+                if (FoodElement* live = weak.Get()) live->OnPointerDown();
+            },
+            card->Lifetime());
+        panel->foodElements.emplace_back(card);
+    }
+
+    auto* detail = Box("DetailPanel", frame, {0, -165}, {440, 90}, Color(0.9f, 0.84f, 0.7f, 1));
+    panel->detailPanel = detail;
+    panel->textFoodDetailName = Caption("TextFoodDetailName", detail, {-80, 18}, 24, "", {260, 34});
+    Caption("EnergyLabel", detail, {-110, -20}, 20, "Energy", {120, 30});
+    panel->textEnergyDetail = Caption("TextEnergyDetail", detail, {-30, -20}, 22, "", {80, 30});
+    Button<EatingUI>("ButtonFind", "Find", detail, {150, 0}, {110, 48}, kFrameEdge, panel,
+                     [](EatingUI& p) { p.OnClickFind(); });
+    detail->SetActive(false);
+
+    panel->btnEat = Button<EatingUI>("ButtonEat", "Eat", frame, {-95, -260}, {170, 64}, kGreen, panel,
+                                     [](EatingUI& p) { p.OnClickEat(); });
+    auto* upgradeObject = Box("ButtonUpgrade", frame, {110, -260}, {190, 64}, kBlue, true);
+    auto* upgrade = upgradeObject->AddComponent<UpgradeButton>();
+    auto* upgradeControl = upgradeObject->AddComponent<engine::Button>();
+    upgradeControl->targetGraphic = upgradeObject->GetComponent<engine::Image>();
+    const engine::WeakRef<UpgradeButton> weakUpgrade(upgrade);
+    upgradeControl->onClick.AddListener(
+        [weakUpgrade] {
+            if (UpgradeButton* live = weakUpgrade.Get()) live->OnClickUpgrade();
+        },
+        upgrade->Lifetime());
+    upgrade->button = upgradeControl;
+    upgrade->text = Caption("Caption", upgradeObject, {0, 0}, 20, "Upgrade", {180, 60}, Color::white());
+    panel->btnUpgrade = upgrade;
+    panel->passiveTutTemplate = ObjectTemplate{"PassiveTutBuild"};
+
+    auto* drag = Box("FoodDrag", frame, {0, 0}, {84, 84}, Color::white());
+    drag->SetActive(false);
+    panel->foodDrag = drag->GetComponent<engine::Image>();
+    return root;
+}
+
 } // namespace
 
 void RegisterKitchenInterfaceTemplates() {
     engine::Engine& engine = engine::Engine::Current();
     engine.RegisterTemplate("CookingUI", BuildCooking);
+    engine.RegisterTemplate("EatingUI", BuildEating);
 }
 
 } // namespace game
