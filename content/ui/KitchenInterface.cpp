@@ -126,6 +126,7 @@ GameObject* BuildCooking(GameObject* parent) {
                                           [](SliderEnergy& p) { p.OnClickSkip(); });
         pot->textSkip = skip->FindChild("Caption")->GetComponent<engine::Text>();
         skip->SetActive(false);
+        pot->btnSkip = skip;
         panel->sliderEnergies.emplace_back(pot);
     }
     Caption("Hint", frame, {0, -40}, 20, "Tap a material to cook it", {440, 30});
@@ -159,7 +160,11 @@ GameObject* BuildEating(GameObject* parent) {
     Button<EatingUI>("ButtonClose", "X", frame, {215, 285}, {52, 52}, kRed, panel,
                      [](EatingUI& p) { p.Close(); });
 
-    auto* holder = Box("SlotFoodHolder", frame, {0, 160}, {420, 130}, Color(0.8f, 0.7f, 0.55f, 1), true);
+    // The row rises into its place inside a still wrapper at each opening.
+    auto* row = UiObject("SlotRow", frame);
+    engine::RectTransform::Of(row).SetSizeDelta({420, 130});
+    engine::RectTransform::Of(row).SetAnchoredPosition({0, 160});
+    auto* holder = Box("SlotFoodHolder", row, {0, 0}, {420, 130}, Color(0.8f, 0.7f, 0.55f, 1), true);
     panel->slotZone = holder;
     panel->slotFoodHolder = holder;
     for (int i = 0; i < TABLE_SLOTS; ++i) {
@@ -220,7 +225,7 @@ GameObject* BuildEating(GameObject* parent) {
         },
         upgrade->Lifetime());
     upgrade->button = upgradeControl;
-    upgrade->text = Caption("Caption", upgradeObject, {0, 0}, 20, "Upgrade", {180, 60}, Color::white());
+    upgrade->text = Caption("Caption", upgradeObject, {0, 0}, 20, "Upgrade", {180, 60});
     panel->btnUpgrade = upgrade;
     panel->passiveTutTemplate = ObjectTemplate{"PassiveTutBuild"};
 

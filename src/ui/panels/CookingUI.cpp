@@ -177,7 +177,7 @@ void Slot::UpdateText(int quantity) {
     if (engine::Text* text = textQuantity.Get()) text->text = std::to_string(quantity);
     grey_ = quantity == 0;
     if (engine::Image* image = icon.Get())
-        image->color = grey_ ? engine::Color(0.45f, 0.45f, 0.45f, 1) : engine::Color::white();
+        image->material = grey_ ? grayMaterial : engine::Material::Default();
 }
 
 // The panel.

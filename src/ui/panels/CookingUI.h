@@ -12,6 +12,7 @@
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
 #include "engine/ui/widgets/Slider.h"
+#include "engine/world2d/Material.h"
 #include "ui/framework/seams/ICookingPanel.h"
 #include "ui/panels/ProductionPanel.h"
 
@@ -76,6 +77,8 @@ public:
     // Scene data.
     engine::WeakRef<engine::Text> textQuantity;
     engine::WeakRef<engine::Image> icon;
+    // The look of the icon while none is held.
+    engine::MaterialPtr grayMaterial = engine::Material::Grey();
     std::string slotID;
 
     void Init(std::function<void()> action, int quantity);

@@ -287,12 +287,12 @@ TEST_F(CookingTest, ALevelUpClosesThePanelAndACloseDuringTheOpeningIsIgnored) {
 TEST_F(CookingTest, AnEmptySlotIsGreyAndItsTapConsumesNothing) {
     DataWrapperItem::AddItem("m_03", 1);
     OpenPanel();
-    EXPECT_TRUE(Panel().listSlot[0].Get()->IsGrey());
-    EXPECT_FALSE(Panel().listSlot[1].Get()->IsGrey());
+    EXPECT_TRUE((Panel().listSlot[0].Get()->icon.Get()->material == engine::Material::Grey()));
+    EXPECT_FALSE((Panel().listSlot[1].Get()->icon.Get()->material == engine::Material::Grey()));
     Tap(0);
     EXPECT_EQ(Energies(), (std::vector<int>{0, 0, 0}));
     Tap(1);
-    EXPECT_TRUE(Panel().listSlot[1].Get()->IsGrey());
+    EXPECT_TRUE((Panel().listSlot[1].Get()->icon.Get()->material == engine::Material::Grey()));
     EXPECT_EQ(Panel().listSlot[1].Get()->textQuantity.Get()->text, "0");
 }
 
