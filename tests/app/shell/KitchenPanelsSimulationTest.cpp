@@ -24,7 +24,8 @@ using testsupport::ScriptFile;
 
 class KitchenPanelsSimulationTest : public testsupport::NeedsShippedContent, public ::testing::Test {
 protected:
-    bool Play(const std::string& text) {
+    // `food` units of "t_07" (10 energy) are given with the materials.
+    bool Play(const std::string& text, int food = 0) {
         ScriptFile script(text);
         game::SimulationOptions options;
         options.scriptFile = script.path.string();
@@ -33,14 +34,15 @@ protected:
             summaries.push_back(summary);
         };
         // Once the island stands: the cooking building is built and the player holds "m_10" (5 points).
-        options.onEngineStart = [](engine::Engine& engine) {
+        options.onEngineStart = [food](engine::Engine& engine) {
             auto frames = std::make_shared<int>(0);
-            engine.AddHook(engine::FramePhase::EndFrame, [&engine, frames] {
+            engine.AddHook(engine::FramePhase::EndFrame, [&engine, frames, food] {
                 // A few frames after the island's scene exists: the island has been built from the record.
                 if (!engine.GetSceneByName("MAP_1") || ++*frames != 10) return;
                 game::DataWrapperBuilding::CreateBuilding(game::CookingUI::COOKING_BUILDING, {0, 0})->level =
                     1;
                 game::DataWrapperItem::AddItem("m_10", 3);
+                if (food > 0) game::DataWrapperItem::AddItem("t_07", food);
             });
         };
         testsupport::AsReturningPlayer(options);
@@ -60,6 +62,17 @@ TEST_F(KitchenPanelsSimulationTest, TappingAMaterialUntilAPotFillsPaysFifteenEne
         << error;
     ASSERT_EQ(summaries.size(), 2u);
     EXPECT_EQ(summaries[1]["energy"].get<int>() - summaries[0]["energy"].get<int>(), 15);
+}
+
+TEST_F(KitchenPanelsSimulationTest, AFoodDraggedOntoTheTableIsEatenForItsEnergy) {
+    // The card sits at (97, 440) of the 540 x 960 screen, the slot row around (270, 640).
+    ASSERT_TRUE(Play("wait 3\npopup EatingUI b_10\nwait 1\nsummary\n"
+                     "drag 97 440 270 640 0.5\nwait 0.2\ntapui ButtonEat\nwait 1\nsummary\n",
+                     2))
+        << error;
+    ASSERT_EQ(summaries.size(), 2u);
+    EXPECT_EQ(summaries[1]["energy"].get<int>() - summaries[0]["energy"].get<int>(), 10);
+    EXPECT_EQ(summaries[1]["items"].value("t_07", -1), 1);
 }
 
 } // namespace
