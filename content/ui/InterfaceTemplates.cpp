@@ -5,6 +5,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FarmTemplates.h"
 #include "content/ui/CheatPanelInterface.h"
+#include "content/ui/KitchenInterface.h"
 #include "content/ui/MineralVariantInterface.h"
 #include "core/text/GameUtils.h"
 #include "core/widgets/CanvasDynamicAdjust.h"
@@ -925,12 +926,6 @@ void RegisterInterfaceTemplates() {
     engine.RegisterTemplate("SalvageUI", [](GameObject* parent) {
         return BuildProductionPanel<SalvageUI>("SalvageUI", "Salvage", parent);
     });
-    engine.RegisterTemplate("CookingUI", [](GameObject* parent) {
-        return BuildProductionPanel<CookingUI>("CookingUI", "Cooking", parent);
-    });
-    engine.RegisterTemplate("EatingUI", [](GameObject* parent) {
-        return BuildProductionPanel<EatingUI>("EatingUI", "Dining table", parent);
-    });
     engine.RegisterTemplate("ResourceMissingSingle", BuildResourceMissingSingle);
     engine.RegisterTemplate("ResourceMissingMultiple", BuildResourceMissingMultiple);
     engine.RegisterTemplate("UpgradeBridgeUI", BuildUpgradeBridge);
@@ -953,6 +948,7 @@ void RegisterInterfaceTemplates() {
         return hand;
     });
     RegisterMineralVariantInterfaceTemplates();
+    RegisterKitchenInterfaceTemplates();
 }
 
 void BuildIslandInterface() {

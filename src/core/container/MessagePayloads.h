@@ -102,6 +102,8 @@ template <> struct MessagePayload<ZelMessageType::OnCompleteQuest> { using type 
 template <> struct MessagePayload<ZelMessageType::OnSpawnNewQuest> { using type = IdPayload; };
 template <> struct MessagePayload<ZelMessageType::OnReachQuestZone> { using type = IdPayload; };
 template <> struct MessagePayload<ZelMessageType::OnEnterMovingState> { using type = SceneObjectPayload; };
+// The pot whose lock ended.
+template <> struct MessagePayload<ZelMessageType::OnAlterCooking> { using type = SceneObjectPayload; };
 template <> struct MessagePayload<ZelMessageType::OnStartHoldingBuilding> {
     using type = SceneObjectPayload;
 };
