@@ -275,6 +275,7 @@ void BuildInfoInventory(GameObject* root) {
     auto* anchor = UiObject("Anchor", holder);
     info->popup = anchor;
     auto* box = Box("Box", anchor, {-180, 0}, {260, 300}, kFrameEdge, "UI/popup_frame.png");
+    info->body = box;
     Box("Face", box, {0, 0}, {250, 290}, kFrame)->GetComponent<engine::Image>()->raycastTarget = false;
     info->nameText = Caption("Name", box, {0, 120}, 24, "", {240, 34});
     info->description = Caption("Description", box, {0, 70}, 16, "", {240, 60});

@@ -12,6 +12,8 @@
 #include "data/save/DataController.h"
 #include "data/tables/ConfigWrapperItem.h"
 #include "engine/input/Input.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/RectTransform.h"
 #include "ui/framework/ItemProp.h"
 #include "ui/panels/EleInventoryUI.h"
 #include "ui/panels/InventoryUI.h"
@@ -44,6 +46,7 @@ void InfoInventory::Init(EleInventoryUI* element, engine::Vector2 position,
     if (auto* frame = popup.Get()) {
         const float z = frame->transform().position().z;
         frame->transform().SetPosition({position.x - OFFSET_X, position.y, z});
+        KeepBodyOnScreen();
     }
     if (auto* label = nameText.Get()) label->text = GameUtils::GetTranslateText("name_" + id);
     if (auto* label = description.Get()) label->text = GameUtils::GetTranslateText("des_" + id);
@@ -186,6 +189,27 @@ void InfoInventory::Update() {
         }
     }
     Close();
+}
+
+void InfoInventory::KeepBodyOnScreen() {
+    engine::GameObject* frame = popup.Get();
+    engine::GameObject* drawn = body.Get();
+    engine::Canvas* canvas = drawn != nullptr ? drawn->GetComponentInParent<engine::Canvas>() : nullptr;
+    if (frame == nullptr || canvas == nullptr || canvas->rootCanvas() == nullptr) return;
+    const engine::Rect screen = engine::RectTransform::Of(canvas->rootCanvas()->gameObject()).WorldRect();
+    const engine::Rect box = engine::RectTransform::Of(drawn).WorldRect();
+    float dx = 0, dy = 0;
+    if (box.xMin() < screen.xMin())
+        dx = screen.xMin() - box.xMin();
+    else if (box.xMax() > screen.xMax())
+        dx = screen.xMax() - box.xMax();
+    if (box.yMin() < screen.yMin())
+        dy = screen.yMin() - box.yMin();
+    else if (box.yMax() > screen.yMax())
+        dy = screen.yMax() - box.yMax();
+    if (dx == 0 && dy == 0) return;
+    const engine::Vector3 at = frame->transform().position();
+    frame->transform().SetPosition({at.x + dx, at.y + dy, at.z});
 }
 
 void InfoInventory::SetButtonGrey(bool grey) {

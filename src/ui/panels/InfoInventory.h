@@ -39,6 +39,8 @@ public:
     engine::WeakRef<engine::GameObject> buttonFind;
     engine::WeakRef<engine::GameObject> exchangePanel;
     engine::WeakRef<engine::GameObject> popup; // the frame
+    // The drawn box inside the frame, kept on the screen when the cell is near its edge (optional).
+    engine::WeakRef<engine::GameObject> body;
     engine::MaterialPtr grayMat = engine::Material::Grey();
     engine::AudioClipPtr clickClip;
     // Set by Init.
@@ -71,6 +73,7 @@ public:
 private:
     engine::Routine HoldRoutine();
     void StopHold();
+    void KeepBodyOnScreen();
     void SetButtonGrey(bool grey);
     void SetButtonTint(engine::Color tint);
 
