@@ -22,6 +22,13 @@
 namespace game {
 
 namespace {
+
+// An item's description, or nothing while the text tables have none for it (never the bare key).
+std::string DescriptionOf(const std::string& itemId) {
+    const std::string key = "des_" + itemId;
+    std::string text = GameUtils::GetTranslateText(key);
+    return text == key ? std::string() : text;
+}
 constexpr int NO_UNLOCK_LEVEL = 999;
 const engine::Color kHeldTint(0.8f, 0.8f, 0.8f, 1);
 
@@ -49,7 +56,7 @@ void InfoInventory::Init(EleInventoryUI* element, engine::Vector2 position,
         KeepBodyOnScreen();
     }
     if (auto* label = nameText.Get()) label->text = GameUtils::GetTranslateText("name_" + id);
-    if (auto* label = description.Get()) label->text = GameUtils::GetTranslateText("des_" + id);
+    if (auto* label = description.Get()) label->text = DescriptionOf(id);
     gameObject()->SetActive(true);
 
     int unlockLevel = NO_UNLOCK_LEVEL;

@@ -18,6 +18,15 @@
 
 namespace game {
 
+namespace {
+// An item's description, or nothing while the text tables have none for it (never the bare key).
+std::string DescriptionOf(const std::string& itemId) {
+    const std::string key = "des_" + itemId;
+    std::string text = GameUtils::GetTranslateText(key);
+    return text == key ? std::string() : text;
+}
+} // namespace
+
 std::optional<int> ResourceMissingSingle::PriceOf(const std::string& itemId, int count) {
     // Only an item with a sheet row has a price; anything else would be sold for whatever the popup
     // showed last.
@@ -59,7 +68,7 @@ void ResourceMissingSingle::Show(const std::string& itemId, int count, std::func
     onClick = std::move(action);
     LoadIcon(icon.Get(), id, this);
     if (auto* label = textTitle.Get()) label->text = GameUtils::GetTranslateText("name_" + id);
-    if (auto* label = textDescription.Get()) label->text = GameUtils::GetTranslateText("des_" + id);
+    if (auto* label = textDescription.Get()) label->text = DescriptionOf(id);
     if (auto* label = textAmount.Get()) label->text = "x" + std::to_string(amount);
     if (auto* label = textPrice.Get()) label->text = std::to_string(price_);
     hasClick = false;

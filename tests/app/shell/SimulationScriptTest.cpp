@@ -251,8 +251,9 @@ TEST_F(SimulationScriptTest, TheStorageFromTheHudTurnsAHeldMaterialIntoExperienc
     ASSERT_TRUE(Play(open + tap, look)) << error;
     ASSERT_EQ(summaries.size(), 2u);
     EXPECT_EQ(summaries[1]["items"].value(id, 0), kHeld - 1);
-    if (summaries[1]["level"] == summaries[0]["level"])
+    if (summaries[1]["level"] == summaries[0]["level"]) {
         EXPECT_EQ(summaries[1]["exp"].get<int>(), before + toExp) << "one unit, its toExp";
+    }
 
     summaries.clear();
     const std::string hold = "hold " + std::to_string(static_cast<int>(exchange->x)) + " " +
