@@ -5,6 +5,7 @@
 #include "core/input/TouchInputHelper.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/accessors/progress/DataWrapperQuest.h"
+#include "data/accessors/progress/DataWrapperTutorialDialog.h"
 #include "data/records/saved/AchievementState.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/input/InputSimulator.h"
@@ -53,10 +54,13 @@ void RegisterTemplates(engine::Engine& engine) {
         for (int i = 0; i < 2; ++i) {
             auto* row = Child("Row", root)->AddComponent<ResourceMissingElement>();
             row->textAmount = TextOn("Amount", row->gameObject());
+            row->btnFind = Child("Find", row->gameObject());
             popup->elements.emplace_back(row);
         }
+        popup->passiveTutTemplate = "Hint";
         return root;
     });
+    engine.RegisterTemplate("Hint", [](engine::GameObject* parent) { return Child("Hint", parent); });
     engine.RegisterTemplate("CraftingUI", [](engine::GameObject* parent) {
         auto* root = Child("CraftingUI", parent);
         root->AddComponent<CraftingUI>()->popup = Child("Popup", root);
@@ -213,6 +217,21 @@ TEST_F(PanelsTest, TheMultiplePopupSumsBeforeRoundingAndBuysAllOrNothingOnce) {
     EXPECT_EQ(recorder.Count(ZelMessageType::OnStartCrafting), 2u) << "a double tap buys once";
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(closed, 0) << "a purchase is not a close";
+}
+
+TEST_F(PanelsTest, TheFindHintPointsAtTheFirstRowUntilAFindButtonIsUsed) {
+    ResourceMissingMultiple* popup = ResourceMissingMultiple::Instance();
+    popup->Init({{"m_01", 1}, {"m_02", 1}}, {}, {}, {});
+    engine::GameObject* hint = popup->passiveTutObject.Get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->parent(), popup->elements[0].Get()->btnFind.Get());
+    popup->elements[1].Get()->OnClickFind();
+    EXPECT_TRUE(
+        DataWrapperTutorialDialog::IsPassiveTutorialCompleted(ResourceMissingMultiple::FIND_HINT_TUTORIAL));
+    Seconds(0.6);
+    EXPECT_FALSE(popup->gameObject()->activeSelf()) << "a row's find closes the popup";
+    popup->Init({{"m_01", 1}}, {}, {}, {});
+    EXPECT_EQ(popup->passiveTutObject.Get(), nullptr);
 }
 
 TEST_F(PanelsTest, TheMultiplePopupChargesOnlyForTheRowsItShows) {
@@ -376,8 +395,9 @@ TEST_F(StorageExchangeTest, ATapTurnsOneUnitIntoItsExperienceAndTheCountersHearA
     ASSERT_EQ(recorder.Count(ZelMessageType::OnExchangeExp), 1u);
     bool instant = false;
     for (const Message& message : recorder.received) {
-        if (message.type == ZelMessageType::OnExchangeExp)
+        if (message.type == ZelMessageType::OnExchangeExp) {
             EXPECT_EQ(message.Payload<ZelMessageType::OnExchangeExp>().exp, 3);
+        }
         if (message.type == ZelMessageType::OnDataChange)
             instant = instant || message.Payload<ZelMessageType::OnDataChange>().instant;
     }
