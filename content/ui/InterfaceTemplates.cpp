@@ -14,6 +14,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/RectMask2D.h"
+#include "engine/ui/events/EventTrigger.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
@@ -42,6 +43,7 @@
 #include "ui/panels/CookingUI.h"
 #include "ui/panels/CraftingUI.h"
 #include "ui/panels/EatingUI.h"
+#include "ui/panels/InfoInventory.h"
 #include "ui/panels/InventoryUI.h"
 #include "ui/panels/LevelupUI.h"
 #include "ui/panels/MoveObjectUI.h"
@@ -51,6 +53,7 @@
 #include "ui/panels/TabBuilding.h"
 #include "ui/panels/TabInventory.h"
 #include "ui/panels/UpgradeBridgeUI.h"
+#include "ui/panels/UpgradeButton.h"
 #include "ui/panels/UpgradeHouseUI.h"
 
 #include <array>
@@ -238,6 +241,12 @@ GameObject* BuildInventoryCell(GameObject* parent) {
         icon->GetComponent<engine::Image>()->color = Color(1, 1, 1, 0);
     cell->icon = icon->GetComponent<engine::Image>();
     cell->text = Caption("Count", go, {0, -34}, 20, "0", {90, 26});
+    engine::WeakRef<EleInventoryUI> weak(cell);
+    go->AddComponent<engine::Button>()->onClick.AddListener(
+        [weak] {
+            if (auto* target = weak.Get()) target->ShowInfo();
+        },
+        cell->Lifetime());
     return go;
 }
 
@@ -258,6 +267,49 @@ template <class Tab> GameObject* InventoryTab(const char* name, GameObject* fram
     tab->eleStorageTemplate = ObjectTemplate{"EleInventoryUI"};
     page->SetActive(false); // the storage shows one tab at a time
     return page;
+}
+
+// The storage cell's info box: an anchor placed beside the cell, the box itself to its left.
+void BuildInfoInventory(GameObject* root) {
+    auto* holder = UiObject("InfoInventory", root);
+    auto* info = holder->AddComponent<InfoInventory>();
+    auto* anchor = UiObject("Anchor", holder);
+    info->popup = anchor;
+    auto* box = Box("Box", anchor, {-180, 0}, {260, 300}, kFrameEdge, "UI/popup_frame.png");
+    info->body = box;
+    Box("Face", box, {0, 0}, {250, 290}, kFrame)->GetComponent<engine::Image>()->raycastTarget = false;
+    info->nameText = Caption("Name", box, {0, 120}, 24, "", {240, 34});
+    info->description = Caption("Description", box, {0, 70}, 16, "", {240, 60});
+    info->textQuantity = Caption("Quantity", box, {0, 25}, 20, "", {240, 28});
+    info->textLock = Caption("Lock", box, {0, -30}, 18, "", {240, 50});
+    auto* panel = UiObject("ExchangePanel", box);
+    info->exchangePanel = panel;
+    auto* exchange = Box("ButtonExchange", panel, {0, -45}, {200, 56}, kGreen, ButtonStyle(kGreen));
+    info->buttonExchangeExp = exchange->GetComponent<engine::Image>();
+    info->textExp = Caption("Exp", exchange, {0, 0}, 22, "", {190, 50}, Color::white());
+    info->textExp.Get()->raycastTarget = false;
+    auto* events = exchange->AddComponent<engine::EventTrigger>();
+    engine::WeakRef<InfoInventory> weak(info);
+    events->AddListener(
+        engine::EventTriggerType::PointerDown,
+        [weak](engine::PointerEventData&) {
+            if (auto* target = weak.Get()) target->OnTouchExchange();
+        },
+        info->Lifetime());
+    events->AddListener(
+        engine::EventTriggerType::PointerUp,
+        [weak](engine::PointerEventData&) {
+            if (auto* target = weak.Get()) target->OnReleaseExchange();
+        },
+        info->Lifetime());
+    events->AddListener(
+        engine::EventTriggerType::PointerExit,
+        [weak](engine::PointerEventData&) {
+            if (auto* target = weak.Get()) target->OnExitExchange();
+        },
+        info->Lifetime());
+    info->buttonFind = Button<InfoInventory>("ButtonFind", "Find", box, {0, -115}, {140, 40}, kFrameEdge,
+                                             info, [](InfoInventory& i) { i.Find(); });
 }
 
 GameObject* BuildInventory(GameObject* parent) {
@@ -289,6 +341,25 @@ GameObject* BuildInventory(GameObject* parent) {
     popup->textQuantity = Caption("TextQuantity", frame, {160, -240}, 24, "0/0", {120, 36});
     Button<InventoryUI>("ButtonClose", "X", frame, {210, 260}, {56, 56}, kRed, popup,
                         [](InventoryUI& p) { p.Close(); });
+    auto* upgradeObject = Box("ButtonUpgrade", frame, {-40, -190}, {300, 60}, kGreen, ButtonStyle(kGreen));
+    auto* upgrade = upgradeObject->AddComponent<UpgradeButton>();
+    auto* upgradeControl = upgradeObject->AddComponent<engine::Button>();
+    upgradeControl->targetGraphic = upgradeObject->GetComponent<engine::Image>();
+    upgrade->button = upgradeControl;
+    engine::Text* upgradeCaption =
+        Caption("Caption", upgradeObject, {0, 0}, 20, "", {292, 56}, Color::white());
+    upgradeCaption->resizeTextForBestFit = true;
+    upgradeCaption->resizeTextMinSize = 12;
+    upgradeCaption->resizeTextMaxSize = 20;
+    upgrade->text = upgradeCaption;
+    engine::WeakRef<UpgradeButton> weakUpgrade(upgrade);
+    upgradeControl->onClick.AddListener(
+        [weakUpgrade] {
+            if (auto* target = weakUpgrade.Get()) target->OnClickUpgrade();
+        },
+        upgrade->Lifetime());
+    popup->btnUpgrade = upgrade;
+    BuildInfoInventory(root);
     return root;
 }
 
@@ -390,6 +461,7 @@ GameObject* BuildResourceMissingMultiple(GameObject* parent) {
     auto* buy = Button<ResourceMissingMultiple>("ButtonBuy", "", frame, {0, -150}, {200, 64}, kGreen, popup,
                                                 [](ResourceMissingMultiple& p) { p.OnClickBuy(); });
     popup->textGem = buy->FindChild("Caption")->GetComponent<engine::Text>();
+    popup->passiveTutTemplate = "PassiveTutBuild";
     Button<ResourceMissingMultiple>("ButtonClose", "X", frame, {220, 230}, {56, 56}, kRed, popup,
                                     [](ResourceMissingMultiple& p) { p.OnClickClose(); });
     return root;

@@ -78,6 +78,11 @@ struct ShowTabPayload {
     int32_t index = 0;
 };
 
+// Experience gained by turning items in.
+struct ExpPayload {
+    int exp = 0;
+};
+
 struct PlaceDecorationPayload {
     std::string id;
     engine::Vector2Int cell{};
@@ -88,7 +93,7 @@ struct PlaceDecorationPayload {
 using MessagePayloadStorage =
     std::variant<NoPayload, DataChangePayload, ReceiveItemPayload, ItemAmountPayload, MiningResourcePayload,
                  BuildHousePayload, IdPayload, PassiveTutorialPayload, SceneObjectPayload, ExitMovingPayload,
-                 OpenHarvestUIPayload, FinishTimePayload, ShowTabPayload, PlaceDecorationPayload>;
+                 OpenHarvestUIPayload, FinishTimePayload, ShowTabPayload, PlaceDecorationPayload, ExpPayload>;
 
 // The payload of each message type; a type not listed carries none.
 template <ZelMessageType T> struct MessagePayload { using type = NoPayload; };
@@ -117,6 +122,7 @@ template <> struct MessagePayload<ZelMessageType::OnPlaceDecoration> { using typ
 template <> struct MessagePayload<ZelMessageType::OnFinishTime> { using type = FinishTimePayload; };
 template <> struct MessagePayload<ZelMessageType::OnShowTab> { using type = ShowTabPayload; };
 template <> struct MessagePayload<ZelMessageType::OnDecorToStorage> { using type = IdPayload; };
+template <> struct MessagePayload<ZelMessageType::OnExchangeExp> { using type = ExpPayload; };
 
 template <ZelMessageType T> using MessagePayloadT = typename MessagePayload<T>::type;
 

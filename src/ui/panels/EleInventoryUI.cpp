@@ -7,6 +7,7 @@
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/tables/ConfigWrapperItem.h"
 #include "engine/scene/GameObject.h"
+#include "ui/panels/InfoInventory.h"
 
 namespace game {
 
@@ -56,6 +57,17 @@ void EleInventoryUI::CheckUnlock() {
         return;
     }
     if (auto* picture = icon.Get()) picture->material = locked ? grayMat : engine::Material::Default();
+}
+
+void EleInventoryUI::ShowInfo() {
+    if (auto* picture = icon.Get()) picture->material = engine::Material::Default();
+    InfoInventory* info = InfoInventory::Instance();
+    if (info == nullptr) return;
+    const engine::Vector3 at = transform().position();
+    engine::WeakRef<EleInventoryUI> self(this);
+    info->Init(this, {at.x, at.y}, [self] {
+        if (auto* cell = self.Get()) cell->CheckUnlock();
+    });
 }
 
 void EleInventoryUI::UpdateQuantity() {

@@ -29,6 +29,8 @@ public:
     // Binds the cell to an item and refreshes everything it shows.
     void Init(const std::string& id);
     void CheckUnlock();
+    // The cell's tap: opens the info box beside it.
+    void ShowInfo();
     void UpdateQuantity();
 
     void Handle(const Message& message) override;

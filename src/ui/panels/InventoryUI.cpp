@@ -6,6 +6,7 @@
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "engine/tween/Tweens.h"
+#include "ui/panels/InfoInventory.h"
 #include "ui/panels/TabInventory.h"
 
 namespace game {
@@ -28,7 +29,18 @@ void InventoryUI::Show() {
     }
     Tab(0);
     UpdateQuantity();
+    InitUpgradeButton();
     Play(appearClip);
+    if (InfoInventory* info = InfoInventory::Instance()) info->Close();
+}
+
+void InventoryUI::InitUpgradeButton() {
+    UpgradeButton* upgrade = btnUpgrade.Get();
+    if (upgrade == nullptr) return;
+    engine::WeakRef<InventoryUI> self(this);
+    upgrade->Init(STORAGE_BUILDING, [self] {
+        if (auto* storage = self.Get()) storage->Close();
+    });
 }
 
 void InventoryUI::Tab(int index) {
@@ -60,7 +72,9 @@ void InventoryUI::Close() {
 }
 
 void InventoryUI::Handle(const Message& message) {
-    if (message.type == ZelMessageType::OnDataChange) UpdateQuantity();
+    if (message.type != ZelMessageType::OnDataChange) return;
+    UpdateQuantity();
+    InitUpgradeButton();
 }
 
 } // namespace game

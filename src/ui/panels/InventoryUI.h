@@ -11,6 +11,7 @@
 #include "engine/ui/widgets/Slider.h"
 #include "ui/framework/BasePopup.h"
 #include "ui/framework/seams/IStoragePanel.h"
+#include "ui/panels/UpgradeButton.h"
 
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     static constexpr double CLOSE_SECONDS = 0.49;
     static constexpr double TAB_BUTTON_SECONDS = 0.2;
     static constexpr float UNSELECTED_TAB_SCALE = 0.88f;
+    static constexpr const char* STORAGE_BUILDING = "b_03";
 
     // Scene data.
     engine::WeakRef<engine::GameObject> popup;             // the frame
@@ -29,6 +31,7 @@ public:
     std::vector<engine::WeakRef<engine::GameObject>> icon; // tab buttons, same indices
     engine::WeakRef<engine::Slider> sliderQuantity;
     engine::WeakRef<engine::Text> textQuantity;
+    engine::WeakRef<UpgradeButton> btnUpgrade; // of the storage building
     engine::AudioClipPtr appearClip;
     engine::AudioClipPtr disappearClip;
 
@@ -45,6 +48,8 @@ public:
     void OnDisable() override { subscription_.Unsubscribe(); }
 
 private:
+    void InitUpgradeButton();
+
     BusSubscription subscription_{this, {ZelMessageType::OnDataChange}};
 };
 

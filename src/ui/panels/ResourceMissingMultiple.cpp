@@ -11,6 +11,7 @@
 #include "data/save/PlayerPrefController.h"
 #include "data/tables/ConfigWrapperItem.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
 #include "ui/hud/UIPlay.h"
 
 #include <cmath>
@@ -48,7 +49,11 @@ void ResourceMissingMultiple::Init(std::vector<CountObject> items, std::function
         row->gameObject()->SetActive(true);
         row->Setup(missingItems[i].id, missingItems[i].count, [self] {
             DataWrapperTutorialDialog::CompletePassiveTutorial(FIND_HINT_TUTORIAL);
-            if (auto* popupSelf = self.Get()) popupSelf->OnClickClose();
+            if (auto* popupSelf = self.Get()) {
+                if (engine::GameObject* hint = popupSelf->passiveTutObject.Get())
+                    engine::Object::Destroy(hint);
+                popupSelf->OnClickClose();
+            }
         });
     }
     if (auto* label = textGem.Get())
@@ -56,6 +61,21 @@ void ResourceMissingMultiple::Init(std::vector<CountObject> items, std::function
     OpenWith(popup.Get());
     if (auto* audio = ManagerContainer::FindManager<AudioManager>()) audio->PlaySfx(appearClip, false, 0);
     if (onAppear) onAppear();
+    ShowFindHint();
+}
+
+void ResourceMissingMultiple::ShowFindHint() {
+    if (DataWrapperTutorialDialog::IsPassiveTutorialCompleted(FIND_HINT_TUTORIAL)) return;
+    if (passiveTutObject.Get() != nullptr || passiveTutTemplate.empty() || elements.empty()) return;
+    ResourceMissingElement* first = elements.front().Get();
+    engine::GameObject* button = first != nullptr ? first->btnFind.Get() : nullptr;
+    if (button == nullptr) return;
+    if (engine::GameObject* hint = engine::Engine::Current().Instantiate(passiveTutTemplate, button)) {
+        hint->SetName("PassiveTut_" + std::to_string(FIND_HINT_TUTORIAL));
+        hint->transform().localPosition = {};
+        hint->transform().SetLocalScale(1);
+        passiveTutObject = hint;
+    }
 }
 
 void ResourceMissingMultiple::OnClickBuy() {

@@ -12,6 +12,7 @@
 #include "ui/panels/ResourceMissingElement.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -27,6 +28,8 @@ public:
     engine::WeakRef<engine::Text> textGem;     // the price
     engine::AudioClipPtr appearClip;
     std::vector<engine::WeakRef<ResourceMissingElement>> elements; // the rows
+    std::string passiveTutTemplate;                                // the find hint's pointer
+    engine::WeakRef<engine::GameObject> passiveTutObject;
     // Set by Init.
     std::function<void()> onClick;
     std::function<void()> onClose;
@@ -44,6 +47,8 @@ public:
     void OnClickClose();
 
 private:
+    // The pointer on the first row's find button until the player has used a find button once.
+    void ShowFindHint();
     void CloseFrame();
 };
 

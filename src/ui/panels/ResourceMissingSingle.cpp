@@ -7,6 +7,7 @@
 #include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/tables/ConfigWrapperItem.h"
+#include "engine/base/Log.h"
 #include "engine/tween/Tweens.h"
 #include "ui/framework/ItemIcon.h"
 #include "ui/hud/UIPlay.h"
@@ -17,9 +18,27 @@
 
 namespace game {
 
+namespace {
+// An item's description, or nothing while the text tables have none for it (never the bare key).
+std::string DescriptionOf(const std::string& itemId) {
+    const std::string key = "des_" + itemId;
+    std::string text = GameUtils::GetTranslateText(key);
+    return text == key ? std::string() : text;
+}
+} // namespace
+
 std::optional<int> ResourceMissingSingle::PriceOf(const std::string& itemId, int count) {
-    const bool priced =
-        itemId.rfind("s_", 0) == 0 || itemId.rfind("m_", 0) == 0 || itemId.rfind("t_", 0) == 0;
+    // Only an item with a sheet row has a price; anything else would be sold for whatever the popup
+    // showed last.
+    bool priced = false;
+    if (itemId.starts_with("m_"))
+        priced = ConfigWrapperItem::GetMaterialData(itemId) != nullptr;
+    else if (itemId.starts_with("t_"))
+        priced = ConfigWrapperItem::GetToolData(itemId) != nullptr;
+    else if (itemId.starts_with("s_"))
+        priced = ConfigWrapperItem::GetSpecialItemData(itemId) != nullptr;
+    else if (itemId.starts_with("bs"))
+        priced = ConfigWrapperItem::GetBoosterTimeData(itemId) != nullptr;
     if (!priced) return std::nullopt;
     return static_cast<int>(std::ceil(ConfigWrapperItem::GetItemCost(itemId) * static_cast<float>(count)));
 }
@@ -30,23 +49,34 @@ void ResourceMissingSingle::Show(const std::string& itemId, int count, std::func
         gameObject()->SetActive(false);
         return;
     }
+    const std::optional<int> price = PriceOf(itemId, count);
+    if (!price) {
+        engine::Log::Error("missing-item popup: \"" + itemId + "\" has no price; not offered for sale");
+        // Nothing stays on offer: a late tap on buy finds no item and no price.
+        id.clear();
+        amount = 0;
+        price_ = 0;
+        onClick = {};
+        hasClick = true;
+        if (auto* frame = popup.Get()) engine::Tweens::Kill(frame->transform());
+        gameObject()->SetActive(false);
+        return;
+    }
     id = itemId;
     amount = count;
+    price_ = *price;
     onClick = std::move(action);
     LoadIcon(icon.Get(), id, this);
     if (auto* label = textTitle.Get()) label->text = GameUtils::GetTranslateText("name_" + id);
-    if (auto* label = textDescription.Get()) label->text = GameUtils::GetTranslateText("des_" + id);
+    if (auto* label = textDescription.Get()) label->text = DescriptionOf(id);
     if (auto* label = textAmount.Get()) label->text = "x" + std::to_string(amount);
-    if (const std::optional<int> price = PriceOf(id, amount)) {
-        price_ = *price;
-        if (auto* label = textPrice.Get()) label->text = std::to_string(price_);
-    }
+    if (auto* label = textPrice.Get()) label->text = std::to_string(price_);
     hasClick = false;
     OpenWith(popup.Get(), /*fromCurrentScale=*/true);
 }
 
 void ResourceMissingSingle::OnClickBuy() {
-    if (hasClick) return;
+    if (hasClick || id.empty()) return;
     if (DataWrapperItem::Gem() < price_) {
         if (auto* hud = UIPlay::Instance()) hud->OnClickAddGem();
         engine::WeakRef<ResourceMissingSingle> self(this);

@@ -10,6 +10,7 @@
 #include "ui/framework/seams/IMissingItemPanel.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -32,11 +33,11 @@ public:
     bool hasClick = false;
     std::function<void()> onClick;
 
-    // The price of `amount` units in gems: ceil(gems per unit x amount) for special items, materials and
-    // tools; none for other kinds.
+    // The price of `amount` units in gems: ceil(gems per unit x amount) for any item with a sheet row
+    // (special items, materials, tools, boosters); none for an id the sheets do not know.
     static std::optional<int> PriceOf(const std::string& itemId, int amount);
 
-    // Hides the popup when `amount` is 0 or less.
+    // Hides the popup when `amount` is 0 or less, and refuses (logged) an item without a price.
     void Show(const std::string& itemId, int amount, std::function<void()> onClick) override;
     void OnClickBuy();
     void OnClickClose();

@@ -4,6 +4,9 @@
 #include "app/shell/Simulation.h"
 #include "core/input/TouchInputHelper.h"
 #include "data/ShippedContentFixture.h"
+#include "data/accessors/player/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperItem.h"
+#include "data/tables/ConfigWrapperItem.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/FindObjectsOfType.h"
@@ -13,6 +16,7 @@
 #include "engine/world2d/Collider2D.h"
 #include "engine/world2d/Physics2D.h"
 #include "objects/MapGridObject.h"
+#include "ui/panels/InfoInventory.h"
 #include "ui/panels/InventoryUI.h"
 #include "world/camera/CameraController.h"
 #include "world/grid/BuildingManager.h"
@@ -26,6 +30,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <unistd.h>
@@ -200,6 +205,62 @@ TEST_F(SimulationScriptTest, ATapOffTheScreenIsTheScriptsMistake) {
     EXPECT_EQ(error, "script line 2: the point (600, 100) is off the screen");
     EXPECT_FALSE(Play("wait 5\ntapcell 40 40\n"));
     EXPECT_NE(error.find("script line 2: cell 40,40 is off the screen at ("), std::string::npos) << error;
+}
+
+// A player with every material in store opens the storage from the HUD, taps the first cell and turns its
+// units into experience on the info box's exchange button.
+TEST_F(SimulationScriptTest, TheStorageFromTheHudTurnsAHeldMaterialIntoExperience) {
+    constexpr int kHeld = 20;
+    onEngineStart = [](engine::Engine& engine) {
+        auto given = std::make_shared<bool>(false);
+        engine.AddHook(engine::FramePhase::EndFrame, [given] {
+            if (*given || game::DataWrapperInfo::CurrentMap() == nullptr) return;
+            *given = true;
+            for (const game::MaterialData& row : game::ConfigWrapperItem::GetAllMaterialData())
+                game::DataWrapperItem::AddItem(row.id, kHeld, false);
+        });
+    };
+    std::string id;
+    std::optional<engine::Vector2> exchange;
+    bool tabShown = false;
+    int toExp = -1;
+    auto look = [&](engine::Engine&) {
+        if (auto* info = game::InfoInventory::Instance(); info && info->gameObject()->activeInHierarchy()) {
+            id = info->id;
+            if (const game::MaterialData* row = game::ConfigWrapperItem::GetMaterialData(id))
+                toExp = row->toExp;
+            exchange = game::SimulationScript::InterfaceScreenPoint("ExchangePanel/ButtonExchange");
+        }
+        if (auto* storage = game::InventoryUI::ExistingInstance())
+            tabShown = storage->tab[0].Get()->activeSelf();
+        return true;
+    };
+    const std::string open = "wait 5\ntapui PanelBot/Bag\nwait 1\nsummary\ntapui EleInventoryUI\nwait 0.2\n";
+    ASSERT_TRUE(Play(open + "summary\n", look)) << error;
+    ASSERT_EQ(summaries.size(), 2u);
+    EXPECT_NE(summaries[0]["popups"].dump().find("InventoryUI"), std::string::npos) << summaries[0]["popups"];
+    EXPECT_TRUE(tabShown) << "the first tab, in unlock order";
+    ASSERT_FALSE(id.empty()) << "the first cell opens its info box";
+    ASSERT_TRUE(exchange.has_value());
+    ASSERT_GT(toExp, 0) << id;
+    const int before = summaries[1]["exp"].get<int>();
+
+    summaries.clear();
+    const std::string tap = "tap " + std::to_string(static_cast<int>(exchange->x)) + " " +
+                            std::to_string(static_cast<int>(exchange->y)) + "\nwait 0.2\nsummary\n";
+    ASSERT_TRUE(Play(open + tap, look)) << error;
+    ASSERT_EQ(summaries.size(), 2u);
+    EXPECT_EQ(summaries[1]["items"].value(id, 0), kHeld - 1);
+    if (summaries[1]["level"] == summaries[0]["level"]) {
+        EXPECT_EQ(summaries[1]["exp"].get<int>(), before + toExp) << "one unit, its toExp";
+    }
+
+    summaries.clear();
+    const std::string hold = "hold " + std::to_string(static_cast<int>(exchange->x)) + " " +
+                             std::to_string(static_cast<int>(exchange->y)) + " 1.25\nwait 0.5\nsummary\n";
+    ASSERT_TRUE(Play(open + hold, look)) << error;
+    ASSERT_EQ(summaries.size(), 2u);
+    EXPECT_EQ(summaries[1]["items"].value(id, 0), kHeld - 5) << "at 0.8, 0.9, 1.0, 1.1 and 1.2 s";
 }
 
 } // namespace

@@ -2,13 +2,19 @@
 // the shortfall path), the production panels' close guard, the build menu's tabs, the storage popup, and
 // the HUD's paths into them.
 #include "InterfaceFixture.h"
+#include "core/input/TouchInputHelper.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/accessors/progress/DataWrapperQuest.h"
+#include "data/accessors/progress/DataWrapperTutorialDialog.h"
 #include "data/records/saved/AchievementState.h"
 #include "data/save/PlayerPrefController.h"
+#include "engine/input/InputSimulator.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/services/CloudAnalytics.h"
+#include "engine/ui/canvas/GraphicRaycaster.h"
 #include "ui/panels/BuildingUI.h"
 #include "ui/panels/CraftingUI.h"
+#include "ui/panels/InfoInventory.h"
 #include "ui/panels/InventoryUI.h"
 #include "ui/panels/ResourceMissingMultiple.h"
 #include "ui/panels/ResourceMissingSingle.h"
@@ -48,10 +54,13 @@ void RegisterTemplates(engine::Engine& engine) {
         for (int i = 0; i < 2; ++i) {
             auto* row = Child("Row", root)->AddComponent<ResourceMissingElement>();
             row->textAmount = TextOn("Amount", row->gameObject());
+            row->btnFind = Child("Find", row->gameObject());
             popup->elements.emplace_back(row);
         }
+        popup->passiveTutTemplate = "Hint";
         return root;
     });
+    engine.RegisterTemplate("Hint", [](engine::GameObject* parent) { return Child("Hint", parent); });
     engine.RegisterTemplate("CraftingUI", [](engine::GameObject* parent) {
         auto* root = Child("CraftingUI", parent);
         root->AddComponent<CraftingUI>()->popup = Child("Popup", root);
@@ -95,6 +104,14 @@ void RegisterTemplates(engine::Engine& engine) {
         toolTab->eleStorageTemplate = ObjectTemplate{"Cell"};
         popup->tab = {materials, tools};
         popup->icon = {Child("IconMaterials", root), Child("IconTools", root)};
+        auto* info = Child("Info", root)->AddComponent<InfoInventory>();
+        info->popup = Child("Box", info->gameObject());
+        info->textQuantity = TextOn("Quantity", info->gameObject());
+        info->textLock = TextOn("Lock", info->gameObject());
+        info->exchangePanel = Child("Exchange", info->gameObject());
+        info->buttonExchangeExp = info->exchangePanel.Get()->AddComponent<engine::Image>();
+        engine::RectTransform::Of(info->exchangePanel.Get()).SetSizeDelta({100, 100}); // mid-screen
+        info->buttonFind = Child("Find", info->gameObject());
         return root;
     });
 }
@@ -102,8 +119,10 @@ void RegisterTemplates(engine::Engine& engine) {
 class PanelsTest : public testsupport::InterfaceFixture {
 protected:
     PanelsTest() {
-        sheets["ConfigMaterials"] = R"([{"id":"m_01","unlockLevel":1,"gemPerOne":0.4},
+        sheets["ConfigMaterials"] = R"([{"id":"m_01","unlockLevel":1,"gemPerOne":0.4,"toExp":3},
             {"id":"m_02","unlockLevel":1,"gemPerOne":0.3},{"id":"m_05","unlockLevel":3,"gemPerOne":1}])";
+        sheets["ConfigTools"] = R"([{"id":"t_20","unlockLevel":5,"hideIfLock":true},
+            {"id":"t_01","unlockLevel":1},{"id":"t_03","unlockLevel":2}])";
         RegisterTemplates(engine);
         Boot();
         LoadIsland({ResourceMissingSingle::TemplateOf("ResourceMissingSingle"),
@@ -155,6 +174,19 @@ TEST_F(PanelsTest, TheSinglePopupChargesTheCeilingOfItsShownPrice) {
     EXPECT_FALSE(popup->gameObject()->activeSelf()) << "nothing missing hides it";
 }
 
+TEST_F(PanelsTest, TheSinglePopupNeverChargesAPriceItDidNotWriteForTheItem) {
+    ResourceMissingSingle* popup = ResourceMissingSingle::Instance();
+    popup->Show("m_05", 2, {});
+    EXPECT_EQ(popup->textPrice.Get()->text, "2");
+    popup->Show("x_77", 1, {});
+    EXPECT_FALSE(popup->gameObject()->activeSelf()) << "an item without a price is not offered";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "x_77"), 1);
+    DataWrapperItem::SetGem(10);
+    popup->OnClickBuy();
+    EXPECT_EQ(DataWrapperItem::Gem(), 10);
+    EXPECT_EQ(DataWrapperItem::GetItem("x_77"), 0);
+}
+
 TEST_F(PanelsTest, TheMultiplePopupSumsBeforeRoundingAndBuysAllOrNothingOnce) {
     ResourceMissingMultiple* popup = ResourceMissingMultiple::Instance();
     ASSERT_NE(popup, nullptr);
@@ -172,14 +204,34 @@ TEST_F(PanelsTest, TheMultiplePopupSumsBeforeRoundingAndBuysAllOrNothingOnce) {
     popup->OnClickBuy();
     EXPECT_EQ(DataWrapperItem::GetItem("m_01"), 0) << "the buy button rests 0.5 s after a refusal";
     Seconds(0.6);
+    engine::CloudAnalytics::Current().Clear();
     popup->OnClickBuy();
     popup->OnClickBuy();
+    std::vector<std::string> spent;
+    for (const auto& event : engine::CloudAnalytics::Current().Events())
+        if (event.name.starts_with("spend_gem")) spent.push_back(event.Text("value"));
+    EXPECT_EQ(spent, (std::vector<std::string>{"2", "1"})) << "each item logs its own ceiling";
     EXPECT_EQ(DataWrapperItem::Gem(), 0);
     EXPECT_EQ(DataWrapperItem::GetItem("m_01"), 3);
     EXPECT_EQ(DataWrapperItem::GetItem("m_02"), 1);
     EXPECT_EQ(recorder.Count(ZelMessageType::OnStartCrafting), 2u) << "a double tap buys once";
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(closed, 0) << "a purchase is not a close";
+}
+
+TEST_F(PanelsTest, TheFindHintPointsAtTheFirstRowUntilAFindButtonIsUsed) {
+    ResourceMissingMultiple* popup = ResourceMissingMultiple::Instance();
+    popup->Init({{"m_01", 1}, {"m_02", 1}}, {}, {}, {});
+    engine::GameObject* hint = popup->passiveTutObject.Get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->parent(), popup->elements[0].Get()->btnFind.Get());
+    popup->elements[1].Get()->OnClickFind();
+    EXPECT_TRUE(
+        DataWrapperTutorialDialog::IsPassiveTutorialCompleted(ResourceMissingMultiple::FIND_HINT_TUTORIAL));
+    Seconds(0.6);
+    EXPECT_FALSE(popup->gameObject()->activeSelf()) << "a row's find closes the popup";
+    popup->Init({{"m_01", 1}}, {}, {}, {});
+    EXPECT_EQ(popup->passiveTutObject.Get(), nullptr);
 }
 
 TEST_F(PanelsTest, TheMultiplePopupChargesOnlyForTheRowsItShows) {
@@ -281,6 +333,141 @@ TEST_F(PanelsTest, TheStoragePopupOpensOnItsFirstTabWithCountsAndCapacity) {
     EXPECT_TRUE(storage->gameObject()->activeSelf());
     Frames(1);
     EXPECT_FALSE(storage->gameObject()->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+class StorageExchangeTest : public PanelsTest {
+protected:
+    StorageExchangeTest() {
+        Listen(ZelMessageType::OnExchangeExp);
+        Listen(ZelMessageType::OnDataChange);
+        engine::GameObject::Create("Touch")->AddComponent<TouchInputHelper>();
+        Holder().gameObject()->AddComponent<engine::GraphicRaycaster>();
+        Hud().OnClickStorageIcon();
+        Seconds(0.6); // the popup takes no touches while it scales in
+        storage = InventoryUI::ExistingInstance();
+        info = InfoInventory::Instance();
+        materials = storage->tab[0].Get()->GetComponent<TabInventory>();
+    }
+
+    // Opens the box on the cell of m_01 with `held` units.
+    void OpenOn(int held) {
+        DataWrapperItem::AddItem("m_01", held);
+        EleInventoryUI* cell = materials->elements[0].Get();
+        cell->UpdateQuantity();
+        cell->ShowInfo();
+    }
+
+    void Press() {
+        engine::InputSimulator::TouchDown(kOnButton);
+        Frames(1);
+        ASSERT_TRUE(info->gameObject()->activeInHierarchy()) << "the press on the button keeps the box";
+        info->OnTouchExchange();
+        ASSERT_TRUE(info->delayExchangeRoutine.IsRunning());
+    }
+    void Release() {
+        info->OnReleaseExchange();
+        engine::InputSimulator::TouchUp(kOnButton);
+        Frames(1);
+    }
+
+    static constexpr engine::Vector2 kOnButton{270, 480};
+    InventoryUI* storage = nullptr;
+    InfoInventory* info = nullptr;
+    TabInventory* materials = nullptr;
+};
+
+TEST_F(StorageExchangeTest, ATapTurnsOneUnitIntoItsExperienceAndTheCountersHearAtOnce) {
+    ASSERT_NE(info, nullptr);
+    OpenOn(4);
+    EXPECT_EQ(info->textQuantity.Get()->text, "1/4");
+    EXPECT_TRUE(info->CanExchange());
+    const int exp = DataWrapperInfo::Exp();
+    Press();
+    Release();
+    EXPECT_EQ(DataWrapperItem::GetItem("m_01"), 3);
+    EXPECT_EQ(DataWrapperInfo::Exp(), exp + 3);
+    EXPECT_EQ(info->textQuantity.Get()->text, "1/3");
+    EXPECT_EQ(materials->elements[0].Get()->text.Get()->text, "3");
+    ASSERT_EQ(recorder.Count(ZelMessageType::OnExchangeExp), 1u);
+    bool instant = false;
+    for (const Message& message : recorder.received) {
+        if (message.type == ZelMessageType::OnExchangeExp) {
+            EXPECT_EQ(message.Payload<ZelMessageType::OnExchangeExp>().exp, 3);
+        }
+        if (message.type == ZelMessageType::OnDataChange)
+            instant = instant || message.Payload<ZelMessageType::OnDataChange>().instant;
+    }
+    EXPECT_TRUE(instant) << "the HUD rewrites its counters without counting up";
+}
+
+TEST_F(StorageExchangeTest, HoldingRepeatsFromTheNinthStepAndStopsOnAnEmptyStack) {
+    OpenOn(20);
+    Press();
+    Seconds(1.25);
+    Release();
+    EXPECT_EQ(DataWrapperItem::GetItem("m_01"), 15) << "at 0.8, 0.9, 1.0, 1.1 and 1.2 s, none on release";
+
+    DataWrapperItem::RemoveItem("m_01", 13);
+    info->Init(materials->elements[0].Get(), {}, {});
+    Press();
+    Seconds(1.5);
+    EXPECT_EQ(DataWrapperItem::GetItem("m_01"), 0);
+    EXPECT_FALSE(info->CanExchange());
+    EXPECT_EQ(info->buttonExchangeExp.Get()->material, engine::Material::Grey());
+    Release();
+    EXPECT_EQ(DataWrapperItem::GetItem("m_01"), 0);
+}
+
+TEST_F(StorageExchangeTest, LockedItemsCannotBeExchangedAndAPressElsewhereClosesTheBox) {
+    // m_05 unlocks at level 3: its cell is grey and the box offers no exchange.
+    EleInventoryUI* locked = materials->elements[2].Get();
+    DataWrapperItem::AddItem("m_05", 2);
+    locked->ShowInfo();
+    EXPECT_FALSE(info->CanExchange());
+    EXPECT_FALSE(info->exchangePanel.Get()->activeSelf());
+    EXPECT_TRUE(info->textLock.Get()->gameObject()->activeSelf());
+    EXPECT_EQ(locked->icon.Get()->material, engine::Material::Default()) << "normal while the box is open";
+
+    engine::InputSimulator::TouchDown({5, 5});
+    Frames(1);
+    EXPECT_FALSE(info->gameObject()->activeSelf());
+    EXPECT_EQ(locked->icon.Get()->material, engine::Material::Grey()) << "the close re-checks the lock";
+    engine::InputSimulator::TouchUp({5, 5});
+    Frames(1);
+}
+
+TEST_F(StorageExchangeTest, FindDropsTheBoxAtOnceAndTheStorageOneFrameLater) {
+    OpenOn(1);
+    Seconds(0.5);
+    info->Find();
+    EXPECT_FALSE(info->gameObject()->activeSelf());
+    EXPECT_TRUE(storage->gameObject()->activeSelf());
+    Frames(1);
+    Seconds(0.6);
+    EXPECT_FALSE(storage->gameObject()->activeSelf());
+}
+
+TEST_F(PanelsTest, AHiddenIfLockedToolBelowItsLevelHasNoVisibleCell) {
+    Hud().OnClickStorageIcon();
+    InventoryUI* storage = InventoryUI::ExistingInstance();
+    storage->Tab(1);
+    auto* tools = storage->tab[1].Get()->GetComponent<TabInventory>();
+    EleInventoryUI* hidden = nullptr;
+    EleInventoryUI* shown = nullptr;
+    for (const auto& cell : tools->elements) {
+        if (cell.Get()->Id == "t_20") hidden = cell.Get();
+        if (cell.Get()->Id == "t_03") shown = cell.Get();
+    }
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(hidden->gameObject()->activeSelf()) << "t_20 hides until level 5";
+    EXPECT_TRUE(shown->gameObject()->activeSelf());
+    EXPECT_EQ(shown->icon.Get()->material, engine::Material::Grey()) << "t_03 is grey until level 2";
+    EXPECT_EQ(tools->elements.back().Get()->Id, "t_20") << "sorted by unlock level";
 }
 
 } // namespace
