@@ -194,7 +194,7 @@ TEST_F(IslandListTest, TheAdGateLoadsTheIslandWithTheAdOrOnlyAfterTheOfferCloses
     LoadsAsked();
     MapElement::SetAdStepSource([] { return MapElement::AdStep::Interstitial; });
     Open();
-    Card(2).OnClickGo();
+    TapUi(Card(2).GoButton()->gameObject());
     EXPECT_EQ(*loads, std::vector<std::string>{"MAP_2"}) << "at once, beside the ad";
     for (const auto& entry : MapPopup::Instance()->elements)
         EXPECT_FALSE(GoLive(*entry.Get())) << "island " << entry->mapId;
