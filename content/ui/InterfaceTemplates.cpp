@@ -30,6 +30,7 @@
 #include "liveops/sales/SaleGemQuest.h"
 #include "platform/panels/LoginPanel.h"
 #include "platform/panels/SettingPanel.h"
+#include "progression/islands/MapCompletePanel.h"
 #include "progression/islands/MapPopup.h"
 #include "progression/quests/QuestElement.h"
 #include "progression/quests/QuestPanel.h"
@@ -572,7 +573,7 @@ GameObject* BuildUpgradeHouse(GameObject* parent) {
 GameObject* BuildMapPopup(GameObject* parent) {
     auto* root = PopupRoot("MapPopup", parent);
     auto* popup = root->AddComponent<MapPopup>();
-    auto* frame = Frame(root, {520, 380}, "Islands");
+    auto* frame = Frame(root, {520, 380}, GameUtils::GetTranslateText("Islands"));
     popup->popup = frame;
     auto* view = Box("ScrollView", frame, {0, -30}, {480, 250}, Color(0, 0, 0, 0.08f));
     view->AddComponent<engine::RectMask2D>();
@@ -594,9 +595,33 @@ GameObject* BuildMapPopup(GameObject* parent) {
         auto& cardRect = engine::RectTransform::Of(card);
         cardRect.SetAnchors({0, 0.5f}, {0, 0.5f});
         cardRect.SetPivot({0, 0.5f});
+        card->AddComponent<engine::CanvasGroup>();
         auto* element = card->AddComponent<MapElement>();
         element->mapId = id;
-        Caption("Name", card, {0, 0}, 24, "Island " + std::to_string(id), {130, 40});
+        element->bg = card->GetComponent<engine::Image>();
+        // The Go button comes first among the card's buttons.
+        Button<MapElement>("ButtonGo", GameUtils::GetTranslateText("Go").c_str(), card, {0, -72}, {110, 44},
+                           kGreen, element, [](MapElement& e) { e.OnClickGo(); });
+        auto* picture = Box("Icon", card, {0, 30}, {110, 90}, Color(0.55f, 0.8f, 0.6f, 1));
+        picture->GetComponent<engine::Image>()->raycastTarget = false;
+        element->icon = picture->GetComponent<engine::Image>();
+        element->textName = Caption("Name", card, {0, 82}, 20, "", {130, 30});
+        auto* unlock = Caption("TextUnlock", card, {0, -28}, 15, "", {130, 56});
+        unlock->resizeTextForBestFit = true;
+        unlock->resizeTextMinSize = 10;
+        unlock->resizeTextMaxSize = 15;
+        element->textUnlock = unlock;
+        auto* time = Caption("TextTime", card, {0, 30}, 16, "", {130, 28}, Color::white());
+        time->gameObject()->SetActive(false);
+        element->textTime = time;
+        auto* here = Box("HerePanel", card, {0, -72}, {120, 44}, Color(0.95f, 0.8f, 0.3f, 1));
+        Caption("Caption", here, {0, 0}, 16, GameUtils::GetTranslateText("Here"), {116, 40});
+        here->SetActive(false);
+        element->herePanel = here;
+        auto* dot = Box("NotiHiddenQuest", card, {58, 88}, {22, 22}, kRed);
+        dot->GetComponent<engine::Image>()->raycastTarget = false;
+        dot->SetActive(false);
+        element->notiHiddenQuest = dot;
         auto* arrow = Box("Arrow", card, {0, 118}, {40, 40}, Color(1, 0.85f, 0.2f, 1), "UI/hand.png");
         arrow->SetActive(false);
         element->arrow = arrow;
@@ -604,6 +629,35 @@ GameObject* BuildMapPopup(GameObject* parent) {
     }
     Button<MapPopup>("ButtonClose", "X", frame, {230, 160}, {56, 56}, kRed, popup,
                      [](MapPopup& p) { p.OnClickClose(); });
+    return root;
+}
+
+// The island-complete popup: a row of reward slots, the time the island took and the claim button.
+GameObject* BuildMapCompletePanel(GameObject* parent) {
+    auto* root = PopupRoot("MapCompletePanel", parent);
+    auto* panel = root->AddComponent<MapCompletePanel>();
+    auto* frame = Frame(root, {480, 460}, GameUtils::GetTranslateText("Island complete"));
+    frame->transform().SetLocalScale(0);
+    panel->popup = frame;
+    auto* time = Caption("TextTimeComplete", frame, {0, 110}, 22, "", {420, 60});
+    time->resizeTextForBestFit = true;
+    time->resizeTextMinSize = 14;
+    time->resizeTextMaxSize = 22;
+    panel->textTimeComplete = time;
+    constexpr int SLOTS = 3;
+    for (int j = 0; j < SLOTS; ++j) {
+        const std::string name = "Reward" + std::to_string(j);
+        auto* group = Box(name.c_str(), frame, {-130.0f + 130.0f * static_cast<float>(j), -10}, {110, 120},
+                          kFrameEdge, "UI/cell.png");
+        auto* icon = Box("Icon", group, {0, 12}, {72, 72}, Color::white());
+        icon->GetComponent<engine::Image>()->raycastTarget = false;
+        panel->iconsReward.emplace_back(icon->GetComponent<engine::Image>());
+        panel->textsQuantity.emplace_back(Caption("Quantity", group, {0, -42}, 20, "", {100, 30}));
+        group->SetActive(false);
+        panel->rewardGroups.emplace_back(group);
+    }
+    Button<MapCompletePanel>("ButtonClaim", GameUtils::GetTranslateText("Claim").c_str(), frame, {0, -160},
+                             {200, 64}, kGreen, panel, [](MapCompletePanel& p) { p.OnClickClaim(); });
     return root;
 }
 
@@ -1005,6 +1059,7 @@ void RegisterInterfaceTemplates() {
     engine.RegisterTemplate("UpgradeHouseUI", BuildUpgradeHouse);
     engine.RegisterTemplate("RemoveAdPanel", BuildRemoveAdPanel);
     engine.RegisterTemplate("MapPopup", BuildMapPopup);
+    engine.RegisterTemplate("MapCompletePanel", BuildMapCompletePanel);
     engine.RegisterTemplate(QUEST_ELEMENT_TEMPLATE, BuildQuestElement);
     engine.RegisterTemplate("ShopPanel", BuildShopPanel);
     engine.RegisterTemplate("SaleCollectionPanel", BuildSaleCollection);
@@ -1050,13 +1105,16 @@ void BuildIslandInterface() {
                       UpgradeHouseUI::TemplateOf("UpgradeHouseUI"),
                       RemoveAdPanel::TemplateOf("RemoveAdPanel"),
                       MapPopup::TemplateOf("MapPopup"),
+                      MapCompletePanel::TemplateOf("MapCompletePanel"),
                       ShopPanel::TemplateOf("ShopPanel"),
                       SaleCollectionPanel::TemplateOf("SaleCollectionPanel"),
                       SettingPanel::TemplateOf("SettingPanel"),
                       LoginPanel::TemplateOf("LoginPanel"),
                       LevelupUI::TemplateOf("LevelupUI")};
     // The level-up popup hears every level-up only once it exists.
-    holder->preloadPopups = {LevelupUI::TemplateOf("LevelupUI")};
+    // The island-complete panel answers the quest line's call through its slot once it exists.
+    holder->preloadPopups = {LevelupUI::TemplateOf("LevelupUI"),
+                             MapCompletePanel::TemplateOf("MapCompletePanel")};
     for (const PopupTemplate& popup : MineralVariantPopups())
         holder->popups.push_back(popup);
     for (const PopupTemplate& popup : FarmPopupTemplates())

@@ -16,6 +16,7 @@ public:
         if (show_) show_(std::move(onClose), isAdsFullActive);
     }
     static void Fill(Show show) { show_ = std::move(show); }
+    static bool IsFilled() { return static_cast<bool>(show_); }
     static void Clear() { show_ = nullptr; }
 
 private:
