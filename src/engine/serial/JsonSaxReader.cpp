@@ -116,10 +116,36 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+// Takes the digits of a number written plainly ("-12", "3.25", at most 18 digits, no exponent) as it goes
+// by, so the members need not read its text again. The parser has checked the number's form already.
+void ReadPlainNumber(JsonScalar& v) {
+    const char* p = v.text.data();
+    const char* const end = p + v.text.size();
+    if (p != end && *p == '-') {
+        v.negative = true;
+        ++p;
+    }
+    std::uint64_t digits = 0;
+    int count = 0;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p, ++count)
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    int fraction = 0;
+    if (p != end && *p == '.') {
+        for (++p; p != end && *p >= '0' && *p <= '9'; ++p, ++fraction)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    }
+    if (p != end || count + fraction > 18) return; // an exponent, or too long to be exact here
+    v.plain = true;
+    v.digits = digits;
+    v.fractionDigits = static_cast<std::uint8_t>(fraction);
+}
+
 class Handler {
 public:
-    explicit Handler(JsonSaxReader& reader)
-        : reader_(reader) {}
+    // `escapes`: the text holds a backslash, so a string may hold bytes decoded from an escape.
+    Handler(JsonSaxReader& reader, bool escapes)
+        : reader_(reader)
+        , escapes_(escapes) {}
 
     bool Null() { return Scalar(JsonScalar::Kind::Null); }
     bool Bool(bool b) {
@@ -139,11 +165,12 @@ public:
         JsonScalar v;
         v.kind = JsonScalar::Kind::Number;
         v.text = std::string_view(text, length);
+        ReadPlainNumber(v);
         return reader_.OnScalar(v);
     }
     bool String(const char* text, rapidjson::SizeType length, bool) {
         // The text lies decoded in the reader's own buffer (in-situ parsing), so it may be mended in place.
-        ReplaceLoneSurrogates(const_cast<char*>(text), length);
+        if (escapes_) ReplaceLoneSurrogates(const_cast<char*>(text), length);
         JsonScalar v;
         v.kind = JsonScalar::Kind::String;
         v.text = std::string_view(text, length);
@@ -163,6 +190,7 @@ private:
     }
 
     JsonSaxReader& reader_;
+    bool escapes_;
 };
 
 } // namespace
@@ -227,7 +255,8 @@ bool JsonSaxReader::Parse(std::string_view text, void* target, const JsonValueOp
         return Fail("the text holds a zero byte");
     buffer_.assign(text.data(), text.size());
     buffer_.append(kBufferTail, '\0'); // what the sixteen-byte loads may read past the text (see above)
-    Handler handler(*this);
+    // Bytes that are not UTF-8 can only come from an escape: a text without a backslash has none to mend.
+    Handler handler(*this, !text.empty() && std::memchr(text.data(), '\\', text.size()) != nullptr);
     rapidjson::Reader reader;
     rapidjson::InsituStringStream stream(buffer_.data());
     // Strings must be UTF-8. RapidJSON checks them code point by code point, which costs about as much as

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,14 @@ struct JsonScalar {
     // number itself, so each member converts the text to its own type with std::from_chars, which is
     // exact for every form (a long run of zeros, a large exponent) and fails cleanly where it must.
     std::string_view text;
+    // Kind::Number written plainly, as nearly every number is ("-12", "3.25": no exponent, at most 18
+    // digits): the digits as one whole number and how many of them follow the point, read by the reader
+    // as the text went by. The members take their value from these where the conversion is exact by
+    // construction, and from the text otherwise, so the result is the same either way.
+    bool plain = false;
+    bool negative = false;
+    std::uint8_t fractionDigits = 0;
+    std::uint64_t digits = 0;
 
     const char* KindName() const;
 
@@ -32,6 +41,22 @@ struct JsonScalar {
     // fraction, a value out of range or a text that is not a number.
     template <class Integer> std::optional<Integer> AsInteger() const {
         if (kind != Kind::Number) return std::nullopt;
+        if (plain && fractionDigits == 0) {
+            // digits < 10^18, so both signs fit a 64-bit integer; "-0" is 0.
+            if (negative) {
+                if (digits == 0) return Integer{0};
+                if constexpr (std::is_unsigned_v<Integer>) {
+                    return std::nullopt;
+                } else {
+                    const std::int64_t value = -static_cast<std::int64_t>(digits);
+                    if (value < static_cast<std::int64_t>(std::numeric_limits<Integer>::min()))
+                        return std::nullopt;
+                    return static_cast<Integer>(value);
+                }
+            }
+            if (digits > static_cast<std::uint64_t>(std::numeric_limits<Integer>::max())) return std::nullopt;
+            return static_cast<Integer>(digits);
+        }
         Integer value{};
         const char* end = text.data() + text.size();
         auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -50,11 +75,30 @@ struct JsonScalar {
     // underflows it.
     template <class Real> std::optional<Real> AsReal() const {
         if (kind != Kind::Number) return std::nullopt;
+        if (plain) {
+            // A whole number converts to Real rounded once. With a fraction, when the digits and the power
+            // of ten are both exact in Real, one division rounds once too; otherwise the text decides.
+            constexpr std::uint64_t kExactDigits = std::uint64_t{1} << std::numeric_limits<Real>::digits;
+            constexpr int kExactPowers = std::is_same_v<Real, float> ? 10 : 22;
+            if (fractionDigits == 0 || (digits <= kExactDigits && fractionDigits <= kExactPowers)) {
+                Real value = static_cast<Real>(digits);
+                if (fractionDigits != 0) value /= PowerOfTen<Real>(fractionDigits);
+                return negative ? -value : value;
+            }
+        }
         Real value{};
         const char* end = text.data() + text.size();
         auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
         if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
         return value;
+    }
+
+private:
+    template <class Real> static Real PowerOfTen(int n) {
+        static constexpr Real kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        return kPowers[n];
     }
 };
 

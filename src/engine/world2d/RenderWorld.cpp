@@ -9,6 +9,7 @@
 #include "engine/world2d/Renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -17,11 +18,32 @@ void Renderer::OnEnable() {
 }
 
 RenderWorld::RenderWorld() {
-    hook_ = Engine::Current().AddHook(FramePhase::AfterLateUpdate, [this] { UpdateVisibility(); });
+    Engine& engine = Engine::Current();
+    hook_ = engine.AddHook(FramePhase::AfterLateUpdate, [this] { UpdateVisibility(); });
+    changesListener_ = engine.sceneChanges().Listen([this](GameObject& object, uint8_t kinds) {
+        if ((kinds & SceneChange::kMoved) != 0) OnMoved(object);
+    });
 }
 
 RenderWorld::~RenderWorld() {
-    if (Engine::HasCurrent()) Engine::Current().RemoveHook(hook_);
+    if (!Engine::HasCurrent()) return;
+    Engine::Current().RemoveHook(hook_);
+    Engine::Current().sceneChanges().Unlisten(changesListener_);
+}
+
+void RenderWorld::OnMoved(const GameObject& object) {
+    if (renderers_.empty()) return;
+    // Everything below a moved object moved with it.
+    walk_.assign(1, &object);
+    while (!walk_.empty()) {
+        const GameObject* go = walk_.back();
+        walk_.pop_back();
+        for (const auto& component : go->components()) {
+            if (auto* renderer = dynamic_cast<Renderer*>(component.get())) renderer->moved_ = true;
+        }
+        for (const auto& child : go->children())
+            walk_.push_back(child.get());
+    }
 }
 
 void RenderWorld::AddCamera(Camera* camera) {
@@ -60,7 +82,20 @@ std::vector<Renderer*> RenderWorld::renderers() const {
     return live;
 }
 
+// Debug builds compute what was kept and say when it is out of date: a transform written in place
+// (`localPosition.x = 1`) moves what is drawn without a mark. The fresh bounds are used then.
+void RenderWorld::CheckKeptBounds([[maybe_unused]] Renderer& renderer) {
+#ifndef NDEBUG
+    const Bounds fresh = renderer.bounds();
+    if (std::memcmp(&fresh, &renderer.keptBounds_, sizeof fresh) == 0) return;
+    Log::Error("renderer on '" + renderer.gameObject()->name() +
+               "' moved without a mark (a transform member written in place?)");
+    renderer.keptBounds_ = fresh;
+#endif
+}
+
 void RenderWorld::UpdateVisibility() {
+    Engine::Current().sceneChanges().Deliver(); // the moves marked since the last pass
     std::erase_if(renderers_, [](const WeakRef<Renderer>& r) { return r.Get() == nullptr; });
     const std::vector<Camera*> cams = cameras();
     std::vector<Bounds> views;
@@ -78,7 +113,15 @@ void RenderWorld::UpdateVisibility() {
             bool seen = false;
             if (r->isActiveAndEnabled() && r->HasContent() && !r->IsMarkedForDestroy()) {
                 const int layer = r->gameObject()->layer();
-                const Bounds box = r->bounds();
+                // What the renderer draws is asked every pass (it is not marked when it changes); the
+                // transform's marks came with the change notes delivered above.
+                if (!r->KeepShape() || r->moved_) {
+                    r->keptBounds_ = r->bounds();
+                    r->moved_ = false;
+                } else {
+                    CheckKeptBounds(*r);
+                }
+                const Bounds& box = r->keptBounds_;
                 for (std::size_t i = 0; i < cams.size() && !seen; ++i) {
                     seen = cams[i]->Sees(layer) && views[i].Intersects2D(box);
                 }

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Camera;
+class GameObject;
 class Renderer;
 
 class RenderWorld : public EngineService {
@@ -35,11 +36,20 @@ public:
     // default, leaves them to depth and creation.
     Vector3 sortAxis{};
 
-    // Decides for every renderer whether some camera sees it, and notifies the changes.
+    // Decides for every renderer whether some camera sees it, and notifies the changes. Each renderer's
+    // bounds are kept between passes and computed again only when its transform (or one above it) was
+    // marked moved or what it draws changed shape; a transform's member written in place is not seen, as
+    // by every cache of the scene (debug builds find such a renderer and say so).
     void UpdateVisibility();
 
 private:
+    // Marks the renderers on `object` and below it moved.
+    void OnMoved(const GameObject& object);
+    static void CheckKeptBounds(Renderer& renderer);
+
     HookId hook_ = 0;
+    HookId changesListener_ = 0;
+    std::vector<const GameObject*> walk_;
     std::vector<WeakRef<Camera>> cameras_;
     std::vector<WeakRef<Renderer>> renderers_;
 };

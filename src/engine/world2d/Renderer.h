@@ -25,10 +25,19 @@ public:
     // Subclasses that override these call them: they list the component with its world.
     void OnEnable() override;
 
+protected:
+    // What bounds() reads besides the transform chain, for the visibility pass that keeps each renderer's
+    // bounds between frames: records it and answers whether it is what was recorded last time. The pass
+    // computes the bounds again when this says changed or the transform was marked moved. The default
+    // keeps nothing: such a renderer's bounds are computed at every pass.
+    virtual bool KeepShape() { return false; }
+
 private:
     friend class RenderWorld;
     bool visible_ = false;
     bool listed_ = false; // in the render world's list
+    bool moved_ = true;   // the transform was marked moved since keptBounds_ was computed (or none was)
+    Bounds keptBounds_{};
 };
 
 // Components on a renderer's object that implement this hear when it starts or stops being seen by every

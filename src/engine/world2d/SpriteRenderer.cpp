@@ -36,4 +36,19 @@ Bounds SpriteRenderer::bounds() const {
     return Bounds::FromMinMax({lo.x, lo.y, z}, {hi.x, hi.y, z});
 }
 
+bool SpriteRenderer::KeepShape() {
+    const Sprite* now = sprite.get();
+    const Vector2 size = now != nullptr ? now->WorldSize() : Vector2{};
+    const Vector2 pivot = now != nullptr ? now->pivot : Vector2{};
+    const bool same = now == keptSprite_ && size.x == keptSize_.x && size.y == keptSize_.y &&
+                      pivot.x == keptPivot_.x && pivot.y == keptPivot_.y && flipX == keptFlipX_ &&
+                      flipY == keptFlipY_;
+    keptSprite_ = now;
+    keptSize_ = size;
+    keptPivot_ = pivot;
+    keptFlipX_ = flipX;
+    keptFlipY_ = flipY;
+    return same;
+}
+
 } // namespace engine

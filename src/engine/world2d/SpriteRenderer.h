@@ -24,6 +24,17 @@ public:
     // without a sprite, an empty box at the object's position.
     Bounds bounds() const override;
     bool HasContent() const override { return sprite != nullptr; }
+
+protected:
+    bool KeepShape() override;
+
+private:
+    // What bounds() read at the visibility pass's last computation.
+    const Sprite* keptSprite_ = nullptr;
+    Vector2 keptSize_{};
+    Vector2 keptPivot_{};
+    bool keptFlipX_ = false;
+    bool keptFlipY_ = false;
 };
 
 } // namespace engine

@@ -5,6 +5,9 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstring>
+#include <random>
 
 namespace {
 
@@ -353,6 +356,109 @@ TEST(JsonRecord, EveryNumberTextReadsExactlyOrFailsCleanly) {
     for (const char* notWhole : {R"({"i":12.5})", R"({"i":2147483648})", R"({"u":-1})",
                                  R"({"u":18446744073709551616})", R"({"i":1e10})"})
         EXPECT_FALSE(JsonRecord::FromJson<Numbers>(notWhole)) << notWhole;
+}
+
+// Every number read gives the value std::from_chars gives for its text, to the bit: plainly written
+// numbers are taken from the digits the reader met, the others from the text, and the two must agree.
+TEST(JsonRecord, PlainAndOtherNumberFormsReadBitForBitAsTheirText) {
+    struct Numbers {
+        std::int32_t i = 7;
+        std::int64_t l = 7;
+        std::uint32_t u = 7;
+        float f = 7;
+        double d = 7;
+        ENGINE_FIELDS(Numbers, i, l, u, f, d)
+    };
+    std::vector<std::string> texts = {
+        "0",
+        "-0",
+        "0.0",
+        "-0.0",
+        "1",
+        "-1",
+        "2147483647",
+        "2147483648",
+        "-2147483648",
+        "-2147483649",
+        "4294967295",
+        "4294967296",
+        "999999999999999999",
+        "-999999999999999999",
+        "1000000000000000000",
+        "9223372036854775807",
+        "-9223372036854775808",
+        "9223372036854775808",
+        "16777216",
+        "16777217",
+        "16777217.5",
+        "9007199254740993",
+        "9007199254740993.0",
+        "900719925474099.3",
+        "0.1",
+        "0.3",
+        "-0.7",
+        "0.30000001192092896",
+        "1234567.891",
+        "3.14159265358979",
+        "0.000000000000000001",
+        "12.5",
+        "1e3",
+        "1.5E-7",
+        "123456789012345678.9",
+        "0.1234567890123456789",
+        "3.4028235e38",
+        "3.5e38",
+        "1e-46",
+    };
+    // Decimals of every length the plain form covers, and one beyond it, from a fixed seed.
+    std::mt19937_64 random(12345);
+    for (int n = 0; n < 4000; ++n) {
+        const int whole = static_cast<int>(random() % 12), fraction = static_cast<int>(random() % 12);
+        std::string text = random() % 3 == 0 ? "-" : "";
+        text += std::to_string(1 + random() % 9);
+        for (int k = 1; k < whole; ++k)
+            text += static_cast<char>('0' + random() % 10);
+        if (fraction > 0) text += '.';
+        for (int k = 0; k < fraction; ++k)
+            text += static_cast<char>('0' + random() % 10);
+        texts.push_back(text);
+    }
+    auto expected = [](const std::string& text, auto value) -> std::optional<decltype(value)> {
+        const char* end = text.data() + text.size();
+        std::from_chars_result r;
+        if constexpr (std::is_floating_point_v<decltype(value)>)
+            r = std::from_chars(text.data(), end, value, std::chars_format::general);
+        else
+            r = std::from_chars(text.data(), end, value);
+        if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
+        if constexpr (std::is_floating_point_v<decltype(value)>) {
+            if (!std::isfinite(value)) return std::nullopt;
+        }
+        return value;
+    };
+    auto check = [&](const std::string& text, const char* member, auto want, auto Numbers::*field) {
+        const auto read = JsonRecord::FromJson<Numbers>(std::string("{\"") + member + "\":" + text + "}");
+        if (!want) {
+            EXPECT_FALSE(read) << member << " <- " << text;
+            return;
+        }
+        ASSERT_TRUE(read) << member << " <- " << text;
+        const auto got = (*read).*field;
+        EXPECT_EQ(std::memcmp(&got, &*want, sizeof got), 0) << member << " <- " << text;
+    };
+    for (const std::string& text : texts) {
+        check(text, "f", expected(text, 0.0f), &Numbers::f);
+        check(text, "d", expected(text, 0.0), &Numbers::d);
+        // Integers written with a point or an exponent read as their whole value (see above).
+        if (text.find_first_of(".eE") != std::string::npos) continue;
+        const bool negativeZero = text == "-0";
+        check(text, "i", negativeZero ? std::optional<std::int32_t>(0) : expected(text, std::int32_t{}),
+              &Numbers::i);
+        check(text, "l", negativeZero ? std::optional<std::int64_t>(0) : expected(text, std::int64_t{}),
+              &Numbers::l);
+        check(text, "u", negativeZero ? std::optional<std::uint32_t>(0) : expected(text, std::uint32_t{}),
+              &Numbers::u);
+    }
 }
 
 TEST(JsonRecord, AnUnpairedSurrogateEscapeReadsAsTheReplacementCharacter) {

@@ -155,6 +155,71 @@ TEST_F(RenderWorldTest, VisibilityNoticesFollowCamerasLayersAndEnabling) {
     EXPECT_EQ(log->notes.size(), expected) << "no notice without a change";
 }
 
+// The pass keeps each renderer's bounds between frames: whatever changes what is drawn or where (a move of
+// the object or of one above it, a new parent, another sprite, a flip, a sprite's pivot or size changed
+// in place) must still be seen at the next frame.
+TEST_F(RenderWorldTest, KeptBoundsFollowEveryChangeOfPlaceAndShape) {
+    MakeCamera({0, 0, -10}, 5); // sees x in [-2.8, 2.8], y in [-5, 5]
+    auto* root = GameObject::Create("root");
+    auto* other = GameObject::Create("other");
+    other->transform().localPosition = {50, 0, 0};
+    auto* go = GameObject::Create("sprite", root);
+    go->transform().localPosition = {3.5f, 0, 0}; // just out of view: a 1 x 1 square reaches x = 3
+    auto* sprite = go->AddComponent<SpriteRenderer>();
+    auto square = std::make_shared<Sprite>();
+    square->size = {100, 100};
+    sprite->sprite = square;
+    Frames(1);
+    EXPECT_FALSE(sprite->isVisible());
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool visible;
+    };
+    const std::vector<Step> steps{
+        {"wider sprite reaches the view",
+         [&] {
+             auto wide = std::make_shared<Sprite>();
+             wide->size = {300, 100};
+             sprite->sprite = wide;
+         },
+         true},
+        {"the same sprite narrowed in place",
+         [&] {
+             std::const_pointer_cast<Sprite>(sprite->sprite)->size = {100, 100};
+         },
+         false},
+        {"its pivot moved in place",
+         [&] {
+             std::const_pointer_cast<Sprite>(sprite->sprite)->pivot = {1, 0.5f};
+         },
+         true},
+        {"flipped to the far side", [&] { sprite->flipX = true; }, false},
+        {"the parent moves",
+         [&] {
+             root->transform().localPosition = {-3, 0, 0};
+         },
+         true},
+        {"re-parented under a far object", [&] { go->SetParent(other); }, false},
+        {"the new parent comes back",
+         [&] {
+             other->transform().localPosition = {-3.5f, 0, 0};
+         },
+         true},
+        {"the parent shrinks it away",
+         [&] {
+             other->transform().localScale = {0.01f, 0.01f, 1};
+         },
+         false},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        Frames(1);
+        EXPECT_EQ(sprite->isVisible(), s.visible) << s.what;
+    }
+}
+
 TEST_F(RenderWorldTest, SpriteBoundsFollowPivotScaleAndFlip) {
     auto* go = GameObject::Create("s");
     go->transform().localPosition = {1, 2, 0};
