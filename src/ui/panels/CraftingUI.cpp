@@ -72,6 +72,14 @@ bool MissingItemsOpen() {
     return popup != nullptr && popup->gameObject()->activeInHierarchy();
 }
 
+// The shortened first crafts are told apart by the tool's crafting counter on this island, which the data
+// layer counts only once it exists: it is made before such a tool's craft, so that no later craft passes
+// for a first one.
+void CountFirstCrafts(const std::string& tool) {
+    if (tool == CraftingUI::INSTANT_TOOL || tool == CraftingUI::QUICK_TOOL)
+        DataWrapperQuest::AddAchievementIfNeeded(AchievementType::StartCrafting, tool);
+}
+
 bool IsCraftingBuilding(const BuildingObject* building) {
     return dynamic_cast<const CraftingBuilding*>(building) != nullptr;
 }
@@ -310,6 +318,7 @@ void CraftingUI::ConfirmCrafting() {
         const int shortfall = need.count - DataWrapperItem::GetItem(need.id);
         if (shortfall >= 1) missing.push_back(CountObject(need.id, shortfall));
     }
+    CountFirstCrafts(currentToolDrag);
     if (missing.empty()) {
         Craft(DataWrapperTool::CraftTool(currentToolDrag));
         CheckBtnReduceTimeActive();
@@ -327,6 +336,7 @@ void CraftingUI::ConfirmCrafting() {
         [self] {
             CraftingUI* panel = self.Get();
             if (panel == nullptr) return;
+            CountFirstCrafts(panel->currentToolDrag);
             panel->Craft(DataWrapperTool::CraftTool(panel->currentToolDrag));
             Play(panel->finishGemClip);
             Save();
@@ -347,7 +357,7 @@ void CraftingUI::Craft(ToolState* entry) {
     const ToolData* row = ConfigWrapperItem::GetToolData(entry->id);
     const AchievementState* achievement =
         DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, entry->id);
-    const bool first = achievement == nullptr || achievement->count <= 1;
+    const bool first = achievement != nullptr && achievement->count <= 1;
     if (row != nullptr && first) {
         if (entry->id == INSTANT_TOOL) entry->timeStampCreate -= row->craftTime * 60;
         if (entry->id == QUICK_TOOL) entry->timeStampCreate -= row->craftTime * 60 - QUICK_TOOL_LEFT;
