@@ -729,9 +729,9 @@ GameObject* BuildCrafting(GameObject* parent) {
                                         [](CraftingUI& p) { p.OnClickGoToNextHouse(); });
     for (int i = 0; i < CRAFTING_CARDS; ++i) {
         const Vector2 at{-180.0f + 120.0f * static_cast<float>(i % 4),
-                         270.0f - 120.0f * static_cast<float>(i / 4)};
+                         275.0f - 115.0f * static_cast<float>(i / 4)};
         auto* go =
-            Box(("Tool_" + std::to_string(i)).c_str(), frame, at, {104, 104}, Color(0.87f, 0.8f, 0.64f, 1));
+            Box(("Tool_" + std::to_string(i)).c_str(), frame, at, {100, 100}, Color(0.87f, 0.8f, 0.64f, 1));
         auto* card = go->AddComponent<ToolUI>();
         auto* select = Box("Select", go, {0, 0}, {112, 112}, Color(1, 0.85f, 0.2f, 0.6f));
         select->GetComponent<engine::Image>()->raycastTarget = false;
@@ -749,10 +749,10 @@ GameObject* BuildCrafting(GameObject* parent) {
         panel->toolElements.emplace_back(card);
     }
     // The detail card.
-    auto* detailBox = Box("ToolDetails", frame, {0, 40}, {440, 180}, Color(0.93f, 0.86f, 0.7f, 1));
+    auto* detailBox = Box("ToolDetails", frame, {0, 10}, {440, 170}, Color(0.93f, 0.86f, 0.7f, 1));
     panel->center = detailBox;
     auto* detailGo = UiObject("Detail", detailBox);
-    engine::RectTransform::Of(detailGo).SetSizeDelta({440, 180});
+    engine::RectTransform::Of(detailGo).SetSizeDelta({440, 170});
     auto* detail = detailGo->AddComponent<ToolDetails>();
     detail->bg = detailBox;
     detail->nameText = Caption("Name", detailGo, {-60, 65}, 26, "", {300, 36});
@@ -776,16 +776,19 @@ GameObject* BuildCrafting(GameObject* parent) {
     detailGo->SetActive(false);
     panel->toolDetail = detail;
     // The queue.
-    auto* zone = Box("SlotCraftZone", frame, {0, -170}, {480, 190}, Color(0.8f, 0.7f, 0.5f, 1));
+    auto* zone = Box("SlotCraftZone", frame, {0, -180}, {480, 180}, Color(0.8f, 0.7f, 0.5f, 1));
     panel->slotCraftZone = zone;
-    auto* holder = UiObject("SlotCraftingHolder", frame);
-    engine::RectTransform::Of(holder).SetSizeDelta({480, 190});
-    engine::RectTransform::Of(holder).SetAnchoredPosition({0, -170});
+    // The row rises into place from 300 below: its resting local position is the origin of its anchor.
+    auto* anchor = UiObject("SlotRow", frame);
+    engine::RectTransform::Of(anchor).SetSizeDelta({480, 180});
+    engine::RectTransform::Of(anchor).SetAnchoredPosition({0, -180});
+    auto* holder = UiObject("SlotCraftingHolder", anchor);
+    engine::RectTransform::Of(holder).SetSizeDelta({480, 180});
     panel->slotCraftingHolder = holder;
     for (std::size_t i = 0; i < CraftingUI::SLOTS; ++i) {
         auto* go =
             Box(("Slot_" + std::to_string(i)).c_str(), holder, {-155.0f + 155.0f * static_cast<float>(i), 0},
-                {145, 175}, Color(0.96f, 0.91f, 0.78f, 1));
+                {145, 170}, Color(0.96f, 0.91f, 0.78f, 1));
         go->GetComponent<engine::Image>()->raycastTarget = false;
         auto* view = go->AddComponent<SlotCrafting>();
         view->icon = Box("Icon", go, {0, 35}, {72, 72}, Color::white())->GetComponent<engine::Image>();
@@ -820,6 +823,9 @@ GameObject* BuildCrafting(GameObject* parent) {
     auto* upgrade = upgradeGo->AddComponent<UpgradeButton>();
     upgrade->button = upgradeGo->AddComponent<engine::Button>();
     upgrade->text = Caption("Caption", upgradeGo, {0, 0}, 22, "Upgrade", {130, 56}, Color::white());
+    upgrade->text.Get()->resizeTextForBestFit = true;
+    upgrade->text.Get()->resizeTextMinSize = 12;
+    upgrade->text.Get()->resizeTextMaxSize = 22;
     engine::WeakRef<UpgradeButton> weakUpgrade(upgrade);
     upgrade->button.Get()->onClick.AddListener(
         [weakUpgrade] {
