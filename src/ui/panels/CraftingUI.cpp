@@ -62,11 +62,6 @@ void SetActive(const engine::WeakRef<engine::GameObject>& object, bool active) {
     if (engine::GameObject* go = object.Get()) go->SetActive(active);
 }
 
-bool IsOn(const engine::WeakRef<engine::GameObject>& object) {
-    const engine::GameObject* go = object.Get();
-    return go != nullptr && go->activeSelf();
-}
-
 bool MissingItemsOpen() {
     const ResourceMissingMultiple* popup = ResourceMissingMultiple::ExistingInstance();
     return popup != nullptr && popup->gameObject()->activeInHierarchy();
