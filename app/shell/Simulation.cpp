@@ -4,9 +4,11 @@
 #include "content/Content.h"
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
+#include "data/accessors/island/DataWrapperTool.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/records/saved/BridgeState.h"
+#include "data/records/saved/ToolState.h"
 #include "data/records/sheets/ResourceData.h"
 #include "data/save/DataController.h"
 #include "data/tables/ConfigWrapperQuest.h"
@@ -26,6 +28,7 @@
 #include "engine/world2d/Camera.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
+#include "objects/buildings/production/CraftingBuilding.h"
 #include "objects/decorations/Decoration.h"
 #include "objects/farms/Farm.h"
 #include "objects/loot/Loot.h"
@@ -39,6 +42,7 @@
 #include "world/characters/CharacterController.h"
 #include "world/map/MapManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +156,24 @@ void AddIsland(nlohmann::ordered_json& summary) {
     for (const BuildingObject* building : MapManager::Instance()->GetAllBuildingOnMap())
         cells[building->id] = {building->OriginPos.x, building->OriginPos.y};
     summary["buildingCells"] = std::move(cells);
+}
+
+// The crafting queues of the island's crafting buildings, by building id: each entry's tool and the seconds
+// until it is done (0 once done), in queue order.
+void AddCrafting(nlohmann::ordered_json& summary) {
+    MapManager* map = MapManager::Instance();
+    if (map == nullptr || DataWrapperInfo::CurrentMap() == nullptr) return;
+    auto crafting = nlohmann::ordered_json::object();
+    for (const BuildingObject* building : map->GetAllBuildingOnMap()) {
+        if (dynamic_cast<const CraftingBuilding*>(building) == nullptr) continue;
+        auto queue = nlohmann::ordered_json::array();
+        for (const ToolState* entry : DataWrapperTool::GetCraftingToolsByBuildingId(building->id)) {
+            const int64_t left = DataWrapperTool::EndOf(*entry) - TimeManager::UnixTimeNow();
+            queue.push_back({{"tool", entry->id}, {"secondsLeft", std::max<int64_t>(left, 0)}});
+        }
+        crafting[building->id] = std::move(queue);
+    }
+    summary["crafting"] = std::move(crafting);
 }
 
 // The stage of a standing mineral: 1 for the scene-placed mineral of its cell, one more for each
@@ -353,6 +375,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddCamera(summary);
     AddCharacters(summary);
     AddMinerals(summary);
+    AddCrafting(summary);
     AddQuests(summary);
     AddHud(summary);
     AddPopups(summary);

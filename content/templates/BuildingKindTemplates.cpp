@@ -32,6 +32,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <type_traits>
 
 namespace game {
 
@@ -98,6 +99,9 @@ template <class Bubble> void DressQueue(QueueBuilding& building, float width) {
         bubble->panelActive = Node("Active", slot);
         bubble->panelComplete = Node("Complete", slot);
         bubble->textTime = Label("Time", bubble->panelActive.Get(), {0, -0.3f, 0});
+        // A crafted item's bubble collects it; the salvage bubbles have their own collection.
+        if constexpr (std::is_same_v<Bubble, HarvestTool>)
+            MakeButton<HarvestTool>(slot, *bubble, &HarvestTool::OnClickHarvest, 0.4f * width);
         slot->SetActive(false);
         building.listHarvest.emplace_back(bubble);
     }

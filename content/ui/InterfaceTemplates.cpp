@@ -56,6 +56,11 @@
 #include "ui/panels/UpgradeBridgeUI.h"
 #include "ui/panels/UpgradeButton.h"
 #include "ui/panels/UpgradeHouseUI.h"
+#include "ui/panels/crafting/MaterialUI.h"
+#include "ui/panels/crafting/SlotCrafting.h"
+#include "ui/panels/crafting/TimeClockElement.h"
+#include "ui/panels/crafting/ToolDetails.h"
+#include "ui/panels/crafting/ToolUI.h"
 
 #include <array>
 #include <functional>
@@ -830,6 +835,163 @@ GameObject* Counter(const char* name, GameObject* bar, Vector2 position, Color c
 }
 
 // A HUD button's drawn face replaces its coloured box and caption.
+// The crafting panel: up to eight tool cards in two rows, the detail card in the middle (also the drop zone
+// "center"), the row of three queue slots (the drop zone "slotCraftZone"), and the bottom bar with the ad
+// reduction, the clocks and the building's upgrade button.
+constexpr int CRAFTING_CARDS = 8;
+constexpr const char* CRAFTING_CLOCKS[] = {"t_13"};
+
+GameObject* BuildCrafting(GameObject* parent) {
+    auto* root = PopupRoot("CraftingUI", parent);
+    auto* panel = root->AddComponent<CraftingUI>();
+    root->AddComponent<ReduceUIWhileActive>();
+    auto* frame = Frame(root, {520, 800}, "Crafting");
+    panel->popup = frame;
+    Button<CraftingUI>("ButtonClose", "X", frame, {230, 370}, {56, 56}, kRed, panel,
+                       [](CraftingUI& p) { p.Close(); });
+    panel->btnPrevious = Button<CraftingUI>("ButtonPrevious", "<", frame, {-245, 0}, {36, 80}, kFrameEdge,
+                                            panel, [](CraftingUI& p) { p.OnClickGoToPreviousHouse(); });
+    panel->btnNext = Button<CraftingUI>("ButtonNext", ">", frame, {245, 0}, {36, 80}, kFrameEdge, panel,
+                                        [](CraftingUI& p) { p.OnClickGoToNextHouse(); });
+    for (int i = 0; i < CRAFTING_CARDS; ++i) {
+        const Vector2 at{-180.0f + 120.0f * static_cast<float>(i % 4),
+                         275.0f - 115.0f * static_cast<float>(i / 4)};
+        auto* go =
+            Box(("Tool_" + std::to_string(i)).c_str(), frame, at, {100, 100}, Color(0.87f, 0.8f, 0.64f, 1));
+        auto* card = go->AddComponent<ToolUI>();
+        auto* select = Box("Select", go, {0, 0}, {112, 112}, Color(1, 0.85f, 0.2f, 0.6f));
+        select->GetComponent<engine::Image>()->raycastTarget = false;
+        select->SetActive(false);
+        card->select = select;
+        card->icon = Box("Icon", go, {0, 8}, {68, 68}, Color::white())->GetComponent<engine::Image>();
+        card->icon.Get()->raycastTarget = false;
+        card->countText = Caption("Count", go, {0, -38}, 20, "", {100, 26});
+        engine::WeakRef<ToolUI> weak(card);
+        go->AddComponent<engine::Button>()->onClick.AddListener(
+            [weak] {
+                if (ToolUI* c = weak.Get()) c->OnClick();
+            },
+            card->Lifetime());
+        panel->toolElements.emplace_back(card);
+    }
+    // The detail card.
+    auto* detailBox = Box("ToolDetails", frame, {0, 10}, {440, 170}, Color(0.93f, 0.86f, 0.7f, 1));
+    panel->center = detailBox;
+    auto* detailGo = UiObject("Detail", detailBox);
+    engine::RectTransform::Of(detailGo).SetSizeDelta({440, 170});
+    auto* detail = detailGo->AddComponent<ToolDetails>();
+    detail->bg = detailBox;
+    detail->nameText = Caption("Name", detailGo, {-60, 65}, 26, "", {300, 36});
+    detail->timeText = Caption("Time", detailGo, {150, 65}, 22, "", {120, 36});
+    detail->energyIcon =
+        Box("EnergyIcon", detailGo, {120, 25}, {28, 28}, Color(1, 0.8f, 0.1f, 1), "UI/energy.png");
+    detail->energyText = Caption("Energy", detailGo, {170, 25}, 22, "", {70, 30});
+    for (std::size_t i = 0; i < ToolDetails::ROWS; ++i) {
+        auto* rowGo = UiObject(("Material_" + std::to_string(i)).c_str(), detailGo);
+        auto& rt = engine::RectTransform::Of(rowGo);
+        rt.SetSizeDelta({130, 110});
+        rt.SetAnchoredPosition({-145.0f + 145.0f * static_cast<float>(i), -30});
+        auto* row = rowGo->AddComponent<MaterialUI>();
+        row->icon = Box("Icon", rowGo, {0, 20}, {52, 52}, Color::white())->GetComponent<engine::Image>();
+        row->countText = Caption("Count", rowGo, {0, -18}, 20, "", {130, 26});
+        Button<MaterialUI>("ButtonFind", "Find", rowGo, {0, -46}, {80, 28}, kFrameEdge, row,
+                           [](MaterialUI& m) { m.Find(); });
+        rowGo->SetActive(false);
+        detail->materialUI[i] = row;
+    }
+    detailGo->SetActive(false);
+    panel->toolDetail = detail;
+    // The queue.
+    auto* zone = Box("SlotCraftZone", frame, {0, -180}, {480, 180}, Color(0.8f, 0.7f, 0.5f, 1));
+    panel->slotCraftZone = zone;
+    // The row rises into place from 300 below: its resting local position is the origin of its anchor.
+    auto* anchor = UiObject("SlotRow", frame);
+    engine::RectTransform::Of(anchor).SetSizeDelta({480, 180});
+    engine::RectTransform::Of(anchor).SetAnchoredPosition({0, -180});
+    auto* holder = UiObject("SlotCraftingHolder", anchor);
+    engine::RectTransform::Of(holder).SetSizeDelta({480, 180});
+    panel->slotCraftingHolder = holder;
+    for (std::size_t i = 0; i < CraftingUI::SLOTS; ++i) {
+        auto* go =
+            Box(("Slot_" + std::to_string(i)).c_str(), holder, {-155.0f + 155.0f * static_cast<float>(i), 0},
+                {145, 170}, Color(0.96f, 0.91f, 0.78f, 1));
+        go->GetComponent<engine::Image>()->raycastTarget = false;
+        auto* view = go->AddComponent<SlotCrafting>();
+        view->icon = Box("Icon", go, {0, 35}, {72, 72}, Color::white())->GetComponent<engine::Image>();
+        view->icon.Get()->raycastTarget = false;
+        view->textTime = Caption("Time", go, {0, -15}, 20, "", {140, 28});
+        auto* ready = Box("ReadyIcon", go, {50, 65}, {32, 32}, kGreen);
+        ready->GetComponent<engine::Image>()->raycastTarget = false;
+        view->readyIcon = ready;
+        view->textReady = Caption("Ready", ready, {0, -95}, 22, "", {140, 28});
+        auto* complete = Button<SlotCrafting>("ButtonComplete", "", go, {0, -60}, {120, 44}, kGreen, view,
+                                              [](SlotCrafting& s) { s.OnClickComplete(); });
+        view->btnComplete = complete;
+        view->textPriceComplete = complete->FindChild("Caption")->GetComponent<engine::Text>();
+        auto* gem = Box("IconGem", complete, {-42, 0}, {26, 26}, Color(0.4f, 0.8f, 1, 1), "UI/gem.png");
+        gem->GetComponent<engine::Image>()->raycastTarget = false;
+        view->iconGem = gem;
+        view->btnCancel = Button<SlotCrafting>("ButtonCancel", "Cancel", go, {0, -60}, {120, 44}, kRed, view,
+                                               [](SlotCrafting& s) { s.OnClickCancel(); });
+        view->Hide();
+        panel->slot[i] = view;
+    }
+    // The bottom bar.
+    auto* reduce = Button<CraftingUI>("ButtonReduceTime", "", frame, {-120, -330}, {200, 60}, kGreen, panel,
+                                      [](CraftingUI& p) { p.OnClickReduceTime(); });
+    panel->btnReduceTime = reduce;
+    panel->textReduceTime = reduce->FindChild("Caption")->GetComponent<engine::Text>();
+    reduce->SetActive(false);
+    panel->btnClock = Button<CraftingUI>("ButtonClock", "Clocks", frame, {40, -330}, {100, 60}, kFrameEdge,
+                                         panel, [](CraftingUI& p) { p.OnClickShowClockUI(); });
+    panel->btnClock.Get()->SetActive(false);
+    auto* upgradeGo = Box("ButtonUpgrade", frame, {175, -330}, {140, 60}, kGreen, ButtonStyle(kGreen));
+    auto* upgrade = upgradeGo->AddComponent<UpgradeButton>();
+    upgrade->button = upgradeGo->AddComponent<engine::Button>();
+    upgrade->text = Caption("Caption", upgradeGo, {0, 0}, 22, "Upgrade", {130, 56}, Color::white());
+    upgrade->text.Get()->resizeTextForBestFit = true;
+    upgrade->text.Get()->resizeTextMinSize = 12;
+    upgrade->text.Get()->resizeTextMaxSize = 22;
+    engine::WeakRef<UpgradeButton> weakUpgrade(upgrade);
+    upgrade->button.Get()->onClick.AddListener(
+        [weakUpgrade] {
+            if (UpgradeButton* u = weakUpgrade.Get()) u->OnClickUpgrade();
+        },
+        upgrade->Lifetime());
+    panel->btnUpgrade = upgrade;
+    // The clock list, over the bottom bar.
+    auto* clocks = Box("TimeClockUI", frame, {0, -230}, {400, 110}, kFrame);
+    clocks->AddComponent<TimeClockUI>();
+    for (const char* id : CRAFTING_CLOCKS) {
+        auto* go = UiObject(("Clock_" + std::string(id)).c_str(), clocks);
+        engine::RectTransform::Of(go).SetSizeDelta({380, 100});
+        auto* clock = go->AddComponent<TimeClockElement>();
+        clock->id = id;
+        clock->textName = Caption("Name", go, {-100, 25}, 22, "", {170, 30});
+        clock->textInfo = Caption("Info", go, {-100, -10}, 20, "", {170, 30});
+        clock->textAmount = Caption("Amount", go, {10, 10}, 22, "", {60, 30});
+        clock->btnUse = Button<CraftingUI>("ButtonUse", "Use", go, {120, 15}, {100, 40}, kGreen, panel,
+                                           [clock = engine::WeakRef<TimeClockElement>(clock)](CraftingUI& p) {
+                                               if (TimeClockElement* c = clock.Get())
+                                                   p.OnClickUseClockItem(*c);
+                                           })
+                            ->GetComponent<engine::Button>();
+        Button<TimeClockElement>("ButtonFind", "Find", go, {120, -28}, {100, 32}, kFrameEdge, clock,
+                                 [](TimeClockElement& c) { c.ClickFind(); });
+        panel->clockElements.emplace_back(clock);
+    }
+    clocks->SetActive(false);
+    panel->clockTimeUI = clocks;
+    // The picture that follows the finger while a card is dragged; it takes no touches, so the drop sees
+    // what lies under it.
+    auto* drag = Box("ToolDrag", frame, {0, 0}, {72, 72}, Color::white())->GetComponent<engine::Image>();
+    drag->raycastTarget = false;
+    drag->gameObject()->SetActive(false);
+    panel->toolDrag = drag;
+    panel->passiveTutTemplate = "PassiveTutBuild";
+    return root;
+}
+
 void HudStyle(GameObject* button, const char* style) {
     if (!Style(button, style)) return;
     if (GameObject* caption = button->FindChild("Caption")) caption->SetActive(false);
@@ -1046,9 +1208,7 @@ void RegisterInterfaceTemplates() {
     engine.RegisterTemplate("Notify", BuildNotify);
     engine.RegisterTemplate("InventoryUI", BuildInventory);
     engine.RegisterTemplate("BuildingUI", BuildBuildingMenu);
-    engine.RegisterTemplate("CraftingUI", [](GameObject* parent) {
-        return BuildProductionPanel<CraftingUI>("CraftingUI", "Crafting", parent);
-    });
+    engine.RegisterTemplate("CraftingUI", BuildCrafting);
     engine.RegisterTemplate("SalvageUI", [](GameObject* parent) {
         return BuildProductionPanel<SalvageUI>("SalvageUI", "Salvage", parent);
     });

@@ -1,10 +1,19 @@
 // A queue bubble's binding, status and time left.
 #include "objects/buildings/production/HarvestTool.h"
 
+#include "core/audio/AudioManager.h"
 #include "core/clock/TimeManager.h"
+#include "core/container/ManagerContainer.h"
+#include "core/container/ManagerExtension.h"
+#include "core/container/MessageManager.h"
 #include "core/utils/Utils.h"
+#include "data/save/DataController.h"
 #include "data/tables/ConfigWrapperItem.h"
+#include "engine/world2d/Camera.h"
+#include "objects/buildings/production/ToolCollect.h"
 #include "ui/framework/ItemIcon.h"
+#include "ui/framework/ItemProp.h"
+#include "world/camera/CameraController.h"
 
 #include <algorithm>
 
@@ -52,6 +61,38 @@ void HarvestTool::UpdateStatus() {
             std::clamp<std::int64_t>(TimeComplete() - now, -MAX_TIME_REMAIN, MAX_TIME_REMAIN);
         label->text = Utils::FormatTimeSecond(static_cast<int>(left));
     }
+}
+
+void HarvestTool::OnClickHarvest() {
+    ToolState* entry = toolState_;
+    if (entry == nullptr || TimeManager::UnixTimeNow() < TimeComplete()) return;
+    const std::string id = entry->id;
+    if (!ToolCollect::HasRoom(id)) {
+        ToolCollect::ShowNoRoom(id);
+        return;
+    }
+    engine::Vector2 from{};
+    if (CameraController* camera = CameraController::Instance()) {
+        const engine::Vector3 at = camera->WorldToOverlay(transform().position());
+        from = {at.x, at.y};
+    }
+    if (!ToolCollect::Collect(entry)) return;
+    toolState_ = nullptr;
+    data = nullptr;
+    ItemProp::Spawn(id, 1, from, true);
+    if (harvestClip)
+        if (auto* audio = ManagerContainer::FindManager<AudioManager>()) audio->PlayOneShot(harvestClip);
+    // The building rebinds its bubbles on these: not inside this bubble's own tap.
+    ManagerExtension::DelayInvoke(
+        this,
+        [] {
+            if (auto* bus = ManagerContainer::FindManager<MessageManager>()) {
+                bus->SendMessage(Message::Of<ZelMessageType::OnCollectToolCraft>());
+                bus->SendMessage(Message::Of<ZelMessageType::OnAlterCrafting>());
+            }
+        },
+        0);
+    if (auto* save = ManagerContainer::FindManager<DataController>()) save->SaveData(true);
 }
 
 void HarvestTool::SetPos(engine::Vector2 position) {

@@ -4,6 +4,7 @@
 
 #include "data/records/saved/ToolState.h"
 #include "data/records/sheets/ToolData.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -26,6 +27,7 @@ public:
     engine::WeakRef<engine::GameObject> panelActive;
     engine::WeakRef<engine::GameObject> panelComplete;
     engine::WeakRef<engine::Text> textTime;
+    engine::AudioClipPtr harvestClip;
     // The bound entry's sheet row, or none.
     const ToolData* data = nullptr;
 
@@ -39,6 +41,9 @@ public:
     int GetTimeRemain() const;
     // The moment the entry is done: its stamp plus the craft time; now when unbound.
     std::int64_t TimeComplete() const;
+    // The bubble's tap: once the entry is done and there is room, collects it into the storage (a food onto
+    // the dining table); the queue's messages follow one frame later, after this tap has finished.
+    void OnClickHarvest();
     // Places the bubble at (x, y) in its parent, in front of the building.
     void SetPos(engine::Vector2 position);
 
