@@ -203,9 +203,11 @@ TEST_F(CraftingPanelTest, CancellingAWaitingEntryGivesItsMaterialsBackMovesLater
 
     // After a restart from the files the entry is still gone and the materials still held.
     auto* data = ManagerContainer::FindManager<DataController>();
+    ASSERT_TRUE(data->CheckSaveData(true)) << "the cancel marked the record and the island for saving";
     data->WaitForPendingWrites();
     data->LoadData();
     data->LoadAllMap();
+    data->InitializeWrappers(); // as the start does: the accessors read the record just loaded
     EXPECT_TRUE(DataWrapperTool::GetAllToolStatesById("t_04").empty());
     EXPECT_EQ(DataWrapperItem::GetItem("m_05"), 2);
 }
