@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -444,7 +445,16 @@ TEST(JsonRecord, PlainAndOtherNumberFormsReadBitForBitAsTheirText) {
         }
         ASSERT_TRUE(read) << member << " <- " << text;
         const auto got = (*read).*field;
-        EXPECT_EQ(std::memcmp(&got, &*want, sizeof got), 0) << member << " <- " << text;
+        // Floating values compare by their bits: -0 and 0 differ, as two roundings would.
+        auto bits = [](auto v) {
+            if constexpr (std::is_same_v<decltype(v), float>)
+                return std::bit_cast<std::uint32_t>(v);
+            else if constexpr (std::is_same_v<decltype(v), double>)
+                return std::bit_cast<std::uint64_t>(v);
+            else
+                return v;
+        };
+        EXPECT_EQ(bits(got), bits(*want)) << member << " <- " << text;
     };
     for (const std::string& text : texts) {
         check(text, "f", expected(text, 0.0f), &Numbers::f);
