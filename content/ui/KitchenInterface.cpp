@@ -8,9 +8,9 @@
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Slider.h"
 #include "ui/hud/ReduceUIWhileActive.h"
-#include "ui/panels/CookingUI.h"
-#include "ui/panels/EatingUI.h"
 #include "ui/panels/UpgradeButton.h"
+#include "ui/panels/production/CookingUI.h"
+#include "ui/panels/production/EatingUI.h"
 
 #include <array>
 #include <functional>

@@ -14,10 +14,10 @@
 #include "objects/sickle/SickleIcon.h"
 #include "progression/PopupGiftElement.h"
 #include "ui/panels/BombElement.h"
-#include "ui/panels/BubbleChest.h"
-#include "ui/panels/ChestElement.h"
-#include "ui/panels/OpenChest.h"
-#include "ui/panels/OpenChestPanel.h"
+#include "ui/panels/chest/BubbleChest.h"
+#include "ui/panels/chest/ChestElement.h"
+#include "ui/panels/chest/OpenChest.h"
+#include "ui/panels/chest/OpenChestPanel.h"
 
 #include <functional>
 #include <string>

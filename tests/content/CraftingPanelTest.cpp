@@ -10,8 +10,8 @@
 #include "data/tables/ConfigWrapperItem.h"
 #include "objects/buildings/production/CraftingBuilding.h"
 #include "objects/buildings/production/HarvestTool.h"
-#include "ui/panels/CraftingUI.h"
-#include "ui/panels/crafting/SlotCrafting.h"
+#include "ui/panels/production/CraftingUI.h"
+#include "ui/panels/production/crafting/SlotCrafting.h"
 
 using namespace game;
 

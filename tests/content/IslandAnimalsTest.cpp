@@ -14,7 +14,7 @@
 #include "engine/ui/canvas/Text.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
-#include "ui/panels/ResourceMissingMultiple.h"
+#include "ui/panels/shortfall/ResourceMissingMultiple.h"
 #include "world/pathfinding/IsometricPathFinding.h"
 
 #include <gtest/gtest.h>

@@ -10,10 +10,10 @@
 #include "engine/io/DataFolder.h"
 #include "engine/ui/canvas/Text.h"
 #include "objects/minerals/MineralChest.h"
-#include "ui/panels/BubbleChest.h"
-#include "ui/panels/ChestElement.h"
-#include "ui/panels/OpenChest.h"
-#include "ui/panels/OpenChestPanel.h"
+#include "ui/panels/chest/BubbleChest.h"
+#include "ui/panels/chest/ChestElement.h"
+#include "ui/panels/chest/OpenChest.h"
+#include "ui/panels/chest/OpenChestPanel.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "objects/buildings/SingleRewardBuilding.h"
 #include "objects/buildings/StorageBuilding.h"
 #include "objects/buildings/WishingBuilding.h"
-#include "ui/panels/InventoryUI.h"
+#include "ui/panels/inventory/InventoryUI.h"
 #include "world/pathfinding/IsometricPathFinding.h"
 
 using namespace game;

@@ -10,7 +10,7 @@
 #include "data/tables/ConfigWrapperItem.h"
 #include "ui/framework/ItemIcon.h"
 #include "ui/hud/UIPlay.h"
-#include "ui/panels/ResourceMissingElement.h"
+#include "ui/panels/shortfall/ResourceMissingElement.h"
 
 #include <cmath>
 

@@ -26,7 +26,7 @@
 #include "objects/buildings/BuildingObject.h"
 #include "progression/TutorialController.h"
 #include "ui/hud/UIPlay.h"
-#include "ui/panels/ResourceMissingElement.h"
+#include "ui/panels/shortfall/ResourceMissingElement.h"
 #include "world/camera/CameraController.h"
 #include "world/map/MapManager.h"
 

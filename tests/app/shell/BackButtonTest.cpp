@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "ui/panels/BuildingUI.h"
-#include "ui/panels/InventoryUI.h"
+#include "ui/panels/inventory/InventoryUI.h"
 
 #include "ScriptFile.h"
 

@@ -9,7 +9,7 @@
 #include "data/records/saved/BuildingState.h"
 #include "data/records/saved/CookingState.h"
 #include "engine/scene/Engine.h"
-#include "ui/panels/CookingUI.h"
+#include "ui/panels/production/CookingUI.h"
 
 #include <gtest/gtest.h>
 

@@ -17,11 +17,11 @@
 #include "ui/framework/Notify.h"
 #include "ui/hud/UIPlay.h"
 #include "ui/panels/BuildingUI.h"
-#include "ui/panels/EleInventoryUI.h"
-#include "ui/panels/InventoryUI.h"
 #include "ui/panels/LevelupUI.h"
 #include "ui/panels/UpgradeBridgeUI.h"
 #include "ui/panels/UpgradeHouseUI.h"
+#include "ui/panels/inventory/EleInventoryUI.h"
+#include "ui/panels/inventory/InventoryUI.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "engine/world2d/Camera.h"
 #include "objects/buildings/production/CraftingBuilding.h"
 #include "objects/buildings/production/HarvestTool.h"
-#include "ui/panels/CraftingUI.h"
+#include "ui/panels/production/CraftingUI.h"
 #include "world/camera/CameraController.h"
 #include "world/map/MapManager.h"
 

@@ -12,7 +12,7 @@
 #include "engine/scene/Screen.h"
 #include "engine/serial/JsonRecord.h"
 #include "ui/framework/Notify.h"
-#include "ui/panels/InventoryUI.h"
+#include "ui/panels/inventory/InventoryUI.h"
 
 #include "ScriptFile.h"
 

@@ -15,7 +15,7 @@
 #include "liveops/ads/AdsController.h"
 #include "liveops/ads/IAdsInterface.h"
 #include "ui/framework/ItemProp.h"
-#include "ui/panels/CookingUI.h"
+#include "ui/panels/production/CookingUI.h"
 
 #include <string>
 #include <vector>

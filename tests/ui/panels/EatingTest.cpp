@@ -8,7 +8,7 @@
 #include "data/records/saved/BuildingState.h"
 #include "engine/ui/canvas/Text.h"
 #include "ui/framework/ItemProp.h"
-#include "ui/panels/EatingUI.h"
+#include "ui/panels/production/EatingUI.h"
 
 #include <string>
 

@@ -13,13 +13,13 @@
 #include "engine/services/CloudAnalytics.h"
 #include "engine/ui/canvas/GraphicRaycaster.h"
 #include "ui/panels/BuildingUI.h"
-#include "ui/panels/CraftingUI.h"
-#include "ui/panels/InfoInventory.h"
-#include "ui/panels/InventoryUI.h"
-#include "ui/panels/ResourceMissingMultiple.h"
-#include "ui/panels/ResourceMissingSingle.h"
 #include "ui/panels/TabBuilding.h"
-#include "ui/panels/TabInventory.h"
+#include "ui/panels/inventory/InfoInventory.h"
+#include "ui/panels/inventory/InventoryUI.h"
+#include "ui/panels/inventory/TabInventory.h"
+#include "ui/panels/production/CraftingUI.h"
+#include "ui/panels/shortfall/ResourceMissingMultiple.h"
+#include "ui/panels/shortfall/ResourceMissingSingle.h"
 
 using namespace game;
 

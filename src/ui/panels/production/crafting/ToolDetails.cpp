@@ -1,11 +1,11 @@
 // The detail card's rows.
-#include "ui/panels/crafting/ToolDetails.h"
+#include "ui/panels/production/crafting/ToolDetails.h"
 
 #include "core/text/GameUtils.h"
 #include "core/utils/Utils.h"
 #include "data/tables/ConfigWrapperItem.h"
 #include "engine/base/Log.h"
-#include "ui/panels/crafting/MaterialUI.h"
+#include "ui/panels/production/crafting/MaterialUI.h"
 
 namespace game {
 

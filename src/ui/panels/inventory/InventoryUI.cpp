@@ -1,13 +1,13 @@
 // The storage popup's show, tabs, capacity and close.
-#include "ui/panels/InventoryUI.h"
+#include "ui/panels/inventory/InventoryUI.h"
 
 #include "core/audio/AudioManager.h"
 #include "core/container/ManagerContainer.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "engine/tween/Tweens.h"
-#include "ui/panels/InfoInventory.h"
-#include "ui/panels/TabInventory.h"
+#include "ui/panels/inventory/InfoInventory.h"
+#include "ui/panels/inventory/TabInventory.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "engine/ui/widgets/Slider.h"
 #include "engine/world2d/Material.h"
 #include "ui/framework/seams/ICookingPanel.h"
-#include "ui/panels/ProductionPanel.h"
+#include "ui/panels/production/ProductionPanel.h"
 
 #include <cstdint>
 #include <functional>

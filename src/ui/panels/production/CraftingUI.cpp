@@ -1,5 +1,5 @@
 // The crafting panel's opening, cards, drop and tap crafting, time reductions and navigation.
-#include "ui/panels/CraftingUI.h"
+#include "ui/panels/production/CraftingUI.h"
 
 #include "core/audio/AudioManager.h"
 #include "core/clock/TimeManager.h"
@@ -30,12 +30,12 @@
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
 #include "ui/framework/ItemIcon.h"
-#include "ui/panels/ResourceMissingMultiple.h"
 #include "ui/panels/UpgradeButton.h"
-#include "ui/panels/crafting/SlotCrafting.h"
-#include "ui/panels/crafting/TimeClockElement.h"
-#include "ui/panels/crafting/ToolDetails.h"
-#include "ui/panels/crafting/ToolUI.h"
+#include "ui/panels/production/crafting/SlotCrafting.h"
+#include "ui/panels/production/crafting/TimeClockElement.h"
+#include "ui/panels/production/crafting/ToolDetails.h"
+#include "ui/panels/production/crafting/ToolUI.h"
+#include "ui/panels/shortfall/ResourceMissingMultiple.h"
 #include "world/camera/CameraController.h"
 #include "world/map/MapManager.h"
 

@@ -1,12 +1,12 @@
 // The chest panel's chance rows and reward bubbles.
-#include "ui/panels/ChestElement.h"
+#include "ui/panels/chest/ChestElement.h"
 
 #include "core/bundles/SpriteController.h"
 #include "core/container/ManagerContainer.h"
 #include "core/text/GameUtils.h"
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
-#include "ui/panels/BubbleChest.h"
+#include "ui/panels/chest/BubbleChest.h"
 
 namespace game {
 

@@ -1,5 +1,5 @@
 // The chest panel.
-#include "ui/panels/OpenChestPanel.h"
+#include "ui/panels/chest/OpenChestPanel.h"
 
 #include "core/audio/AudioManager.h"
 #include "core/bundles/SpriteController.h"
@@ -12,9 +12,9 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
-#include "ui/panels/BubbleChest.h"
-#include "ui/panels/ChestElement.h"
-#include "ui/panels/OpenChest.h"
+#include "ui/panels/chest/BubbleChest.h"
+#include "ui/panels/chest/ChestElement.h"
+#include "ui/panels/chest/OpenChest.h"
 
 namespace game {
 

@@ -1,5 +1,5 @@
 // Buying one missing item: the price shown is the price charged.
-#include "ui/panels/ResourceMissingSingle.h"
+#include "ui/panels/shortfall/ResourceMissingSingle.h"
 
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
@@ -11,7 +11,7 @@
 #include "engine/tween/Tweens.h"
 #include "ui/framework/ItemIcon.h"
 #include "ui/hud/UIPlay.h"
-#include "ui/panels/ResourceMissingElement.h"
+#include "ui/panels/shortfall/ResourceMissingElement.h"
 #include "world/map/MapManager.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 // A row of the missing-items popup, and the grant of a bought item.
-#include "ui/panels/ResourceMissingElement.h"
+#include "ui/panels/shortfall/ResourceMissingElement.h"
 
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
@@ -7,7 +7,7 @@
 #include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/records/saved/AchievementState.h"
 #include "ui/framework/ItemIcon.h"
-#include "ui/panels/CraftingUI.h"
+#include "ui/panels/production/CraftingUI.h"
 #include "world/map/MapManager.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 // The storage tabs: which items each lists, the unlock-level order, and the cells.
-#include "ui/panels/TabInventory.h"
+#include "ui/panels/inventory/TabInventory.h"
 
 #include "data/tables/ConfigWrapperItem.h"
 #include "engine/scene/Engine.h"

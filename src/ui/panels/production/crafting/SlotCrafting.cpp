@@ -1,5 +1,5 @@
 // A queue slot's states, countdown, finish-now, cancel and collection.
-#include "ui/panels/crafting/SlotCrafting.h"
+#include "ui/panels/production/crafting/SlotCrafting.h"
 
 #include "core/audio/AudioManager.h"
 #include "core/clock/TimeManager.h"
@@ -15,7 +15,7 @@
 #include "objects/buildings/production/ToolCollect.h"
 #include "ui/framework/ItemIcon.h"
 #include "ui/framework/ItemProp.h"
-#include "ui/panels/CraftingUI.h"
+#include "ui/panels/production/CraftingUI.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
-#include "ui/panels/EleInventoryUI.h"
+#include "ui/panels/inventory/EleInventoryUI.h"
 
 #include <string>
 #include <utility>

@@ -1,5 +1,5 @@
 // A tool card's count, lock look and callbacks.
-#include "ui/panels/crafting/ToolUI.h"
+#include "ui/panels/production/crafting/ToolUI.h"
 
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/player/DataWrapperItem.h"

@@ -1,5 +1,5 @@
 // Buying several missing items at once: all of them or none.
-#include "ui/panels/ResourceMissingMultiple.h"
+#include "ui/panels/shortfall/ResourceMissingMultiple.h"
 
 #include "core/audio/AudioManager.h"
 #include "core/container/ManagerContainer.h"

@@ -1,5 +1,5 @@
 // The storage cell's info box and its exchange of items for experience.
-#include "ui/panels/InfoInventory.h"
+#include "ui/panels/inventory/InfoInventory.h"
 
 #include "core/audio/AudioManager.h"
 #include "core/container/ManagerContainer.h"
@@ -15,8 +15,8 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "ui/framework/ItemProp.h"
-#include "ui/panels/EleInventoryUI.h"
-#include "ui/panels/InventoryUI.h"
+#include "ui/panels/inventory/EleInventoryUI.h"
+#include "ui/panels/inventory/InventoryUI.h"
 #include "world/map/MapManager.h"
 
 namespace game {

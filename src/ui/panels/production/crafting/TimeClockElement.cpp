@@ -1,5 +1,5 @@
 // A clock element's texts and its find button.
-#include "ui/panels/crafting/TimeClockElement.h"
+#include "ui/panels/production/crafting/TimeClockElement.h"
 
 #include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperItem.h"

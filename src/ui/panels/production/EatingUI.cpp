@@ -1,5 +1,5 @@
 // The eating panel: food cards, the drag into the table's slots, the total and Eat.
-#include "ui/panels/EatingUI.h"
+#include "ui/panels/production/EatingUI.h"
 
 #include "core/audio/AudioManager.h"
 #include "core/bundles/SpriteController.h"

@@ -1,10 +1,10 @@
 // A requirement row's count and its find button.
-#include "ui/panels/crafting/MaterialUI.h"
+#include "ui/panels/production/crafting/MaterialUI.h"
 
 #include "data/accessors/player/DataWrapperItem.h"
 #include "liveops/panels/ShopPanel.h"
 #include "ui/framework/ItemIcon.h"
-#include "ui/panels/CraftingUI.h"
+#include "ui/panels/production/CraftingUI.h"
 #include "world/map/MapManager.h"
 
 namespace game {

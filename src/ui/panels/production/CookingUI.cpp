@@ -1,5 +1,5 @@
 // The cooking panel: the pots' fill and lock, the material slots and the payout.
-#include "ui/panels/CookingUI.h"
+#include "ui/panels/production/CookingUI.h"
 
 #include "core/bundles/SpriteController.h"
 #include "core/clock/TimeManager.h"

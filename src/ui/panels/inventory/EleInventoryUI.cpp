@@ -1,5 +1,5 @@
 // A storage cell: unlock level by the item's kind, the picture once, the count, the lock state.
-#include "ui/panels/EleInventoryUI.h"
+#include "ui/panels/inventory/EleInventoryUI.h"
 
 #include "core/bundles/SpriteController.h"
 #include "core/container/ManagerContainer.h"
@@ -7,7 +7,7 @@
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/tables/ConfigWrapperItem.h"
 #include "engine/scene/GameObject.h"
-#include "ui/panels/InfoInventory.h"
+#include "ui/panels/inventory/InfoInventory.h"
 
 namespace game {
 

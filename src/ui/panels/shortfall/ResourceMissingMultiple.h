@@ -9,7 +9,7 @@
 #include "engine/ui/canvas/Text.h"
 #include "ui/framework/BasePopup.h"
 #include "ui/framework/seams/IMissingItemsPanel.h"
-#include "ui/panels/ResourceMissingElement.h"
+#include "ui/panels/shortfall/ResourceMissingElement.h"
 
 #include <functional>
 #include <string>

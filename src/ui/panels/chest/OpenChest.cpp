@@ -1,5 +1,5 @@
 // The chest's opening view.
-#include "ui/panels/OpenChest.h"
+#include "ui/panels/chest/OpenChest.h"
 
 #include "core/audio/AudioManager.h"
 #include "core/container/ManagerContainer.h"

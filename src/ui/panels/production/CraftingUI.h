@@ -9,7 +9,7 @@
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
 #include "ui/framework/seams/ICraftingPanel.h"
-#include "ui/panels/ProductionPanel.h"
+#include "ui/panels/production/ProductionPanel.h"
 
 #include <array>
 #include <cstdint>

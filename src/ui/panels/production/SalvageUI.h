@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ui/framework/seams/ISalvagePanel.h"
-#include "ui/panels/ProductionPanel.h"
+#include "ui/panels/production/ProductionPanel.h"
 
 #include <string>
 

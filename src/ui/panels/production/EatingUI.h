@@ -11,7 +11,7 @@
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
 #include "ui/framework/seams/IEatingPanel.h"
-#include "ui/panels/ProductionPanel.h"
+#include "ui/panels/production/ProductionPanel.h"
 
 #include <functional>
 #include <string>
