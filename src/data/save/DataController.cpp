@@ -443,10 +443,18 @@ bool DataController::CheckSaveData(bool onApplicationPauseOrForce) {
     write.snapshot = useSnapshot ? gameDataBackUp : std::string();
     write.withMap = shouldSaveMap;
     write.stamp = saver != nullptr ? saver->LocalDataTimeStamp : 0;
+    write.replacesAll = replaceAllPending_;
     if (useSnapshot) gameDataBackUp.clear();
     // The island goes first: when it cannot be written, the record is not either, and both stay dirty.
-    auto round = shouldSaveMap ? std::make_shared<SaveWriter::Round>() : nullptr;
-    if (round) SaveMap(mapId, round, write.generation);
+    auto round = shouldSaveMap || write.replacesAll ? std::make_shared<SaveWriter::Round>() : nullptr;
+    if (write.replacesAll) {
+        // Every island of the copy taken, in list order.
+        const std::vector<std::shared_ptr<MapState>> islands(gameData_->maps.begin(), gameData_->maps.end());
+        for (const auto& map : islands)
+            SaveMap(map->id, round, write.generation);
+    } else if (round) {
+        SaveMap(mapId, round, write.generation);
+    }
     std::weak_ptr<const void> alive = alive_;
     writer_.Write(
         std::move(*prepared), std::move(text),
@@ -463,6 +471,10 @@ bool DataController::CheckSaveData(bool onApplicationPauseOrForce) {
 void DataController::OnRecordWritten(bool ok, const std::string& error, RecordWrite write) {
     if (ok) {
         writtenGeneration_ = std::max(writtenGeneration_, write.generation);
+        if (write.replacesAll && replaceAllPending_) {
+            replaceAllPending_ = false;
+            DeleteReplacedSaves();
+        }
         NoteSaveSuccess();
         saved.Invoke();
         return;
@@ -570,27 +582,36 @@ bool DataController::IsSaveFileName(const std::string& fileName) const {
 }
 
 void DataController::SaveAllData() {
-    for (const std::string& file : engine::DataFolder::ListFiles()) {
-        if (!IsSaveFileName(file)) continue;
-        writer_.WaitFor(engine::DataFolder::Root() / file);
-        std::string error;
-        if (engine::DataFolder::Delete(file, &error)) {
-            // The player chose the cloud copy over what could not be read: it may be written again.
-            std::erase(heldFiles_, file);
-        } else {
-            engine::Log::Error("Deleting " + file + " failed: " + error);
-        }
-    }
-    shouldSave = true;
     if (!gameData_) {
         engine::Log::Error("Game: no gamedata");
         return;
     }
+    // The player chose the copy over what is on the disk, files that could not be read included: they may
+    // be written again.
+    std::erase_if(heldFiles_, [this](const std::string& file) { return IsSaveFileName(file); });
     auto& maps = gameData_->maps;
     std::erase_if(maps, [](const std::shared_ptr<MapState>& m) { return !m; });
-    const std::vector<std::shared_ptr<MapState>> islands(maps.begin(), maps.end());
-    for (const auto& map : islands)
-        SaveMap(map->id);
+    // Snapshots taken before the copy came describe the old game.
+    gameDataBackUp.clear();
+    mapDataBackUp.clear();
+    replaceAllPending_ = true;
+    SaveData(true);
+    CheckSaveData(true);
+}
+
+void DataController::DeleteReplacedSaves() {
+    std::vector<std::string> kept{DATA_FILE};
+    if (gameData_) {
+        for (const auto& map : gameData_->maps)
+            if (map) kept.push_back(MapFileName(map->id));
+    }
+    for (const std::string& file : engine::DataFolder::ListFiles()) {
+        if (!IsSaveFileName(file) || std::find(kept.begin(), kept.end(), file) != kept.end()) continue;
+        writer_.WaitFor(engine::DataFolder::Root() / file);
+        std::string error;
+        if (!engine::DataFolder::Delete(file, &error))
+            engine::Log::Error("Deleting " + file + " failed: " + error);
+    }
 }
 
 void DataController::ResetDataMap(int mapId) {

@@ -59,7 +59,10 @@ public:
     bool CheckSaveData(bool onApplicationPauseOrForce);
     // Starts the background write of a loaded island.
     void SaveMap(int mapId);
-    // After the cloud copy was taken: deletes the saved files and rewrites every loaded island.
+    // After the cloud copy was taken: writes the record and every loaded island, then deletes the other save
+    // files (older generations, islands the copy does not hold, the advertising counters) once the record
+    // is on the disk. Until then the old files stay, so a stop part-way never leaves the folder without a
+    // whole save; a write that fails is tried again with the dirty flags, the deletion waiting for it.
     void SaveAllData();
     // At a tutorial's start: the current island and the record as they are now become the next writes.
     void SaveBackUp();
@@ -156,6 +159,7 @@ private:
         bool withMap = false;
         double stamp = 0; // the saver's stamp before it
         uint64_t generation = 0;
+        bool replacesAll = false; // a round of every island, after which the other save files go
     };
     void OnRecordWritten(bool ok, const std::string& error, RecordWrite write);
 
@@ -180,6 +184,8 @@ private:
     // cannot answer for (a journey back to one must read what was written).
     std::vector<int> islandsWritten_;
     std::vector<std::string> heldFiles_;
+    bool replaceAllPending_ = false; // the cloud copy was taken and is not yet whole on the disk
+    void DeleteReplacedSaves();
     bool heldReported_ = false;
     int failureStreak_ = 0;
     double retryAt_ = 0; // real seconds before which unforced saves wait

@@ -376,25 +376,34 @@ TEST_F(DataControllerTest, ReadsOfAnIslandWaitForItsPendingWrites) {
     EXPECT_EQ(Written(), std::vector<std::string>(6, "MAP_1.dat")) << "every write, in the order asked";
 }
 
-TEST_F(DataControllerTest, TheSaveCleanerDeletesOnlyTheFoldersSaveFiles) {
+TEST_F(DataControllerTest, TakingTheCloudCopyWritesItWholeBeforeDeletingTheOtherSaveFiles) {
     Boot();
-    for (const char* file : {"data.dat", "MAP_1.dat", "MAP_2.dat", "ads_data.dat", "notes.datx",
-                             "data.dat.corrupt-5", "cloud/Main.dat", "stand-in/.dat/readme.txt"}) {
+    for (const char* file :
+         {"data.dat", "MAP_1.dat", "MAP_2.dat", "MAP_2.dat.prev", "ads_data.dat", "notes.datx",
+          "data.dat.corrupt-5", "cloud/Main.dat", "stand-in/.dat/readme.txt"}) {
         ASSERT_TRUE(engine::DataFolder::Write(file, "x"));
     }
     Written();
+    Data().level = 7;
     controller->SaveAllData();
+    // Nothing is gone before the copy is on the disk: a stop now leaves the old save whole.
+    EXPECT_TRUE(engine::DataFolder::Exists("MAP_2.dat"));
+    EXPECT_EQ(Written(), (std::vector<std::string>{"MAP_1.dat", "data.dat"}))
+        << "every loaded island, then the record, at once";
+    Frames(1); // the record's completion: the rest goes
+    EXPECT_FALSE(controller->shouldSave);
+    auto saved = ReadSave<GameData>("data.dat");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->level, 7);
+    ASSERT_TRUE(ReadSave<MapState>("MAP_1.dat"));
     const auto left = Files();
-    for (const char* gone : {"data.dat", "MAP_2.dat", "ads_data.dat"})
+    for (const char* gone :
+         {"MAP_2.dat", "MAP_2.dat.prev", "ads_data.dat", "data.dat.prev", "MAP_1.dat.prev"})
         EXPECT_FALSE(Contains(left, gone)) << gone;
-    for (const char* kept :
-         {"notes.datx", "data.dat.corrupt-5", "cloud/Main.dat", "stand-in/.dat/readme.txt"}) {
+    for (const char* kept : {"data.dat", "MAP_1.dat", "notes.datx", "data.dat.corrupt-5", "cloud/Main.dat",
+                             "stand-in/.dat/readme.txt"}) {
         EXPECT_TRUE(Contains(left, kept)) << kept;
     }
-    EXPECT_EQ(Written(), std::vector<std::string>{"MAP_1.dat"}) << "every loaded island is written again";
-    EXPECT_TRUE(controller->shouldSave);
-    PastInterval();
-    EXPECT_EQ(Written(), std::vector<std::string>{"data.dat"}) << "the record follows at the next saver tick";
 }
 
 TEST_F(DataControllerTest, ForgettingAnIslandLeavesTheCurrentOneAndOtherFilesAlone) {

@@ -350,6 +350,8 @@ TEST_F(SaveFaultTest, EveryWriteKeepsThePreviousGenerationAndAMissingFileIsReadF
     controller->ResetDataMap(1);
     EXPECT_FALSE(engine::DataFolder::Exists("MAP_1.dat.prev"));
     controller->SaveAllData();
+    Written();
+    engine.RunFrames(1);
     EXPECT_FALSE(engine::DataFolder::Exists("data.dat.prev"));
 }
 
@@ -370,11 +372,30 @@ TEST_F(SaveFaultTest, ASaveThatCouldNotBeReadIsWrittenAgainOnceTheCloudCopyRepla
     EXPECT_EQ(notSaved, 0) << "not the full disk's";
     files.FailReads("", 0);
 
-    controller->SaveAllData(); // the player took the cloud copy: every save file goes
     Written();
-    EXPECT_TRUE(controller->CheckSaveData(true));
+    controller->SaveAllData(); // the player took the cloud copy: it replaces the save that was held
     EXPECT_EQ(Written(), (std::vector<std::string>{"MAP_1.dat", "data.dat"}));
     EXPECT_EQ(ReadSave<GameData>("data.dat")->level, 9);
+}
+
+TEST_F(SaveFaultTest, ACloudCopyThatCannotBeWrittenLeavesTheOldSaveUntilItIs) {
+    WriteKeptSaves();
+    Boot();
+    ASSERT_TRUE(engine::DataFolder::Write("MAP_2.dat", "x"));
+    files.readOnly = true;
+    DataWrapperInfo::SetLevel(9);
+    controller->SaveAllData();
+    engine.RunSeconds(3);
+    EXPECT_TRUE(engine::DataFolder::Exists("MAP_2.dat"))
+        << "nothing deleted while the copy is not on the disk";
+    EXPECT_NE(ReadSave<GameData>("data.dat")->level, 9);
+    files.readOnly = false;
+    engine.RunSeconds(10); // the saver tries again
+    Written();
+    engine.RunFrames(1);
+    EXPECT_EQ(ReadSave<GameData>("data.dat")->level, 9);
+    EXPECT_FALSE(engine::DataFolder::Exists("MAP_2.dat"));
+    EXPECT_FALSE(engine::DataFolder::Exists("MAP_1.dat.prev"));
 }
 
 TEST_F(SaveFaultTest, FailuresBackOffWithOneErrorAndOneNoticeAndASuccessEndsTheSpell) {
