@@ -407,4 +407,14 @@ void UpgradeHouseUI::CheckSpawnPassiveTut() {
         }
 }
 
+void UpgradeHouseUI::TapUpgradeRow(int row) {
+    if (row < 0 || row >= static_cast<int>(ROWS) || row >= static_cast<int>(elements.size())) return;
+    UpgradeHouseElement* element = elements[static_cast<std::size_t>(row)].Get();
+    if (element == nullptr || element->IsCompleted()) return;
+    if (element->HasEnoughItem())
+        element->OnClickUse();
+    else
+        element->ForceUpgrade();
+}
+
 } // namespace game

@@ -513,4 +513,8 @@ void CraftingUI::DestroyHint() {
     passiveTutObject = {};
 }
 
+void CraftingUI::TapCompleteFirstSlot() {
+    if (SlotCrafting* first = slot[0].Get()) first->OnClickComplete();
+}
+
 } // namespace game
