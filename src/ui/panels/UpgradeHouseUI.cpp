@@ -25,6 +25,7 @@
 #include "objects/buildings/BuildingLevelUp.h"
 #include "objects/buildings/BuildingObject.h"
 #include "progression/TutorialController.h"
+#include "progression/tutorial/PassiveTutorialObject.h"
 #include "ui/hud/UIPlay.h"
 #include "ui/panels/shortfall/ResourceMissingElement.h"
 #include "world/camera/CameraController.h"
@@ -393,6 +394,7 @@ void UpgradeHouseUI::CheckSpawnPassiveTut() {
     engine::Engine& engine = engine::Engine::Current();
     if (engine::GameObject* hint = engine.Instantiate(passiveTutTemplate, under)) {
         hint->SetName("PassiveTut_" + std::to_string(FIND_HINT_ID));
+        PassiveTutorialObject::AssignId(hint, FIND_HINT_ID);
         hint->transform().SetLocalScale(1);
         passiveTutObject = hint;
     }
