@@ -42,7 +42,7 @@ std::array<GameObject*, 2> AddHand(TutorialHelper& helper, GameObject* parent, V
     rect.SetSizeDelta({HAND_SIZE, HAND_SIZE});
     rect.SetAnchoredPosition(press);
     // The finger's tip at the point pressed.
-    rect.SetPivot({0.3f, 1.0f});
+    rect.SetPivot({0.46f, 0.98f});
     auto* picture = hand->AddComponent<engine::Image>();
     picture->sprite = engine::SpriteLibrary::Current().Load("UI/hand.png");
     picture->raycastTarget = false;

@@ -18,7 +18,10 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/world2d/Camera.h"
 #include "objects/buildings/BuildingObject.h"
+#include "progression/tutorial/FollowCameraTut.h"
+#include "progression/tutorial/FollowObjectTut.h"
 #include "progression/tutorial/PassiveTutorialObject.h"
+#include "progression/tutorial/TutorialCameraAssign.h"
 #include "progression/tutorial/TutorialObstacle.h"
 #include "ui/framework/UIHolder.h"
 #include "world/camera/CameraController.h"
@@ -240,6 +243,54 @@ TEST_F(IslandTutorialActionsTest, TheHandPressesMovesThrowsAndComesBackOnItsBeat
 
     helper->gameObject()->SetActive(false);
     EXPECT_FALSE(engine::Tweens::IsTweening(hand->transform())) << "the move stops with the helper";
+}
+
+TEST_F(IslandTutorialActionsTest, TheMarkersKeepToTheCameraAnObjectOrAPointAndTheCanvasToTheMainCamera) {
+    Ready();
+    CameraController& camera = *CameraController::Instance();
+    Mineral* mineral = MapManager::Instance()->GetMineral(testsupport::TutorialScene::kMineralCell);
+    ASSERT_NE(mineral, nullptr);
+    const engine::Vector3 offset{0.5f, -0.25f, 0};
+
+    auto* onCamera = GameObject::Create("OnCamera")->AddComponent<FollowCameraTut>();
+    onCamera->offset = offset;
+    auto* onObject = GameObject::Create("OnObject")->AddComponent<FollowObjectTut>();
+    onObject->target = mineral->gameObject();
+    onObject->offset = offset;
+    auto* onPoint = sceneparts::UiObject("OnPoint", Tutorials().stateMachine->gameObject())
+                        ->AddComponent<FollowPositionTut>();
+    onPoint->position = mineral->transform().position();
+    auto* inWorld = GameObject::Create("InWorld")->AddComponent<FollowPositionTut>();
+    inWorld->isCanvasOverlay = false;
+    inWorld->position = {3, 4, 0};
+    inWorld->transform().SetPosition({0, 0, 7});
+
+    camera.MoveTo(mineral->transform().position(), 0.5f);
+    for (const char* when : {"while the camera moves", "once it is there"}) {
+        engine.RunSeconds(0.25);
+        SCOPED_TRACE(when);
+        EXPECT_LT(Distance(onCamera->transform().position(), CameraAt() + offset), 0.001f);
+        EXPECT_LT(Distance(onObject->transform().position(), mineral->transform().position() + offset),
+                  0.001f);
+        EXPECT_LT(Distance(onPoint->transform().position(), camera.WorldToOverlay(onPoint->position)), 0.01f)
+            << "on the overlay the point is carried through the moving camera";
+    }
+    EXPECT_EQ(inWorld->transform().position().x, 3.0f);
+    EXPECT_EQ(inWorld->transform().position().z, 7.0f) << "its own depth is kept";
+
+    GameObject* canvasObject = GameObject::Create("WorldCanvasStep");
+    canvasObject->SetActive(false);
+    auto* canvas = sceneparts::WorldCanvas(canvasObject);
+    canvasObject->AddComponent<TutorialCameraAssign>();
+    canvasObject->SetActive(true);
+    EXPECT_EQ(canvas->worldCamera.Get(), engine::Camera::main());
+    canvas->worldCamera = nullptr;
+    engine.sceneUnloaded().Invoke("MAP_X");
+    EXPECT_EQ(canvas->worldCamera.Get(), engine::Camera::main()) << "again after a scene unload";
+    canvasObject->SetActive(false);
+    canvas->worldCamera = nullptr;
+    engine.sceneUnloaded().Invoke("MAP_X");
+    EXPECT_EQ(canvas->worldCamera.Get(), nullptr) << "not while hidden";
 }
 
 TEST_F(IslandTutorialActionsTest, AShownObstacleTakesItsCellsFromBuildingAndWalking) {
