@@ -6,11 +6,16 @@
 #include "core/clock/TimeManager.h"
 #include "core/input/TouchInputHelper.h"
 #include "core/pool/UISkeletonAnimationController.h"
+#include "data/accessors/island/DataWrapperBuilding.h"
 #include "data/accessors/island/DataWrapperTool.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/records/saved/ToolState.h"
+#include "data/records/sheets/BuildingData.h"
+#include "data/records/sheets/MapRemoteConfig.h"
 #include "data/save/PlayerPrefController.h"
 #include "data/save/SaveFile.h"
+#include "data/tables/ConfigWrapperBuilding.h"
+#include "data/tables/ConfigWrapperItem.h"
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/serial/JsonRecord.h"
@@ -24,6 +29,7 @@
 #include "progression/tutorial/TutorialCameraAssign.h"
 #include "progression/tutorial/TutorialObstacle.h"
 #include "ui/framework/UIHolder.h"
+#include "ui/panels/UpgradeHouseUI.h"
 #include "world/camera/CameraController.h"
 #include "world/grid/GridBuildSystem.h"
 #include "world/harvest/HarvestMineralUI.h"
@@ -129,6 +135,59 @@ TEST_F(IslandTutorialActionsTest, ToolTimersEndWhereTheActionsSayOnTheNextFrame)
     ASSERT_EQ(finished.size(), 2u);
     for (const ToolState* entry : finished)
         EXPECT_EQ(DataWrapperTool::RemainingOf(*entry), 0);
+}
+
+TEST_F(IslandTutorialActionsTest, TheUpgradeTapDeliversARowFromTheBagOrForcesItAndSkipsTheRest) {
+    Ready();
+    // Level 2 of "b_03" asks three rows; the player holds enough for the first and third only.
+    BuildingData row = *ConfigWrapperBuilding::GetBuildingData("b_03", 2);
+    row.unlockLevel = 1;
+    row.requirements = {CountObject("m_01", 2), CountObject("m_02", 3), CountObject("m_03", 4)};
+    MapRemoteConfig block;
+    block.buildings = std::vector<BuildingData>{row};
+    ConfigWrapperBuilding::Instance()->UpdateRemoteConfigMap(block);
+    SetHeld("m_01", 2);
+    SetHeld("m_02", 1);
+    SetHeld("m_03", 4);
+    UpgradeHouseUI* panel = UpgradeHouseUI::Instance();
+    panel->Init("b_03", true);
+    engine.RunSeconds(0.6);
+    const auto Delivered = [panel](int index) {
+        return panel->elements.at(static_cast<std::size_t>(index)).Get()->IsCompleted();
+    };
+    TutorialHelper* helper = LooseHelper();
+
+    helper->ClickUpgrade(3);
+    helper->ClickUpgrade(-1);
+    EXPECT_FALSE(Delivered(0) || Delivered(1) || Delivered(2)) << "no such row";
+    helper->ClickUpgrade(0);
+    EXPECT_TRUE(Delivered(0));
+    EXPECT_EQ(DataWrapperItem::GetItem("m_01"), 0) << "delivered from the bag";
+    SetHeld("m_01", 2);
+    helper->ClickUpgrade(0);
+    EXPECT_EQ(DataWrapperItem::GetItem("m_01"), 2) << "a delivered row takes nothing more";
+    helper->ClickUpgrade(1);
+    EXPECT_TRUE(Delivered(1)) << "forced past the shortfall";
+    EXPECT_EQ(DataWrapperItem::GetItem("m_02"), 0);
+    helper->ClickUpgrade(2);
+    EXPECT_EQ(DataWrapperBuilding::GetBuildingLevel("b_03"), 2) << "the last row levels the building up";
+    EXPECT_EQ(DataWrapperItem::GetItem("m_03"), 0);
+}
+
+TEST_F(IslandTutorialActionsTest, CollectingATutorialToolGrantsItsItemAndExperienceOnce) {
+    Ready();
+    const int now = TimeManager::UnixTimeNow();
+    DataWrapperInfo::CurrentMap()->toolStates.emplace_back("t_02", now - 600);
+    const int held = DataWrapperItem::GetItem("t_02");
+    const int exp = DataWrapperInfo::Exp();
+    TutorialHelper* helper = LooseHelper();
+
+    helper->CollectTool("b_07");
+    EXPECT_EQ(DataWrapperItem::GetItem("t_02"), held + 1);
+    EXPECT_EQ(DataWrapperInfo::Exp(), exp + ConfigWrapperItem::GetToolData("t_02")->toExp);
+    EXPECT_TRUE(DataWrapperTool::GetCraftingToolsByBuildingId("b_07").empty());
+    helper->CollectTool("b_07");
+    EXPECT_EQ(DataWrapperItem::GetItem("t_02"), held + 1) << "an empty queue gives nothing";
 }
 
 TEST_F(IslandTutorialActionsTest, AFocusOnAnIdOfNoKnownKindIsLoggedAndMovesNothing) {
