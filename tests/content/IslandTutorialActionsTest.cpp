@@ -28,6 +28,7 @@
 #include "progression/tutorial/PassiveTutorialObject.h"
 #include "progression/tutorial/TutorialCameraAssign.h"
 #include "progression/tutorial/TutorialObstacle.h"
+#include "progression/tutorial/Vector3Holder.h"
 #include "ui/framework/UIHolder.h"
 #include "ui/panels/UpgradeHouseUI.h"
 #include "world/camera/CameraController.h"
@@ -211,6 +212,14 @@ TEST_F(IslandTutorialActionsTest, AFocusOnAnIdOfNoKnownKindIsLoggedAndMovesNothi
     EXPECT_TRUE(TouchInputHelper::Instance()->HasTouchBlocker());
     helper->gameObject()->SetActive(false);
     EXPECT_FALSE(TouchInputHelper::Instance()->HasTouchBlocker());
+
+    // A set position is taken on the next frame, without a move.
+    auto* point = helper->gameObject()->AddComponent<Vector3Holder>();
+    point->vector = before;
+    helper->SetCameraPos(point);
+    EXPECT_GT(Distance(CameraAt(), before), 0.5f);
+    Frames(1);
+    EXPECT_EQ(Distance(CameraAt(), before), 0.0f);
 }
 
 TEST_F(IslandTutorialActionsTest, AHintGoesAtItsStartWhenDoneOrDuringATutorialElseWhenItsNumberIsDone) {
