@@ -410,6 +410,7 @@ void UpgradeHouseUI::CheckSpawnPassiveTut() {
 }
 
 void UpgradeHouseUI::TapUpgradeRow(int row) {
+    if (!IsOpen()) return;
     if (row < 0 || row >= static_cast<int>(ROWS) || row >= static_cast<int>(elements.size())) return;
     UpgradeHouseElement* element = elements[static_cast<std::size_t>(row)].Get();
     if (element == nullptr || element->IsCompleted()) return;
