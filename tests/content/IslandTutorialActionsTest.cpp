@@ -1,6 +1,7 @@
 // The tutorial actions and markers on island 1: the building tap's top-up, the tool timers, the camera's
 // refusal of an unknown target, the passive hints, the pointing hand's loop, the reserved box, the save
 // before a journey, and a whole tutorial put together from these parts.
+#include "BuildingKindsFixture.h"
 #include "IslandFixture.h"
 #include "TutorialSceneFixture.h"
 #include "core/clock/TimeManager.h"
@@ -23,6 +24,8 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/world2d/Camera.h"
 #include "objects/buildings/BuildingObject.h"
+#include "objects/buildings/timed/EnergyBuilding.h"
+#include "objects/buildings/timed/EnergyTradeBuilding.h"
 #include "progression/tutorial/FollowCameraTut.h"
 #include "progression/tutorial/FollowObjectTut.h"
 #include "progression/tutorial/PassiveTutorialObject.h"
@@ -451,6 +454,31 @@ TEST_F(IslandTutorialActionsTest, AStepByStepTutorialFocusesTapsTheMineralFadesT
     EXPECT_TRUE(DataWrapperTutorialDialog::HasTutorialPlayed(testsupport::TutorialScene::ID));
     EXPECT_TRUE(layer.IsUIActive()) << "the interface comes back with the step";
     EXPECT_FALSE(TouchInputHelper::Instance()->HasTouchBlocker()) << "the focus block went with its step";
+}
+
+class TutorialEnergyTimeTest : public testsupport::BuildingKindsFixture {};
+
+TEST_F(TutorialEnergyTimeTest, TheEnergyWaitEndsOnTheEnergyAndTheTradeBuildingAlike) {
+    Start();
+    AddBuildingRows(R"({"id":"b_91","level":1,"unlockLevel":1,"reward":{"id":"ss_000","count":"10"}},
+                       {"id":"b_92","level":1,"unlockLevel":1,"reward":{"id":"ss_001","count":"5"}})");
+    auto* energy = Place<EnergyBuilding>("b_91", BuildingKind::Energy, 1);
+    auto* trade = Place<EnergyTradeBuilding>("b_92", BuildingKind::EnergyTrade, 1, {6, 2});
+    ASSERT_NE(energy, nullptr);
+    ASSERT_NE(trade, nullptr);
+    energy->OnClick();
+    trade->OnClick();
+    ASSERT_TRUE(energy->IsCountingDown());
+    ASSERT_TRUE(trade->IsCountingDown());
+    GameObject* content = GameObject::Create("Content");
+    TutorialHelper* helper = tutorialparts::AddHelper(content);
+
+    helper->ReduceEnergyTime("b_91");
+    EXPECT_FALSE(energy->IsCountingDown());
+    EXPECT_TRUE(energy->CanCollect()) << "the next collect is ready";
+    helper->ReduceEnergyTime("b_92");
+    EXPECT_FALSE(trade->IsCountingDown());
+    helper->ReduceEnergyTime("b_999"); // not on the map: nothing
 }
 
 } // namespace
