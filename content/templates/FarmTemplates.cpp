@@ -28,6 +28,7 @@
 #include "objects/farms/PlantDetail.h"
 #include "objects/farms/PlantElement.h"
 #include "objects/farms/PlantingUI.h"
+#include "progression/tutorial/PassiveTutorialObject.h"
 #include "world/harvest/HarvestMineralUI.h"
 
 #include <array>
@@ -242,6 +243,7 @@ GameObject* BuildDecoration(const std::string& id, engine::Vector2Int size, Game
 GameObject* BuildMapHint(GameObject* parent) {
     auto* root = GameObject::Create(MAP_HINT_TEMPLATE, parent);
     Picture("Arrow", root, "Gameplay/arrow_find.png", {}, 0.6f, 200);
+    root->AddComponent<PassiveTutorialObject>()->id = Farm::PLOT_HINT_ID;
     return root;
 }
 
@@ -252,6 +254,7 @@ GameObject* BuildInterfaceHint(GameObject* parent) {
     auto* image = root->AddComponent<engine::Image>();
     image->sprite = engine::SpriteLibrary::Current().Load("Gameplay/arrow_find.png");
     image->raycastTarget = false;
+    root->AddComponent<PassiveTutorialObject>()->id = PlantingUI::HINT_ID;
     return root;
 }
 

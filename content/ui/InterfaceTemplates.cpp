@@ -34,6 +34,7 @@
 #include "progression/islands/MapPopup.h"
 #include "progression/quests/QuestElement.h"
 #include "progression/quests/QuestPanel.h"
+#include "progression/tutorial/PassiveTutorialObject.h"
 #include "ui/framework/ItemProp.h"
 #include "ui/framework/Notify.h"
 #include "ui/framework/UIHolder.h"
@@ -349,6 +350,7 @@ GameObject* BuildInventory(GameObject* parent) {
                         [](InventoryUI& p) { p.Close(); });
     auto* upgradeObject = Box("ButtonUpgrade", frame, {-40, -190}, {300, 60}, kGreen, ButtonStyle(kGreen));
     auto* upgrade = upgradeObject->AddComponent<UpgradeButton>();
+    upgrade->passiveTutTemplate = "PassiveTutBuild";
     auto* upgradeControl = upgradeObject->AddComponent<engine::Button>();
     upgradeControl->targetGraphic = upgradeObject->GetComponent<engine::Image>();
     upgrade->button = upgradeControl;
@@ -565,6 +567,7 @@ GameObject* BuildUpgradeHouse(GameObject* parent) {
                                [](UpgradeHouseUI& p) { p.OnClickActivate(); });
     panel->btnActivate = activate->GetComponent<engine::Button>();
     panel->btnActivate.Get()->targetGraphic = activate->GetComponent<engine::Image>();
+    panel->passiveTutTemplate = "PassiveTutBuild";
     Button<UpgradeHouseUI>("ButtonPrevious", "<", frame, {-238, 0}, {36, 80}, kFrameEdge, panel,
                            [](UpgradeHouseUI& p) { p.OnClickGoToPreviousHouse(); });
     Button<UpgradeHouseUI>("ButtonNext", ">", frame, {238, 0}, {36, 80}, kFrameEdge, panel,
@@ -947,6 +950,7 @@ GameObject* BuildCrafting(GameObject* parent) {
     panel->btnClock.Get()->SetActive(false);
     auto* upgradeGo = Box("ButtonUpgrade", frame, {175, -330}, {140, 60}, kGreen, ButtonStyle(kGreen));
     auto* upgrade = upgradeGo->AddComponent<UpgradeButton>();
+    upgrade->passiveTutTemplate = "PassiveTutBuild";
     upgrade->button = upgradeGo->AddComponent<engine::Button>();
     upgrade->text = Caption("Caption", upgradeGo, {0, 0}, 22, "Upgrade", {130, 56}, Color::white());
     upgrade->text.Get()->resizeTextForBestFit = true;
@@ -1232,6 +1236,8 @@ void RegisterInterfaceTemplates() {
         auto* hand =
             Box("PassiveTutBuild", parent, {0, 0}, {48, 48}, Color(1, 0.85f, 0.2f, 1), "UI/hand.png");
         hand->GetComponent<engine::Image>()->raycastTarget = false;
+        // The panel that makes it gives it its number.
+        hand->AddComponent<PassiveTutorialObject>();
         return hand;
     });
     RegisterMineralVariantInterfaceTemplates();

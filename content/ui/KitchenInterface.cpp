@@ -216,6 +216,7 @@ GameObject* BuildEating(GameObject* parent) {
                                      [](EatingUI& p) { p.OnClickEat(); });
     auto* upgradeObject = Box("ButtonUpgrade", frame, {110, -260}, {190, 64}, kBlue, true);
     auto* upgrade = upgradeObject->AddComponent<UpgradeButton>();
+    upgrade->passiveTutTemplate = "PassiveTutBuild";
     auto* upgradeControl = upgradeObject->AddComponent<engine::Button>();
     upgradeControl->targetGraphic = upgradeObject->GetComponent<engine::Image>();
     const engine::WeakRef<UpgradeButton> weakUpgrade(upgrade);

@@ -3,6 +3,7 @@
 #include "content/ui/StoryInterface.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/TutorialStepParts.h"
 #include "core/container/ManagerExtension.h"
 #include "core/text/GameUtils.h"
 #include "core/widgets/CanvasDynamicAdjust.h"
@@ -12,6 +13,7 @@
 #include "progression/DialogController.h"
 #include "progression/TutorialController.h"
 #include "progression/tutorial/ClickTutorialElement.h"
+#include "progression/tutorial/TutorialHelper.h"
 
 #include <functional>
 #include <string>
@@ -186,7 +188,7 @@ std::vector<TutorialContent> IslandTutorials(int mapId) {
     };
 }
 
-GameObject* BuildHintStep(GameObject* holder, int number, const HintStep& step, DialogController& dialogs) {
+GameObject* BuildHintStep(GameObject* holder, int number, const HintStep& step) {
     auto* stepObject = FullScreen(("Step" + std::to_string(number)).c_str(), holder);
     auto* element = stepObject->AddComponent<ClickTutorialElement>();
     element->delay = step.delay;
@@ -198,23 +200,21 @@ GameObject* BuildHintStep(GameObject* holder, int number, const HintStep& step, 
     Words("Text", box, {0, 30}, {400, 130}, 26, GameUtils::GetTranslateText(step.textKey));
     auto* next = Box("TutorialNext", box, {0.5f, 0}, {0, 48}, {160, 56}, kTag, "UI/button_green.png");
     Words("Caption", next, {0, 0}, {150, 48}, 26, GameUtils::GetTranslateText("tut_next"), Color::white());
-    engine::WeakRef<DialogController> weakDialogs(&dialogs);
-    const bool bringsDialogBack = step.bringsDialogBack;
+    const engine::WeakRef<TutorialHelper> helper(step.bringsDialogBack ? tutorialparts::AddHelper(content)
+                                                                       : nullptr);
     next->AddComponent<engine::Button>()->onClick.AddListener(
-        [element = engine::WeakRef<ClickTutorialElement>(element), weakDialogs, bringsDialogBack] {
+        [element = engine::WeakRef<ClickTutorialElement>(element), helper] {
             ClickTutorialElement* live = element.Get();
             if (live == nullptr) return;
             // The dialog popup comes back at once; the step completes on the next frame.
-            if (bringsDialogBack)
-                if (DialogController* dialogsLive = weakDialogs.Get())
-                    if (GameObject* popup = dialogsLive->Popup()) popup->SetActive(true);
+            if (TutorialHelper* actions = helper.Get()) actions->SetDialogActive(true);
             live->OnClickChangeState();
         },
         element->Lifetime());
     return stepObject;
 }
 
-void BuildTutorials(int mapId, TutorialController& tutorials, DialogController& dialogs) {
+void BuildTutorials(int mapId, TutorialController& tutorials) {
     auto* canvas = StoryCanvas("TutorialCanvas", TUTORIAL_ORDER);
     tutorials.stateMachine = canvas->AddComponent<engine::StateMachine>();
     UiObject("Rest", canvas);
@@ -223,7 +223,7 @@ void BuildTutorials(int mapId, TutorialController& tutorials, DialogController& 
         holder->AddComponent<engine::StateMachine>();
         int number = 1;
         for (const HintStep& step : tutorial.steps)
-            BuildHintStep(holder, number++, step, dialogs)->SetActive(false);
+            BuildHintStep(holder, number++, step)->SetActive(false);
         holder->SetActive(false);
         tutorials.tutorials.push_back({tutorial.id, holder});
     }
@@ -237,7 +237,7 @@ void BuildIslandStory(int mapId, GameObject* progression) {
     auto* tutorials = GameObject::Create("Tutorials", progression)->AddComponent<TutorialController>();
     auto* dialogs = GameObject::Create("Dialogs", progression)->AddComponent<DialogController>();
     BuildDialogPopup(*dialogs);
-    BuildTutorials(mapId, *tutorials, *dialogs);
+    BuildTutorials(mapId, *tutorials);
 }
 
 } // namespace game

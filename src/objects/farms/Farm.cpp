@@ -89,6 +89,17 @@ bool Farm::HasPlant() const {
     return state != nullptr && !state->plantId.empty() && PlantCatalogue::IsKnown(state->plantId);
 }
 
+Farm* Farm::GetEmptyFarm(const MapManager& map) {
+    const std::vector<Farm*> plots = map.GetAllFarmOnMap();
+    if (plots.empty()) {
+        engine::Log::Error("No Farm");
+        return nullptr;
+    }
+    for (Farm* plot : plots)
+        if (!plot->HasPlant()) return plot;
+    return plots.front();
+}
+
 int Farm::StageAt(int64_t elapsed, int64_t total) {
     if (elapsed >= total) return 2;
     return elapsed >= total / 2 ? 1 : 0;

@@ -26,6 +26,7 @@ class Text;
 namespace game {
 
 class HarvestMineralUI;
+class MapManager;
 struct FarmState;
 struct PlantData;
 
@@ -68,6 +69,8 @@ public:
     // A crop the content knows grows here. A saved crop it does not know counts as none (refused when the
     // plot is restored); its record is kept until something else is planted.
     bool HasPlant() const;
+    // The island's first plot without a crop, else its first plot; none (logged) on an island without plots.
+    static Farm* GetEmptyFarm(const MapManager& map);
 
     // Restores the plot (map loading).
     void InitFarm(int plotIndex, engine::Vector2Int cell);

@@ -79,6 +79,8 @@ public:
     engine::Button* GoButton() const;
     // Whether the card has been set up (it is, before it is first shown).
     bool IsCreated() const { return created_; }
+    // Whether the Go button takes taps (a travel under way switches every card's off).
+    void SetInteractable(bool on);
 
     void Awake() override;
     void OnEnable() override;
@@ -103,7 +105,6 @@ private:
     void Create();
     void Refresh();
     void RefreshNoti();
-    void SetInteractable(bool on);
     void SetGroup(float alpha, bool interactable);
     void Tint(float grey);
     engine::Routine Countdown(int64_t end);

@@ -40,6 +40,7 @@
 #include "platform/VornController.h"
 #include "platform/panels/SettingPanel.h"
 #include "progression/islands/MapPopup.h"
+#include "progression/tutorial/PassiveTutorialObject.h"
 #include "ui/framework/ItemProp.h"
 #include "ui/framework/Seam.h"
 #include "ui/framework/UIHolder.h"
@@ -394,6 +395,7 @@ void UIPlay::CheckSpawnPassiveTut() {
     engine::GameObject* pointer = engine::Engine::Current().Instantiate(passiveTutTemplate.name, anchor);
     if (pointer == nullptr) return;
     pointer->SetName("PassiveTut_" + std::to_string(BUILD_HINT_ID));
+    PassiveTutorialObject::AssignId(pointer, BUILD_HINT_ID);
     pointer->transform().localPosition = {};
     pointer->transform().SetLocalScale(1);
     if (auto* canvas = pointer->GetComponent<engine::Canvas>()) canvas->sortingOrder = 1;

@@ -534,14 +534,7 @@ bool Navigator::ItemFromEachSource(const std::vector<std::string>& sources) cons
 } // namespace
 
 Farm* SourceNavigator::GetEmptyFarm(const MapManager& map) {
-    const std::vector<Farm*> plots = map.GetAllFarmOnMap();
-    if (plots.empty()) {
-        engine::Log::Error("No Farm");
-        return nullptr;
-    }
-    for (Farm* plot : plots)
-        if (!plot->HasPlant()) return plot;
-    return plots.front();
+    return Farm::GetEmptyFarm(map);
 }
 
 // The kinds, by the id's first two characters, with what each answers:

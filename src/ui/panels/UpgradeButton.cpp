@@ -15,6 +15,7 @@
 #include "engine/ui/canvas/Text.h"
 #include "engine/ui/widgets/Button.h"
 #include "progression/DialogController.h"
+#include "progression/tutorial/PassiveTutorialObject.h"
 #include "ui/panels/UpgradeHouseUI.h"
 
 namespace game {
@@ -47,6 +48,7 @@ void UpgradeButton::Init(const std::string& buildingId, std::function<void()> ac
         if (engine::GameObject* hint =
                 engine::Engine::Current().Instantiate(passiveTutTemplate, gameObject())) {
             hint->SetName("PassiveTut_" + std::to_string(UPGRADE_HINT_ID));
+            PassiveTutorialObject::AssignId(hint, UPGRADE_HINT_ID);
             hint->transform().localPosition = {};
             hint->transform().SetLocalScale(1);
             passiveTutorialObject = hint;

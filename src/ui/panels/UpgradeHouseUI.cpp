@@ -25,6 +25,7 @@
 #include "objects/buildings/BuildingLevelUp.h"
 #include "objects/buildings/BuildingObject.h"
 #include "progression/TutorialController.h"
+#include "progression/tutorial/PassiveTutorialObject.h"
 #include "ui/hud/UIPlay.h"
 #include "ui/panels/shortfall/ResourceMissingElement.h"
 #include "world/camera/CameraController.h"
@@ -393,6 +394,7 @@ void UpgradeHouseUI::CheckSpawnPassiveTut() {
     engine::Engine& engine = engine::Engine::Current();
     if (engine::GameObject* hint = engine.Instantiate(passiveTutTemplate, under)) {
         hint->SetName("PassiveTut_" + std::to_string(FIND_HINT_ID));
+        PassiveTutorialObject::AssignId(hint, FIND_HINT_ID);
         hint->transform().SetLocalScale(1);
         passiveTutObject = hint;
     }
@@ -405,6 +407,17 @@ void UpgradeHouseUI::CheckSpawnPassiveTut() {
                 label->text = GameUtils::GetTranslateText("Click button find to find missing resource");
             textPassiveTutObject = text;
         }
+}
+
+void UpgradeHouseUI::TapUpgradeRow(int row) {
+    if (!IsOpen()) return;
+    if (row < 0 || row >= static_cast<int>(ROWS) || row >= static_cast<int>(elements.size())) return;
+    UpgradeHouseElement* element = elements[static_cast<std::size_t>(row)].Get();
+    if (element == nullptr || element->IsCompleted()) return;
+    if (element->HasEnoughItem())
+        element->OnClickUse();
+    else
+        element->ForceUpgrade();
 }
 
 } // namespace game

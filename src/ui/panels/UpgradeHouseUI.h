@@ -13,6 +13,7 @@
 #include "objects/buildings/BuildingLevelUp.h"
 #include "ui/framework/BasePopup.h"
 #include "ui/framework/seams/IUpgradePanel.h"
+#include "ui/framework/seams/TutorialTaps.h"
 #include "ui/panels/RequirementRow.h"
 
 #include <string>
@@ -51,7 +52,8 @@ protected:
     void SetShortGemFont(engine::Text& gem) override;
 };
 
-class UpgradeHouseUI : public BasePopup<UpgradeHouseUI, IUpgradePanel>, public IMessageHandle {
+class UpgradeHouseUI : public BasePopup<UpgradeHouseUI, IUpgradePanel, IUpgradeRowTaps>,
+                       public IMessageHandle {
 public:
     static constexpr std::size_t ROWS = 3;
     static constexpr float BUILD_HOUSE_DELAY = BuildingLevelUp::NOTICE_DELAY;
@@ -91,6 +93,7 @@ public:
 
     void Init(const std::string& buildingId, bool shouldPlayAnimation) override;
     bool IsOpen() const override { return gameObject()->activeSelf(); }
+    void TapUpgradeRow(int row) override;
     void LevelUp();
     void OnClickClose();
     static void CloseStatic();

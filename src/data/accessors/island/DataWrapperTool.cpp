@@ -204,6 +204,17 @@ void DataWrapperTool::ForceCompleteTool(ToolState* toolState) {
     list.push_back(std::move(finished));
 }
 
+void DataWrapperTool::FinishIn(ToolState* toolState, int64_t seconds) {
+    MapState* map = CurrentIsland("DataWrapperTool", "no entry is restarted");
+    if (map == nullptr || toolState == nullptr) return;
+    if (Locate(map->toolStates, toolState) == map->toolStates.end()) {
+        engine::Log::Error("FinishIn: the entry is not on the current island");
+        return;
+    }
+    toolState->timeStampCreate =
+        ClampStamp(TimeManager::UnixTimeNow() - CraftSeconds(toolState->id) + seconds);
+}
+
 void DataWrapperTool::CancelCraftTool(ToolState* toolState) {
     std::vector<ToolState*> queue;
     if (!QueueAround(toolState, queue, "CancelCraftTool")) return;

@@ -37,6 +37,9 @@ public:
     static void HarvestSalvageTool(ToolState* toolState);
     // Finishes the entry now; the entries after it start earlier by the time it had left.
     static void ForceCompleteTool(ToolState* toolState);
+    // Restarts the entry so that it finishes `seconds` from now, whatever it had left; the entries around
+    // it keep their times.
+    static void FinishIn(ToolState* toolState, int64_t seconds);
     // Removes the entry with a refund; it and the entries after it start earlier by its whole craft time.
     // Marks the state for saving, so a cancelled craft cannot come back after a restart.
     static void CancelCraftTool(ToolState* toolState);

@@ -14,6 +14,7 @@
 #include "engine/ui/widgets/Slider.h"
 #include "engine/world2d/Material.h"
 #include "ui/framework/seams/ICookingPanel.h"
+#include "ui/framework/seams/TutorialTaps.h"
 #include "ui/panels/production/ProductionPanel.h"
 
 #include <cstdint>
@@ -93,7 +94,7 @@ private:
     bool grey_ = false;
 };
 
-class CookingUI : public ProductionPanel<CookingUI, ICookingPanel> {
+class CookingUI : public ProductionPanel<CookingUI, ICookingPanel, ICookingTaps> {
 public:
     // The building whose saved pots the panel shows.
     static constexpr const char* COOKING_BUILDING = "b_22";
@@ -111,7 +112,7 @@ public:
 
     void Init() override;
     void OnClickCook(Slot& slot);
-    void OnClickTutCook(int index);
+    void OnClickTutCook(int index) override;
     // The fullest pot below capacity, the lowest index among equals; -1 when every pot is full.
     int GetIndexSlider() const;
     bool CanCook() const { return GetIndexSlider() != -1; }

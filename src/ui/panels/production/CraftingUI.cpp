@@ -29,6 +29,7 @@
 #include "objects/buildings/production/CraftingBuilding.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
+#include "progression/tutorial/PassiveTutorialObject.h"
 #include "ui/framework/ItemIcon.h"
 #include "ui/panels/UpgradeButton.h"
 #include "ui/panels/production/crafting/SlotCrafting.h"
@@ -498,6 +499,7 @@ void CraftingUI::CheckSpawnPassiveTutorial() {
     engine::GameObject* hint = engine::Engine::Current().Instantiate(passiveTutTemplate, gameObject());
     if (hint == nullptr) return;
     hint->SetName("PassiveTut_" + std::to_string(HINT_ID));
+    PassiveTutorialObject::AssignId(hint, HINT_ID);
     hint->transform().localPosition = {};
     hint->transform().SetLocalScale(1);
     passiveTutObject = hint;
@@ -511,6 +513,10 @@ void CraftingUI::CancelPendingHint() {
 void CraftingUI::DestroyHint() {
     if (engine::GameObject* hint = passiveTutObject.Get()) engine::Object::Destroy(hint);
     passiveTutObject = {};
+}
+
+void CraftingUI::TapCompleteFirstSlot() {
+    if (SlotCrafting* first = slot[0].Get()) first->OnClickComplete();
 }
 
 } // namespace game

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
 #include "ui/framework/seams/ICraftingPanel.h"
+#include "ui/framework/seams/TutorialTaps.h"
 #include "ui/panels/production/ProductionPanel.h"
 
 #include <array>
@@ -25,7 +26,7 @@ class ToolUI;
 class UpgradeButton;
 class TimeClockElement;
 
-class CraftingUI : public ProductionPanel<CraftingUI, ICraftingPanel> {
+class CraftingUI : public ProductionPanel<CraftingUI, ICraftingPanel, ICraftingSlotTaps> {
 public:
     static constexpr std::size_t SLOTS = 3;
     static constexpr const char* ADS_PLACEMENT = "reduce_time";
@@ -68,6 +69,8 @@ public:
 
     // Opens the panel on that building.
     void Init(const std::string& building) override;
+    // The first slot's finish button, as a tutorial taps it.
+    void TapCompleteFirstSlot() override;
     void Handle(const Message& message) override;
     void OnEnable() override;
     void OnDisable() override;

@@ -23,6 +23,7 @@
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/world2d/Camera.h"
 #include "objects/buildings/production/EatingBuilding.h"
+#include "progression/tutorial/PassiveTutorialObject.h"
 #include "ui/framework/ItemProp.h"
 #include "ui/panels/UpgradeButton.h"
 #include "world/camera/CameraController.h"
@@ -371,6 +372,7 @@ void EatingUI::CheckSpawnPassiveTutorial() {
     engine::GameObject* hint = engine::Engine::Current().Instantiate(passiveTutTemplate.name, gameObject());
     if (hint == nullptr) return;
     hint->SetName("PassiveTut_" + std::to_string(EAT_HINT_ID));
+    PassiveTutorialObject::AssignId(hint, EAT_HINT_ID);
     if (engine::GameObject* eat = btnEat.Get()) hint->transform().SetPosition(eat->transform().position());
     hint->transform().SetLocalScale(1);
     passiveTutObject = hint;

@@ -12,6 +12,7 @@
 #include "data/tables/ConfigWrapperItem.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
+#include "progression/tutorial/PassiveTutorialObject.h"
 #include "ui/hud/UIPlay.h"
 
 #include <cmath>
@@ -72,6 +73,7 @@ void ResourceMissingMultiple::ShowFindHint() {
     if (button == nullptr) return;
     if (engine::GameObject* hint = engine::Engine::Current().Instantiate(passiveTutTemplate, button)) {
         hint->SetName("PassiveTut_" + std::to_string(FIND_HINT_TUTORIAL));
+        PassiveTutorialObject::AssignId(hint, FIND_HINT_TUTORIAL);
         hint->transform().localPosition = {};
         hint->transform().SetLocalScale(1);
         passiveTutObject = hint;
