@@ -7,6 +7,7 @@
 #include "content/ui/CheatPanelInterface.h"
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/MineralVariantInterface.h"
+#include "content/ui/SideQuestInterface.h"
 #include "core/text/GameUtils.h"
 #include "core/widgets/CanvasDynamicAdjust.h"
 #include "core/widgets/ScrollViewHelper.h"
@@ -1054,6 +1055,8 @@ void BuildHud() {
     hud->adsCooldown = fillImage;
     ads->SetActive(false);
     hud->btnAds = ads;
+    // The side-quest passes under the settings, on the left of the bar.
+    BuildSideQuestIcons(top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1236,6 +1239,7 @@ void RegisterInterfaceTemplates() {
     });
     RegisterMineralVariantInterfaceTemplates();
     RegisterKitchenInterfaceTemplates();
+    RegisterSideQuestTemplates();
 }
 
 void BuildIslandInterface() {
