@@ -219,11 +219,9 @@ void BuildTabs(SideQuestPanel* panel, GameObject* body) {
     // Tab 1: the ladder, normal track above, premium track below.
     auto* rewardTab = UiObject("TabRewardRoot", body);
     engine::RectTransform::Of(rewardTab).SetSizeDelta({LIST_WIDTH, LIST_HEIGHT});
-    Caption("Normal", rewardTab, {-200, 115}, 16, GameUtils::GetTranslateText("Free"), {60, 24});
-    Caption("PremiumTrack", rewardTab, {-200, -45}, 16, GameUtils::GetTranslateText("Premium"), {60, 24});
     engine::ScrollRect* ladder = nullptr;
     panel->btnRewardHolder =
-        ScrollList("Ladder", rewardTab, {30, -20}, {400, MILESTONE.y + 20}, true, &ladder);
+        ScrollList("Ladder", rewardTab, {0, -20}, {LIST_WIDTH, MILESTONE.y + 20}, true, &ladder);
     panel->itemsReward = ladder;
     auto* info =
         Box("PopupInfo", rewardTab, {0, 0}, {220, 90}, Color(0.15f, 0.12f, 0.1f, 0.92f), "UI/toast.png");
@@ -322,10 +320,16 @@ RewardButtonGroup BuildSide(const char* name, GameObject* parent, float y, SideQ
     auto* glow = Box("Highlight", parent, {0, y}, {112, 124}, kGold);
     glow->SetActive(false);
     group.highlight = glow;
-    auto* side = Button<SideQuestRewardButton>(
-        name, "", parent, {0, y}, {104, 116}, isPremium ? kPurple : kCell, button,
-        [isPremium](SideQuestRewardButton& b) { b.OnClick(isPremium); });
-    side->GetComponent<engine::Image>()->color = isPremium ? Color(0.82f, 0.7f, 0.95f, 1) : kFrame;
+    auto* side = Box(name, parent, {0, y}, {104, 116}, Color::white(), "UI/cell.png", true);
+    if (isPremium) side->GetComponent<engine::Image>()->color = Color(0.8f, 0.66f, 0.95f, 1);
+    auto* control = side->AddComponent<engine::Button>();
+    control->targetGraphic = side->GetComponent<engine::Image>();
+    const engine::WeakRef<SideQuestRewardButton> weak(button);
+    control->onClick.AddListener(
+        [weak, isPremium] {
+            if (SideQuestRewardButton* target = weak.Get()) target->OnClick(isPremium);
+        },
+        button->Lifetime());
     group.buttonReward = side->GetComponent<engine::Button>();
     group.canvasGroup = side->AddComponent<engine::CanvasGroup>();
     auto* special = Box("SpecialBG", side, {0, 0}, {100, 112}, Color(1, 0.9f, 0.55f, 1));

@@ -70,6 +70,12 @@ bool SideQuestRewardButton::IsReached() const {
     return state != nullptr && SideQuestPass::IsReached(*state, index);
 }
 
+bool SideQuestRewardButton::HasReward(int rewardIndex) const {
+    const SideQuestRewardData& reward =
+        rewardIndex >= SideQuestPass::PREMIUM_INDEX ? Data.rewardPremium : Data.rewardNormal;
+    return !reward.id.empty();
+}
+
 bool SideQuestRewardButton::IsLocked() const {
     const engine::GameObject* lock = iconLock.Get();
     return lock != nullptr && lock->activeSelf();
@@ -92,7 +98,8 @@ void SideQuestRewardButton::Refresh(RewardButtonGroup& group, int rewardIndex, b
     const bool claimed = state != nullptr && SideQuestPass::IsClaimed(*state, rewardIndex);
     if (engine::Button* button = group.buttonReward.Get()) button->SetInteractable(!claimed);
     Show(group.iconTick, claimed);
-    Show(group.highlight, !claimed && IsReached() && highlightAllowed);
+    // A side without a reward is hidden and never glows.
+    Show(group.highlight, !claimed && IsReached() && highlightAllowed && HasReward(rewardIndex));
     if (engine::CanvasGroup* fade = group.canvasGroup.Get()) fade->alpha = claimed ? CLAIMED_ALPHA : 1.0f;
 }
 
@@ -113,9 +120,9 @@ void SideQuestRewardButton::Init(int count) {
 void SideQuestRewardButton::SetLock(bool isLock) {
     Show(iconLock, isLock);
     const SideQuestState* state = State();
-    const bool claimed =
-        state != nullptr && SideQuestPass::IsClaimed(*state, index + SideQuestPass::PREMIUM_INDEX);
-    Show(premiumGroup.highlight, IsReached() && !isLock && !claimed);
+    const int premium = index + SideQuestPass::PREMIUM_INDEX;
+    const bool claimed = state != nullptr && SideQuestPass::IsClaimed(*state, premium);
+    Show(premiumGroup.highlight, IsReached() && !isLock && !claimed && HasReward(premium));
 }
 
 void SideQuestRewardButton::OnClick(bool isPremium) {

@@ -58,6 +58,8 @@ public:
     SideQuestState* State() const;
     bool IsReached() const;
     bool IsLocked() const;
+    // Whether the side of the reward index has a reward at all.
+    bool HasReward(int rewardIndex) const;
 
     void InitData(const SideQuestState& state, const SideQuestMilestoneData& milestone, int milestoneIndex,
                   std::function<void(SideQuestRewardButton*, bool)> showInfo);
