@@ -427,7 +427,7 @@ void RegisterSideQuestTemplates() {
 
 void BuildSideQuestIcons(GameObject* topBar) {
     UiObject("SideQuestController", topBar)->AddComponent<SideQuestController>();
-    float y = -150;
+    float y = -104;
     for (const PassIcon& pass : PASS_ICONS) {
         const std::string name = "BtnSideQuest" + std::to_string(pass.mapId);
         auto* go = UiObject(name.c_str(), topBar);

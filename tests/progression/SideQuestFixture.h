@@ -190,7 +190,11 @@ protected:
         engine.RegisterTemplate("TestPassHint",
                                 [](engine::GameObject* parent) { return Node("Hint", parent); });
         engine.RegisterTemplate("TestGiftNormal", BuildTestGift);
-        engine.RegisterTemplate("TestGiftPremium", BuildTestGift);
+        engine.RegisterTemplate("TestGiftPremium", [](engine::GameObject* parent) {
+            auto* row = BuildTestGift(parent);
+            row->SetName("PremiumGift");
+            return row;
+        });
         engine.RegisterScene("Island", [] {
             Node("UIHolder", nullptr)->AddComponent<game::UIHolder>();
             Node("SideQuestController", nullptr)->AddComponent<game::SideQuestController>();

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace game;
 using Type = ZelMessageType;
 
@@ -38,14 +42,16 @@ TEST_F(SideQuestOnIsland, TrackersCountTheirMessagesRefundsIncludedAndAnnounceOn
         int announced;
     };
     const Case cases[] = {
-        {"mining counts one", Message::Of<Type::OnMiningResource>({.id = "m_01"}), "sq3_01", 1, 1},
-        {"another id counts nothing", Message::Of<Type::OnMiningResource>({.id = "m_02"}), "sq3_01", 1, 0},
+        {"mining counts one", Message::Of<Type::OnMiningResource>({.id = "m_01", .cell = std::nullopt}),
+         "sq3_01", 1, 1},
+        {"another id counts nothing",
+         Message::Of<Type::OnMiningResource>({.id = "m_02", .cell = std::nullopt}), "sq3_01", 1, 0},
         {"a refund counts toward collecting",
          Message::Of<Type::OnReceiveItem>({.id = "m_03", .amount = 3, .isRemove = true}), "sq3_02", 3, 1},
-        {"an amount of 0 counts silently", Message::Of<Type::OnReceiveItem>({.id = "m_03", .amount = 0}),
-         "sq3_02", 3, 0},
-        {"building sets the level", Message::Of<Type::OnBuildHouse>({.id = "b_07", .level = 2}), "sq3_03", 2,
-         1},
+        {"an amount of 0 counts silently",
+         Message::Of<Type::OnReceiveItem>({.id = "m_03", .amount = 0, .isRemove = false}), "sq3_02", 3, 0},
+        {"building sets the level",
+         Message::Of<Type::OnBuildHouse>({.id = "b_07", .level = 2, .building = nullptr}), "sq3_03", 2, 1},
         {"crafting adds the amount", Message::Of<Type::OnStartCrafting>({.id = "t_04", .amount = 2}),
          "sq3_04", 2, 1},
         {"using adds the amount", Message::Of<Type::OnConsumeItem>({.id = "p_01", .amount = 1}), "sq3_05", 1,
@@ -71,9 +77,9 @@ TEST_F(SideQuestOnIsland, TheFirstTaskToMeetItsRequirementOpensThePanelOnce) {
     ASSERT_NE(Panel(), nullptr);
     EXPECT_FALSE(Panel()->gameObject()->activeSelf()) << "made hidden";
     Listen(Type::OnSideQuestReachRequirementFirstTime);
-    bus->SendMessage(Message::Of<Type::OnMiningResource>({.id = "m_01"}));
+    bus->SendMessage(Message::Of<Type::OnMiningResource>({.id = "m_01", .cell = std::nullopt}));
     EXPECT_FALSE(Panel()->gameObject()->activeSelf()) << "1 of 2";
-    bus->SendMessage(Message::Of<Type::OnMiningResource>({.id = "m_01"}));
+    bus->SendMessage(Message::Of<Type::OnMiningResource>({.id = "m_01", .cell = std::nullopt}));
     EXPECT_TRUE(Panel()->gameObject()->activeSelf());
     EXPECT_EQ(Count(Type::OnSideQuestReachRequirementFirstTime), 1);
     EXPECT_TRUE(Active(Icon()->noti)) << "a met task lights the icon's dot";
@@ -81,7 +87,7 @@ TEST_F(SideQuestOnIsland, TheFirstTaskToMeetItsRequirementOpensThePanelOnce) {
     Panel()->OnClickClose();
     engine.RunSeconds(1);
     ASSERT_FALSE(Panel()->gameObject()->activeSelf());
-    bus->SendMessage(Message::Of<Type::OnReceiveItem>({.id = "m_03", .amount = 5}));
+    bus->SendMessage(Message::Of<Type::OnReceiveItem>({.id = "m_03", .amount = 5, .isRemove = false}));
     EXPECT_FALSE(Panel()->gameObject()->activeSelf()) << "a later task does not open it again";
     EXPECT_EQ(Count(Type::OnSideQuestReachRequirementFirstTime), 1);
 }
@@ -121,6 +127,28 @@ TEST_F(SideQuestOnIsland, APassThatEndedWhileTheGameWasClosedIsSettledAtTheIcons
     engine.RunSeconds(1);
     EXPECT_FALSE(summary->gameObject()->activeSelf());
     EXPECT_EQ(Item("ss_003"), coins + 10) << "closing grants nothing more";
+}
+
+TEST_F(SideQuestOnIsland, WithThePremiumPackTheSettlementGrantsBothTracksAndListsNormalRowsFirst) {
+    BootWithPass();
+    DataWrapperIAP::BuyIAP(testsupport::kPremiumPack);
+    Pass().initTimeStamp = TimeManager::UnixTimeNow() - 73 * 3600;
+    Pass().currentPoint = 10; // claimed before: passes milestone 1
+    Pass().rewardReceived = {0};
+    const int coins = Item("ss_003");
+    const int gems = Item("ss_001");
+    LoadIsland();
+
+    EXPECT_EQ(Item("ss_003"), coins + 10);
+    EXPECT_EQ(Item("ss_001"), gems + 1 + 2) << "milestones 0 and 1 on the premium track";
+    SideQuestRewardPanel* summary = Icon()->rewardPanel.Get();
+    ASSERT_NE(summary, nullptr);
+    std::vector<std::string> rows;
+    for (const auto& child : summary->rewardHolder.Get()->children())
+        rows.push_back(child->name() + ":" + child->GetComponent<PopupGiftElement>()->ItemId());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Gift:ss_003", "PremiumGift:ss_001", "PremiumGift:ss_001"}));
+    EXPECT_EQ(std::count(Pass().rewardReceived.begin(), Pass().rewardReceived.end(), 1), 0)
+        << "the settlement's grants do not enter the claimed list";
 }
 
 TEST_F(SideQuestOnIsland, ClaimingSevenPointsWithFiveMissingPassesOneMilestoneAndTheBarRestartsAtTwo) {
