@@ -14,7 +14,7 @@
 #include "engine/ui/widgets/Slider.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "liveops/purchases/CustomPack.h"
-#include "progression/PopupGiftElement.h"
+#include "progression/rewards/PopupGiftElement.h"
 #include "progression/sidequests/SideQuestController.h"
 #include "progression/sidequests/SideQuestElement.h"
 #include "progression/sidequests/SideQuestIcon.h"

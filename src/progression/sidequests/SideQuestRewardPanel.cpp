@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/tween/Tweens.h"
-#include "progression/PopupGiftElement.h"
+#include "progression/rewards/PopupGiftElement.h"
 #include "ui/framework/ItemProp.h"
 
 #include <string>
