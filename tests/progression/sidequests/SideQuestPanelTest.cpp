@@ -129,6 +129,23 @@ TEST_F(SideQuestOnIsland, APassThatEndedWhileTheGameWasClosedIsSettledAtTheIcons
     EXPECT_EQ(Item("ss_003"), coins + 10) << "closing grants nothing more";
 }
 
+TEST_F(SideQuestOnIsland, APassRunningOutWhilePlayedIsSettledWhenItsCountdownEnds) {
+    BootWithPass();
+    Pass().initTimeStamp = TimeManager::UnixTimeNow() - 72 * 3600 + 30;
+    Pass().currentPoint = 10;
+    LoadIsland();
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(Shown(Icon()->textCountDown), "<color=#E42923>0d00h</color>") << "30 s left";
+    SetNow(TimeManager::UnixTimeNow() + 31);
+    engine.RunSeconds(1.5);
+    EXPECT_TRUE(Pass().completed);
+    EXPECT_EQ(Pass().currentMilestone, 2);
+    EXPECT_EQ(Shown(Icon()->textCountDown), "0d00h");
+    EXPECT_FALSE(Icon()->gameObject()->activeSelf());
+    ASSERT_NE(Icon()->rewardPanel.Get(), nullptr);
+    EXPECT_EQ(Icon()->rewardPanel.Get()->elements.size(), 2u) << "milestones 0 and 1, normal track";
+}
+
 TEST_F(SideQuestOnIsland, WithThePremiumPackTheSettlementGrantsBothTracksAndListsNormalRowsFirst) {
     BootWithPass();
     DataWrapperIAP::BuyIAP(testsupport::kPremiumPack);
