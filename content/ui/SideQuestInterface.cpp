@@ -58,7 +58,7 @@ constexpr const char* GIFT_PREMIUM_TEMPLATE = "SideQuestGiftPremium";
 // The hand of the claim hint is the build menu's.
 constexpr const char* PASSIVE_TUT_TEMPLATE = "PassiveTutBuild";
 
-constexpr Vector2 WINDOW{500, 800};
+constexpr Vector2 WINDOW{500, 840};
 constexpr Vector2 ROW{440, 88};
 constexpr Vector2 MILESTONE{120, 330};
 constexpr float LIST_WIDTH = 460;
@@ -235,7 +235,7 @@ void BuildTabs(SideQuestPanel* panel, GameObject* body) {
 }
 
 void BuildOffer(SideQuestPanel* panel, GameObject* body) {
-    auto* offer = Box("Offer", body, {0, -318}, {460, 110}, kCell, "UI/cell.png");
+    auto* offer = Box("Offer", body, {0, -300}, {460, 100}, kCell, "UI/cell.png");
     auto* pack = Box("IconPack", offer, {-180, 0}, {80, 80}, Color::white());
     panel->iconPack = pack->GetComponent<engine::Image>();
     panel->textPackDes = Caption("TextPackDes", offer, {-20, 0}, 18, "", {220, 90});
@@ -246,7 +246,7 @@ void BuildOffer(SideQuestPanel* panel, GameObject* body) {
     Caption("Caption", activated, {0, 0}, 18, GameUtils::GetTranslateText("Premium active"), {124, 50});
     activated->SetActive(false);
     panel->panelActivated = activated;
-    auto* go = Button<SideQuestPanel>("BtnGo", GameUtils::GetTranslateText("Go"), body, {0, -390}, {160, 52},
+    auto* go = Button<SideQuestPanel>("BtnGo", GameUtils::GetTranslateText("Go"), body, {0, -386}, {160, 48},
                                       kGreen, panel, [](SideQuestPanel& p) { p.OnClickGo(); });
     panel->btnGo = go->GetComponent<engine::Button>();
     go->SetActive(false);
