@@ -7,6 +7,7 @@
 #include "content/ui/CheatPanelInterface.h"
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/MineralVariantInterface.h"
+#include "content/ui/SideQuestInterface.h"
 #include "core/text/GameUtils.h"
 #include "core/widgets/CanvasDynamicAdjust.h"
 #include "core/widgets/ScrollViewHelper.h"
@@ -1058,6 +1059,8 @@ void BuildHud() {
     hud->adsCooldown = fillImage;
     ads->SetActive(false);
     hud->btnAds = ads;
+    // The side-quest passes under the settings, on the left of the bar.
+    BuildSideQuestIcons(top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1242,6 +1245,7 @@ void RegisterInterfaceTemplates() {
     });
     RegisterMineralVariantInterfaceTemplates();
     RegisterKitchenInterfaceTemplates();
+    RegisterSideQuestTemplates();
 }
 
 void BuildIslandInterface() {

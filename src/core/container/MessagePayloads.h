@@ -48,7 +48,8 @@ struct BuildHousePayload {
     engine::Component* building = nullptr; // the placed BuildingObject, Farm or Animal; none for a bridge
 };
 
-// OnCompleteQuest, OnSpawnNewQuest, OnCompleteTutorial, OnReachQuestZone and OnDecorToStorage.
+// OnCompleteQuest, OnSpawnNewQuest, OnCompleteTutorial, OnReachQuestZone, OnDecorToStorage, OnBuyIAP and
+// OnProgressSideQuest.
 struct IdPayload {
     std::string id;
 };
@@ -123,6 +124,10 @@ template <> struct MessagePayload<ZelMessageType::OnFinishTime> { using type = F
 template <> struct MessagePayload<ZelMessageType::OnShowTab> { using type = ShowTabPayload; };
 template <> struct MessagePayload<ZelMessageType::OnDecorToStorage> { using type = IdPayload; };
 template <> struct MessagePayload<ZelMessageType::OnExchangeExp> { using type = ExpPayload; };
+// The pack bought.
+template <> struct MessagePayload<ZelMessageType::OnBuyIAP> { using type = IdPayload; };
+// The side-quest task that progressed.
+template <> struct MessagePayload<ZelMessageType::OnProgressSideQuest> { using type = IdPayload; };
 
 template <ZelMessageType T> using MessagePayloadT = typename MessagePayload<T>::type;
 
