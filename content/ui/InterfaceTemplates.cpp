@@ -4,6 +4,7 @@
 
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FarmTemplates.h"
+#include "content/ui/CaveQuestInterface.h"
 #include "content/ui/CheatPanelInterface.h"
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/MineralVariantInterface.h"
@@ -1236,6 +1237,7 @@ void RegisterInterfaceTemplates() {
     });
     RegisterMineralVariantInterfaceTemplates();
     RegisterKitchenInterfaceTemplates();
+    RegisterCaveQuestInterfaceTemplates();
 }
 
 void BuildIslandInterface() {

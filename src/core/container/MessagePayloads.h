@@ -123,6 +123,9 @@ template <> struct MessagePayload<ZelMessageType::OnFinishTime> { using type = F
 template <> struct MessagePayload<ZelMessageType::OnShowTab> { using type = ShowTabPayload; };
 template <> struct MessagePayload<ZelMessageType::OnDecorToStorage> { using type = IdPayload; };
 template <> struct MessagePayload<ZelMessageType::OnExchangeExp> { using type = ExpPayload; };
+// The cave quest row (its scene object) that reached its goal, or whose reward was claimed.
+template <> struct MessagePayload<ZelMessageType::OnDoneCaveQuest> { using type = SceneObjectPayload; };
+template <> struct MessagePayload<ZelMessageType::OnCompleteCaveQuest> { using type = SceneObjectPayload; };
 
 template <ZelMessageType T> using MessagePayloadT = typename MessagePayload<T>::type;
 
