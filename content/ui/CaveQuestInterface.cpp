@@ -3,6 +3,7 @@
 #include "content/ui/CaveQuestInterface.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/RewardPopupInterface.h"
 #include "core/widgets/ScrollViewHelper.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/RectMask2D.h"
@@ -15,6 +16,7 @@
 #include "objects/buildings/ICaveQuestPanel.h"
 #include "progression/cave/CaveQuestElement.h"
 #include "progression/cave/CaveQuestPanel.h"
+#include "progression/rewards/PopupGift.h"
 #include "ui/hud/ReduceUIWhileActive.h"
 
 #include <functional>
@@ -174,12 +176,8 @@ GameObject* BuildPanel(GameObject* parent) {
     panel->elementHolder = holder;
     panel->questElementTemplate = ObjectTemplate{ELEMENT_TEMPLATE};
 
-    // The cave level's gift opens over the whole panel.
-    auto* gift = UiObject("PopupGift", root);
-    engine::RectTransform::Of(gift).SetAnchors({0, 0}, {1, 1});
-    engine::RectTransform::Of(gift).SetSizeDelta({0, 0});
-    gift->SetActive(false);
-    panel->popupGift = gift;
+    // The cave level's gift opens over the whole panel; a tap anywhere claims it.
+    panel->popupGift = BuildPopupGift(root, false);
     return root;
 }
 

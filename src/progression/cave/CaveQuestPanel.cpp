@@ -15,6 +15,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "progression/cave/CaveQuestElement.h"
+#include "progression/rewards/PopupGift.h"
 #include "ui/framework/BasePopup.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ void CaveQuestPanel::OnDestroy() {
 engine::Routine CaveQuestPanel::StartNextFrame() {
     co_await engine::NextFrame{};
     ShowLevel();
-    if (engine::GameObject* gift = popupGift.Get()) gift->SetActive(false);
+    if (PopupGift* gift = popupGift.Get()) gift->gameObject()->SetActive(false);
     if (MessageManager* bus = Bus(); bus != nullptr && !panelSubscribed_) {
         bus->AddSubscriber(Type::OnLevelUpCave, this);
         bus->AddSubscriber(Type::OnCompleteCaveQuest, this);
@@ -298,10 +299,13 @@ void CaveQuestPanel::UpdateTextsContinously() {
 // ---- The cave level's gift ----
 
 void CaveQuestPanel::OpenLevelGift(const std::vector<CountObject>& rewards) {
-    // Until the shared reward popup is part of the panel, the gift is only announced here.
-    engine::Log::Info("CaveQuestPanel: cave level " + std::to_string(DataWrapperInfo::LevelCave()) +
-                      " reached with " + std::to_string(rewards.size()) + " rewards");
-    if (engine::GameObject* gift = popupGift.Get()) gift->SetActive(true);
+    PopupGift* gift = popupGift.Get();
+    if (gift == nullptr) {
+        engine::Log::Error("CaveQuestPanel: no reward popup; the gift of cave level " +
+                           std::to_string(DataWrapperInfo::LevelCave()) + " is not shown");
+        return;
+    }
+    gift->Init(rewards, GIFT_BOX, GIFT_SOURCE, GIFT_SUB_SOURCE);
 }
 
 } // namespace game

@@ -25,6 +25,7 @@
 namespace game {
 
 class CaveQuestElement;
+class PopupGift;
 struct CaveQuestState;
 struct LevelCaveData;
 
@@ -55,7 +56,7 @@ public:
     std::map<std::string, engine::WeakRef<CaveQuestElement>> activeElements;
     engine::WeakRef<engine::Text> textLevel;
     engine::WeakRef<engine::Text> textProgress;
-    engine::WeakRef<engine::GameObject> popupGift;
+    engine::WeakRef<PopupGift> popupGift;
     engine::WeakRef<engine::Button> btnClose;
     engine::Tween addExpTween;
     int currentLevel = 0;

@@ -10,6 +10,7 @@
 #include "objects/buildings/CaveQuestTable.h"
 #include "progression/cave/CaveQuestElement.h"
 #include "progression/cave/CaveQuestPanel.h"
+#include "progression/rewards/PopupGift.h"
 #include "world/harvest/ArrowFind.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,9 @@ protected:
     }
     static void Receive(const std::string& id, int amount) {
         Send(Message::Of<ZelMessageType::OnReceiveItem>({.id = id, .amount = amount, .isRemove = false}));
+    }
+    static bool GiftShown(const CaveQuestPanel& panel) {
+        return panel.popupGift.Get() != nullptr && panel.popupGift.Get()->IsShown();
     }
     bool DotLit() const { return table != nullptr && Shown(table->noti); }
     // Opens the panel by a tap on the table and lets its first-show step run.
@@ -192,13 +196,19 @@ TEST_F(CaveQuests, AClaimAcrossACaveLevelOpensTheGiftAndCountsTheOldLevelUpThenT
     ASSERT_TRUE(panel->IsShown());
     EXPECT_EQ(Shown(panel->textLevel), "Level 0");
     EXPECT_EQ(Shown(panel->textProgress), "80/100");
-    EXPECT_FALSE(Shown(panel->popupGift));
+    EXPECT_FALSE(GiftShown(*panel));
 
     CaveQuestElement* row = Row("cq_t1");
     row->OnClickClaim();
     EXPECT_EQ(DataWrapperInfo::LevelCave(), 1);
     EXPECT_EQ(DataWrapperInfo::ExpCave(), 10);
-    EXPECT_TRUE(Shown(panel->popupGift)) << "the gift of cave level 1 opens at the claim";
+    ASSERT_TRUE(GiftShown(*panel)) << "the gift of cave level 1 opens at the claim";
+    const PopupGift& gift = *panel->popupGift.Get();
+    ASSERT_EQ(gift.rewards.size(), 1u);
+    EXPECT_EQ(gift.rewards[0].id, "ss_001");
+    EXPECT_EQ(gift.rewards[0].count, 3);
+    EXPECT_EQ(gift.source, "cave_quest");
+    EXPECT_EQ(gift.sub, "Ingame");
     EXPECT_FALSE(panel->btnClose.Get()->interactable()) << "the panel stays until the claim is processed";
     EXPECT_EQ(DataWrapperQuest::GetCaveQuestState("cq_t1"), nullptr);
     EXPECT_TRUE(DataWrapperQuest::IsCaveQuestCompleted("cq_t1"));
@@ -305,7 +315,7 @@ TEST_F(CaveQuests, ASavedQuestWithoutARowIsDroppedAndAMissingCaveLevelLeavesBarA
     engine::LogCapture log;
     Row("cq_t1")->OnClickClaim();
     EXPECT_EQ(DataWrapperInfo::LevelCave(), 1);
-    EXPECT_FALSE(Shown(panel->popupGift)) << "no row, no gift";
+    EXPECT_FALSE(GiftShown(*panel)) << "no row, no gift";
     EXPECT_GE(log.Count(engine::LogLevel::Error, "no cave level row for level 1"), 1);
     engine.RunSeconds(4);
     EXPECT_EQ(Shown(panel->textProgress), "10/10") << "the old level filled up; the new one has no bar";
