@@ -63,6 +63,13 @@ void CaveQuestPanel::OnDestroy() {
     SceneService<CaveQuestPanel>::OnDestroy();
 }
 
+// Closing stops the processing routines; a claimed row they had taken would otherwise stay on the list
+// for good.
+void CaveQuestPanel::OnDisable() {
+    completeQuestsQueue.insert(completeQuestsQueue.begin(), processing_.begin(), processing_.end());
+    processing_.clear();
+}
+
 // The panel's own start: one frame after it is first shown.
 engine::Routine CaveQuestPanel::StartNextFrame() {
     co_await engine::NextFrame{};
@@ -85,7 +92,7 @@ void CaveQuestPanel::Show() {
         started_ = true;
         StartCoroutine(StartNextFrame());
     }
-    // A claimed row whose processing stopped with an earlier closing leaves now.
+    // Claimed rows whose processing stopped with an earlier closing leave now.
     if (!completeQuestsQueue.empty()) StartCoroutine(ProcessCompletedQuests());
 }
 
@@ -201,9 +208,11 @@ engine::Routine CaveQuestPanel::ProcessCompletedQuests() {
         }
         engine::WeakRef<CaveQuestElement> row = completeQuestsQueue.front();
         completeQuestsQueue.pop_front();
+        processing_.push_back(row);
         co_await engine::WaitSeconds{CLAIM_DELAY};
         UpdateTextsContinously();
         co_await engine::WaitSeconds{LEAVE_DELAY};
+        std::erase_if(processing_, [&row](const auto& entry) { return entry.Get() == row.Get(); });
         RecycleElement(row.Get());
         Initialize();
         if (engine::Button* close = btnClose.Get()) close->SetInteractable(true);

@@ -73,6 +73,7 @@ public:
     // The cave experience bar counts from what it shows to the saved cave experience, through a level-up.
     void UpdateTextsContinously();
 
+    void OnDisable() override;
     void OnDestroy() override;
 
 protected:
@@ -89,6 +90,9 @@ private:
     void OpenLevelGift(const std::vector<CountObject>& rewards);
     static const LevelCaveData* LevelRow(int level);
 
+    // Rows taken from the queue whose processing has not finished; they go back to the queue when the
+    // closing panel stops the processing, and leave at the next opening.
+    std::vector<engine::WeakRef<CaveQuestElement>> processing_;
     bool started_ = false;
     bool levelSubscribed_ = false;
     bool panelSubscribed_ = false;

@@ -251,6 +251,25 @@ TEST_F(CaveQuests, TheTablesDotStaysLitWhileAnotherQuestWaitsForItsClaim) {
     EXPECT_FALSE(CaveQuestPanel::Instance()->CheckQuestDone());
 }
 
+TEST_F(CaveQuests, AClaimLeftWaitingByAClosingIsProcessedAtTheNextOpening) {
+    Start("[" + SheetRow("cq_a", 1, 5, "m_07", 1) + "]", LEVELS);
+    Activate({"cq_a"});
+    CaveQuestPanel* panel = PlaceTable();
+    ASSERT_NE(panel, nullptr);
+    Receive("m_07", 1);
+    Open();
+    Row("cq_a")->OnClickClaim();
+    panel->Hide();
+    engine.RunSeconds(4);
+    ASSERT_FALSE(panel->IsShown());
+    EXPECT_EQ(panel->completeQuestsQueue.size(), 1u) << "its processing stopped with the panel";
+    Open();
+    engine.RunSeconds(3);
+    EXPECT_TRUE(panel->completeQuestsQueue.empty());
+    EXPECT_TRUE(panel->activeElements.empty()) << "the claimed row went back to the pool";
+    EXPECT_TRUE(panel->btnClose.Get()->interactable());
+}
+
 TEST_F(CaveQuests, AQuestGatedByALevelAppearsWhenThePlayerReachesIt) {
     Start("[" + SheetRow("cq_a", 1, 5, "m_07", 1) + "," + SheetRow("cq_b", 1, 5, "m_02", 1, 9, "cq_a") + "]",
           LEVELS, 8);
