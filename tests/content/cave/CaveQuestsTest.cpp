@@ -270,6 +270,23 @@ TEST_F(CaveQuests, AClaimLeftWaitingByAClosingIsProcessedAtTheNextOpening) {
     EXPECT_TRUE(panel->btnClose.Get()->interactable());
 }
 
+TEST_F(CaveQuests, ALanguageChangeRetranslatesOnlyTheRowsBoundWhileThePanelWasShown) {
+    Start("[" + SheetRow("cq_a", 1, 5, "m_07", 1) + "," + SheetRow("cq_b", 1, 5, "m_02", 1) + "]", LEVELS);
+    Activate({"cq_a"});
+    CaveQuestPanel* panel = PlaceTable();
+    ASSERT_NE(panel, nullptr);
+    Open();
+    Activate({"cq_b"});
+    panel->Initialize();
+    Frames(2);
+    ASSERT_NE(Row("cq_b"), nullptr);
+    for (const char* id : {"cq_a", "cq_b"})
+        Row(id)->textDescription.Get()->text = "stale";
+    Send(Message::Of<ZelMessageType::OnChangeLanguage>());
+    EXPECT_EQ(Shown(Row("cq_a")->textDescription), "stale") << "bound while the panel was hidden";
+    EXPECT_EQ(Shown(Row("cq_b")->textDescription), GameUtils::GetTranslateText("name_cq_b"));
+}
+
 TEST_F(CaveQuests, AQuestGatedByALevelAppearsWhenThePlayerReachesIt) {
     Start("[" + SheetRow("cq_a", 1, 5, "m_07", 1) + "," + SheetRow("cq_b", 1, 5, "m_02", 1, 9, "cq_a") + "]",
           LEVELS, 8);
