@@ -13,6 +13,7 @@
 #include "engine/world2d/SpriteRenderer.h"
 #include "objects/buildings/BuildingButton.h"
 #include "objects/buildings/CaveBuilding.h"
+#include "objects/buildings/CaveQuestTable.h"
 #include "objects/buildings/NonFunctionalBuilding.h"
 #include "objects/buildings/Obstacle.h"
 #include "objects/buildings/SingleRewardBuilding.h"
@@ -42,8 +43,8 @@ namespace {
 std::map<std::string, BuildingKind>& Kinds() {
     using enum BuildingKind;
     static std::map<std::string, BuildingKind> kinds = {
-        {"b_02", NonFunctional}, {"b_03", Storage}, {"b_05", Crafting},  {"b_07", Crafting},
-        {"b_09", Crafting},      {"b_10", Eating},  {"b_121", Crafting},
+        {"b_02", NonFunctional}, {"b_03", Storage}, {"b_05", Crafting},        {"b_07", Crafting},
+        {"b_09", Crafting},      {"b_10", Eating},  {"b_121", CaveQuestTable},
     };
     return kinds;
 }
@@ -51,6 +52,8 @@ std::map<std::string, BuildingKind>& Kinds() {
 constexpr const char* PICTURE_LAYER = "Midground";
 constexpr int PARTS_ORDER = 100; // in front of the skins
 constexpr int SEATS = 6;         // one per listed character
+// The player level from which the cave quest table opens: that of the first cave quests.
+constexpr int CAVE_TABLE_UNLOCK_LEVEL = 8;
 
 engine::GameObject* Node(const char* name, engine::GameObject* parent, engine::Vector3 local = {}) {
     auto* node = engine::GameObject::Create(name, parent);
@@ -224,6 +227,8 @@ BuildingObject* AddBuildingKind(engine::GameObject* root, BuildingKind kind) {
         return root->AddComponent<EnergyTradeBuilding>();
     case BuildingKind::Gift:
         return root->AddComponent<GiftBuilding>();
+    case BuildingKind::CaveQuestTable:
+        return root->AddComponent<CaveQuestTable>();
     case BuildingKind::Harvest:
         return root->AddComponent<HarvestBuilding>();
     }
@@ -273,6 +278,16 @@ void DressBuildingKind(BuildingObject& building, BuildingKind kind, float width)
     case BuildingKind::Gift:
         DressTimedReward(static_cast<TimedRewardBuilding&>(building), width);
         break;
+    case BuildingKind::CaveQuestTable: {
+        auto& table = static_cast<CaveQuestTable&>(building);
+        table.canMove = false;
+        table.unlockLevel = CAVE_TABLE_UNLOCK_LEVEL;
+        auto* dot = Node("Noti", building.gameObject(), {0.3f * width, 1.0f * width, 0});
+        Picture(dot, "UI/dot_red.png", 0.15f * width);
+        dot->SetActive(false);
+        table.noti = dot;
+        break;
+    }
     case BuildingKind::Plain:
     case BuildingKind::Cave:
     case BuildingKind::NonFunctional:

@@ -30,6 +30,7 @@ enum class BuildingKind {
     EnergyTrade,
     Gift,
     Harvest,
+    CaveQuestTable,
 };
 
 // The kind of a building id: the shipped buildings' own, one registered for the id, else Plain.

@@ -4,6 +4,7 @@
 
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FarmTemplates.h"
+#include "content/ui/CaveQuestInterface.h"
 #include "content/ui/CheatPanelInterface.h"
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/MineralVariantInterface.h"
@@ -1246,6 +1247,7 @@ void RegisterInterfaceTemplates() {
     RegisterMineralVariantInterfaceTemplates();
     RegisterKitchenInterfaceTemplates();
     RegisterSideQuestTemplates();
+    RegisterCaveQuestInterfaceTemplates();
 }
 
 void BuildIslandInterface() {

@@ -128,6 +128,9 @@ template <> struct MessagePayload<ZelMessageType::OnExchangeExp> { using type = 
 template <> struct MessagePayload<ZelMessageType::OnBuyIAP> { using type = IdPayload; };
 // The side-quest task that progressed.
 template <> struct MessagePayload<ZelMessageType::OnProgressSideQuest> { using type = IdPayload; };
+// The cave quest row (its scene object) that reached its goal, or whose reward was claimed.
+template <> struct MessagePayload<ZelMessageType::OnDoneCaveQuest> { using type = SceneObjectPayload; };
+template <> struct MessagePayload<ZelMessageType::OnCompleteCaveQuest> { using type = SceneObjectPayload; };
 
 template <ZelMessageType T> using MessagePayloadT = typename MessagePayload<T>::type;
 

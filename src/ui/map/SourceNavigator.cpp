@@ -22,6 +22,7 @@
 #include "engine/world2d/Camera.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
+#include "objects/buildings/CaveQuestTable.h"
 #include "objects/buildings/Obstacle.h"
 #include "objects/decorations/Decoration.h"
 #include "objects/farms/Farm.h"
@@ -263,6 +264,7 @@ public:
     bool Inventory() const;
     bool Energy() const;
     bool OrderSource(const std::string& id) const;
+    bool CaveQuestTableOfScene() const;
     bool Quest(const std::string& id) const;
     bool Resource(const std::string& id) const;
     bool Item(const std::vector<std::string>& sources) const;
@@ -344,9 +346,10 @@ bool Navigator::Building(const std::string& id) const {
         return false;
     }
     // An obstacle variant is one of several copies of a base building; the arrow goes to a copy that is
-    // still standing, a reachable one first.
+    // still standing, a reachable one first. The cave quest table is never one.
     const auto* variant = dynamic_cast<const Obstacle*>(building);
-    if (variant == nullptr || !variant->isBuildingVariant) return Point(building);
+    if (variant == nullptr || !variant->isBuildingVariant || dynamic_cast<const CaveQuestTable*>(building))
+        return Point(building);
     Character* main = CharacterOf(CharacterName::Karl);
     std::vector<std::pair<int32_t, Obstacle*>> candidates;
     for (Obstacle* obstacle : engine::Engine::Current().FindObjectsOfType<Obstacle>()) {
@@ -396,6 +399,12 @@ bool Navigator::Energy() const {
 
 bool Navigator::OrderSource(const std::string& id) const {
     return PointAtOrderSource(id);
+}
+
+bool Navigator::CaveQuestTableOfScene() const {
+    CaveQuestTable* table = engine::Engine::Current().FindObjectOfType<CaveQuestTable>();
+    if (table == nullptr || DataWrapperInfo::Level() < table->unlockLevel) return false;
+    return PointAbove(table->gameObject(), kAboveObject);
 }
 
 bool Navigator::PointAtOrderSource(const std::string& sourceId) const {
@@ -549,6 +558,7 @@ Farm* SourceNavigator::GetEmptyFarm(const MapManager& map) {
 // - "in" inventory: the inventory. True. "en" energy: the build menu's energy tab. True.
 // - "br" bridge: found by the map manager itself.
 // - "os" order source: the last source of the id once the player's level reaches it. Arrow.
+// - "cq" cave quest table: the scene's table once the player's level reaches it. Arrow.
 // - "q_" quest: "q_any" the quest list's top row, any other the quest zone of the id. Pointed.
 // - "r_" resource: near, then side minerals, eligible ones first. True; false when only the fallback, the
 //   nearest of the id or of what it grows from, got the arrow.
@@ -568,6 +578,7 @@ bool SourceNavigator::FindSource(const MapManager& map, const std::string& id) {
     if (prefix == "in") return navigator.Inventory();
     if (prefix == "en") return navigator.Energy();
     if (prefix == "os") return navigator.OrderSource(id);
+    if (prefix == "cq") return navigator.CaveQuestTableOfScene();
     if (prefix == "q_") return navigator.Quest(id);
     if (prefix == "r_") return navigator.Resource(id);
     if (prefix == "m_") {
