@@ -31,7 +31,7 @@ struct ReceiveItemPayload {
     bool isRemove = false; // given back as a refund or a cancellation rather than earned
 };
 
-// OnConsumeItem and OnStartCrafting.
+// OnConsumeItem, OnStartCrafting and OnProgressDailyQuest.
 struct ItemAmountPayload {
     std::string id;
     int amount = 0;
@@ -123,6 +123,8 @@ template <> struct MessagePayload<ZelMessageType::OnFinishTime> { using type = F
 template <> struct MessagePayload<ZelMessageType::OnShowTab> { using type = ShowTabPayload; };
 template <> struct MessagePayload<ZelMessageType::OnDecorToStorage> { using type = IdPayload; };
 template <> struct MessagePayload<ZelMessageType::OnExchangeExp> { using type = ExpPayload; };
+// The daily quest's id and the amount just added to it.
+template <> struct MessagePayload<ZelMessageType::OnProgressDailyQuest> { using type = ItemAmountPayload; };
 
 template <ZelMessageType T> using MessagePayloadT = typename MessagePayload<T>::type;
 
