@@ -5,6 +5,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FarmTemplates.h"
 #include "content/ui/CheatPanelInterface.h"
+#include "content/ui/DailyQuestInterface.h"
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/MineralVariantInterface.h"
 #include "core/text/GameUtils.h"
@@ -1054,6 +1055,7 @@ void BuildHud() {
     hud->adsCooldown = fillImage;
     ads->SetActive(false);
     hud->btnAds = ads;
+    BuildDailyQuestButton(top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1236,6 +1238,7 @@ void RegisterInterfaceTemplates() {
     });
     RegisterMineralVariantInterfaceTemplates();
     RegisterKitchenInterfaceTemplates();
+    RegisterDailyQuestInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1279,6 +1282,7 @@ void BuildIslandInterface() {
         holder->popups.push_back(popup);
     for (const PopupTemplate& popup : FarmPopupTemplates())
         holder->popups.push_back(popup);
+    holder->popups.push_back(DailyQuestPopupTemplate());
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();
     // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.

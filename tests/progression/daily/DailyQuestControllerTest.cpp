@@ -19,7 +19,7 @@ constexpr std::int32_t kDay = 86400;
 
 class DailyQuests : public testsupport::DailyQuestFixture {};
 
-TEST_F(DailyQuests, AFirstStartAtLevelFiveDrawsOnceTheClockIsSetAndLevelFourWaitsForTheLevelUp) {
+TEST_F(DailyQuests, AFirstStartAtLevelFiveDrawsFiveOnceTheClockIsSet) {
     Boot();
     DataWrapperInfo::SetLevel(5);
     engine.RunSeconds(1);
@@ -27,21 +27,23 @@ TEST_F(DailyQuests, AFirstStartAtLevelFiveDrawsOnceTheClockIsSetAndLevelFourWait
     StartClock(testsupport::kAccessorNow);
     EXPECT_EQ(daily->phase(), DailyQuestController::Phase::Running);
     EXPECT_EQ(Active().size(), 5u);
-    EXPECT_EQ(Data().dailyQuestState.timeStampInit, testsupport::kAccessorNow);
+    EXPECT_EQ(Data().dailyQuestState.timeStampInit, TimeManager::UnixTimeNow());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("level_start_day"), 5);
 }
 
 TEST_F(DailyQuests, BelowLevelFiveNothingIsDrawnUntilTheLevelUpToFive) {
     Boot();
+    const std::size_t others = bus->SubscriberCount(Type::OnLevelUp);
     DataWrapperInfo::SetLevel(4);
     StartClock(testsupport::kAccessorNow);
     EXPECT_EQ(daily->phase(), DailyQuestController::Phase::WaitingForLevel);
+    EXPECT_EQ(bus->SubscriberCount(Type::OnLevelUp), others + 1);
     EXPECT_TRUE(Active().empty());
     LevelUpTo(4);
     EXPECT_TRUE(Active().empty()) << "a level-up below five";
     LevelUpTo(5);
     EXPECT_EQ(Active().size(), 5u);
-    EXPECT_EQ(bus->SubscriberCount(Type::OnLevelUp), 0u);
+    EXPECT_EQ(bus->SubscriberCount(Type::OnLevelUp), others);
 }
 
 TEST_F(DailyQuests, TheDrawTakesGroupFivesPickFirstOrAFifthFromARandomGroup) {
@@ -187,6 +189,7 @@ TEST_F(DailyQuests, SavedQuestsOfTodayStayAndStaleOrYesterdaysAreDrawnAgain) {
 
 TEST_F(DailyQuests, ACloudCopyAtLevelFiveDuringTheWaitKeepsItsQuestsThroughTheNextLevelUpAndMidnightDraws) {
     Boot();
+    const std::size_t others = bus->SubscriberCount(Type::OnLevelUp);
     DataWrapperInfo::SetLevel(4);
     StartClock(testsupport::kAccessorNow + kDay - 30);
     ASSERT_EQ(daily->phase(), DailyQuestController::Phase::WaitingForLevel);
@@ -201,7 +204,7 @@ TEST_F(DailyQuests, ACloudCopyAtLevelFiveDuringTheWaitKeepsItsQuestsThroughTheNe
     state.activeQuests[2].progress = 6;
     bus->SendMessage(Message::Of<Type::OnReplaceData>());
     EXPECT_EQ(daily->phase(), DailyQuestController::Phase::Running);
-    EXPECT_EQ(bus->SubscriberCount(Type::OnLevelUp), 0u);
+    EXPECT_EQ(bus->SubscriberCount(Type::OnLevelUp), others);
     bus->SendMessage(Message::Of<Type::OnReceiveItem>({"m_01", 1, false}));
     EXPECT_EQ(state.activeQuests[2].progress, 7) << "the copy's kinds listen";
 
