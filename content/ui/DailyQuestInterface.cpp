@@ -199,7 +199,7 @@ void BuildDailyQuestButton(GameObject* topBar) {
     Caption("Caption", button, {0, 0}, 18, GameUtils::GetTranslateText("Daily Quests"), {60, 56},
             Color::white());
     daily->icon = button;
-    auto* dot = Box("Noti", button, {26, 26}, {20, 20}, kRed);
+    auto* dot = Box("Noti", button, {22, 24}, {18, 18}, kRed);
     dot->SetActive(false);
     daily->noti = dot;
 }
