@@ -14,8 +14,8 @@
 
 namespace testsupport {
 
-// One kind per group 1 to 4 unlocked from level 5, a second of group 1 from level 8, and group 5's kind
-// that is offered until completed once.
+// One kind per group 1 to 4 unlocked from level 5, a second of group 1 from level 8, group 5's kind that
+// is offered until completed once, and a second of group 2 that has no sheet row.
 constexpr const char* kDailyKinds = R"([
     {"id":"dq_01","kind":"DailyQuestSOPrefix","groupId":1,"messageType":"OnStartCrafting","unlockLevel":5,
      "requirementPrefixId":"p_","findSourceId":"b_01"},
@@ -26,7 +26,8 @@ constexpr const char* kDailyKinds = R"([
     {"id":"dq_04","kind":"DailyQuestSOArrayID","groupId":3,"messageType":"OnStartCrafting","unlockLevel":5,
      "requirementIds":["t_01","t_02"]},
     {"id":"dq_05","kind":"DailyQuestSONoID","groupId":4,"messageType":"OnCompleteTutorial","unlockLevel":5},
-    {"id":"dq_33","kind":"DailyQuestSONoID","groupId":5,"messageType":"OnPlaceDecoration","unlockLevel":5}])";
+    {"id":"dq_33","kind":"DailyQuestSONoID","groupId":5,"messageType":"OnPlaceDecoration","unlockLevel":5},
+    {"id":"dq_09","kind":"DailyQuestSONoID","groupId":2,"messageType":"OnBuildHouse","unlockLevel":5}])";
 
 constexpr const char* kDailyRows = R"([
     {"id":"dq_01","reward":{"id":"ss_003","count":"30"},"requirement":4},

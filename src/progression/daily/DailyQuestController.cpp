@@ -162,7 +162,13 @@ void DailyQuestController::ResetDailyQuest() {
     std::array<std::vector<DailyQuestSOBase*>, FIRST_GROUP + 1> groups;
     for (const auto& kind : dailyQuestsSO) {
         if (kind->groupId < 1 || kind->groupId > FIRST_GROUP) continue;
-        if (kind->IsUnlock()) groups[static_cast<std::size_t>(kind->groupId)].push_back(kind.get());
+        if (!kind->IsUnlock()) continue;
+        // A quest without its sheet row could be neither shown nor claimed, and would hold back the box.
+        if (GetDailyQuestData(kind->id) == nullptr) {
+            engine::Log::Error("daily quest " + kind->id + " has no row in \"ConfigDailyQuests\"; not drawn");
+            continue;
+        }
+        groups[static_cast<std::size_t>(kind->groupId)].push_back(kind.get());
     }
     auto append = [&state](int group, const std::vector<DailyQuestSOBase*>& candidates) {
         if (candidates.empty()) {

@@ -53,10 +53,11 @@ TEST_F(DailyQuests, TheDrawTakesGroupFivesPickFirstOrAFifthFromARandomGroup) {
     EXPECT_EQ(ActiveIds(), (std::vector<std::string>{"dq_33", "dq_01", "dq_03", "dq_04", "dq_05"}));
 
     // Completed once, group 5's kind is locked: one per group 1 to 4 and a repeat of group 3's (the group
-    // drawn is 3). Level 8 unlocks a second kind in group 1, drawn by index 1.
+    // drawn is 3). Level 8 unlocks a second kind in group 1, drawn by index 1; group 2's second kind has no
+    // sheet row, so index 1 there still gives the first.
     DataWrapperQuest::CompleteDailyQuest("dq_33");
     DataWrapperInfo::SetLevel(8);
-    random.draws = {1, 0, 0, 0, 3, 0};
+    random.draws = {1, 1, 0, 0, 3, 0};
     random.next = 0;
     daily->ResetDailyQuest();
     EXPECT_EQ(ActiveIds(), (std::vector<std::string>{"dq_02", "dq_03", "dq_04", "dq_05", "dq_04"}));
