@@ -34,6 +34,7 @@
 #include "objects/loot/Loot.h"
 #include "objects/minerals/Mineral.h"
 #include "progression/TutorialController.h"
+#include "progression/daily/DailyQuestController.h"
 #include "progression/quests/QuestElement.h"
 #include "ui/framework/UIHolder.h"
 #include "ui/hud/UIPlay.h"
@@ -231,6 +232,22 @@ void AddQuests(nlohmann::ordered_json& summary) {
     summary["quests"] = {{"active", std::move(active)}, {"completed", data->gameData()->questsCompleted}};
 }
 
+// Today's daily quests in list order: progress against today's requirement and whether it was claimed.
+void AddDailyQuests(nlohmann::ordered_json& summary) {
+    DataController* data = ManagerContainer::FindManager<DataController>();
+    if (data == nullptr || data->gameData() == nullptr) return;
+    auto* daily = ManagerContainer::FindManager<DailyQuestController>();
+    auto quests = nlohmann::ordered_json::array();
+    for (const DailyQuestElementState& entry : data->gameData()->dailyQuestState.activeQuests) {
+        const DailyQuestSOBase* kind = daily != nullptr ? daily->GetDailyQuestSO(entry.id) : nullptr;
+        quests.push_back({{"id", entry.id},
+                          {"progress", entry.progress},
+                          {"target", kind != nullptr ? kind->GetRequirementCount() : 0},
+                          {"claimed", entry.hasReceiveReward}});
+    }
+    summary["dailyQuests"] = std::move(quests);
+}
+
 // Where the map camera looks (world units) and how far it is zoomed (its orthographic size).
 void AddCamera(nlohmann::ordered_json& summary) {
     CameraController* controller = CameraController::Instance();
@@ -377,6 +394,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddMinerals(summary);
     AddCrafting(summary);
     AddQuests(summary);
+    AddDailyQuests(summary);
     AddHud(summary);
     AddPopups(summary);
     return summary;

@@ -46,7 +46,7 @@
 #include "liveops/ads/AdsController.h"
 #include "liveops/events/LeaderboardController.h"
 #include "liveops/purchases/IAPPackController.h"
-#include "progression/DailyQuestController.h"
+#include "progression/daily/DailyQuestController.h"
 #include "ui/framework/ItemProp.h"
 #include "ui/framework/Notify.h"
 

@@ -6,6 +6,7 @@
 #include "content/templates/FarmTemplates.h"
 #include "content/ui/CaveQuestInterface.h"
 #include "content/ui/CheatPanelInterface.h"
+#include "content/ui/DailyQuestInterface.h"
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/MineralVariantInterface.h"
 #include "content/ui/SideQuestInterface.h"
@@ -1062,6 +1063,7 @@ void BuildHud() {
     hud->btnAds = ads;
     // The side-quest passes under the settings, on the left of the bar.
     BuildSideQuestIcons(top);
+    BuildDailyQuestButton(top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1248,6 +1250,7 @@ void RegisterInterfaceTemplates() {
     RegisterKitchenInterfaceTemplates();
     RegisterSideQuestTemplates();
     RegisterCaveQuestInterfaceTemplates();
+    RegisterDailyQuestInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1291,6 +1294,7 @@ void BuildIslandInterface() {
         holder->popups.push_back(popup);
     for (const PopupTemplate& popup : FarmPopupTemplates())
         holder->popups.push_back(popup);
+    holder->popups.push_back(DailyQuestPopupTemplate());
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();
     // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.

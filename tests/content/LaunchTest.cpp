@@ -26,7 +26,7 @@
 #include "liveops/events/LeaderboardController.h"
 #include "liveops/purchases/IAPPackController.h"
 #include "platform/VornController.h"
-#include "progression/DailyQuestController.h"
+#include "progression/daily/DailyQuestController.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackServer.h"
 #include "support/StepUntil.h"

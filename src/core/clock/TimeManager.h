@@ -30,6 +30,8 @@ public:
     // Called in the order added. A listener given an owner is skipped (and forgotten) once the owner is
     // gone; one without an owner stays for the whole run.
     static void SubscribeNewDayEvent(std::function<void()> action, std::weak_ptr<const void> owner = {});
+    // Listeners registered (those of gone owners until the next new day forgets them).
+    static std::size_t NewDayListenerCount() { return onNewDay.size(); }
 
     // The counter: server time at the last synchronisation plus one per counted second.
     static inline int32_t unixTimeNow = 0;

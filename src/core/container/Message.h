@@ -4,6 +4,7 @@
 #include "core/container/MessagePayloads.h"
 #include "core/container/ZelMessageType.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -39,6 +40,12 @@ struct Message {
     // The id text a message's data starts with (data[0] by the bus's convention): none when its payload
     // carries no id, or an empty one, which is how a message without data is sent.
     const std::string* LeadingId() const;
+    // The amount a message's data carries second (data[1]: an item's amount, a building's level); none when
+    // its payload has no such value.
+    std::optional<int> Amount() const;
+    // The first value of a message's data read as a whole decimal number: a number it carries there, or an
+    // id text that is one; none otherwise.
+    std::optional<int> LeadingNumber() const;
 
 private:
     Message(ZelMessageType t, MessagePayloadStorage payload)

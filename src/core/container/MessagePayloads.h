@@ -31,7 +31,7 @@ struct ReceiveItemPayload {
     bool isRemove = false; // given back as a refund or a cancellation rather than earned
 };
 
-// OnConsumeItem and OnStartCrafting.
+// OnConsumeItem, OnStartCrafting and OnProgressDailyQuest.
 struct ItemAmountPayload {
     std::string id;
     int amount = 0;
@@ -131,6 +131,8 @@ template <> struct MessagePayload<ZelMessageType::OnProgressSideQuest> { using t
 // The cave quest row (its scene object) that reached its goal, or whose reward was claimed.
 template <> struct MessagePayload<ZelMessageType::OnDoneCaveQuest> { using type = SceneObjectPayload; };
 template <> struct MessagePayload<ZelMessageType::OnCompleteCaveQuest> { using type = SceneObjectPayload; };
+// The daily quest's id and the amount just added to it.
+template <> struct MessagePayload<ZelMessageType::OnProgressDailyQuest> { using type = ItemAmountPayload; };
 
 template <ZelMessageType T> using MessagePayloadT = typename MessagePayload<T>::type;
 
