@@ -12,7 +12,7 @@
 #include "engine/world2d/SpriteLibrary.h"
 #include "objects/sickle/SickleController.h"
 #include "objects/sickle/SickleIcon.h"
-#include "progression/PopupGiftElement.h"
+#include "progression/rewards/PopupGiftElement.h"
 #include "ui/panels/BombElement.h"
 #include "ui/panels/chest/BubbleChest.h"
 #include "ui/panels/chest/ChestElement.h"

@@ -16,7 +16,7 @@
 #include "engine/scene/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/canvas/Text.h"
-#include "progression/PopupGiftElement.h"
+#include "progression/rewards/PopupGiftElement.h"
 #include "ui/framework/ItemProp.h"
 
 namespace game {

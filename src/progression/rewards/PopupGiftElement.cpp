@@ -1,5 +1,5 @@
 // A reward row.
-#include "progression/PopupGiftElement.h"
+#include "progression/rewards/PopupGiftElement.h"
 
 #include "core/bundles/SpriteController.h"
 #include "core/container/ManagerContainer.h"
