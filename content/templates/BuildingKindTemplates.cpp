@@ -43,7 +43,7 @@ std::map<std::string, BuildingKind>& Kinds() {
     using enum BuildingKind;
     static std::map<std::string, BuildingKind> kinds = {
         {"b_02", NonFunctional}, {"b_03", Storage}, {"b_05", Crafting},  {"b_07", Crafting},
-        {"b_09", Crafting},      {"b_10", Eating},  {"b_121", Crafting},
+        {"b_09", Crafting},      {"b_10", Eating},  {"b_121", Crafting}, {"b_17", Salvage},
     };
     return kinds;
 }
@@ -99,9 +99,8 @@ template <class Bubble> void DressQueue(QueueBuilding& building, float width) {
         bubble->panelActive = Node("Active", slot);
         bubble->panelComplete = Node("Complete", slot);
         bubble->textTime = Label("Time", bubble->panelActive.Get(), {0, -0.3f, 0});
-        // A crafted item's bubble collects it; the salvage bubbles have their own collection.
-        if constexpr (std::is_same_v<Bubble, HarvestTool>)
-            MakeButton<HarvestTool>(slot, *bubble, &HarvestTool::OnClickHarvest, 0.4f * width);
+        // The tap collects: a crafted item into the storage, a salvage result into the panel's reward box.
+        MakeButton<HarvestTool>(slot, *bubble, &HarvestTool::OnClickHarvest, 0.4f * width);
         slot->SetActive(false);
         building.listHarvest.emplace_back(bubble);
     }
