@@ -126,7 +126,6 @@ void DataWrapperItem::RemoveItem(const std::string& id, int amount) {
         return;
     }
     CountObject& entry = Entry(id);
-    const int held = entry.count;
     entry.count = Clamp(static_cast<long long>(entry.count) - amount);
     if (ConfigWrapperItem::IsFood(id)) {
         auto& foods = Data().foods;
@@ -136,9 +135,7 @@ void DataWrapperItem::RemoveItem(const std::string& id, int amount) {
             foods.erase(it);
         }
     } else if (ConfigWrapperItem::IsInventoryItem(id)) {
-        // What was held, not what was asked: a count stopped at 0 must not take the storage's total below
-        // the sum of its items.
-        inventoryCount_ -= held - entry.count;
+        inventoryCount_ -= amount;
     }
     if (AchievementState* counter = DataWrapperQuest::GetAchievement(AchievementType::ConsumeItem, id)) {
         counter->count += amount;

@@ -206,8 +206,10 @@ void SalvageUI::ConfirmCrafting() {
         return;
     }
     // The first salvage takes what is held of each requirement; the counts stop at 0.
-    if (HoldsAll(currentToolDrag) || IsFirstSalvage(currentToolDrag)) {
-        Craft(DataWrapperTool::CraftTool(currentToolDrag));
+    const bool holdsAll = HoldsAll(currentToolDrag);
+    if (holdsAll || IsFirstSalvage(currentToolDrag)) {
+        Craft(holdsAll ? DataWrapperTool::CraftTool(currentToolDrag)
+                       : DataWrapperTool::CraftToolWithWhatIsHeld(currentToolDrag));
         CheckBtnReduceTimeActive();
         Save();
         DestroyHint();
