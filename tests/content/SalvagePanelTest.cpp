@@ -234,7 +234,7 @@ TEST_F(SalvagePanelTest, TheAdCutIsTheFirstEntrysTimeLeftTakenOnceForTheWholeQue
         << "the rest of the reward is not carried over";
 }
 
-TEST_F(SalvagePanelTest, ADoneSlotShowsItsTableAndCollectsOnlyWithRoomAndTheBoxClosed) {
+TEST_F(SalvagePanelTest, ADoneSlotCollectsOnlyWithRoomAndTheBoxClosed) {
     SalvageUI& panel = Panel();
     ASSERT_NE(SalvageIn(panel, "t_70"), nullptr);
     ASSERT_NE(SalvageIn(panel, "t_70"), nullptr);
@@ -260,6 +260,35 @@ TEST_F(SalvagePanelTest, ADoneSlotShowsItsTableAndCollectsOnlyWithRoomAndTheBoxC
     EXPECT_EQ(DataWrapperItem::GetItem("m_05"), 0) << "the box grants it";
     EXPECT_FALSE(Slot(panel, 0).Harvest()) << "not while the box shows";
     EXPECT_EQ(panel.Queue().size(), 1u);
+}
+
+TEST_F(SalvagePanelTest, ADoneSlotShowsItsRewardTableAndADoneBubbleItsTool) {
+    SalvageUI& panel = Panel();
+    ASSERT_NE(SalvageIn(panel, "t_69"), nullptr);
+    ASSERT_NE(SalvageIn(panel, "t_70"), nullptr);
+    for (ToolState* done : panel.Queue())
+        SetLeft(*done, -1);
+    panel.SortSlot();
+    yard->SortSlot();
+    Frames(3);
+    struct Case {
+        const char* tool;
+        const char* slotIcon;
+        const char* bubbleIcon;
+    };
+    for (const Case c : {Case{"t_69", "Icons/r_901.png", "Icons/r_102.png"},
+                         Case{"t_70", "Icons/r_902.png", "Icons/t_70.png"}}) {
+        SCOPED_TRACE(c.tool);
+        const auto queue = panel.Queue();
+        const std::size_t i = queue[0]->id == c.tool ? 0 : 1;
+        ASSERT_EQ(queue[i]->id, c.tool);
+        const engine::Image* slotIcon = Slot(panel, i).icon.Get();
+        ASSERT_TRUE(slotIcon != nullptr && slotIcon->sprite != nullptr);
+        EXPECT_EQ(slotIcon->sprite->address, c.slotIcon);
+        const engine::Image* bubbleIcon = yard->listHarvest.at(i).Get()->iconComplete.Get();
+        ASSERT_TRUE(bubbleIcon != nullptr && bubbleIcon->sprite != nullptr);
+        EXPECT_EQ(bubbleIcon->sprite->address, c.bubbleIcon);
+    }
 }
 
 TEST_F(SalvagePanelTest, CancellingAWaitingSalvageIsSaved) {
