@@ -22,7 +22,7 @@
 #include "ui/panels/production/CookingUI.h"
 #include "ui/panels/production/CraftingUI.h"
 #include "ui/panels/production/EatingUI.h"
-#include "ui/panels/production/SalvageUI.h"
+#include "ui/panels/production/salvage/SalvageUI.h"
 #include "world/camera/CameraController.h"
 #include "world/grid/GridBuildSystem.h"
 #include "world/map/MapManager.h"

@@ -44,7 +44,7 @@ std::map<std::string, BuildingKind>& Kinds() {
     using enum BuildingKind;
     static std::map<std::string, BuildingKind> kinds = {
         {"b_02", NonFunctional}, {"b_03", Storage}, {"b_05", Crafting},        {"b_07", Crafting},
-        {"b_09", Crafting},      {"b_10", Eating},  {"b_121", CaveQuestTable},
+        {"b_09", Crafting},      {"b_10", Eating},  {"b_121", CaveQuestTable}, {"b_17", Salvage},
     };
     return kinds;
 }
@@ -89,6 +89,22 @@ void MakeButton(engine::GameObject* node, Kind& building, void (Kind::*action)()
     };
 }
 
+// An item's picture over a map object, centred at `at` in its parent's units and `units` world units
+// across whatever the parent's scale; it takes no touches.
+engine::Image* WorldIcon(const char* name, engine::GameObject* parent, engine::Vector2 at, float units) {
+    auto* go = sceneparts::UiObject(name, parent);
+    auto& rt = engine::RectTransform::Of(go);
+    rt.SetSizeDelta({units * sceneparts::WORLD_TEXT_UNITS, units * sceneparts::WORLD_TEXT_UNITS});
+    rt.SetAnchoredPosition(at);
+    const engine::Vector3 above = parent->transform().lossyScale();
+    const float sx = above.x != 0 ? above.x : 1, sy = above.y != 0 ? above.y : 1;
+    go->transform().localScale = {1 / (sceneparts::WORLD_TEXT_UNITS * sx),
+                                  1 / (sceneparts::WORLD_TEXT_UNITS * sy), 1};
+    auto* image = go->AddComponent<engine::Image>();
+    image->raycastTarget = false;
+    return image;
+}
+
 // The queue bubbles over a crafting or salvage building, hidden until bound.
 template <class Bubble> void DressQueue(QueueBuilding& building, float width) {
     auto* canvas = Node("Canvas", building.gameObject(), {0, width, 0});
@@ -102,9 +118,11 @@ template <class Bubble> void DressQueue(QueueBuilding& building, float width) {
         bubble->panelActive = Node("Active", slot);
         bubble->panelComplete = Node("Complete", slot);
         bubble->textTime = Label("Time", bubble->panelActive.Get(), {0, -0.3f, 0});
-        // A crafted item's bubble collects it; the salvage bubbles have their own collection.
-        if constexpr (std::is_same_v<Bubble, HarvestTool>)
-            MakeButton<HarvestTool>(slot, *bubble, &HarvestTool::OnClickHarvest, 0.4f * width);
+        // The item in the bubble's face, over its drawn mark.
+        bubble->iconActive = WorldIcon("Icon", bubble->panelActive.Get(), {0, 0.55f}, 0.5f);
+        bubble->iconComplete = WorldIcon("Icon", bubble->panelComplete.Get(), {0, 0.55f}, 0.5f);
+        // The tap collects: a crafted item into the storage, a salvage result into the panel's reward box.
+        MakeButton<HarvestTool>(slot, *bubble, &HarvestTool::OnClickHarvest, 0.4f * width);
         slot->SetActive(false);
         building.listHarvest.emplace_back(bubble);
     }

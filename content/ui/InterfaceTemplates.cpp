@@ -10,6 +10,7 @@
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/MineralVariantInterface.h"
 #include "content/ui/SideQuestInterface.h"
+#include "content/ui/SalvageInterface.h"
 #include "core/text/GameUtils.h"
 #include "core/widgets/CanvasDynamicAdjust.h"
 #include "core/widgets/ScrollViewHelper.h"
@@ -57,12 +58,12 @@
 #include "ui/panels/production/CookingUI.h"
 #include "ui/panels/production/CraftingUI.h"
 #include "ui/panels/production/EatingUI.h"
-#include "ui/panels/production/SalvageUI.h"
 #include "ui/panels/production/crafting/MaterialUI.h"
 #include "ui/panels/production/crafting/SlotCrafting.h"
 #include "ui/panels/production/crafting/TimeClockElement.h"
 #include "ui/panels/production/crafting/ToolDetails.h"
 #include "ui/panels/production/crafting/ToolUI.h"
+#include "ui/panels/production/salvage/SalvageUI.h"
 #include "ui/panels/shortfall/ResourceMissingMultiple.h"
 #include "ui/panels/shortfall/ResourceMissingSingle.h"
 
@@ -1219,9 +1220,6 @@ void RegisterInterfaceTemplates() {
     engine.RegisterTemplate("InventoryUI", BuildInventory);
     engine.RegisterTemplate("BuildingUI", BuildBuildingMenu);
     engine.RegisterTemplate("CraftingUI", BuildCrafting);
-    engine.RegisterTemplate("SalvageUI", [](GameObject* parent) {
-        return BuildProductionPanel<SalvageUI>("SalvageUI", "Salvage", parent);
-    });
     engine.RegisterTemplate("ResourceMissingSingle", BuildResourceMissingSingle);
     engine.RegisterTemplate("ResourceMissingMultiple", BuildResourceMissingMultiple);
     engine.RegisterTemplate("UpgradeBridgeUI", BuildUpgradeBridge);
@@ -1251,6 +1249,7 @@ void RegisterInterfaceTemplates() {
     RegisterSideQuestTemplates();
     RegisterCaveQuestInterfaceTemplates();
     RegisterDailyQuestInterfaceTemplates();
+    RegisterSalvageInterfaceTemplates();
 }
 
 void BuildIslandInterface() {

@@ -16,6 +16,7 @@
 #include "data/tables/ConfigWrapperPlant.h"
 #include "data/tables/ConfigWrapperQuest.h"
 #include "data/tables/ConfigWrapperResource.h"
+#include "data/tables/SalvageRewardTable.h"
 #include "data/tables/SheetTexts.h"
 #include "engine/base/Log.h"
 #include "engine/serial/JsonRecord.h"
@@ -46,6 +47,7 @@ void ConfigController::Initialize() {
         if (holder) holder->LoadConfig();
     }
     UpdateRemoteConfigMap();
+    SalvageRewardTable::CheckTables();
 }
 
 void ConfigController::UpdateRemoteConfigMap() {

@@ -163,7 +163,8 @@ TEST_F(ShippedSheets, ItemsAndBuildingsNameOnlyRowsThatExist) {
         const std::string* building = ConfigWrapperItem::GetToolCraftFrom(t.id);
         ASSERT_NE(building, nullptr) << t.id << " is crafted nowhere";
         EXPECT_TRUE(buildings.count(*building));
-        EXPECT_TRUE(t.rewardId.empty() || IsItem(t.rewardId)) << t.id;
+        // A supply tool names the item it yields, a salvage tool its reward table.
+        EXPECT_TRUE(t.rewardId.empty() || IsItem(t.rewardId) || resources.count(t.rewardId)) << t.id;
     }
     std::map<std::string, int> levels;
     for (const auto& b : ConfigWrapperBuilding::GetAllBuildings()) {

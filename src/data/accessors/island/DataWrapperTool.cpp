@@ -113,6 +113,14 @@ std::vector<ToolState*> DataWrapperTool::GetAllToolStatesById(const std::string&
 }
 
 ToolState* DataWrapperTool::CraftTool(const std::string& id) {
+    return Craft(id, Payment::Whole);
+}
+
+ToolState* DataWrapperTool::CraftToolWithWhatIsHeld(const std::string& id) {
+    return Craft(id, Payment::WhatIsHeld);
+}
+
+ToolState* DataWrapperTool::Craft(const std::string& id, Payment payment) {
     const ToolData* found = ConfigWrapperItem::GetToolData(id);
     if (found == nullptr) {
         engine::Log::Error("CraftTool: tool " + id + " has no row; nothing is crafted");
@@ -125,7 +133,10 @@ ToolState* DataWrapperTool::CraftTool(const std::string& id) {
         ++counter->count;
     Send(Message::Of<ZelMessageType::OnStartCrafting>({id, 1}));
     for (const CountObject& material : row.requirements)
-        DataWrapperItem::RemoveItem(material.id, material.count);
+        DataWrapperItem::RemoveItem(
+            material.id, payment == Payment::Whole
+                             ? material.count
+                             : std::clamp(DataWrapperItem::GetItem(material.id), 0, material.count));
 
     // Waiting entries add their whole craft time, the running one what it has left, finished ones nothing.
     int64_t behind = 0;

@@ -31,6 +31,9 @@ public:
     // Pays the materials and queues one item behind the building's queue; none (nothing paid) for a tool
     // without a row or without a current island.
     static ToolState* CraftTool(const std::string& id);
+    // The same, paying only what is held of each material (a first salvage starts without complete
+    // materials): no count goes below 0 and the storage total drops by what was taken.
+    static ToolState* CraftToolWithWhatIsHeld(const std::string& id);
     // Grants the item and removes the entry.
     static void HarvestTool(ToolState* toolState);
     // Removes the entry; the caller grants the salvage rewards.
@@ -53,6 +56,8 @@ public:
     static int64_t RemainingOf(const ToolState& entry);
 
 private:
+    enum class Payment { Whole, WhatIsHeld };
+    static ToolState* Craft(const std::string& id, Payment payment);
     // The entry's position in the island's list; none when it is not there.
     static std::vector<ToolState>::iterator Locate(std::vector<ToolState>& list, const ToolState* entry);
     // The building's queue after deleting its entries beyond the third. `tracked` (when given) follows its

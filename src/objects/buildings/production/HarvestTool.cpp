@@ -6,13 +6,18 @@
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
+#include "core/text/GameUtils.h"
 #include "core/utils/Utils.h"
 #include "data/save/DataController.h"
 #include "data/tables/ConfigWrapperItem.h"
+#include "engine/base/Log.h"
 #include "engine/world2d/Camera.h"
 #include "objects/buildings/production/ToolCollect.h"
 #include "ui/framework/ItemIcon.h"
 #include "ui/framework/ItemProp.h"
+#include "ui/framework/Notify.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/ISalvagePanel.h"
 #include "world/camera/CameraController.h"
 
 #include <algorithm>
@@ -77,11 +82,15 @@ void HarvestTool::OnClickHarvest() {
         from = {at.x, at.y};
     }
     if (!ToolCollect::Collect(entry)) return;
-    toolState_ = nullptr;
-    data = nullptr;
+    Unbind();
     ItemProp::Spawn(id, 1, from, true);
     if (harvestClip)
         if (auto* audio = ManagerContainer::FindManager<AudioManager>()) audio->PlayOneShot(harvestClip);
+    AnnounceCollection();
+    if (auto* save = ManagerContainer::FindManager<DataController>()) save->SaveData(true);
+}
+
+void HarvestTool::AnnounceCollection() {
     // The building rebinds its bubbles on these: not inside this bubble's own tap.
     ManagerExtension::DelayInvoke(
         this,
@@ -92,11 +101,40 @@ void HarvestTool::OnClickHarvest() {
             }
         },
         0);
-    if (auto* save = ManagerContainer::FindManager<DataController>()) save->SaveData(true);
 }
 
 void HarvestTool::SetPos(engine::Vector2 position) {
     transform().localPosition = {position.x, position.y, -1};
+}
+
+void SalvageHarvestTool::OnClickHarvest() {
+    ToolState* entry = toolState();
+    if (entry == nullptr || TimeManager::UnixTimeNow() < TimeComplete()) return;
+    const ResourceData* table = ToolCollect::SalvageTable(entry->id);
+    if (table == nullptr) return;
+    if (!ToolCollect::HasStorageRoom()) {
+        Notify::Post(GameUtils::GetTranslateText(ToolCollect::MAX_STORAGE_KEY));
+        return;
+    }
+    // The set lives only in the panel's reward box until the box grants it: without a panel to show it,
+    // the entry stays.
+    ISalvagePanel* panel = Seam<ISalvagePanel>::Instance();
+    if (panel == nullptr) {
+        engine::Log::Error("SalvageHarvestTool: no salvage panel to show the reward; the entry stays");
+        return;
+    }
+    const std::vector<CountObject> rewards = CalculateReward(*table);
+    if (!ToolCollect::CollectSalvage(entry)) return;
+    Unbind();
+    panel->EarnRewardOutside(rewards);
+    if (harvestClip)
+        if (auto* audio = ManagerContainer::FindManager<AudioManager>()) audio->PlayOneShot(harvestClip);
+    AnnounceCollection();
+    if (auto* save = ManagerContainer::FindManager<DataController>()) save->SaveData(true);
+}
+
+std::vector<CountObject> SalvageHarvestTool::CalculateReward(const ResourceData& table) {
+    return ToolCollect::CalculateReward(table);
 }
 
 std::string SalvageHarvestTool::CompleteIconId(const std::string& toolId) const {

@@ -2,7 +2,9 @@
 // queue and shows its time left, or the tool once it is done. The building binds and refreshes them.
 #pragma once
 
+#include "data/records/saved/CountObject.h"
 #include "data/records/saved/ToolState.h"
+#include "data/records/sheets/ResourceData.h"
 #include "data/records/sheets/ToolData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/math/Vector2.h"
@@ -14,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -43,7 +46,7 @@ public:
     std::int64_t TimeComplete() const;
     // The bubble's tap: once the entry is done and there is room, collects it into the storage (a food onto
     // the dining table); the queue's messages follow one frame later, after this tap has finished.
-    void OnClickHarvest();
+    virtual void OnClickHarvest();
     // Places the bubble at (x, y) in its parent, in front of the building.
     void SetPos(engine::Vector2 position);
 
@@ -52,13 +55,26 @@ public:
 protected:
     // The picture shown once the entry is done.
     virtual std::string CompleteIconId(const std::string& toolId) const { return toolId; }
+    // Forgets the entry after it left the queue.
+    void Unbind() {
+        toolState_ = nullptr;
+        data = nullptr;
+    }
+    // The queue's messages, one frame after this tap.
+    void AnnounceCollection();
 
 private:
     ToolState* toolState_ = nullptr;
 };
 
-// The salvage building's bubbles: the same, except that the salvaged "t_69" shows "r_102" when done.
+// The salvage building's bubbles: the same, except that the salvaged "t_69" shows "r_102" when done, and
+// that the tap draws a reward set from the tool's table, which the salvage panel's reward box shows and
+// grants.
 class SalvageHarvestTool final : public HarvestTool {
+public:
+    void OnClickHarvest() override;
+    static std::vector<CountObject> CalculateReward(const ResourceData& table);
+
 protected:
     std::string CompleteIconId(const std::string& toolId) const override;
 };

@@ -2,10 +2,14 @@
 // the building: the room test, the grant, and what the player is told when there is no room.
 #pragma once
 
+#include "data/records/saved/CountObject.h"
+
 #include <string>
+#include <vector>
 
 namespace game {
 
+struct ResourceData;
 struct ToolState;
 
 class ToolCollect {
@@ -22,6 +26,17 @@ public:
     // Grants the item and its experience and removes the entry; false (nothing granted) when the entry is
     // not on the island being played.
     static bool Collect(ToolState* entry);
+
+    // Salvage entries yield a set drawn from the reward table of their tool's row.
+    // Whether one more unit fits in the storage (a drawn set counts as one, whatever it holds).
+    static bool HasStorageRoom();
+    // The reward table of the tool's row; none (logged) when the row or its table is missing.
+    static const ResourceData* SalvageTable(const std::string& toolId);
+    // A uniform draw 0 .. 99 from the engine's generator, and the set of the first rate above it.
+    static std::vector<CountObject> CalculateReward(const ResourceData& table);
+    // Removes the entry, granting only its experience; false (nothing done) when the entry is not on the
+    // island being played.
+    static bool CollectSalvage(ToolState* entry);
 };
 
 } // namespace game

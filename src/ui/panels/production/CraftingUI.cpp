@@ -6,7 +6,6 @@
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
-#include "core/input/TouchInputHelper.h"
 #include "core/text/GameUtils.h"
 #include "data/accessors/island/DataWrapperBuilding.h"
 #include "data/accessors/island/DataWrapperTool.h"
@@ -17,12 +16,9 @@
 #include "data/records/saved/MapState.h"
 #include "data/records/saved/ToolState.h"
 #include "data/save/DataController.h"
-#include "data/tables/ConfigWrapperBuilding.h"
 #include "data/tables/ConfigWrapperItem.h"
 #include "engine/base/Log.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
-#include "engine/tween/Tweens.h"
 #include "engine/world2d/Camera.h"
 #include "engine/world2d/SortingGroup.h"
 #include "liveops/ads/AdsController.h"
@@ -34,6 +30,7 @@
 #include "ui/panels/UpgradeButton.h"
 #include "ui/panels/production/crafting/SlotCrafting.h"
 #include "ui/panels/production/crafting/TimeClockElement.h"
+#include "ui/panels/production/crafting/ToolCards.h"
 #include "ui/panels/production/crafting/ToolDetails.h"
 #include "ui/panels/production/crafting/ToolUI.h"
 #include "ui/panels/shortfall/ResourceMissingMultiple.h"
@@ -106,33 +103,8 @@ void CraftingUI::Init(const std::string& building) {
     SetActive(clockTimeUI, false);
     if (ToolDetails* detail = toolDetail.Get()) detail->gameObject()->SetActive(false);
 
-    // The cards: what the building's highest level makes, by unlock level, minus what this level cannot.
-    std::vector<std::string> tools;
-    if (const BuildingData* row = ConfigWrapperBuilding::GetMaxBuildingData(building)) {
-        for (const std::string& id : GetSortedDataByUnlockLevel(row->canCraft))
-            if (IsLevelBuildingEnough(id)) tools.push_back(id);
-    } else {
-        engine::Log::Error("CraftingUI: no design row for " + building + "; the panel shows no tools");
-    }
-    if (tools.size() > toolElements.size())
-        engine::Log::Warning("CraftingUI: " + building + " makes more tools than the panel has cards");
+    toolcards::BindCards(*this, toolcards::ToolsOf(building, "CraftingUI"), "CraftingUI");
     const engine::WeakRef<CraftingUI> self(this);
-    for (std::size_t i = 0; i < toolElements.size(); ++i) {
-        ToolUI* card = toolElements[i].Get();
-        if (card == nullptr) continue;
-        if (i >= tools.size()) {
-            card->gameObject()->SetActive(false);
-            continue;
-        }
-        card->Init(
-            tools[i],
-            [self](ToolUI& c) {
-                if (CraftingUI* panel = self.Get()) panel->OnClickElement(c);
-            },
-            [self](ToolUI& c) {
-                if (CraftingUI* panel = self.Get()) panel->OnDragElement(c);
-            });
-    }
     for (const auto& element : clockElements)
         if (TimeClockElement* clock = element.Get()) clock->Init();
     SortSlot();
@@ -145,25 +117,12 @@ void CraftingUI::Init(const std::string& building) {
                 if (CraftingUI* panel = self.Get()) panel->Close();
             });
     }
-    if (engine::GameObject* row = slotCraftingHolder.Get()) {
-        engine::Tweens::Kill(row->transform());
-        row->transform().localPosition = {0, SLOT_ROW_START_Y, 0};
-        engine::Tweens::MoveLocalY(row->transform(), 0, POP_SECONDS).SetEase(engine::Ease::OutBack);
-    }
+    toolcards::RaiseSlotRow(slotCraftingHolder.Get());
     if (engine::Text* label = textReduceTime.Get()) {
         const int minutes = FirebaseServiceController::GetAdsReward(ADS_PLACEMENT).intValue / 60;
         label->text = GameUtils::GetTranslateText("Reduce 10 minutes crafting", {std::to_string(minutes)});
     }
-    int shown = 0;
-    for (const auto& element : toolElements) {
-        ToolUI* card = element.Get();
-        if (card == nullptr || !card->gameObject()->activeSelf()) continue;
-        engine::Tweens::Kill(card->transform());
-        card->transform().SetLocalScale(0);
-        engine::Tweens::Scale(card->transform(), 1, POP_SECONDS)
-            .SetDelay(CARD_STAGGER * shown++)
-            .SetEase(engine::Ease::OutBack);
-    }
+    toolcards::PopCards(toolElements);
     CancelPendingHint();
     pendingHint_ = ManagerExtension::DelayInvoke(
         this,
@@ -174,34 +133,11 @@ void CraftingUI::Init(const std::string& building) {
 }
 
 std::vector<std::string> CraftingUI::GetSortedDataByUnlockLevel(const std::vector<std::string>& dataIds) {
-    // A stable sort by unlock level; an empty list (a building that makes nothing) gives no cards.
-    std::vector<std::pair<int, std::string>> rows;
-    for (const std::string& id : dataIds) {
-        const ToolData* row = ConfigWrapperItem::GetToolData(id);
-        if (row == nullptr) {
-            engine::Log::Error("CraftingUI: no tool row for " + id + "; its card is left out");
-            continue;
-        }
-        rows.emplace_back(std::max(row->unlockLevel, 0), id);
-    }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::string> ids;
-    ids.reserve(rows.size());
-    for (auto& row : rows)
-        ids.push_back(std::move(row.second));
-    return ids;
+    return toolcards::SortedByUnlockLevel(dataIds, "CraftingUI");
 }
 
 bool CraftingUI::IsLevelBuildingEnough(const std::string& toolId) const {
-    const int level = std::max(DataWrapperBuilding::GetBuildingLevel(idBuilding), 1);
-    for (int l = 1; l <= level; ++l) {
-        const BuildingData* row = ConfigWrapperBuilding::GetBuildingData(idBuilding, l);
-        if (row != nullptr &&
-            std::find(row->canCraft.begin(), row->canCraft.end(), toolId) != row->canCraft.end())
-            return true;
-    }
-    return false;
+    return toolcards::BuildingMakes(idBuilding, toolId);
 }
 
 void CraftingUI::SortSlot() {
@@ -240,59 +176,29 @@ void CraftingUI::Handle(const Message& message) {
 void CraftingUI::Update() {
     engine::Image* drag = toolDrag.Get();
     if (drag == nullptr || !drag->gameObject()->activeSelf() || MissingItemsOpen()) return;
-    TouchInputHelper* touch = TouchInputHelper::Instance();
-    if (engine::Input::GetMouseButton(0)) {
-        if (CameraController* camera = CameraController::Instance())
-            drag->transform().SetPosition(camera->ScreenToOverlay(engine::Input::mousePosition()));
-        return;
-    }
-    if (!engine::Input::GetMouseButtonUp(0)) return;
-    drag->gameObject()->SetActive(false);
     std::vector<engine::GameObject*> hits;
-    if (touch != nullptr)
-        for (const engine::RaycastResult& hit : touch->GetRaycastUIHit())
-            if (engine::GameObject* go = hit.gameObject.Get()) hits.push_back(go);
-    OnDrop(hits);
+    if (toolcards::FollowDrag(drag, hits)) OnDrop(hits);
 }
 
 void CraftingUI::OnDrop(const std::vector<engine::GameObject*>& hits) {
     if (engine::Image* drag = toolDrag.Get()) drag->gameObject()->SetActive(false);
-    const auto onZone = std::find_if(hits.begin(), hits.end(), [this](const engine::GameObject* go) {
-        return go != nullptr && (go == center.Get() || go == slotCraftZone.Get());
-    });
-    if (onZone == hits.end()) return;
+    if (!toolcards::HitsZone(hits, center.Get(), slotCraftZone.Get())) return;
     if (FreeSlot()) ConfirmCrafting();
 }
 
 bool CraftingUI::FreeSlot() {
-    const bool full = std::all_of(slot.begin(), slot.end(), [](const engine::WeakRef<SlotCrafting>& s) {
-        const SlotCrafting* view = s.Get();
-        return view != nullptr && view->toolState() != nullptr;
-    });
-    if (!full) return Queue().size() < DataWrapperTool::QUEUE_SIZE;
-    for (std::size_t i = SLOTS; i-- > 0;) {
-        SlotCrafting* view = slot[i].Get();
-        if (view == nullptr || view->toolState() == nullptr || !view->IsComplete()) continue;
-        // A refused collection (no room) leaves the queue full: nothing is crafted.
-        return view->Harvest() && Queue().size() < DataWrapperTool::QUEUE_SIZE;
-    }
-    return false;
+    std::vector<SlotCrafting*> views;
+    for (const auto& s : slot)
+        views.push_back(s.Get());
+    return toolcards::FreeSlot(views, idBuilding);
 }
 
 void CraftingUI::OnDragElement(ToolUI& card) {
-    engine::Image* drag = toolDrag.Get();
-    if (drag == nullptr || drag->gameObject()->activeSelf() || !card.IsLevelPlayerEnough()) return;
-    drag->transform().SetPosition(card.transform().position());
-    drag->transform().SetLocalScale(1);
-    currentToolDrag = card.ID;
-    LoadIcon(drag, card.ID, this);
-    drag->gameObject()->SetActive(true);
+    if (toolcards::StartDrag(toolDrag.Get(), card, this)) currentToolDrag = card.ID;
 }
 
 void CraftingUI::OnClickElement(ToolUI& card) {
-    for (const auto& element : toolElements)
-        if (ToolUI* other = element.Get()) other->SetSelectionActive(false);
-    card.SetSelectionActive(true);
+    toolcards::Select(toolElements, card);
     ToolDetails* detail = toolDetail.Get();
     if (detail != nullptr && detail->ToolId == card.ID && card.IsLevelPlayerEnough()) {
         currentToolDrag = card.ID;

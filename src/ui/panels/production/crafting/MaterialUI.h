@@ -23,7 +23,7 @@ public:
 
     void Init(const std::string& itemId, int count);
     // Energy opens the shop; any other item points at a source of it and closes the crafting panel.
-    void Find();
+    virtual void Find();
 };
 
 } // namespace game

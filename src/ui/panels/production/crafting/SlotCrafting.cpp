@@ -115,6 +115,12 @@ engine::Routine SlotCrafting::CountDown() {
     }
 }
 
+void SlotCrafting::Release() {
+    StopCoroutine(countDown_);
+    toolState_ = nullptr;
+    data = nullptr;
+}
+
 void SlotCrafting::Hide() {
     StopCoroutine(countDown_);
     toolState_ = nullptr;
@@ -153,9 +159,7 @@ void SlotCrafting::OnClickCancel() {
     ToolState* entry = toolState_;
     if (entry == nullptr || TimeManager::UnixTimeNow() >= entry->timeStampCreate) return;
     DataWrapperTool::CancelCraftTool(entry);
-    StopCoroutine(countDown_);
-    toolState_ = nullptr;
-    data = nullptr;
+    Release();
     Send(Message::Of<ZelMessageType::OnAlterCrafting>());
     // Saved with the island: the materials given back and the entry removed must reach the files together.
     Save();
@@ -172,9 +176,7 @@ bool SlotCrafting::Harvest() {
         return false;
     }
     if (!ToolCollect::Collect(entry)) return false;
-    StopCoroutine(countDown_);
-    toolState_ = nullptr;
-    data = nullptr;
+    Release();
     const engine::Vector3 at = transform().position();
     ItemProp::Spawn(id, 1, engine::Vector2{at.x, at.y}, true);
     Show(icon, false);

@@ -38,11 +38,11 @@ public:
 
     void Awake() override;
     // Binds the slot to a queue entry (kept by reference, never copied).
-    void Init(ToolState* entry);
+    virtual void Init(ToolState* entry);
     // Unbinds the slot, hides everything and stops its countdown.
     void Hide();
     // Collects the done entry when there is room; false when nothing was collected.
-    bool Harvest();
+    virtual bool Harvest();
     // Before the entry starts: removes it with its materials given back.
     void OnClickCancel();
     // Finishes the running entry now: free in its last 30 s, otherwise for gems.
@@ -54,6 +54,10 @@ public:
     // The entry's stamp plus its craft time; now when unbound.
     std::int64_t TimeComplete() const;
     ToolState* toolState() const { return toolState_; }
+
+protected:
+    // Unbinds the slot after its entry left the queue, stopping the countdown.
+    void Release();
 
 private:
     engine::Routine CountDown();
