@@ -15,6 +15,8 @@
 #include "objects/buildings/production/HarvestTool.h"
 #include "objects/buildings/production/SalvageBuilding.h"
 #include "progression/rewards/PopupGift.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/TutorialTaps.h"
 #include "ui/panels/BuildingUI.h"
 #include "ui/panels/production/crafting/ToolUI.h"
 #include "ui/panels/production/salvage/SalvageSlotCrafting.h"
@@ -345,7 +347,10 @@ TEST_F(SalvagePanelTest, TheTutorialCollectionGivesOneM24WithAFullStorageAndCoun
     SetLeft(*entry, -1);
     panel.SortSlot();
     DataWrapperInfo::SetMaxInventory(DataWrapperItem::InventoryCount());
-    Slot(panel, 0).HarvestOnTut();
+    // The tutorial reaches the first slot through the panel's seam.
+    ISalvageSlotTaps* taps = Seam<ISalvageSlotTaps>::ExistingInstance();
+    ASSERT_EQ(taps, &panel);
+    taps->HarvestFirstSlotOnTut();
     EXPECT_TRUE(panel.Queue().empty());
     ASSERT_TRUE(panel.IsRewardBoxShown());
     EXPECT_EQ(Listed(panel.popupGift.Get()->rewards), (Items{{"m_24", 1}}));

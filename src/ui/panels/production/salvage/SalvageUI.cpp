@@ -384,4 +384,8 @@ void SalvageUI::DestroyHint() {
     passiveTutObject = {};
 }
 
+void SalvageUI::HarvestFirstSlotOnTut() {
+    if (SalvageSlotCrafting* first = slot[0].Get()) first->HarvestOnTut();
+}
+
 } // namespace game

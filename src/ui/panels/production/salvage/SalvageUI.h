@@ -11,6 +11,7 @@
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
 #include "ui/framework/seams/ISalvagePanel.h"
+#include "ui/framework/seams/TutorialTaps.h"
 #include "ui/panels/production/ProductionPanel.h"
 
 #include <array>
@@ -26,7 +27,7 @@ class SalvageToolDetails;
 class ToolUI;
 class UpgradeButton;
 
-class SalvageUI : public ProductionPanel<SalvageUI, ISalvagePanel> {
+class SalvageUI : public ProductionPanel<SalvageUI, ISalvagePanel, ISalvageSlotTaps> {
 public:
     static constexpr std::size_t SLOTS = 3;
     static constexpr const char* ADS_PLACEMENT = "reduce_time";
@@ -90,6 +91,8 @@ public:
     // Shows the drawn set in the reward box, which grants it.
     void EarnReward(const std::vector<CountObject>& rewards);
     void EarnRewardOutside(const std::vector<CountObject>& rewards) override;
+    // The tutorial's collect of the first slot.
+    void HarvestFirstSlotOnTut() override;
     // Whether the reward box is on screen.
     bool IsRewardBoxShown() const;
 
