@@ -50,12 +50,28 @@ public:
     void Close();
     // Selects a tab and announces it (OnShowTab [index]).
     void Tab(int index);
+    // The finger over the menu keeps the map from taking touches; bound to the menu's pointer events.
+    void OnPointerEnter();
+    void OnPointerExit();
+    // Whether the menu blocks the map's touches now.
+    bool IsBlockingTouches() const { return blocking_; }
+
+    // The page component of a tab, or none.
+    template <class T> T* Page(int index) const {
+        if (index < 0 || static_cast<std::size_t>(index) >= uiGroups.size()) return nullptr;
+        engine::GameObject* page = uiGroups[static_cast<std::size_t>(index)].tab.Get();
+        return page != nullptr ? page->GetComponent<T>() : nullptr;
+    }
+
+    // A menu that goes inactive while the finger is over it (a card closes it) takes its block with it.
+    void OnDisable() override;
 
     // The tab currently shown, -1 before the first Show.
     int currentTab() const { return currentTab_; }
 
 private:
     int currentTab_ = -1;
+    bool blocking_ = false;
 };
 
 } // namespace game
