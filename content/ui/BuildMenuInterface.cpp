@@ -4,6 +4,7 @@
 
 #include "content/scenes/SceneParts.h"
 #include "core/text/GameUtils.h"
+#include "data/accessors/player/DataWrapperItem.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/RectMask2D.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/layout/HorizontalLayoutGroup.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/ScrollRect.h"
+#include "ui/framework/ItemIcon.h"
 #include "ui/hud/NotiController.h"
 #include "ui/panels/buildmenu/AnimalElement.h"
 #include "ui/panels/buildmenu/BombElement.h"
@@ -155,7 +157,7 @@ template <class T> void Tap(GameObject* card, T* owner, std::function<void(T&)> 
 
 GameObject* LockOverlay(GameObject* root, engine::Text** required) {
     auto* lock = Box("Lock", root, {0, 0}, kCardSize, kLock);
-    *required = Caption("Required", lock, {0, -40}, 16, "", {104, 24}, Color::white());
+    *required = Caption("Required", lock, {0, -54}, 16, "", {104, 22}, Color::white());
     lock->SetActive(false);
     return lock;
 }
@@ -182,7 +184,7 @@ GameObject* BuildAnimalCard(GameObject* parent) {
     card->bgUnlock = face.bgUnlock;
     card->icon = face.icon;
     card->textName = face.name;
-    card->textQuantity = Caption("Quantity", face.root, {0, -30}, 16, "", {104, 22});
+    card->textQuantity = Caption("Quantity", face.root, {0, -28}, 16, "", {104, 22});
     auto* price = Box("BuyPanel", face.root, {0, -56}, {90, 26}, Color(0.6f, 0.35f, 0.85f, 1));
     card->textPrice = Caption("Price", price, {0, 0}, 16, "", {86, 24}, Color::white());
     card->buyPanel = price;
@@ -203,7 +205,7 @@ GameObject* BuildDecorationCard(GameObject* parent) {
     card->bgUnlock = face.bgUnlock;
     card->icon = face.icon;
     card->textName = face.name;
-    card->textQuantity = Caption("Quantity", face.root, {0, -30}, 16, "", {104, 22});
+    card->textQuantity = Caption("Quantity", face.root, {0, -28}, 16, "", {104, 22});
     auto* unlock = UiObject("UnlockPanel", face.root);
     card->unlockPanel = unlock;
     card->iconCost =

@@ -28,6 +28,7 @@ void TabAnimal::OnEnable() {
                 if (made != nullptr) engine::Object::Destroy(made);
                 break;
             }
+            made->SetName(row.id); // reached by its id in scripts and tests
             elements.emplace_back(row.id, card);
             card->InitData(row);
         }

@@ -57,6 +57,7 @@ void TabBuilding::CreateCards() {
                 if (made != nullptr) engine::Object::Destroy(made);
                 break;
             }
+            made->SetName(row.id); // reached by its id in scripts and tests
             elements.emplace_back(row.id, made);
             spawnIds.push_back(row.id);
             card->InitData(row);

@@ -34,6 +34,7 @@ void TabDecoration::OnEnable() {
                 if (made != nullptr) engine::Object::Destroy(made);
                 break;
             }
+            made->SetName(row.id); // reached by its id in scripts and tests
             elements.emplace_back(row.id, card);
             card->InitData(row);
         }
