@@ -18,6 +18,8 @@
 #include "objects/bombs/Bomb.h"
 #include "objects/decorations/Decoration.h"
 #include "objects/farms/Farm.h"
+#include "platform/panels/LoginPanel.h"
+#include "platform/panels/SettingPanel.h"
 #include "ui/hud/NotiController.h"
 #include "ui/panels/buildmenu/AnimalElement.h"
 #include "ui/panels/buildmenu/BombElement.h"
@@ -26,9 +28,12 @@
 #include "ui/panels/buildmenu/EnergyElement.h"
 #include "ui/panels/buildmenu/HouseElement.h"
 #include "ui/panels/buildmenu/PlacementSpawn.h"
+#include "ui/panels/buildmenu/StorageElement.h"
 #include "ui/panels/buildmenu/TabAnimal.h"
 #include "ui/panels/buildmenu/TabBuilding.h"
 #include "ui/panels/buildmenu/TabDecoration.h"
+#include "ui/panels/buildmenu/TabEnergy.h"
+#include "ui/panels/buildmenu/TabStorage.h"
 #include "world/grid/BuildingManager.h"
 #include "world/pathfinding/IsometricPathFinding.h"
 
@@ -316,6 +321,105 @@ TEST_F(BuildMenuTest, AfterACardTapClosesTheMenuTheMapTakesTouchesAgain) {
     Frames(3);
     EXPECT_FALSE(menu->gameObject()->activeSelf()) << "the card closed the menu";
     EXPECT_FALSE(TouchInputHelper::Instance()->HasTouchBlocker()) << "the map is not locked";
+}
+
+TEST_F(BuildMenuTest, TheEnergyTabIsMarkedAtMostOnceAndAStoredDecorationMarksTheStorageTab) {
+    Start();
+    const int energy = BuildingUI::TAB_ENERGY;
+    engine::PlayerPrefs::SetInt(NotiController::TabPref(energy), 1);
+    NotiController::Instance()->CheckNotiActive();
+    EXPECT_TRUE(Shown(NotiController::Instance()->noti));
+    BuildingUI* menu = Open(BuildingUI::TAB_ENERGY);
+    EXPECT_EQ(NotiController::TabMark(energy), 2) << "seen: never news again";
+    ManagerContainer::FindManager<MessageManager>()->SendMessage(Message::Of<ZelMessageType::OnLevelUp>());
+    EXPECT_EQ(NotiController::TabMark(energy), 2);
+
+    const int storage = BuildingUI::TAB_DECOR_STORAGE;
+    menu->Tab(storage);
+    ManagerContainer::FindManager<MessageManager>()->SendMessage(
+        Message::Of<ZelMessageType::OnDecorToStorage>({"d_01"}));
+    EXPECT_EQ(NotiController::TabMark(storage), 1) << "marked even while its tab is open";
+    menu->Tab(storage);
+    EXPECT_EQ(NotiController::TabMark(storage), 0);
+}
+
+TEST_F(BuildMenuTest, TheSignInQuestOpensTheSignInPopupOnceAndTheSettingsButtonPutsTheDotOut) {
+    Start();
+    PlayerPrefController::SetisLoginNotiActive(1);
+    NotiController* dots = NotiController::Instance();
+    dots->questSuggestLogin = "q1_01";
+    // Activated again, as a scene whose remote settings name the quest.
+    dots->gameObject()->SetActive(false);
+    dots->gameObject()->SetActive(true);
+    EXPECT_TRUE(Shown(dots->loginNoti)) << "nobody is signed in";
+    auto* bus = ManagerContainer::FindManager<MessageManager>();
+    bus->SendMessage(Message::Of<ZelMessageType::OnCompleteQuest>({"q1_02"}));
+    EXPECT_EQ(LoginPanel::ExistingInstance(), nullptr) << "another quest";
+    bus->SendMessage(Message::Of<ZelMessageType::OnCompleteQuest>({"q1_01"}));
+    LoginPanel* login = LoginPanel::ExistingInstance();
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->gameObject()->activeSelf());
+    login->gameObject()->SetActive(false);
+    bus->SendMessage(Message::Of<ZelMessageType::OnCompleteQuest>({"q1_01"}));
+    EXPECT_FALSE(login->gameObject()->activeSelf()) << "once";
+
+    SettingPanel::Instance()->OnClickLogin();
+    EXPECT_EQ(PlayerPrefController::isLoginNotiActive(), 0);
+    EXPECT_FALSE(Shown(dots->loginNoti));
+}
+
+TEST_F(BuildMenuTest, TheEnergyTutorialsGiftIsAFullBarOnce) {
+    Start();
+    DataWrapperTutorialDialog::CompleteDialog(TabEnergy::ENERGY_DIALOG);
+    BuildingUI* menu = Open(BuildingUI::TAB_ENERGY);
+    auto* page = menu->Page<TabEnergy>(BuildingUI::TAB_ENERGY);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(DataWrapperTutorialDialog::HasDialogPlayed(TabEnergy::ENERGY_DIALOG))
+        << "broken off after its dialog: the dialog runs again";
+    EXPECT_FALSE(Shown(page->freeEnergyBtn));
+
+    DataWrapperTutorialDialog::CompleteDialog(TabEnergy::ENERGY_DIALOG);
+    menu->Tab(BuildingUI::TAB_BUILDING);
+    menu->Tab(BuildingUI::TAB_ENERGY);
+    EXPECT_TRUE(DataWrapperTutorialDialog::HasDialogPlayed(TabEnergy::ENERGY_DIALOG))
+        << "only at the first showing";
+    ASSERT_TRUE(Shown(page->freeEnergyBtn));
+    EXPECT_EQ(Text(page->textFreeEnergy), std::to_string(DataWrapperInfo::MaxEnergy()));
+    const int before = DataWrapperItem::Energy();
+    page->OnClickFreeEnergy();
+    EXPECT_EQ(DataWrapperItem::Energy(), before + DataWrapperInfo::MaxEnergy());
+    EXPECT_FALSE(Shown(page->freeEnergyBtn));
+}
+
+TEST_F(BuildMenuTest, TheStoragePageShowsOneCardPerHeldEntryAndReusesItsCards) {
+    Start();
+    auto& storage = DataWrapperStorage::GetAllObjectsInStorage();
+    storage = {CountObject("d_02", 1), CountObject("d_01", 2), CountObject("d_03", 0)};
+    BuildingUI* menu = Open(BuildingUI::TAB_DECOR_STORAGE);
+    auto* page = menu->Page<TabStorage>(BuildingUI::TAB_DECOR_STORAGE);
+    ASSERT_EQ(page->elements.size(), 3u);
+    EXPECT_EQ(page->elements[0].Get()->id, "d_01") << "in unlock order";
+    EXPECT_EQ(Text(page->elements[0].Get()->textQuantity), "2");
+    EXPECT_EQ(page->elements[1].Get()->id, "d_02");
+    EXPECT_FALSE(page->elements[2].Get()->gameObject()->activeSelf()) << "none held: no card";
+
+    storage = {CountObject("d_02", 1)};
+    menu->Tab(BuildingUI::TAB_BUILDING);
+    menu->Tab(BuildingUI::TAB_DECOR_STORAGE);
+    ASSERT_EQ(page->elements.size(), 3u) << "cards are reused";
+    EXPECT_TRUE(page->elements[0].Get()->gameObject()->activeSelf());
+    EXPECT_FALSE(page->elements[1].Get()->gameObject()->activeSelf());
+
+    page->elements[0].Get()->OnClick();
+    ASSERT_NE(Offered<Decoration>(), nullptr);
+    ASSERT_TRUE(MoveObjectUI::Instance()->IsButtonYesActive());
+    MoveObjectUI::Instance()->Yes();
+    Frames(2);
+    int left = 0;
+    for (const CountObject& entry : DataWrapperStorage::GetAllObjectsInStorage())
+        if (entry.id == "d_02") left += entry.count;
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(MapManager::Instance()->GetAllDecorOnMapById("d_02").size(), 1u);
 }
 
 } // namespace
