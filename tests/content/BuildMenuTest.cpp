@@ -321,6 +321,14 @@ TEST_F(BuildMenuTest, AfterACardTapClosesTheMenuTheMapTakesTouchesAgain) {
     Frames(3);
     EXPECT_FALSE(menu->gameObject()->activeSelf()) << "the card closed the menu";
     EXPECT_FALSE(TouchInputHelper::Instance()->HasTouchBlocker()) << "the map is not locked";
+
+    // However the finger's exit is lost, a menu that goes takes its block with it.
+    menu->Show(BuildingUI::TAB_ENERGY);
+    menu->OnPointerEnter();
+    ASSERT_TRUE(TouchInputHelper::Instance()->HasTouchBlocker());
+    menu->Close();
+    Frames(2);
+    EXPECT_FALSE(TouchInputHelper::Instance()->HasTouchBlocker());
 }
 
 TEST_F(BuildMenuTest, TheEnergyTabIsMarkedAtMostOnceAndAStoredDecorationMarksTheStorageTab) {
