@@ -252,9 +252,10 @@ void BuildEnergyPage(GameObject* page) {
         auto* card = Box(id, content, {0, 0}, kCardSize, kCell, true);
         auto* element = card->AddComponent<EnergyElement>();
         element->id = id;
-        element->icon =
-            Box("Icon", card, {0, 20}, {60, 60}, Color(0.95f, 0.75f, 0.2f, 1))->GetComponent<engine::Image>();
-        element->textQuantity = Caption("Quantity", card, {0, 20}, 24, "", {104, 30});
+        auto* icon = Box("Icon", card, {0, 28}, {56, 56}, Color::white())->GetComponent<engine::Image>();
+        LoadIcon(icon, DataWrapperItem::ENERGY, element);
+        element->icon = icon;
+        element->textQuantity = Caption("Quantity", card, {0, -16}, 24, "", {104, 30});
         auto* price = Box("Price", card, {0, -50}, {90, 26}, Color(0.6f, 0.35f, 0.85f, 1));
         element->textPrice = Caption("Text", price, {0, 0}, 16, "", {86, 24}, Color::white());
         Tap<EnergyElement>(card, element, [](EnergyElement& e) { e.OnClick(); });
