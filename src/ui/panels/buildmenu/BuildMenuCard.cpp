@@ -14,9 +14,10 @@
 
 namespace game {
 
-void BuildMenuCard::LoadPicture(engine::Image* image, const std::string& id) {
+void BuildMenuCard::LoadPicture(engine::Image* image, const std::string& id, bool hiddenUntilLoaded) {
     if (image == nullptr) return;
     image->sprite = engine::SpritePtr();
+    if (hiddenUntilLoaded) image->SetEnabled(false);
     std::size_t slot = 0;
     while (slot < pictures_.size() && pictures_[slot].image.Get() != image)
         ++slot;
@@ -39,8 +40,10 @@ void BuildMenuCard::LoadPicture(engine::Image* image, const std::string& id) {
             Picture& answered = card->pictures_[slot];
             if (answered.generation != generation) return;
             answered.answered = true;
-            if (engine::Image* target = answered.image.Get(); target != nullptr && sprite)
+            if (engine::Image* target = answered.image.Get(); target != nullptr && sprite) {
                 target->sprite = std::move(sprite);
+                target->SetEnabled(true);
+            }
         },
         this);
 }

@@ -21,8 +21,9 @@ class BuildMenuCard : public engine::Component {
 public:
     static constexpr double APPEAR_SECONDS = 0.25;
 
-    // Clears the picture and loads the item's icon into it; the card waits for it before it appears.
-    void LoadPicture(engine::Image* image, const std::string& id);
+    // Clears the picture and loads the item's icon into it; the card waits for it before it appears. With
+    // `hiddenUntilLoaded` the image is switched off until its picture is there.
+    void LoadPicture(engine::Image* image, const std::string& id, bool hiddenUntilLoaded = false);
     // Scale 0 now, then the pop-in once every picture asked for has arrived. A picture that cannot be found
     // (logged by the sprite loader) does not keep the card hidden: the pop-in runs once the loader answers.
     void DelayAppear();

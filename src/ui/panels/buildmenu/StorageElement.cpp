@@ -21,7 +21,7 @@ void StorageElement::InitData(const std::string& objectId, int quantity) {
     gameObject()->SetActive(true);
     if (objectId != id) {
         id = objectId;
-        LoadPicture(icon.Get(), id);
+        LoadPicture(icon.Get(), id, true);
     }
     SetText(textName, GameUtils::GetTranslateText("name_" + id));
     SetText(textQuantity, std::to_string(quantity));
