@@ -17,7 +17,7 @@
 #include "progression/TutorialController.h"
 #include "ui/framework/Notify.h"
 #include "ui/framework/UIHolder.h"
-#include "ui/panels/BuildingUI.h"
+#include "ui/panels/buildmenu/BuildingUI.h"
 #include "ui/panels/inventory/InventoryUI.h"
 #include "ui/panels/production/CookingUI.h"
 #include "ui/panels/production/CraftingUI.h"

@@ -5,6 +5,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FarmTemplates.h"
 #include "content/ui/CaveQuestInterface.h"
+#include "content/ui/BuildMenuInterface.h"
 #include "content/ui/CheatPanelInterface.h"
 #include "content/ui/DailyQuestInterface.h"
 #include "content/ui/KitchenInterface.h"
@@ -45,13 +46,13 @@
 #include "ui/framework/seams/RemoveAdOffer.h"
 #include "ui/hud/ReduceUIWhileActive.h"
 #include "ui/hud/UIPlay.h"
-#include "ui/panels/BuildingUI.h"
 #include "ui/panels/LevelupUI.h"
 #include "ui/panels/MoveObjectUI.h"
-#include "ui/panels/TabBuilding.h"
 #include "ui/panels/UpgradeBridgeUI.h"
 #include "ui/panels/UpgradeButton.h"
 #include "ui/panels/UpgradeHouseUI.h"
+#include "ui/panels/buildmenu/BuildingUI.h"
+#include "ui/panels/buildmenu/TabBuilding.h"
 #include "ui/panels/inventory/InfoInventory.h"
 #include "ui/panels/inventory/InventoryUI.h"
 #include "ui/panels/inventory/TabInventory.h"
@@ -372,54 +373,6 @@ GameObject* BuildInventory(GameObject* parent) {
         upgrade->Lifetime());
     popup->btnUpgrade = upgrade;
     BuildInfoInventory(root);
-    return root;
-}
-
-GameObject* BuildBuildingMenu(GameObject* parent) {
-    auto* root = FullScreen("BuildingUI", parent);
-    auto* menu = root->AddComponent<BuildingUI>();
-    // The menu slides up from below the screen to its place above the HUD's bottom bar.
-    auto* dock = UiObject("Dock", root);
-    auto& dockRect = engine::RectTransform::Of(dock);
-    dockRect.SetAnchors({0.5f, 0}, {0.5f, 0});
-    dockRect.SetSizeDelta({540, 300});
-    dockRect.SetAnchoredPosition({0, 260});
-    auto* all = Box("All", dock, {0, -300}, {540, 300}, kFrameEdge, "UI/popup_frame.png");
-    menu->all = all;
-    for (int i = 0; i < BuildingUI::TAB_COUNT; ++i) {
-        const std::size_t index = static_cast<std::size_t>(i);
-        const char* name = BuildingUI::TAB_NAMES[index];
-        BuildingUI::BuildingUIGroup group;
-        auto* page = Box(name, all, {0, -30}, {520, 220}, kFrame, "UI/tab_page.png");
-        if (i == BuildingUI::TAB_BUILDING) {
-            auto* tab = page->AddComponent<TabBuilding>();
-            tab->elementHolder = UiObject("Content", page);
-            auto* hand = Box("HandTut", page, {0, 0}, {48, 48}, Color(1, 0.85f, 0.2f, 1), "UI/hand.png");
-            hand->SetActive(false);
-            tab->handTut = hand;
-        }
-        if (i == BuildingUI::TAB_ENERGY)
-            BuildBombCards(page);
-        else
-            Caption("Empty", page, {0, 0}, 22, "Nothing to build here yet", {500, 40});
-        group.tab = page;
-        const std::string caption = GameUtils::GetTranslateText(name);
-        auto* button =
-            Button<BuildingUI>(name, caption.c_str(), all, {-212.0f + 106.0f * static_cast<float>(i), 115},
-                               {100, 44}, kGreen, menu, [i](BuildingUI& m) { m.Tab(i); });
-        group.button = button;
-        group.layoutTab = button;
-        group.icon = button->FindChild("Caption");
-        auto* header = Caption("Header", page, {0, 85}, 26, caption, {500, 40});
-        group.header = header->gameObject();
-        Style(button, "UI/tab.png");
-        auto* dot = Box("Noti", button, {44, 16}, {14, 14}, kRed, "UI/dot_red.png");
-        dot->SetActive(false);
-        group.noti = dot;
-        menu->uiGroups.push_back(group);
-    }
-    Button<BuildingUI>("ButtonClose", "X", all, {240, 170}, {48, 48}, kRed, menu,
-                       [](BuildingUI& m) { m.Close(); });
     return root;
 }
 
@@ -1094,6 +1047,7 @@ void BuildHud() {
     auto* dot = Box("NotiEnergy", addEnergy, {14, 14}, {14, 14}, kRed, "UI/dot_red.png");
     dot->SetActive(false);
     hud->notiEnergy = dot;
+    BuildBuildMenuDots(canvas);
 
     // The quest list down the left side, with the hand that points at its top row. The view is wider than
     // its rows, so an entry's detail opens beside it unclipped; only the rows take touches.
@@ -1218,7 +1172,6 @@ void RegisterInterfaceTemplates() {
     engine.RegisterTemplate("EleInventoryUI", BuildInventoryCell);
     engine.RegisterTemplate("Notify", BuildNotify);
     engine.RegisterTemplate("InventoryUI", BuildInventory);
-    engine.RegisterTemplate("BuildingUI", BuildBuildingMenu);
     engine.RegisterTemplate("CraftingUI", BuildCrafting);
     engine.RegisterTemplate("ResourceMissingSingle", BuildResourceMissingSingle);
     engine.RegisterTemplate("ResourceMissingMultiple", BuildResourceMissingMultiple);
@@ -1250,6 +1203,7 @@ void RegisterInterfaceTemplates() {
     RegisterCaveQuestInterfaceTemplates();
     RegisterDailyQuestInterfaceTemplates();
     RegisterSalvageInterfaceTemplates();
+    RegisterBuildMenuTemplates();
 }
 
 void BuildIslandInterface() {

@@ -13,7 +13,6 @@
 #include "objects/sickle/SickleController.h"
 #include "objects/sickle/SickleIcon.h"
 #include "progression/rewards/PopupGiftElement.h"
-#include "ui/panels/BombElement.h"
 #include "ui/panels/chest/BubbleChest.h"
 #include "ui/panels/chest/ChestElement.h"
 #include "ui/panels/chest/OpenChest.h"
@@ -249,20 +248,6 @@ void BuildSickleButton(GameObject* bottomBar) {
         sickle->Lifetime());
     if (!Picture(button->GetComponent<engine::Image>(), "UI/hud_sickle.png"))
         Caption("Caption", button, {0, 0}, 20, "Sickle", {88, 88}, Color::white());
-}
-
-void BuildBombCards(GameObject* energyPage) {
-    const char* bombs[] = {"bomb_1", "bomb_2"};
-    for (int i = 0; i < 2; ++i) {
-        GameObject* card =
-            Box(bombs[i], energyPage, {-120.0f + 240.0f * static_cast<float>(i), -10}, {200, 120}, kCell)
-                ->gameObject();
-        auto* element = card->AddComponent<BombElement>();
-        element->id = bombs[i];
-        Caption("Name", card, {0, 30}, 22, std::string("Bomb ") + std::to_string(i + 1), {190, 36});
-        Button<BombElement>("ButtonBuy", "Place", card, {0, -25}, {140, 48}, kGreen, element,
-                            [](BombElement& e) { e.OnClick(); });
-    }
 }
 
 } // namespace game

@@ -21,7 +21,4 @@ std::vector<PopupTemplate> MineralVariantPopups();
 // The sickle button with its controller, on the HUD's bottom bar.
 void BuildSickleButton(engine::GameObject* bottomBar);
 
-// One card per bomb kind on the build menu's energy page.
-void BuildBombCards(engine::GameObject* energyPage);
-
 } // namespace game

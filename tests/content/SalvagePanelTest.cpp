@@ -17,7 +17,7 @@
 #include "progression/rewards/PopupGift.h"
 #include "ui/framework/Seam.h"
 #include "ui/framework/seams/TutorialTaps.h"
-#include "ui/panels/BuildingUI.h"
+#include "ui/panels/buildmenu/BuildingUI.h"
 #include "ui/panels/production/crafting/ToolUI.h"
 #include "ui/panels/production/salvage/SalvageSlotCrafting.h"
 #include "ui/panels/production/salvage/SalvageToolDetails.h"

@@ -2,7 +2,7 @@
 #include "core/text/GameUtils.h"
 #include "data/ShippedContentFixture.h"
 #include "engine/io/Resources.h"
-#include "ui/panels/BuildingUI.h"
+#include "ui/panels/buildmenu/BuildingUI.h"
 
 #include <nlohmann/json.hpp>
 

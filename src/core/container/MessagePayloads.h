@@ -133,6 +133,8 @@ template <> struct MessagePayload<ZelMessageType::OnDoneCaveQuest> { using type 
 template <> struct MessagePayload<ZelMessageType::OnCompleteCaveQuest> { using type = SceneObjectPayload; };
 // The daily quest's id and the amount just added to it.
 template <> struct MessagePayload<ZelMessageType::OnProgressDailyQuest> { using type = ItemAmountPayload; };
+// The energy pack bought.
+template <> struct MessagePayload<ZelMessageType::OnBuyEnergy> { using type = IdPayload; };
 
 template <ZelMessageType T> using MessagePayloadT = typename MessagePayload<T>::type;
 

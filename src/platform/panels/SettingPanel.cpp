@@ -8,6 +8,7 @@
 #include "data/save/PlayerPrefController.h"
 #include "engine/io/DeviceInfo.h"
 #include "platform/FirebaseServiceController.h"
+#include "platform/panels/ILoginInvite.h"
 #include "platform/panels/LoginPanel.h"
 
 namespace game {
@@ -52,6 +53,7 @@ void SettingPanel::RefreshVersionText() {
 void SettingPanel::OnClickLogin() {
     if (LoginPanel* login = LoginPanel::Instance()) login->Show();
     PlayerPrefController::SetisLoginNotiActive(0);
+    if (ILoginInvite* invite = ILoginInvite::Slot().Get()) invite->OnClickLogin();
     SetShown(loginIcon, false);
     OnClickClose();
 }

@@ -44,7 +44,7 @@
 #include "ui/framework/ItemProp.h"
 #include "ui/framework/Seam.h"
 #include "ui/framework/UIHolder.h"
-#include "ui/panels/BuildingUI.h"
+#include "ui/panels/buildmenu/BuildingUI.h"
 #include "ui/panels/inventory/InventoryUI.h"
 #include "world/map/MapManager.h"
 

@@ -5,7 +5,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "ui/panels/BuildingUI.h"
+#include "ui/panels/buildmenu/BuildingUI.h"
 #include "ui/panels/inventory/InventoryUI.h"
 
 #include "ScriptFile.h"

@@ -16,10 +16,10 @@
 #include "support/TempDataFolder.h"
 #include "ui/framework/Notify.h"
 #include "ui/hud/UIPlay.h"
-#include "ui/panels/BuildingUI.h"
 #include "ui/panels/LevelupUI.h"
 #include "ui/panels/UpgradeBridgeUI.h"
 #include "ui/panels/UpgradeHouseUI.h"
+#include "ui/panels/buildmenu/BuildingUI.h"
 #include "ui/panels/inventory/EleInventoryUI.h"
 #include "ui/panels/inventory/InventoryUI.h"
 

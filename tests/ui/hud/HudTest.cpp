@@ -17,7 +17,7 @@
 #include "liveops/sales/SaleGemQuest.h"
 #include "ui/framework/ItemProp.h"
 #include "ui/hud/ReduceUIWhileActive.h"
-#include "ui/panels/BuildingUI.h"
+#include "ui/panels/buildmenu/BuildingUI.h"
 
 #include <string>
 

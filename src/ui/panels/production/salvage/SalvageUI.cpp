@@ -24,7 +24,7 @@
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
 #include "progression/rewards/PopupGift.h"
-#include "ui/panels/BuildingUI.h"
+#include "ui/panels/buildmenu/BuildingUI.h"
 #include "ui/panels/UpgradeButton.h"
 #include "ui/panels/production/crafting/ToolCards.h"
 #include "ui/panels/production/crafting/ToolUI.h"

@@ -1,18 +1,31 @@
 // The build menu's frame: show, close, tabs and their red dots.
-#include "ui/panels/BuildingUI.h"
+#include "ui/panels/buildmenu/BuildingUI.h"
 
 #include "core/container/ManagerContainer.h"
 #include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
+#include "core/input/TouchInputHelper.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/widgets/ScrollRect.h"
+#include "progression/TutorialController.h"
+#include "ui/hud/NotiController.h"
+#include "ui/panels/MoveObjectUI.h"
+#include "ui/panels/buildmenu/AnimalElement.h"
+#include "ui/panels/buildmenu/HouseElement.h"
+#include "ui/panels/buildmenu/TabEnergy.h"
 
 namespace game {
 
 namespace {
 void SetShown(const engine::WeakRef<engine::GameObject>& object, bool shown) {
     if (auto* go = object.Get()) go->SetActive(shown);
+}
+
+bool IsTutorialRunning() {
+    const TutorialController* tutorials = TutorialController::Instance();
+    return tutorials != nullptr && !tutorials->ActiveTutorial().empty();
 }
 } // namespace
 
@@ -32,6 +45,8 @@ void BuildingUI::Show(int tab) {
         engine::Tweens::MoveLocalY(content->transform(), 0, CONTENT_SLIDE_SECONDS);
     }
     Tab(PlayerPrefController::CurrentMap() == 1 ? tab : TAB_ENERGY);
+    // A placement or a move in progress is cancelled: the object goes back, or a new one is dropped.
+    if (MoveObjectUI* bar = MoveObjectUI::ExistingInstance()) bar->No();
 }
 
 void BuildingUI::Close() {
@@ -39,6 +54,7 @@ void BuildingUI::Close() {
     ManagerExtension::DelayInvoke(
         this,
         [self] {
+            if (NotiController* dots = NotiController::Instance()) dots->CheckNotiActive();
             if (auto* go = self.Get()) go->SetActive(false);
         },
         0);
@@ -50,6 +66,10 @@ void BuildingUI::Tab(int index) {
         const BuildingUIGroup& group = uiGroups[i];
         const bool chosen = static_cast<int>(i) == index;
         SetShown(group.tab, chosen);
+        if (chosen && IsTutorialRunning())
+            if (engine::GameObject* page = group.tab.Get())
+                if (auto* scroll = page->GetComponentInChildren<engine::ScrollRect>())
+                    scroll->SetHorizontalNormalizedPosition(0);
         if (auto* icon = group.icon.Get())
             icon->transform().localScale =
                 chosen ? engine::Vector3(1, 1, 1)
@@ -61,6 +81,34 @@ void BuildingUI::Tab(int index) {
     }
     if (auto* bus = ManagerContainer::FindManager<MessageManager>())
         bus->SendMessage(Message::Of<ZelMessageType::OnShowTab>({static_cast<int32_t>(index)}));
+}
+
+void BuildingUI::OnPointerEnter() {
+    blocking_ = true;
+    if (TouchInputHelper* touch = TouchInputHelper::Instance()) touch->SubscribeTouchBlocker(gameObject());
+}
+
+void BuildingUI::OnPointerExit() {
+    blocking_ = false;
+    if (TouchInputHelper* touch = TouchInputHelper::Instance()) touch->UnsubscribeTouchBlocker(gameObject());
+}
+
+void BuildingUI::OnDisable() {
+    OnPointerExit();
+}
+
+void BuildingUI::TapBuildingCard(const std::string& buildingId) {
+    for (HouseElement* card : gameObject()->GetComponentsInChildren<HouseElement>())
+        if (card->Id == buildingId) card->OnClick();
+}
+
+void BuildingUI::SpawnAnimalCard(const std::string& animalId) {
+    for (AnimalElement* card : gameObject()->GetComponentsInChildren<AnimalElement>())
+        if (card->Id() == animalId) card->SpawnAnimal();
+}
+
+void BuildingUI::TapFreeEnergy() {
+    if (TabEnergy* energy = Page<TabEnergy>(TAB_ENERGY)) energy->OnClickFreeEnergy();
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
 #include "ui/framework/BasePopup.h"
+#include "ui/framework/seams/TutorialTaps.h"
 
 #include <array>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace game {
 
-class BuildingUI : public BasePopup<BuildingUI> {
+class BuildingUI : public BasePopup<BuildingUI, IBuildMenuTaps> {
 public:
     // The tab numbering every caller of Show uses.
     static constexpr int TAB_BUILDING = 0;
@@ -50,12 +51,34 @@ public:
     void Close();
     // Selects a tab and announces it (OnShowTab [index]).
     void Tab(int index);
+    // The finger over the menu keeps the map from taking touches; bound to the menu's pointer events.
+    void OnPointerEnter();
+    void OnPointerExit();
+    // Whether the menu blocks the map's touches now.
+    bool IsBlockingTouches() const { return blocking_; }
+
+    // The page component of a tab, or none.
+    template <class T> T* Page(int index) const {
+        if (index < 0 || static_cast<std::size_t>(index) >= uiGroups.size()) return nullptr;
+        engine::GameObject* page = uiGroups[static_cast<std::size_t>(index)].tab.Get();
+        return page != nullptr ? page->GetComponent<T>() : nullptr;
+    }
+
+    // A menu that goes inactive while the finger is over it (a card closes it) takes its block with it.
+    void OnDisable() override;
+
+    // What the tutorials tap here: the shown building cards of an id, the shown animal cards of an animal,
+    // the energy tab's gift.
+    void TapBuildingCard(const std::string& buildingId) override;
+    void SpawnAnimalCard(const std::string& animalId) override;
+    void TapFreeEnergy() override;
 
     // The tab currently shown, -1 before the first Show.
     int currentTab() const { return currentTab_; }
 
 private:
     int currentTab_ = -1;
+    bool blocking_ = false;
 };
 
 } // namespace game
