@@ -7,6 +7,7 @@
 #include "content/ui/CheatPanelInterface.h"
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/MineralVariantInterface.h"
+#include "content/ui/OrderInterface.h"
 #include "core/text/GameUtils.h"
 #include "core/widgets/CanvasDynamicAdjust.h"
 #include "core/widgets/ScrollViewHelper.h"
@@ -1236,6 +1237,7 @@ void RegisterInterfaceTemplates() {
     });
     RegisterMineralVariantInterfaceTemplates();
     RegisterKitchenInterfaceTemplates();
+    RegisterOrderInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1278,6 +1280,8 @@ void BuildIslandInterface() {
     for (const PopupTemplate& popup : MineralVariantPopups())
         holder->popups.push_back(popup);
     for (const PopupTemplate& popup : FarmPopupTemplates())
+        holder->popups.push_back(popup);
+    for (const PopupTemplate& popup : OrderPopups())
         holder->popups.push_back(popup);
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();

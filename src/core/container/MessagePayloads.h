@@ -123,6 +123,8 @@ template <> struct MessagePayload<ZelMessageType::OnFinishTime> { using type = F
 template <> struct MessagePayload<ZelMessageType::OnShowTab> { using type = ShowTabPayload; };
 template <> struct MessagePayload<ZelMessageType::OnDecorToStorage> { using type = IdPayload; };
 template <> struct MessagePayload<ZelMessageType::OnExchangeExp> { using type = ExpPayload; };
+// The order source delivered to.
+template <> struct MessagePayload<ZelMessageType::OnCompleteTradeOrder> { using type = IdPayload; };
 
 template <ZelMessageType T> using MessagePayloadT = typename MessagePayload<T>::type;
 
