@@ -12,7 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/world2d/BoxCollider2D.h"
-#include "engine/world2d/Grid.h"
+#include "engine/world2d/SortingGroup.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "engine/world2d/SpriteRenderer.h"
 #include "progression/orders/OrderSourceObject.h"
@@ -239,14 +239,14 @@ GameObject* SourceLook(const char* name, GameObject* root, const std::string& ad
                        std::function<void()> onTap) {
     GameObject* look = GameObject::Create(name, root);
     auto* picture = GameObject::Create("Sprite", look);
-    picture->transform().localPosition = {0, 1.0f, 0};
-    picture->transform().localScale = {2.0f, 2.0f, 1};
+    picture->transform().localPosition = {0, 0.9f, 0};
+    picture->transform().localScale = {1.6f, 1.6f, 1};
     auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
     renderer->sprite = engine::SpriteLibrary::Current().Load(address);
     renderer->sortingLayerName = "Midground";
     auto* shape = look->AddComponent<engine::BoxCollider2D>();
-    shape->SetSize({2.0f, 2.0f});
-    shape->SetOffset({0, 1.0f});
+    shape->SetSize({1.8f, 1.8f});
+    shape->SetOffset({0, 0.9f});
     look->AddComponent<MouseEventSender>()->onMouseUpAsButton = std::move(onTap);
     return look;
 }
@@ -264,12 +264,13 @@ std::vector<PopupTemplate> OrderPopups() {
 }
 
 void BuildOrderSources(int mapId, GameObject* grid) {
-    // The trade boat moors by the south-west shore of island 1 and comes with the player's level 3.
+    // The trade boat moors in the water off the south-west shore of island 1, in sight of the starting
+    // view, and comes with the player's level 3.
     if (mapId != 1 || grid == nullptr) return;
-    const auto* cells = grid->GetComponent<engine::Grid>();
-    if (cells == nullptr) return;
     GameObject* root = GameObject::Create("OrderSource_os_1", grid);
-    root->transform().SetPosition(cells->GetCellCenterWorld({1, 15}));
+    root->transform().SetPosition({-2.5f, 0.3f, 0});
+    // Drawn as one piece among the map objects, by its foot.
+    root->AddComponent<engine::SortingGroup>()->sortingLayerName = "Midground";
     auto* source = root->AddComponent<OrderSourceObject>();
     source->id = kSourceId;
     source->unlockLevel = 3;
@@ -283,7 +284,7 @@ void BuildOrderSources(int mapId, GameObject* grid) {
     source->textCountDown =
         WorldText("TextCountDown", away, {0, 2.3f}, 26, {220, 40}, Color(1, 0.97f, 0.85f, 1));
     GameObject* tick = GameObject::Create("Tick", source->sourceObject.Get());
-    tick->transform().localPosition = {0.8f, 2.2f, 0};
+    tick->transform().localPosition = {-0.75f, 1.9f, 0};
     tick->transform().localScale = {0.6f, 0.6f, 1};
     auto* tickPicture = tick->AddComponent<engine::SpriteRenderer>();
     tickPicture->sprite = engine::SpriteLibrary::Current().Load("UI/button_green.png");
