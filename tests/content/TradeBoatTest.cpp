@@ -3,19 +3,24 @@
 // and skip, and the source on the map (its tick, its away countdown and its unlock during play).
 #include "IslandFixture.h"
 #include "core/clock/TimeManager.h"
+#include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/accessors/progress/DataWrapperOrder.h"
 #include "data/records/saved/OrderSourceState.h"
 #include "data/save/DataController.h"
 #include "data/save/PlayerPrefController.h"
+#include "engine/input/InputSimulator.h"
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
+#include "engine/world2d/Camera.h"
 #include "progression/orders/OrderSourceObject.h"
+#include "progression/orders/PopupInfo.h"
 #include "progression/orders/RequestTrade.h"
 #include "progression/orders/TradeBoatUI.h"
 #include "progression/orders/TradeBoatWaitUI.h"
 #include "progression/rewards/PopupGift.h"
+#include "world/camera/CameraController.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +280,33 @@ TEST_F(TradeBoatTest, TheFirstBatchOffersNoSwap) {
     Boat().Show();
     EXPECT_EQ(PlayerPrefController::IsFirstOrderSources(), "true");
     EXPECT_FALSE(Shown(Card(0).btnRefresh));
+}
+
+TEST_F(TradeBoatTest, TheItemInfoOpensOverItsCardAndAPressFartherThan25UnitsHidesIt) {
+    Start();
+    Boat().Show();
+    engine.RunSeconds(1);
+    Card(2).View();
+    PopupInfo* info = Boat().popupInfo.Get();
+    ASSERT_TRUE(info->gameObject()->activeSelf());
+    EXPECT_EQ(info->idItem, Card(2).IdItem());
+    EXPECT_EQ(Text(info->nameText), GameUtils::GetTranslateText("name_" + Card(2).IdItem()));
+    EXPECT_EQ(info->transform().position().x, Card(2).transform().position().x);
+    // The screen point over an overlay point (the conversion is linear).
+    CameraController* camera = CameraController::Instance();
+    const engine::Vector3 o0 = camera->ScreenToOverlay({0, 0, 0}), o1 = camera->ScreenToOverlay({1, 1, 0});
+    const engine::Vector3 find = info->iconFind.Get()->transform().position();
+    auto pressAt = [&](float dx) {
+        const engine::Vector2 screen{(find.x + dx - o0.x) / (o1.x - o0.x), (find.y - o0.y) / (o1.y - o0.y)};
+        engine::InputSimulator::TouchDown(screen);
+        Frames(1);
+        engine::InputSimulator::TouchUp(screen);
+        Frames(1);
+    };
+    pressAt(-20);
+    EXPECT_TRUE(info->gameObject()->activeSelf()) << "20 units from the find button";
+    pressAt(-26);
+    EXPECT_FALSE(info->gameObject()->activeSelf()) << "26 units from the find button";
 }
 
 TEST_F(TradeBoatTest, TheWaitPopupPricesEachStartedFiveMinutesAndOnlyAPaidSkipBringsTheBoatBack) {

@@ -23,7 +23,11 @@ void PopupInfo::Init(RequestTrade* card) {
     at.x = card->transform().position().x;
     t.SetPosition(at);
     if (engine::Text* name = nameText.Get()) name->text = GameUtils::GetTranslateText("name_" + idItem);
-    if (engine::Text* text = description.Get()) text->text = GameUtils::GetTranslateText("des_" + idItem);
+    // An item without a description shows none rather than its raw key.
+    if (engine::Text* text = description.Get())
+        text->text = GameUtils::ContainTranslateText("des_" + idItem)
+                         ? GameUtils::GetTranslateText("des_" + idItem)
+                         : std::string();
     gameObject()->SetActive(true);
 }
 
