@@ -128,8 +128,9 @@ TEST_F(TradeBoatTest, OpeningAfterTheCycleDrawsTheNextBatch) {
         }
         EXPECT_TRUE(Shown(Boat().panelActive));
         EXPECT_FALSE(Shown(Boat().panelComplete));
-        if (c.delivered == 10)
+        if (c.delivered == 10) {
             EXPECT_EQ(Text(Boat().textTimeResetComplete), "00m 00s") << "the done page came first";
+        }
         const int done = Boat().CompletedCount();
         for (std::size_t i = 0; i < Boat().requestCountImages.size(); ++i)
             EXPECT_EQ(Boat().requestCountImages[i].Get()->sprite,
