@@ -9,6 +9,7 @@
 #include "content/templates/CharacterTemplates.h"
 #include "content/templates/MapTemplates.h"
 #include "content/ui/InterfaceTemplates.h"
+#include "content/ui/OrderInterface.h"
 #include "content/ui/StoryInterface.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
@@ -340,6 +341,7 @@ void BuildIslandWorld(const MapLayout& layout) {
     BuildCharacters(layout, grid);
     BuildMapManager(layout, grid);
     BuildMoveArrow(grid);
+    BuildOrderSources(layout.mapId, grid);
     BuildIslandStory(layout.mapId, engine::GameObject::Create("Progression"));
 
     BuildIslandCamera(layout, grid);
