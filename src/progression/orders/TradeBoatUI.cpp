@@ -27,6 +27,7 @@
 #include "progression/orders/RequestTrade.h"
 #include "progression/rewards/PopupGift.h"
 #include "progression/rewards/PopupGiftInfo.h"
+#include "progression/tutorial/PassiveTutorialObject.h"
 
 #include <algorithm>
 
@@ -253,6 +254,7 @@ void TradeBoatUI::CheckSpawnPassiveTutorial() {
             engine::Engine::Current().Instantiate(passiveTutTemplate, card->btnGive.Get());
         if (hint == nullptr) return;
         hint->SetName("PassiveTut_" + std::to_string(PASSIVE_TUTORIAL));
+        PassiveTutorialObject::AssignId(hint, PASSIVE_TUTORIAL);
         hint->transform().localPosition = {};
         hint->transform().SetLocalScale(1);
         passiveTutObject = hint;
