@@ -194,6 +194,9 @@ std::vector<engine::Vector2Int> CellArea::Cells() const {
         excepted.insert(except.begin(), except.end());
     }
     std::vector<engine::Vector2Int> result;
+    // Room for every cell given at once: growing a list of tens of thousands of cells step by step
+    // reallocates and copies it a dozen times.
+    result.reserve(static_cast<std::size_t>(std::min(total, kMaxAreaCells)) + cells.size());
     auto add = [&](engine::Vector2Int cell) {
         if (onGrid) {
             uint8_t* mark = slot(cell);
