@@ -168,7 +168,9 @@ engine::GameObject* BuildGround(const MapLayout& layout) {
             for (const engine::Vector2Int cell : area->Cells())
                 ground.emplace_back(cell.x, cell.y);
         }
-        std::sort(ground.begin(), ground.end());
+        // An island's ground is one rectangle, whose cells come in this order already: sorting them again
+        // would be most of the beach's cost.
+        if (!std::is_sorted(ground.begin(), ground.end())) std::sort(ground.begin(), ground.end());
         ground.erase(std::unique(ground.begin(), ground.end()), ground.end());
         const GroundMap isGround(ground);
         auto* beach = Layer(gridObject, "Shore", -1, {}, nullptr);
