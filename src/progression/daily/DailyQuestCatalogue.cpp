@@ -95,7 +95,9 @@ std::optional<DailyQuestKinds> DailyQuestCatalogue::Parse(std::string_view json)
 DailyQuestKinds DailyQuestCatalogue::LoadShipped() {
     const auto text = engine::Resources::LoadText(FILE_NAME);
     if (!text) {
-        engine::Log::Error(std::string("shipped resource ") + FILE_NAME + " is missing: no daily quests");
+        std::string message = "shipped resource ";
+        message.append(FILE_NAME).append(" is missing: no daily quests");
+        engine::Log::Error(message);
         return {};
     }
     return Parse(*text).value_or(DailyQuestKinds{});

@@ -139,15 +139,17 @@ void SideQuestIcon::CreatePanel() {
         SideQuestIcon* owner = self.Get();
         engine::GameObject* made = r.succeeded() ? r.result().Get() : nullptr;
         if (made == nullptr) {
-            engine::Log::Error(std::string("SideQuestIcon: the pass panel '") + PANEL_ADDRESS +
-                               "' was not made");
+            engine::Log::Error(std::string("SideQuestIcon: the pass panel '")
+                                   .append(PANEL_ADDRESS)
+                                   .append("' was not made"));
             return;
         }
         auto* created = made->GetComponent<SideQuestPanel>();
         if (owner == nullptr || created == nullptr) {
             if (created == nullptr)
-                engine::Log::Error(std::string("SideQuestIcon: '") + PANEL_ADDRESS +
-                                   "' holds no SideQuestPanel");
+                engine::Log::Error(std::string("SideQuestIcon: '")
+                                       .append(PANEL_ADDRESS)
+                                       .append("' holds no SideQuestPanel"));
             engine::GameObject::Destroy(made);
             return;
         }
@@ -277,8 +279,9 @@ void SideQuestIcon::RewardAll() {
             engine::GameObject* made = r.succeeded() ? r.result().Get() : nullptr;
             auto* summary = made != nullptr ? made->GetComponent<SideQuestRewardPanel>() : nullptr;
             if (summary == nullptr) {
-                engine::Log::Error(std::string("SideQuestIcon: the reward summary '") + SUMMARY_ADDRESS +
-                                   "' was not made; the rewards were granted");
+                engine::Log::Error(std::string("SideQuestIcon: the reward summary '")
+                                       .append(SUMMARY_ADDRESS)
+                                       .append("' was not made; the rewards were granted"));
                 if (made != nullptr) engine::GameObject::Destroy(made);
                 return;
             }

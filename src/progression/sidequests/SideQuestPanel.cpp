@@ -176,8 +176,9 @@ void SideQuestPanel::BuildTutorialPopup() {
         SideQuestPanel* panel = self.Get();
         if (made == nullptr || panel == nullptr) {
             if (made == nullptr)
-                engine::Log::Error(std::string("SideQuestPanel: the tutorial popup '") + TUTORIAL_ADDRESS +
-                                   "' was not made");
+                engine::Log::Error(std::string("SideQuestPanel: the tutorial popup '")
+                                       .append(TUTORIAL_ADDRESS)
+                                       .append("' was not made"));
             return;
         }
         panel->popupTutorial = made;

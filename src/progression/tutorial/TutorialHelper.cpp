@@ -54,8 +54,8 @@ void SaveNow() {
     if (auto* data = ManagerContainer::FindManager<DataController>()) data->SaveData(true);
 }
 
-void Send(Message message) {
-    if (auto* bus = ManagerContainer::FindManager<MessageManager>()) bus->SendMessage(std::move(message));
+void Send(const Message& message) {
+    if (auto* bus = ManagerContainer::FindManager<MessageManager>()) bus->SendMessage(message);
 }
 
 // The dialog popup is shown and hidden as an object: the dialog stays current while it is hidden.
@@ -80,7 +80,7 @@ Mineral* MineralAt(Vector2IntHolder* holder) {
 template <class I> I* TappedPanel(const char* action) {
     I* panel = Seam<I>::ExistingInstance();
     if (panel == nullptr)
-        engine::Log::Warning(std::string("TutorialHelper: ") + action + " finds no panel to tap");
+        engine::Log::Warning(std::string("TutorialHelper: ").append(action).append(" finds no panel to tap"));
     return panel;
 }
 
