@@ -100,6 +100,8 @@ void ServiceHosts::ResetToBuildSettings() {
         clock.resize(clock.size() - path.size());
     if (!clock.empty()) hosts["serverClock"] = clock;
     Apply(hosts);
+    // The build's address stays as it was given.
+    VornController::SetServerTimeUrl(buildsettings::SERVER_CLOCK_URL);
 }
 
 void ServiceHosts::Apply(const std::map<std::string, std::string>& hosts) {
