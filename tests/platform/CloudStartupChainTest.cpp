@@ -32,7 +32,9 @@ TEST_P(StartupPathTest, SplashOnceAndLoginOnlyAfterTheConfigurationReply) {
     Boot();
     ASSERT_TRUE(StepUntil([&] { return Splashes() == 1; }));
     EXPECT_LE(engine.unscaledTime(), c.splashBySeconds);
-    if (c.splashBySeconds > 5) EXPECT_GE(engine.unscaledTime(), 4.9) << "the 5-s fallback";
+    if (c.splashBySeconds > 5) {
+        EXPECT_GE(engine.unscaledTime(), 4.9) << "the 5-s fallback";
+    }
     if (c.configured) {
         EXPECT_EQ(LoginCalls(), 0u);
         ASSERT_TRUE(StepUntil([&] { return LoginCalls() > 0; }));
@@ -49,7 +51,9 @@ TEST_P(StartupPathTest, SplashOnceAndLoginOnlyAfterTheConfigurationReply) {
         EXPECT_EQ(ConfigCalls(), 0u);
         EXPECT_EQ(LoginCalls(), 0u);
     }
-    if (c.loggedError) EXPECT_TRUE(log.Contains(c.loggedError));
+    if (c.loggedError) {
+        EXPECT_TRUE(log.Contains(c.loggedError));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
