@@ -24,7 +24,7 @@ constexpr int kNoWindow = 3;
 void Usage() {
     std::cerr
         << "usage: island [--content-dir DIR] [--data-dir DIR] [--size WxH] [--close-after S]\n"
-           "              [--screenshot FILE.png] [--report FILE] [--summary]\n"
+           "              [--screenshot FILE.png] [--report FILE] [--summary] [--hosts FILE]\n"
            "  --content-dir DIR the game's content folder (default: $ISLAND_CONTENT_DIR, else\n"
            "                    <prefix>/share/island/content beside <prefix>/bin, else the source tree's)\n"
            "  --data-dir DIR    persistent data folder (default: "
@@ -34,7 +34,9 @@ void Usage() {
            "  --close-after S   close the window after S real seconds, as the user would\n"
            "  --screenshot F    save the window's last frame as the PNG file F when it closes\n"
            "  --report FILE     keep what the window saw (frames, touches, pause and quit) in FILE as JSON\n"
-           "  --summary         print the headless runner's summary of the end state\n";
+           "  --summary         print the headless runner's summary of the end state\n"
+           "  --hosts FILE      the outside services' base URLs by role, as JSON (default: this build's;\n"
+           "                    a role without one works offline); https, plain http only to loopback\n";
 }
 
 } // namespace
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
             window.screenshotFile = args.Value();
         } else if (arg == "--report") {
             window.reportFile = args.Value();
+        } else if (arg == "--hosts") {
+            options.hostsFile = args.Value();
         } else if (arg == "--summary") {
             summary = true;
         } else {

@@ -27,7 +27,9 @@
 #include "engine/scene/Screen.h"
 #include "engine/scene/WallClock.h"
 #include "engine/services/CloudAnalytics.h"
+#include "engine/services/StandIns.h"
 #include "engine/world2d/Camera.h"
+#include "gameservices/core/VornCoreBase.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
 #include "objects/buildings/production/CraftingBuilding.h"
@@ -35,6 +37,8 @@
 #include "objects/farms/Farm.h"
 #include "objects/loot/Loot.h"
 #include "objects/minerals/Mineral.h"
+#include "platform/FirebaseServiceController.h"
+#include "platform/ServiceHosts.h"
 #include "progression/TutorialController.h"
 #include "progression/daily/DailyQuestController.h"
 #include "progression/orders/OrderSourceObject.h"
@@ -272,6 +276,19 @@ void AddDailyQuests(nlohmann::ordered_json& summary) {
 }
 
 // Where the map camera looks (world units) and how far it is zoomed (its orthographic size).
+// The cloud services' start-up: ready for remote values, the device's tester flag, the game-services
+// client's environment and login, and how often "Splash" was requested.
+void AddServices(nlohmann::ordered_json& summary) {
+    const FirebaseServiceController* facade = FirebaseServiceController::Instance();
+    const Vorn::VornCoreBase* client = Vorn::VornCoreBase::GetInstance();
+    const bool development = client != nullptr && client->environment == Vorn::Environment::Development;
+    summary["services"] = {{"remoteReady", facade != nullptr && facade->hasCompleteInitFirebase},
+                           {"isTester", FirebaseServiceController::isTester},
+                           {"environment", development ? "Development" : "Production"},
+                           {"loggedIn", client != nullptr && client->IsLoggedIn()},
+                           {"splashRequests", facade != nullptr ? facade->splashRequests : 0}};
+}
+
 void AddCamera(nlohmann::ordered_json& summary) {
     CameraController* controller = CameraController::Instance();
     const engine::Camera* camera = controller != nullptr ? controller->MainCamera() : nullptr;
@@ -321,6 +338,13 @@ bool Simulation::Run() {
         return false;
     }
 
+    if (options_.hostsFile.empty()) {
+        ServiceHosts::ResetToBuildSettings();
+    } else if (auto fault = ServiceHosts::ApplyFile(options_.hostsFile)) {
+        error_ = *fault;
+        return false;
+    }
+
     SimulationScript script;
     if (!options_.scriptFile.empty()) {
         std::ifstream in(options_.scriptFile);
@@ -362,8 +386,13 @@ bool Simulation::Run() {
             firstIslandSeconds_ = engine.unscaledTime();
         });
         if (options_.seed) engine::Random::Instance().Seed(*options_.seed);
+        // The outside services' stand-ins as the data folder's file and the script's opening lines set them.
+        if (auto fault = engine::StandIns::ApplyFile(std::filesystem::path(options_.dataDir) /
+                                                     engine::StandIns::FILE_NAME))
+            engine::Log::Error("stand-ins not applied: " + *fault);
+        if (!script.RunLeadingStandIns(error_)) ok = false;
         if (options_.onEngineStart) options_.onEngineStart(engine);
-        engine.LoadScene(FIRST_SCENE);
+        if (ok) engine.LoadScene(FIRST_SCENE);
         SimulationScript::Actions actions;
         actions.screenshot = [this](const std::string& file, std::string& why) {
             if (TakeScreenshot(file)) return true;
@@ -377,7 +406,7 @@ bool Simulation::Run() {
             else
                 std::cout << now.dump() << std::endl;
         };
-        ok = script.Run(engine, actions, error_);
+        if (ok) ok = script.Run(engine, actions, error_);
         if (ok) engine.RunSeconds(options_.seconds);
         if (ok && options_.drive) ok = options_.drive(engine, error_);
         if (ok && !options_.screenshotFile.empty()) ok = TakeScreenshot(options_.screenshotFile);
@@ -421,6 +450,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddOrders(summary);
     AddHud(summary);
     AddPopups(summary);
+    AddServices(summary);
     return summary;
 }
 

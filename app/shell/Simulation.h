@@ -22,6 +22,7 @@ struct SimulationOptions {
     std::optional<std::uint64_t> seed; // the random draws' seed, for a repeatable run; none: drawn at launch
     int screenWidth = 540;             // the screen the run is laid out and drawn on, in pixels
     int screenHeight = 960;
+    std::string hostsFile; // the outside services' hosts by role (JSON); empty: the build settings' hosts
 
     // Draws the screen into a PNG; the drawing lives outside content, so the program running the
     // simulation passes it in. Used at the end of the run when `screenshotFile` is set, and by the

@@ -7,6 +7,8 @@
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Screen.h"
+#include "engine/services/StandInBehaviour.h"
+#include "engine/services/StandIns.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/world2d/Camera.h"
 #include "engine/world2d/Collider2D.h"
@@ -66,6 +68,7 @@ constexpr Form kForms[] = {
     {"screenshot", 0, true, "screenshot FILE", "screenshot needs a file"},
     {"summary", 0, false, "summary"},
     {"popup", 0, true, "popup NAME [ARG]", "popup needs a name"},
+    {"standin", 0, true, "standin SERVICE SETTING [VALUE]", "standin needs a service"},
 };
 
 const std::pair<const char*, engine::KeyCode> kKeys[] = {
@@ -277,6 +280,11 @@ const char* SimulationScript::Help() {
            "                       key; ARG is the rest of the line); DialogController ID and\n"
            "                       TutorialController ID ask for a dialog or a tutorial as the\n"
            "                       quests do\n"
+           "    standin SERVICE SETTING [VALUE]\n"
+           "                       script an outside service's stand-in: dependencies (the cloud\n"
+           "                       suite's check), fetch (remote configuration), pushToken; SETTING\n"
+           "                       is succeed, fail TEXT, cancel, hold or delay S. The standin lines\n"
+           "                       that open the script act before the game starts\n"
            "  A line that names no command, or gives a command wrong arguments, stops the run before\n"
            "  it starts, with its line number; so does a tap whose target is missing or off the\n"
            "  screen, when its turn comes.\n";
@@ -310,7 +318,7 @@ bool SimulationScript::Parse(std::istream& in, std::string& error) {
             command.numbers.push_back(value);
         }
         if (form->word && !(words >> command.text)) return error = missing, false;
-        if (command.name == "popup") {
+        if (command.name == "popup" || command.name == "standin") {
             // The rest of the line: translation keys have spaces.
             std::getline(words >> std::ws, command.argument);
             while (!command.argument.empty() &&
@@ -328,6 +336,20 @@ bool SimulationScript::Parse(std::istream& in, std::string& error) {
             return error = LinePrefix(number) + "pinch: the factor must be above zero", false;
         if (command.name == "tapcell" && (n[0] != std::floor(n[0]) || n[1] != std::floor(n[1])))
             return error = LinePrefix(number) + "tapcell: a cell is two whole numbers", false;
+        if (command.name == "standin") {
+            const auto& services = engine::StandIns::Services();
+            if (std::find(services.begin(), services.end(), command.text) == services.end())
+                return error = LinePrefix(number) + "standin: unknown service '" + command.text + "'", false;
+            // Every stand-in reads its settings alike: a throwaway one says whether this one reads.
+            engine::StandInBehaviour check;
+            std::istringstream rest(command.argument);
+            std::string setting, value;
+            rest >> setting;
+            std::getline(rest >> std::ws, value);
+            if (setting.empty()) return error = LinePrefix(number) + "standin: a setting is needed", false;
+            if (auto fault = check.Apply(setting, value))
+                return error = LinePrefix(number) + "standin " + command.text + ": " + *fault, false;
+        }
         if (command.name == "key" && !KeyNamed(command.text)) {
             error = LinePrefix(number) + "no key named '" + command.text + "' (";
             for (std::size_t i = 0; i < std::size(kKeys); ++i)
@@ -339,8 +361,20 @@ bool SimulationScript::Parse(std::istream& in, std::string& error) {
     return true;
 }
 
+bool SimulationScript::RunLeadingStandIns(std::string& error) {
+    for (; started_ < commands_.size() && commands_[started_].name == "standin"; ++started_) {
+        const Command& command = commands_[started_];
+        if (auto fault = engine::StandIns::ApplyLine(command.text, command.argument)) {
+            error = LinePrefix(command.line) + *fault;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SimulationScript::Run(engine::Engine& engine, const Actions& actions, std::string& error) {
-    for (const Command& command : commands_) {
+    for (std::size_t i = started_; i < commands_.size(); ++i) {
+        const Command& command = commands_[i];
         std::string why;
         if (!Execute(engine, command, actions, why)) {
             // A picture that cannot be made says so as it did before scripts named their lines.
@@ -408,6 +442,9 @@ bool SimulationScript::Execute(engine::Engine& engine, const Command& command, c
         if (actions.summary) actions.summary();
     } else if (name == "popup") {
         return OpenPopup(command.text, command.argument, error);
+    } else if (name == "standin") {
+        if (auto fault = engine::StandIns::ApplyLine(command.text, command.argument))
+            return error = *fault, false;
     }
     return true;
 }

@@ -44,6 +44,9 @@ public:
     static std::optional<engine::Vector2> ObjectScreenPoint(const std::string& id);
     static std::optional<engine::Vector2> InterfaceScreenPoint(const std::string& pathEnd);
 
+    // The standin lines that open the script, applied before the game starts; Run goes on after them.
+    bool RunLeadingStandIns(std::string& error);
+
 private:
     struct Command {
         int line = 0;
@@ -55,6 +58,7 @@ private:
     bool Execute(engine::Engine& engine, const Command& command, const Actions& actions, std::string& error);
 
     std::vector<Command> commands_;
+    std::size_t started_ = 0;
 };
 
 } // namespace game

@@ -1,10 +1,13 @@
 // The boot scene: the cloud-services facade (whose start-up chain loads "Splash" once), the game-services
-// bridge, the attribution bridge and the scene controller, all surviving every later scene.
+// bridge, the attribution bridge, the scene controller and the game-services client, all surviving every
+// later scene.
 #include "content/scenes/BootScene.h"
 
+#include "BuildSettings.h"
 #include "core/scenes/SceneController.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "gameservices/core/VornCore.h"
 #include "platform/AdjustController.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
@@ -13,6 +16,11 @@ namespace game {
 
 void RegisterBootScene() {
     engine::Engine::Current().RegisterScene(BOOT_SCENE, [] {
+        // The game-services client first: the facade's chain configures it and the bridge forwards to it.
+        Vorn::VornCore::Initialize();
+        Vorn::VornCoreBase::Settings client;
+        client.appId = buildsettings::VORN_APP_ID;
+        engine::GameObject::Create("VornObject")->AddComponent<Vorn::VornCore>(client);
         auto* services = engine::GameObject::Create("Services");
         engine::GameObject::DontDestroyOnLoad(services);
         engine::GameObject::Create("SceneController", services)->AddComponent<SceneController>();

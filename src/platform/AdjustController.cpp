@@ -3,6 +3,7 @@
 
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/save/PlayerPrefController.h"
+#include "engine/io/DeviceInfo.h"
 #include "engine/services/CloudAnalytics.h"
 
 namespace game {
@@ -29,6 +30,13 @@ void AdjustController::OnDestroy() {
 
 void AdjustController::Start() {
     StartCoroutine(StartAttribution(this));
+}
+
+std::string AdjustController::GetAdid() {
+    const AdjustController* self = Instance();
+    if (self == nullptr || !self->attributionStarted) return {};
+    // The stand-in attribution service knows the device by the device's own id.
+    return engine::DeviceInfo::DeviceId();
 }
 
 void AdjustController::LogEvent(const std::string& eventToken, const std::string& value) {

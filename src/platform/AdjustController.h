@@ -22,6 +22,8 @@ public:
     static constexpr const char* USER_D3 = buildsettings::TOKEN_USER_D3;
     static constexpr const char* USER_D7 = buildsettings::TOKEN_USER_D7;
 
+    // The attribution service's device id: "" until its component has started.
+    static std::string GetAdid();
     static void LogEvent(const std::string& eventToken, const std::string& value);
     static void LogShowExplorePack();
     static void LogFirstIAP();

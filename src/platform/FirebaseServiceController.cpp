@@ -5,11 +5,13 @@
 #include "engine/io/Resources.h"
 #include "engine/serial/JsonRecord.h"
 #include "engine/services/CloudRemoteConfig.h"
+#include "platform/VornController.h"
 
 namespace game {
 
 void FirebaseServiceController::OnRegistration() {
     isTestMode = false;
+    isTester = false;
     hasCompleteInitFirebase = false;
     RemoteSheetSource::Slot().Register(this, this);
     CloudSave::Slot().Register(this, this);
@@ -18,6 +20,7 @@ void FirebaseServiceController::OnRegistration() {
 }
 
 void FirebaseServiceController::OnDestroy() {
+    StopChain();
     RemoteSheetSource::Slot().Withdraw(this);
     CloudSave::Slot().Withdraw(this);
     RemoteVersionSettings::Slot().Withdraw(this);
@@ -163,6 +166,39 @@ AdsRewardValue FirebaseServiceController::GetAdsReward(const std::string& adsNam
 std::string FirebaseServiceController::GetRateConfig() {
     if (auto remote = UsableRemoteValue("rate_configs")) return *remote;
     return RequiredText("rate_configs");
+}
+
+std::optional<AdsRelaxConfig> FirebaseServiceController::GetAdsRelaxConfig() {
+    const std::string name = "ads_relax" + VornController::UserType();
+    return RemoteRecord<AdsRelaxConfig>(name, name);
+}
+
+std::optional<DailyRewardConfig> FirebaseServiceController::GetDailyRewardConfig() {
+    return RemoteRecord<DailyRewardConfig>("daily_reward", "Config/ConfigDailyReward");
+}
+
+std::optional<WishingTreeData> FirebaseServiceController::GetWishingTreeData() {
+    return RemoteRecord<WishingTreeData>("wishing_tree", "Config/ConfigWishingTree");
+}
+
+namespace {
+RateConfig ParsedRateConfig() {
+    std::string error;
+    if (auto parsed =
+            engine::JsonRecord::FromJson<RateConfig>(FirebaseServiceController::GetRateConfig(), &error))
+        return *parsed;
+    // No prompt rather than a prompt after the wrong quests.
+    engine::Log::Error("rate_configs does not read: " + error);
+    return {};
+}
+} // namespace
+
+std::vector<std::string> FirebaseServiceController::ConvertRateConfig() {
+    return ParsedRateConfig().quest_id;
+}
+
+bool FirebaseServiceController::ShouldShowGoodRate() {
+    return ParsedRateConfig().shouldShowGoodRate;
 }
 
 } // namespace game

@@ -5,14 +5,21 @@
 #include "core/clock/BuildVersion.h"
 #include "core/clock/RemoteVersionSettings.h"
 #include "core/container/SceneService.h"
+#include "data/records/sheets/AdsRelaxConfig.h"
 #include "data/records/sheets/AdsRewardValue.h"
+#include "data/records/sheets/DailyRewardConfig.h"
+#include "data/records/sheets/RateConfig.h"
+#include "data/records/sheets/WishingTreeData.h"
 #include "data/save/CloudSave.h"
 #include "data/tables/RemoteSheetSource.h"
 #include "data/tables/SheetTexts.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Routine.h"
+#include "engine/serial/JsonRecord.h"
 #include "engine/services/CloudRemoteConfig.h"
+#include "gameservices/core/AppInfo.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +68,33 @@ public:
     static bool ShouldEnergyAdsAlwaysShow();
     static AdsRewardValue GetAdsReward(const std::string& adsName);
     static std::string GetRateConfig();
+    // The rewarded-ads ladder of the player's segment: "ads_relax" + the segment number.
+    static std::optional<AdsRelaxConfig> GetAdsRelaxConfig();
+    static std::optional<DailyRewardConfig> GetDailyRewardConfig();
+    static std::optional<WishingTreeData> GetWishingTreeData();
+    // The quests after which the rating prompt may come, and whether it may come at all.
+    static std::vector<std::string> ConvertRateConfig();
+    static bool ShouldShowGoodRate();
+    // `key`'s remote value read as a T when the rule of use allows it and it reads, else the shipped text
+    // `resource` read as a T; none (with a logged error) when that is missing or does not read.
+    template <class T>
+    static std::optional<T> RemoteRecord(const std::string& key, const std::string& resource) {
+        if (auto remote = UsableRemoteValue(key)) {
+            if (auto parsed = engine::JsonRecord::FromJson<T>(*remote)) return parsed;
+        }
+        return ShippedRecord<T>(resource);
+    }
+    template <class T> static std::optional<T> ShippedRecord(const std::string& resource) {
+        const std::optional<std::string> text = ShippedText(resource);
+        if (!text) {
+            engine::Log::Error("shipped resource " + resource + " is missing");
+            return std::nullopt;
+        }
+        std::string error;
+        auto parsed = engine::JsonRecord::FromJson<T>(*text, &error);
+        if (!parsed) engine::Log::Error("shipped resource " + resource + " does not read: " + error);
+        return parsed;
+    }
 
     // The remote value of `key` when the rule of use allows it: a non-empty value, test mode off and
     // the services ready. Without a live facade nothing remote may be used.
@@ -71,6 +105,21 @@ public:
     static std::optional<std::string> ShippedText(const std::string& name);
     // The design tables' remote text: UsableRemoteValue.
     std::optional<std::string> RemoteText(const std::string& key) const override;
+
+    // The attribution events of the second token table, in its order.
+    enum class EventAdjust : int32_t {
+        Start_Level_5 = 0,
+        Start_level_7 = 1,
+        Explore_pack = 2,
+        Start_level_8 = 3,
+        First_iap = 4,
+        Show_adfull_5 = 5,
+        Show_adfull_10 = 6,
+        User_d3 = 7,
+        User_d7 = 8,
+    };
+    // The token of that event; a value outside the table is a logged error and answers "".
+    static std::string GetEventToken(EventAdjust eventAdjust);
 
     // ---- Analytics (each logs nothing on a play-tester device, or without the texts it needs, unless said)
     // ----
@@ -133,6 +182,21 @@ public:
     // Empties the remote defaults when the build changed, then fetches remote configuration afresh.
     engine::Routine InitFirebase();
     void OnFetchCompleted(engine::CloudRemoteConfig::FetchStatus status);
+    // The suite's dependency status: "Available" goes on to the fetch; anything else ends the chain.
+    void OnDependencyResult(const std::string& status);
+    // The game-services client's configuration reply (also its default reply after a failure): the
+    // tester decision, the client's environment and ad facts, readiness, then the client's login.
+    void OnClientConfig();
+    // Push messaging: the token goes to the game-services back end; messages are only logged.
+    void OnTokenReceived(const std::string& token);
+    void OnMessageReceived(const std::string& from);
+    // The facts handed to the client's tester report, from the build settings.
+    static Vorn::AdjustInfo AttributionFacts();
+    static Vorn::MAXInfo MediationFacts();
+    // The suite's dependencies resolved, so its authentication may be used.
+    bool firebaseAuthReady = false;
+    // How many times this facade requested "Splash" (once on every path).
+    int splashRequests = 0;
 
     void OnDestroy() override;
 
@@ -141,7 +205,10 @@ protected:
 
 private:
     void StartChain();
+    void StopChain();
     void LoadSplash();
+    std::uint64_t tokenSubscription_ = 0;
+    std::uint64_t messageSubscription_ = 0;
 };
 
 } // namespace game

@@ -1,12 +1,15 @@
 // Analytics events of the cloud suite and their guards.
 #include "platform/FirebaseServiceController.h"
 
+#include "BuildSettings.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/services/CloudAnalytics.h"
 #include "platform/AdjustController.h"
 #include "platform/VornController.h"
+
+#include <iterator>
 
 namespace game {
 
@@ -213,6 +216,15 @@ void FirebaseServiceController::PostData(bool) {
         return;
     }
     engine::Log::Warning("cloud save: no document store is connected in this build; nothing was posted");
+}
+
+std::string FirebaseServiceController::GetEventToken(EventAdjust eventAdjust) {
+    const auto index = static_cast<int32_t>(eventAdjust);
+    if (index < 0 || index >= static_cast<int32_t>(std::size(buildsettings::EVENT_TOKENS))) {
+        engine::Log::Error("GetEventToken: no attribution event " + std::to_string(index));
+        return {};
+    }
+    return buildsettings::EVENT_TOKENS[index];
 }
 
 } // namespace game

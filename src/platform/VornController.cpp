@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/TimeUtil.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/MainThreadDispatcher.h"
 #include "engine/scene/WallClock.h"
 #include "engine/scene/WeakRef.h"
@@ -30,6 +31,8 @@ void VornController::OnRegistration() {
 }
 
 void VornController::OnDestroy() {
+    if (sceneSubscribed_) engine::Engine::Current().sceneLoaded().Unsubscribe(sceneSubscription_);
+    sceneSubscribed_ = false;
     ServerClock::Slot().Withdraw(this);
     LevelTracker::Slot().Withdraw(this);
     SceneService<VornController>::OnDestroy();

@@ -4,11 +4,15 @@
 #include "core/clock/ServerClock.h"
 #include "core/container/SceneService.h"
 #include "data/save/LevelTracker.h"
+#include "engine/base/Event.h"
 #include "engine/net/HttpRequestHandle.h"
+#include "engine/serial/JsonRecord.h"
 #include "gameservices/analytics/TaskQuestStatus.h"
+#include "gameservices/user/PropertyPreset.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +69,35 @@ public:
     static std::string GetLang();
     // The nine profile properties in one call.
     void SetUserProperties();
+    // One profile property.
+    void SetUserProperties(Vorn::PropertyPreset preset, const std::string& value);
+
+    // Where the last push-messaging token reported to the back end is kept.
+    static constexpr const char* FCM_TOKEN_KEY = "FCM_Token";
+    // Asks the cloud suite for the current push token; a token not reported before goes as the
+    // "fcmToken" property. Failures are logged only.
+    void SetFCMToken();
+
+    // Redeems a gift code: the gift is read as a T (the game's pack record) for successCallback; every
+    // failure, a gift that does not read among them, is logged and goes to errorCallback.
+    template <class T>
+    void RedeemGiftCode(const std::string& giftCode, std::function<void(const T&)> successCallback,
+                        std::function<void(const std::string&)> errorCallback) {
+        RedeemGiftText(
+            giftCode,
+            [successCallback, errorCallback](const std::string& gift) {
+                std::string fault;
+                const std::optional<T> pack = engine::JsonRecord::FromJson<T>(gift, &fault);
+                if (!pack) {
+                    GiftFailed("the gift does not read as a pack: " + fault, errorCallback);
+                    return;
+                }
+                if (successCallback) successCallback(*pack);
+            },
+            errorCallback);
+    }
+
+    void Start() override;
 
     void OnDestroy() override;
 
@@ -72,6 +105,12 @@ protected:
     void OnRegistration() override;
 
 private:
+    void RedeemGiftText(const std::string& giftCode, std::function<void(const std::string&)> onGift,
+                        std::function<void(const std::string&)> errorCallback);
+    static void GiftFailed(const std::string& message, const std::function<void(const std::string&)>& error);
+    engine::Event<const std::string&>::Token sceneSubscription_{};
+    bool sceneSubscribed_ = false;
+
     void HandleTimeReply(const std::string& body, const std::function<void(int32_t)>& success,
                          const std::function<void(const std::string&)>& error);
     std::vector<engine::HttpRequestHandle> pending_;

@@ -5,6 +5,7 @@
 #include "devtools/CheatButton.h"
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
+#include "engine/services/CloudRemoteConfig.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/InputField.h"
 #include "platform/FirebaseServiceController.h"
@@ -26,6 +27,8 @@ engine::GameObject* FindBelow(engine::GameObject* root, const std::string& name)
 
 class IslandCheatPanelTest : public testsupport::IslandFixture {
 protected:
+    // The services answer only when the test decides: a held fetch keeps them from becoming ready alone.
+    IslandCheatPanelTest() { engine::CloudRemoteConfig::Current().HoldFetches(true); }
     ~IslandCheatPanelTest() override { FirebaseServiceController::isTester = false; }
 
     CheatButton* Panel() const {

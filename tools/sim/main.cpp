@@ -23,6 +23,7 @@ void Usage() {
     std::cerr
         << "usage: island-sim [--content-dir DIR] [--data-dir DIR] [--seconds S] [--utc T] [--seed N]\n"
            "                 [--script FILE] [--summary] [--screenshot FILE.png] [--size W H]\n"
+           "                 [--hosts FILE]\n"
            "  --content-dir D the game's content folder (default: $ISLAND_CONTENT_DIR, else\n"
            "                  <prefix>/share/island/content beside <prefix>/bin, else the source tree's)\n"
            "  --data-dir DIR  persistent data folder (default: a fresh temporary folder)\n"
@@ -34,6 +35,8 @@ void Usage() {
            "  --screenshot F  draw the screen into the PNG file F at the end (the script can take\n"
            "                  more with 'screenshot FILE'); needs no display\n"
            "  --size W H      the screen's width and height in pixels, also WxH (default 540 960)\n"
+           "  --hosts FILE    the outside services' base URLs by role, as JSON (default: this build's;\n"
+           "                  a role without one works offline); https, plain http only to loopback\n"
         << game::SimulationScript::Help();
 }
 
@@ -74,6 +77,8 @@ int main(int argc, char** argv) {
             }
             options.screenWidth = size->width;
             options.screenHeight = size->height;
+        } else if (arg == "--hosts") {
+            options.hostsFile = args.Value();
         } else if (arg == "--summary") {
             summary = true;
         } else {

@@ -3,6 +3,7 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/MainThreadDispatcher.h"
+#include "engine/services/StandInBehaviour.h"
 
 #include <algorithm>
 #include <cctype>
@@ -49,6 +50,19 @@ void CloudRemoteConfig::FetchAsync(double /*cacheAgeSeconds*/, std::function<voi
         return;
     }
     const FetchStatus outcome = fetchOutcome_;
+    if (fetchDelaySeconds_ > 0) {
+        // The values are those the service holds when the answer comes.
+        StandInBehaviour later;
+        later.delaySeconds = fetchDelaySeconds_;
+        Engine* engine = &Engine::Current();
+        later.Answer(
+            [engine, outcome, done = std::move(done)](StandInBehaviour::Outcome, const std::string&) {
+                CloudRemoteConfig* self = engine->FindService<CloudRemoteConfig>();
+                if (self != nullptr && outcome == FetchStatus::Success) self->fetched_ = self->server_;
+                if (done) done(outcome);
+            });
+        return;
+    }
     if (outcome == FetchStatus::Success) fetched_ = server_;
     MainThreadDispatcher::Instance().Post([done = std::move(done), outcome] {
         if (done) done(outcome);

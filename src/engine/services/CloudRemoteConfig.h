@@ -41,6 +41,11 @@ public:
     void SetFetchOutcome(FetchStatus status) { fetchOutcome_ = status; }
     // While held, fetches stay unanswered (a silent service); letting go answers the waiting ones.
     void HoldFetches(bool hold);
+    // The next fetches answer this many seconds of real time later (0: on the next frame).
+    void SetFetchDelay(double seconds) { fetchDelaySeconds_ = seconds > 0 ? seconds : 0; }
+    // What a failed fetch reports as its fault.
+    void SetFetchFault(std::string fault) { fetchFault_ = std::move(fault); }
+    const std::string& FetchFault() const { return fetchFault_; }
 
 private:
     std::map<std::string, std::string> server_;
@@ -49,6 +54,8 @@ private:
     std::map<std::string, std::string> defaults_;
     FetchStatus fetchOutcome_ = FetchStatus::Success;
     bool holdFetches_ = false;
+    double fetchDelaySeconds_ = 0;
+    std::string fetchFault_ = "the remote configuration could not be fetched";
     std::vector<std::function<void(FetchStatus)>> heldFetches_;
 };
 

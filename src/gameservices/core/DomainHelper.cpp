@@ -199,4 +199,10 @@ std::string DomainHelper::FormatUrl(std::string_view domain, std::string_view ap
     return url;
 }
 
+bool DomainHelper::HasHost(std::string_view url) {
+    const std::size_t scheme = url.find("://");
+    return scheme != std::string_view::npos && scheme > 0 && scheme + 3 < url.size() &&
+           url[scheme + 3] != '/';
+}
+
 } // namespace Vorn

@@ -75,6 +75,9 @@ public:
     static std::string GetLogEventUrl(RequestContentType type);
     static std::string GetConfigUrl();
 
+    // The URL starts with a scheme and a host: false for a path appended to a role without a base URL.
+    static bool HasHost(std::string_view url);
+
     // The two texts joined, nothing put between them.
     static std::string FormatUrl(std::string_view domain, std::string_view api);
 };

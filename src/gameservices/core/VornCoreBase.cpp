@@ -165,7 +165,8 @@ engine::Routine VornCoreBase::RunRequest(RequestInfo requestInfo, std::optional<
                                          RawSuccess onSuccess, ErrorCallback onError, bool forceAuthen) {
     const bool multipart = form.has_value();
     // The network check comes first: offline and logged out is 504.
-    if (!engine::Network::IsReachable()) {
+    // A role this build has no host for is as unreachable as no network: nothing goes out.
+    if (!engine::Network::IsReachable() || !DomainHelper::HasHost(requestInfo.GetApiUrl())) {
         DeliverGuarded(requestInfo, 504, "Network is not available", onError);
         co_return;
     }

@@ -1,0 +1,100 @@
+// fake-backend: the tests' fake game-services back end (tests/support) on loopback, for playing the game
+// against it by hand. It writes the hosts file that the programs' --hosts option reads and serves until
+// its standard input closes (or --seconds pass). Test-only: built with the tests, never installed.
+#include "support/FakeBackend.h"
+#include "support/FakeEventBatches.h"
+#include "support/FakeUserServices.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr const char* kClockPrefix = "/clock";
+
+void Usage() {
+    std::cerr << "usage: fake-backend --hosts FILE [--seconds S]\n"
+                 "  --hosts FILE  write the hosts of every role (JSON, for the programs' --hosts) to FILE\n"
+                 "  --seconds S   stop after S seconds (default: when the standard input closes)\n";
+}
+
+std::string UtcText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string hostsFile;
+    double seconds = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--hosts" && i + 1 < argc) {
+            hostsFile = argv[++i];
+        } else if (arg == "--seconds" && i + 1 < argc) {
+            char* end = nullptr;
+            seconds = std::strtod(argv[++i], &end);
+            if (*end != '\0' || !(seconds >= 0)) return Usage(), 2;
+        } else {
+            return Usage(), (arg == "--help" || arg == "-h") ? 0 : 2;
+        }
+    }
+    if (hostsFile.empty()) return Usage(), 2;
+
+    using testsupport::FakeBackend;
+    FakeBackend backend;
+    testsupport::FakeUserServices services(backend);
+    testsupport::FakeEventBatches batches(backend);
+    testsupport::LoginReplySettings login;
+    login.allowTracking = true;
+    backend.SetLoginReply(login);
+    // The server-clock cloud function.
+    backend.server().On(
+        "GET", std::string(kClockPrefix) + "/getUTCTime", [](const testsupport::RecordedRequest&) {
+            return testsupport::LoopbackReply::Json(
+                nlohmann::json{{"code", "200"}, {"success", true}, {"data", UtcText()}, {"msg", ""}}.dump());
+        });
+
+    const nlohmann::ordered_json hosts = {
+        {"sso", backend.RoleUrl(FakeBackend::SSO)},
+        {"vornProd", backend.RoleUrl(FakeBackend::SERVICES)},
+        {"vornDev", backend.RoleUrl(FakeBackend::DEVELOPMENT)},
+        {"game", backend.RoleUrl(FakeBackend::GAME)},
+        {"ads", backend.RoleUrl(FakeBackend::ADS)},
+        {"vornAnalytic", backend.RoleUrl(FakeBackend::ANALYTICS)},
+        {"vornSessionTime", backend.RoleUrl(FakeBackend::SESSION_TIME)},
+        {"config", backend.RoleUrl(FakeBackend::CONFIG)},
+        {"serverClock", backend.RoleUrl(kClockPrefix)},
+    };
+    {
+        std::ofstream out(hostsFile, std::ios::trunc);
+        out << hosts.dump(2) << "\n";
+        if (!out) {
+            std::cerr << "fake-backend: cannot write " << hostsFile << "\n";
+            return 1;
+        }
+    }
+    std::cout << "fake-backend: serving on " << backend.server().BaseUrl() << ", hosts in " << hostsFile
+              << std::endl;
+    if (seconds >= 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    } else {
+        std::string ignored;
+        while (std::getline(std::cin, ignored)) {
+        }
+    }
+    std::cout << "fake-backend: " << backend.RequestCount() << " requests, " << backend.Logins().size()
+              << " logins" << std::endl;
+    return 0;
+}
