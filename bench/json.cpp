@@ -12,7 +12,6 @@
 #endif
 #include <rapidjson/reader.h>
 
-#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -273,35 +272,48 @@ private:
         UpgradeCompleted
     };
 
+    // By length, then by a letter that tells the names of that length apart: one comparison a key, as a
+    // reader written for this record would do it.
     static Member KeyOf(std::string_view name) {
-        struct Named {
-            std::string_view name;
-            Member key;
+        auto is = [name](std::string_view expected, Member key) {
+            return name == expected ? key : Member::None;
         };
-        static constexpr Named kNames[] = {{"id", Member::Id},
-                                           {"x", Member::X},
-                                           {"y", Member::Y},
-                                           {"count", Member::Count},
-                                           {"level", Member::Level},
-                                           {"active", Member::Active},
-                                           {"items", Member::Items},
-                                           {"position", Member::Position},
-                                           {"loots", Member::Loots},
-                                           {"cloudStates", Member::CloudStates},
-                                           {"cookingStates", Member::CookingStates},
-                                           {"currentEnergy", Member::CurrentEnergy},
-                                           {"buildingStates", Member::BuildingStates},
-                                           {"resourceStates", Member::ResourceStates},
-                                           {"questsCompleted", Member::QuestsCompleted},
-                                           {"timeStampCollect", Member::TimeStampCollect},
-                                           {"timeStampHarvest", Member::TimeStampHarvest},
-                                           {"timeStampRefresh", Member::TimeStampRefresh},
-                                           {"upgradeCompleted", Member::UpgradeCompleted}};
-        for (const Named& entry : kNames)
-            if (entry.name.size() == name.size() &&
-                std::memcmp(entry.name.data(), name.data(), name.size()) == 0)
-                return entry.key;
-        return Member::None;
+        switch (name.size()) {
+        case 1:
+            return name[0] == 'x' ? Member::X : name[0] == 'y' ? Member::Y : Member::None;
+        case 2:
+            return is("id", Member::Id);
+        case 5:
+            if (name[0] == 'c') return is("count", Member::Count);
+            if (name[0] == 'i') return is("items", Member::Items);
+            return name[1] == 'e' ? is("level", Member::Level) : is("loots", Member::Loots);
+        case 6:
+            return is("active", Member::Active);
+        case 8:
+            return is("position", Member::Position);
+        case 11:
+            return is("cloudStates", Member::CloudStates);
+        case 13:
+            return name[1] == 'o' ? is("cookingStates", Member::CookingStates)
+                                  : is("currentEnergy", Member::CurrentEnergy);
+        case 14:
+            return name[0] == 'b' ? is("buildingStates", Member::BuildingStates)
+                                  : is("resourceStates", Member::ResourceStates);
+        case 15:
+            return is("questsCompleted", Member::QuestsCompleted);
+        case 16:
+            if (name[0] == 'u') return is("upgradeCompleted", Member::UpgradeCompleted);
+            switch (name[9]) { // after "timeStamp"
+            case 'C':
+                return is("timeStampCollect", Member::TimeStampCollect);
+            case 'H':
+                return is("timeStampHarvest", Member::TimeStampHarvest);
+            default:
+                return is("timeStampRefresh", Member::TimeStampRefresh);
+            }
+        default:
+            return Member::None;
+        }
     }
 
     Open Top() const { return open_.empty() ? Open::Nothing : open_.back(); }

@@ -8,6 +8,8 @@
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/records/saved/BridgeState.h"
+#include "data/records/saved/MapState.h"
+#include "data/records/saved/OrderSourceState.h"
 #include "data/records/saved/ToolState.h"
 #include "data/records/sheets/ResourceData.h"
 #include "data/save/DataController.h"
@@ -35,6 +37,7 @@
 #include "objects/minerals/Mineral.h"
 #include "progression/TutorialController.h"
 #include "progression/daily/DailyQuestController.h"
+#include "progression/orders/OrderSourceObject.h"
 #include "progression/quests/QuestElement.h"
 #include "ui/framework/UIHolder.h"
 #include "ui/hud/UIPlay.h"
@@ -175,6 +178,26 @@ void AddCrafting(nlohmann::ordered_json& summary) {
         crafting[building->id] = std::move(queue);
     }
     summary["crafting"] = std::move(crafting);
+}
+
+// The order sources of the island, by source id: the orders delivered in the current batch, the ids of the
+// four offered (in card order, delivered ones included) and the seconds until the batch's cycle ends (0
+// once it has).
+void AddOrders(nlohmann::ordered_json& summary) {
+    const MapState* island = DataWrapperInfo::CurrentMap();
+    if (island == nullptr) return;
+    auto orders = nlohmann::ordered_json::object();
+    for (const OrderSourceState& source : island->orderSources) {
+        auto offered = nlohmann::ordered_json::array();
+        for (std::size_t i = 0; i < source.orders.size() && i < 4; ++i)
+            offered.push_back(source.orders[i].id);
+        const int64_t left = static_cast<int64_t>(source.initTimeStamp) + OrderSourceObject::CYCLE_SECONDS -
+                             TimeManager::UnixTimeNow();
+        orders[source.sourceId] = {{"completed", source.CompleteCount()},
+                                   {"offered", std::move(offered)},
+                                   {"secondsLeft", std::max<int64_t>(left, 0)}};
+    }
+    summary["orders"] = std::move(orders);
 }
 
 // The stage of a standing mineral: 1 for the scene-placed mineral of its cell, one more for each
@@ -395,6 +418,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddCrafting(summary);
     AddQuests(summary);
     AddDailyQuests(summary);
+    AddOrders(summary);
     AddHud(summary);
     AddPopups(summary);
     return summary;

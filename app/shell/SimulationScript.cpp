@@ -15,6 +15,7 @@
 #include "objects/minerals/Mineral.h"
 #include "progression/DialogController.h"
 #include "progression/TutorialController.h"
+#include "progression/orders/OrderSourceObject.h"
 #include "ui/framework/Notify.h"
 #include "ui/framework/UIHolder.h"
 #include "ui/panels/buildmenu/BuildingUI.h"
@@ -256,7 +257,7 @@ const char* SimulationScript::Help() {
            "    tapcell X Y        tap the screen point over the centre of grid cell X,Y\n"
            "    tapobject ID       tap the middle of the touch shape of the first standing map object\n"
            "                       of that id on the screen, else the first at all (\"r_101\",\n"
-           "                       \"b_02\", a bridge \"br_1_1\")\n"
+           "                       \"b_02\", a bridge \"br_1_1\", an order source \"os_1\")\n"
            "    tapui NAME         tap the centre of the active interface element whose object\n"
            "                       path ends with NAME (\"Bag\", \"PanelBot/BuildIcon\")\n"
            "    drag X1 Y1 X2 Y2 S press at the first point, move to the second over S seconds,\n"
@@ -443,6 +444,12 @@ std::optional<Vector2> SimulationScript::ObjectScreenPoint(const std::string& id
         if (auto* shape = bridge->gameObject()->GetComponent<engine::Collider2D>())
             return ScreenPointOf(shape->bounds().center);
         return ScreenPointOf(bridge->gameObject()->transform().position());
+    }
+    // An order source: the touch shape of the look it shows (present or away).
+    for (OrderSourceObject* source : engine::Engine::Current().FindObjectsOfType<OrderSourceObject>()) {
+        if (source->id != id) continue;
+        for (const auto* shape : source->gameObject()->GetComponentsInChildren<engine::Collider2D>())
+            return ScreenPointOf(shape->bounds().center);
     }
     return std::nullopt;
 }

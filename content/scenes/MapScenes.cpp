@@ -9,6 +9,7 @@
 #include "content/templates/CharacterTemplates.h"
 #include "content/templates/MapTemplates.h"
 #include "content/ui/InterfaceTemplates.h"
+#include "content/ui/OrderInterface.h"
 #include "content/ui/StoryInterface.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/MessageManager.h"
@@ -167,7 +168,9 @@ engine::GameObject* BuildGround(const MapLayout& layout) {
             for (const engine::Vector2Int cell : area->Cells())
                 ground.emplace_back(cell.x, cell.y);
         }
-        std::sort(ground.begin(), ground.end());
+        // An island's ground is one rectangle, whose cells come in this order already: sorting them again
+        // would be most of the beach's cost.
+        if (!std::is_sorted(ground.begin(), ground.end())) std::sort(ground.begin(), ground.end());
         ground.erase(std::unique(ground.begin(), ground.end()), ground.end());
         const GroundMap isGround(ground);
         auto* beach = Layer(gridObject, "Shore", -1, {}, nullptr);
@@ -340,6 +343,7 @@ void BuildIslandWorld(const MapLayout& layout) {
     BuildCharacters(layout, grid);
     BuildMapManager(layout, grid);
     BuildMoveArrow(grid);
+    BuildOrderSources(layout.mapId, grid);
     BuildIslandStory(layout.mapId, engine::GameObject::Create("Progression"));
 
     BuildIslandCamera(layout, grid);

@@ -12,6 +12,7 @@
 #include "content/ui/MineralVariantInterface.h"
 #include "content/ui/SideQuestInterface.h"
 #include "content/ui/SalvageInterface.h"
+#include "content/ui/OrderInterface.h"
 #include "core/text/GameUtils.h"
 #include "core/widgets/CanvasDynamicAdjust.h"
 #include "core/widgets/ScrollViewHelper.h"
@@ -1204,6 +1205,7 @@ void RegisterInterfaceTemplates() {
     RegisterDailyQuestInterfaceTemplates();
     RegisterSalvageInterfaceTemplates();
     RegisterBuildMenuTemplates();
+    RegisterOrderInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1248,6 +1250,8 @@ void BuildIslandInterface() {
     for (const PopupTemplate& popup : FarmPopupTemplates())
         holder->popups.push_back(popup);
     holder->popups.push_back(DailyQuestPopupTemplate());
+    for (const PopupTemplate& popup : OrderPopups())
+        holder->popups.push_back(popup);
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();
     // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.

@@ -75,11 +75,16 @@ PopupGift* BuildPopupGift(GameObject* parent, bool clickNormal) {
         Caption("Title", congratulation, {0, 300}, 44, "Congratulations!", {620, 70}, Color::white());
     GameObject* holder = UiObject("Rewards", congratulation);
     auto& holderRect = engine::RectTransform::Of(holder);
-    holderRect.SetSizeDelta({640, 140});
+    holderRect.SetSizeDelta({520, 140});
     holderRect.SetAnchoredPosition({0, 40});
     auto* layout = holder->AddComponent<engine::HorizontalLayoutGroup>();
     layout->spacing = 12;
     layout->childAlignment = engine::TextAnchor::MiddleCenter;
+    // The rows keep their own size, side by side in the middle.
+    layout->childControlWidth = false;
+    layout->childControlHeight = false;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = false;
     popup->elementHolder = holder;
     popup->elementTemplate = {"PopupGiftElement"};
     if (clickNormal) {

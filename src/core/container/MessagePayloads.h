@@ -135,6 +135,8 @@ template <> struct MessagePayload<ZelMessageType::OnCompleteCaveQuest> { using t
 template <> struct MessagePayload<ZelMessageType::OnProgressDailyQuest> { using type = ItemAmountPayload; };
 // The energy pack bought.
 template <> struct MessagePayload<ZelMessageType::OnBuyEnergy> { using type = IdPayload; };
+// The order source delivered to.
+template <> struct MessagePayload<ZelMessageType::OnCompleteTradeOrder> { using type = IdPayload; };
 
 template <ZelMessageType T> using MessagePayloadT = typename MessagePayload<T>::type;
 

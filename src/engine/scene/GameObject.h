@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 
@@ -69,7 +70,7 @@ public:
     template <class T> T* GetComponent() const {
         for (const auto& c : components_) {
             if (c->IsMarkedForDestroy()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -77,7 +78,7 @@ public:
         std::vector<T*> found;
         for (const auto& c : components_) {
             if (c->IsMarkedForDestroy()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) found.push_back(t);
         }
         return found;
     }
@@ -116,7 +117,7 @@ public:
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_) {
             if (c->IsMarkedForDestroy()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) found.push_back(t);
         }
         for (const auto& child : children_)
             child->CollectInChildren<T>(found, includeInactive);

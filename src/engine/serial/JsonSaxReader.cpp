@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 // RapidJSON skips white space and copies plain runs of text sixteen bytes at a time where SSE2 is there
@@ -140,6 +141,27 @@ void ReadPlainNumber(JsonScalar& v) {
     v.fractionDigits = static_cast<std::uint8_t>(fraction);
 }
 
+// A whole number of at most eighteen digits ("-12", "1767225600"), the form of nearly every number the
+// game saves, read straight into an int member when it fits one. Any other form is left to the member's
+// own conversion, which gives the same value for this one (and the message when it does not fit).
+bool ReadWholeInt(std::string_view text, int& out) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    if (p == end || end - p > 18) return false;
+    std::int64_t value = 0;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+        if (digit > 9) return false;
+        value = value * 10 + digit;
+    }
+    if (negative) value = -value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
 class Handler {
 public:
     // `escapes`: the text holds a backslash, so a string may hold bytes decoded from an escape.
@@ -162,19 +184,12 @@ public:
     bool Uint64(std::uint64_t) { return false; }
     bool Double(double) { return false; }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
-        JsonScalar v;
-        v.kind = JsonScalar::Kind::Number;
-        v.text = std::string_view(text, length);
-        ReadPlainNumber(v);
-        return reader_.OnScalar(v);
+        return reader_.OnNumber(std::string_view(text, length));
     }
     bool String(const char* text, rapidjson::SizeType length, bool) {
         // The text lies decoded in the reader's own buffer (in-situ parsing), so it may be mended in place.
         if (escapes_) ReplaceLoneSurrogates(const_cast<char*>(text), length);
-        JsonScalar v;
-        v.kind = JsonScalar::Kind::String;
-        v.text = std::string_view(text, length);
-        return reader_.OnScalar(v);
+        return reader_.OnString(std::string_view(text, length));
     }
     bool StartObject() { return reader_.OnStartObject(); }
     bool Key(const char* text, rapidjson::SizeType length, bool) { return reader_.OnKey(text, length); }
@@ -314,6 +329,40 @@ bool JsonSaxReader::OnScalar(const JsonScalar& value) {
     const JsonValueOps* ops = nullptr;
     if (!NextValue(target, ops)) return false;
     if (ops == nullptr) return true;
+    return Deliver(target, ops, value);
+}
+
+// Numbers and strings are most of what a record holds, and most of them go to an int or a std::string
+// member: those two are filled here without the call through the member's operations, which do the same.
+bool JsonSaxReader::OnNumber(std::string_view text) {
+    void* target = nullptr;
+    const JsonValueOps* ops = nullptr;
+    if (!NextValue(target, ops)) return false;
+    if (ops == nullptr) return true;
+    if (ops == &JsonCodec<int>::ops && ReadWholeInt(text, *static_cast<int*>(target))) return true;
+    JsonScalar value;
+    value.kind = JsonScalar::Kind::Number;
+    value.text = text;
+    ReadPlainNumber(value);
+    return Deliver(target, ops, value);
+}
+
+bool JsonSaxReader::OnString(std::string_view text) {
+    void* target = nullptr;
+    const JsonValueOps* ops = nullptr;
+    if (!NextValue(target, ops)) return false;
+    if (ops == nullptr) return true;
+    if (ops == &JsonCodec<std::string>::ops) {
+        static_cast<std::string*>(target)->assign(text);
+        return true;
+    }
+    JsonScalar value;
+    value.kind = JsonScalar::Kind::String;
+    value.text = text;
+    return Deliver(target, ops, value);
+}
+
+bool JsonSaxReader::Deliver(void* target, const JsonValueOps* ops, const JsonScalar& value) {
     if (ops->scalar == nullptr) return TypeError(ops->expected, value.KindName());
     return ops->scalar(*this, target, value);
 }

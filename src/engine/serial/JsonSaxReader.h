@@ -170,6 +170,8 @@ public:
 
     // Used by the parser's event handler.
     bool OnScalar(const JsonScalar& value);
+    bool OnNumber(std::string_view text); // as written
+    bool OnString(std::string_view text); // decoded
     bool OnStartObject();
     bool OnStartArray();
     bool OnKey(const char* name, std::size_t length);
@@ -178,6 +180,7 @@ public:
 private:
     // The target and operations of the value that begins now (none: skip it); false when the read fails.
     bool NextValue(void*& target, const JsonValueOps*& ops);
+    bool Deliver(void* target, const JsonValueOps* ops, const JsonScalar& value);
     std::string Path() const;
 
     std::vector<JsonFrame> frames_;

@@ -39,7 +39,7 @@ void RenderWorld::OnMoved(const GameObject& object) {
         const GameObject* go = walk_.back();
         walk_.pop_back();
         for (const auto& component : go->components()) {
-            if (auto* renderer = dynamic_cast<Renderer*>(component.get())) renderer->moved_ = true;
+            if (auto* renderer = ComponentCast<Renderer>(component.get())) renderer->moved_ = true;
         }
         for (const auto& child : go->children())
             walk_.push_back(child.get());
@@ -138,7 +138,7 @@ void RenderWorld::UpdateVisibility() {
         const bool seen = r->visible_;
         const auto components = r->gameObject()->components(); // a listener may add components
         for (const auto& component : components) {
-            auto* listener = dynamic_cast<VisibilityListener*>(component.get());
+            auto* listener = ComponentCast<VisibilityListener>(component.get());
             if (listener == nullptr || component->IsMarkedForDestroy()) continue;
             try {
                 if (seen)

@@ -194,6 +194,9 @@ std::vector<engine::Vector2Int> CellArea::Cells() const {
         excepted.insert(except.begin(), except.end());
     }
     std::vector<engine::Vector2Int> result;
+    // Room for every cell given at once: growing a list of tens of thousands of cells step by step
+    // reallocates and copies it a dozen times.
+    result.reserve(static_cast<std::size_t>(std::min(total, kMaxAreaCells)) + cells.size());
     auto add = [&](engine::Vector2Int cell) {
         if (onGrid) {
             uint8_t* mark = slot(cell);
@@ -269,10 +272,45 @@ std::optional<ZoneConfig> LoadZoneConfig(int mapId, std::string& error) {
     const std::string name = "MAPCONFIG_" + std::to_string(mapId);
     auto config = ReadContent<ZoneConfig>(name, error);
     if (!config) return config;
-    std::unordered_set<engine::Vector2Int> seen;
+    // The first cell listed a second time, in the sheet's order. A sheet's cells fill a compact box, so a
+    // flag per cell of that box finds it without a set node per cell; a box much larger than the list (a
+    // stray far-off cell) is checked with a set.
+    std::size_t listed = 0;
+    std::int64_t minX = 0, minY = 0, maxX = -1, maxY = -1;
     for (const ZoneData& zone : config->zones) {
         for (const auto& cell : zone.positionsWithin) {
-            if (!seen.insert(cell).second) {
+            if (listed++ == 0) {
+                minX = maxX = cell.x;
+                minY = maxY = cell.y;
+            }
+            minX = std::min<std::int64_t>(minX, cell.x);
+            maxX = std::max<std::int64_t>(maxX, cell.x);
+            minY = std::min<std::int64_t>(minY, cell.y);
+            maxY = std::max<std::int64_t>(maxY, cell.y);
+        }
+    }
+    const std::int64_t width = maxX - minX + 1;
+    const std::int64_t height = maxY - minY + 1;
+    std::vector<bool> inBox;
+    std::unordered_set<engine::Vector2Int> inSet;
+    const bool box = listed > 0 && width <= (1 << 20) && height <= (1 << 20) &&
+                     width * height <= 4 * static_cast<std::int64_t>(listed) + 4096;
+    if (box) {
+        inBox.assign(static_cast<std::size_t>(width * height), false);
+    } else {
+        inSet.reserve(listed);
+    }
+    for (const ZoneData& zone : config->zones) {
+        for (const auto& cell : zone.positionsWithin) {
+            bool again = false;
+            if (box) {
+                const auto at = static_cast<std::size_t>((cell.y - minY) * width + (cell.x - minX));
+                again = inBox[at];
+                inBox[at] = true;
+            } else {
+                again = !inSet.insert(cell).second;
+            }
+            if (again) {
                 error = name + " lists the cell " + CellText(cell) + " twice (again in zone " +
                         std::to_string(zone.zoneId) + ")";
                 return std::nullopt;

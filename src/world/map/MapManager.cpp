@@ -170,6 +170,10 @@ void MapManager::BuildZoneTable(int mapId) {
                 whole.positionsWithin.emplace_back(cell);
         zoneData.push_back(std::move(whole));
     }
+    std::size_t cells = 0;
+    for (const ZoneData& zone : zoneData)
+        cells += zone.positionsWithin.size();
+    zones.reserve(cells); // one table for a whole large island, not a rehash at every doubling
     for (const ZoneData& zone : zoneData)
         for (const auto& cell : zone.positionsWithin)
             zones.emplace(cell, zone.zoneId);

@@ -84,6 +84,42 @@ TEST_F(BrokenIslands, MissingBrokenOrDoubledFilesAreRefusedWithTheirFault) {
     EXPECT_NE(error.find("describes island 8"), std::string::npos) << error;
 }
 
+// The first cell listed again is the one named, in the sheet's order, whether the cells fill a compact
+// box or one of them lies far off.
+TEST_F(BrokenIslands, TheFirstRepeatedZoneCellIsNamedHoweverFarTheCellsSpread) {
+    const struct {
+        const char* cells0;
+        const char* cells1;
+        const char* named;
+    } cases[] = {
+        {R"({"x": 1, "y": 2}, {"x": 3, "y": 4}, {"x": 5, "y": 6})", R"({"x": 5, "y": 6}, {"x": 1, "y": 2})",
+         "cell (5, 6) twice (again in zone 1)"},
+        {R"({"x": 1, "y": 2}, {"x": 3, "y": 4}, {"x": 3, "y": 4})", R"({"x": 1, "y": 2})",
+         "cell (3, 4) twice (again in zone 0)"},
+        {R"({"x": -900000, "y": 2}, {"x": 3, "y": 800000})",
+         R"({"x": 3, "y": 800000}, {"x": -900000, "y": 2})", "cell (3, 800000) twice (again in zone 1)"},
+        {R"({"x": 2147483647, "y": -2147483648}, {"x": -2147483648, "y": 2147483647})",
+         R"({"x": -2147483648, "y": 2147483647})", "cell (-2147483648, 2147483647) twice (again in zone 1)"},
+    };
+    for (const auto& c : cases) {
+        Write("MAPCONFIG_7.json", std::string(R"({"zones": [{"zoneId": 0, "positionsWithin": [)") + c.cells0 +
+                                      R"(]}, {"zoneId": 1, "positionsWithin": [)" + c.cells1 + "]}]}");
+        std::string error;
+        EXPECT_FALSE(LoadZoneConfig(7, error)) << c.named;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
+    // The same spreads without a repeat read whole.
+    for (const char* cells :
+         {R"({"x": 1, "y": 2}, {"x": 2, "y": 1})", R"({"x": -900000, "y": 2}, {"x": 3, "y": 800000})"}) {
+        Write("MAPCONFIG_7.json",
+              std::string(R"({"zones": [{"zoneId": 0, "positionsWithin": [)") + cells + "]}]}");
+        std::string error;
+        const auto config = LoadZoneConfig(7, error);
+        ASSERT_TRUE(config) << error;
+        EXPECT_EQ(config->zones.at(0).positionsWithin.size(), 2u);
+    }
+}
+
 // Each layout names a cell, a rectangle or a grid number far beyond the island: it is refused before
 // anything is sized from it, so the build and walkable grids never take its bounding box.
 TEST_F(BrokenIslands, LayoutsReachingFarOutAreRefusedBeforeAnythingIsSized) {

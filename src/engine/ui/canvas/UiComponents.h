@@ -2,6 +2,7 @@
 // every canvas each frame, where a dynamic_cast per component costs more than the work itself.
 #pragma once
 
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 
 #include <cstddef>
@@ -17,21 +18,14 @@ namespace engine::ui {
 // Main thread only.
 template <class T> T* As(Component* component) {
     if (component == nullptr) return nullptr;
-    struct Entry {
-        const std::type_info* type;
-        bool isT;
-        std::ptrdiff_t offset;
-    };
-    static std::vector<Entry> known;
+    static scene_detail::CastAnswers known;
     const Component& c = *component;
     const std::type_info* type = &typeid(c);
-    for (const Entry& e : known) {
-        if (e.type != type) continue;
-        return e.isT ? reinterpret_cast<T*>(reinterpret_cast<char*>(component) + e.offset) : nullptr;
-    }
+    if (const scene_detail::CastAnswers::Answer* e = known.Find(type))
+        return e->yes ? reinterpret_cast<T*>(reinterpret_cast<char*>(component) + e->offset) : nullptr;
     T* cast = dynamic_cast<T*>(component);
-    known.push_back({type, cast != nullptr,
-                     cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : 0});
+    known.Add({type, cast != nullptr,
+               cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : 0});
     return cast;
 }
 
