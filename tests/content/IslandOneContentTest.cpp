@@ -344,9 +344,11 @@ TEST_F(IslandOneScene, EveryTutorialTheIslandNamesIsBuiltAndTheStoryLayersStandO
     ASSERT_NE(DialogController::Instance(), nullptr);
     ASSERT_NE(DialogController::Instance()->Popup(), nullptr);
     EXPECT_FALSE(Under(DialogController::Instance()->Popup(), faded));
-    for (const TutorialHolder& tutorial : TutorialController::Instance()->tutorials)
-        if (const engine::GameObject* object = tutorial.holderObject.Get())
+    for (const TutorialHolder& tutorial : TutorialController::Instance()->tutorials) {
+        if (const engine::GameObject* object = tutorial.holderObject.Get()) {
             EXPECT_FALSE(Under(object, faded)) << tutorial.id;
+        }
+    }
 
     // Every speaker of the island's dialogs has a name and a picture per emotion.
     const auto& speakers = DialogController::Instance()->characterInfos;
@@ -356,4 +358,21 @@ TEST_F(IslandOneScene, EveryTutorialTheIslandNamesIsBuiltAndTheStoryLayersStandO
         for (const auto& sprite : speaker.sprites)
             EXPECT_TRUE(sprite != nullptr && !sprite->texture.empty()) << speaker.name;
     }
+}
+
+TEST_F(IslandOneContent, TheTradeBoatHasABatchAndASpareOfOrdersPerLevelAndItsRewardBoxes) {
+    // A batch holds four orders of level 1, three of 2, two of 3 and one of 4; each level keeps a spare for
+    // a swap. Level 5 fills all four cards once the boat's orders have grown.
+    std::map<int, int> perLevel;
+    std::set<std::string> ids;
+    for (const auto& row : Sheet("Config/ConfigOrders")) {
+        ++perLevel[row["level"].get<int>()];
+        EXPECT_TRUE(ids.insert(row["id"].get<std::string>()).second) << row["id"] << " twice";
+    }
+    const std::map<int, int> needed = {{1, 5}, {2, 4}, {3, 3}, {4, 2}, {5, 4}};
+    for (const auto& [level, count] : needed)
+        EXPECT_GE(perLevel[level], count) << "orders of level " << level;
+    const nlohmann::json rewards = Sheet("Config/ConfigOrderRewards");
+    for (const char* box : {"os_1_4", "os_1_6", "os_1_8", "os_1_10"})
+        EXPECT_NE(Row(rewards, "id", box), nullptr) << box;
 }

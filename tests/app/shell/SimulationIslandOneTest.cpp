@@ -89,6 +89,14 @@ TEST_F(SimulationIslandOne, TheScriptPlaysTheChainInOrderAndASecondStartKeepsIt)
         EXPECT_EQ(completed[i], chain[i]) << i;
 
     const auto second = Run("", 6);
-    for (const char* field : {"level", "exp", "items", "quests", "tutorials", "objects"})
+    for (const char* field : {"level", "exp", "quests", "tutorials", "objects"})
         EXPECT_EQ(second.value(field, nlohmann::ordered_json()), first[field]) << field;
+    // What is held; a panel that looks an item up may list it at 0 on the next start.
+    auto held = [](const nlohmann::ordered_json& items) {
+        nlohmann::ordered_json kept = nlohmann::ordered_json::object();
+        for (const auto& [id, count] : items.items())
+            if (count.get<int>() != 0) kept[id] = count;
+        return kept;
+    };
+    EXPECT_EQ(held(second["items"]), held(first["items"]));
 }
