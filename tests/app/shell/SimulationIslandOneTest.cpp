@@ -83,7 +83,7 @@ TEST_F(SimulationIslandOne, TheScriptPlaysTheChainInOrderAndASecondStartKeepsIt)
     // What the script has completed is the chain's beginning, in the chain's order.
     const std::vector<std::string> chain = Chain();
     const auto& completed = first["quests"]["completed"];
-    ASSERT_GE(completed.size(), 6u) << first.dump();
+    ASSERT_GE(completed.size(), 7u) << first.dump();
     ASSERT_LE(completed.size(), chain.size());
     for (std::size_t i = 0; i < completed.size(); ++i)
         EXPECT_EQ(completed[i], chain[i]) << i;
