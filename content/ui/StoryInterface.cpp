@@ -14,6 +14,7 @@
 #include "progression/TutorialController.h"
 #include "progression/tutorial/ClickTutorialElement.h"
 #include "progression/tutorial/TutorialHelper.h"
+#include "ui/panels/buildmenu/BuildingUI.h"
 
 #include <functional>
 #include <string>
@@ -171,6 +172,8 @@ struct HintStep {
     const char* textKey;
     float delay = 0;
     bool bringsDialogBack = false; // the dialog that asked for the tutorial goes on after it
+    bool givesFreeEnergy = false;  // the button takes the build menu's free energy refill
+    const char* buttonKey = "tut_next";
 };
 
 struct TutorialContent {
@@ -179,13 +182,25 @@ struct TutorialContent {
 };
 
 // Island 1: the first dialog hands over to "tt1_1" (how wood is gathered) and comes back after it; the
-// first quest then asks for "tt1_1_2" (energy), the tutorial after which a new player's progress is kept.
+// first quest then asks for "tt1_1_2" (energy), the tutorial after which a new player's progress is kept,
+// and the second quest for "tt1_0" (the quest list).
+// Every island: a worker out of energy plays the energy dialog, then "tt_energy", whose last step hands
+// out the build menu's free refill.
 std::vector<TutorialContent> IslandTutorials(int mapId) {
-    if (mapId != 1) return {};
-    return {
-        {"tt1_1", {{"tut_1_1_1", 0.5f, false}, {"tut_1_1_2", 0, true}}},
-        {"tt1_1_2", {{"tut_1_1_2_1", 0.5f, false}, {"tut_1_1_2_2", 0, false}}},
-    };
+    std::vector<TutorialContent> tutorials;
+    if (mapId == 1) {
+        tutorials.push_back(
+            {"tt1_1",
+             {{"tut_1_1_1", 0.5f, false, false, "tut_next"}, {"tut_1_1_2", 0, true, false, "tut_next"}}});
+        tutorials.push_back({"tt1_1_2",
+                             {{"tut_1_1_2_1", 0.5f, false, false, "tut_next"},
+                              {"tut_1_1_2_2", 0, false, false, "tut_next"}}});
+        tutorials.push_back({"tt1_0", {{"tut_1_0_1", 0.5f, false, false, "tut_next"}}});
+    }
+    tutorials.push_back({"tt_energy",
+                         {{"tut_energy_1", 0.5f, false, false, "tut_next"},
+                          {"tut_energy_2", 0, false, true, "tut_energy_take"}}});
+    return tutorials;
 }
 
 GameObject* BuildHintStep(GameObject* holder, int number, const HintStep& step) {
@@ -199,15 +214,25 @@ GameObject* BuildHintStep(GameObject* holder, int number, const HintStep& step) 
     box->GetComponent<engine::Image>()->raycastTarget = false;
     Words("Text", box, {0, 30}, {400, 130}, 26, GameUtils::GetTranslateText(step.textKey));
     auto* next = Box("TutorialNext", box, {0.5f, 0}, {0, 48}, {160, 56}, kTag, "UI/button_green.png");
-    Words("Caption", next, {0, 0}, {150, 48}, 26, GameUtils::GetTranslateText("tut_next"), Color::white());
-    const engine::WeakRef<TutorialHelper> helper(step.bringsDialogBack ? tutorialparts::AddHelper(content)
-                                                                       : nullptr);
+    Words("Caption", next, {0, 0}, {150, 48}, 26, GameUtils::GetTranslateText(step.buttonKey),
+          Color::white());
+    const bool acts = step.bringsDialogBack || step.givesFreeEnergy;
+    const engine::WeakRef<TutorialHelper> helper(acts ? tutorialparts::AddHelper(content) : nullptr);
+    const bool dialogBack = step.bringsDialogBack;
+    const bool freeEnergy = step.givesFreeEnergy;
     next->AddComponent<engine::Button>()->onClick.AddListener(
-        [element = engine::WeakRef<ClickTutorialElement>(element), helper] {
+        [element = engine::WeakRef<ClickTutorialElement>(element), helper, dialogBack, freeEnergy] {
             ClickTutorialElement* live = element.Get();
             if (live == nullptr) return;
             // The dialog popup comes back at once; the step completes on the next frame.
-            if (TutorialHelper* actions = helper.Get()) actions->SetDialogActive(true);
+            if (TutorialHelper* actions = helper.Get()) {
+                if (dialogBack) actions->SetDialogActive(true);
+                if (freeEnergy) {
+                    // The refill is the energy page's own: the menu opens on it and its button is taken.
+                    if (BuildingUI* menu = BuildingUI::Instance()) menu->Show(BuildingUI::TAB_ENERGY);
+                    actions->OnClickFreeEnergy();
+                }
+            }
             live->OnClickChangeState();
         },
         element->Lifetime());

@@ -108,9 +108,17 @@ TEST_F(IslandCharactersTest, TooLittleEnergyAsksForTheEnergyTutorialAfterItsDial
     DataWrapperItem::SetEnergy(0);
     Worker(CharacterName::Karl)
         .SubscribeHarvestCommand({DataWrapperItem::ENERGY, 5}, [] { return false; }, {});
+    // The energy dialog shows first; the tutorial is asked for once it is over.
+    DialogController* dialogs = DialogController::Instance();
+    ASSERT_NE(dialogs, nullptr);
+    EXPECT_EQ(dialogs->CurrentDialogId(), "d_energy");
+    EXPECT_TRUE(TutorialController::Instance()->queueTut.empty()) << "the tutorial waits for the dialog";
+    dialogs->OnClickSkip();
+    engine.RunSeconds(1);
     const auto& queue = TutorialController::Instance()->queueTut;
-    ASSERT_EQ(queue.size(), 1u) << "the energy dialog has no lines, so it completes at once";
-    EXPECT_EQ(queue.front().id, "tt_energy");
+    const bool asked = (!queue.empty() && queue.front().id == "tt_energy") ||
+                       TutorialController::Instance()->ActiveTutorial() == "tt_energy";
+    EXPECT_TRUE(asked);
 }
 
 TEST_F(IslandCharactersTest, RouteLengthDecidesBetweenWalkingRunningAndArrivingAtOnce) {

@@ -97,13 +97,14 @@ TEST_F(IslandDialogControllerTest, ADialogWithNothingToShowCompletesOnceTheCurta
     Listen();
     DialogController& dialogs = *DialogController::Instance();
     int done = 0;
-    dialogs.Show("d_active", [&] { ++done; });
+    dialogs.Show("d_unwritten", [&] { ++done; });
     EXPECT_EQ(done, 0) << "the curtain is still up";
     engine.RunSeconds(3);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(heard.count, 1);
     EXPECT_TRUE(dialogs.CurrentDialogId().empty());
-    EXPECT_FALSE(DataWrapperTutorialDialog::HasDialogPlayed("d_active")) << "nothing shown, nothing recorded";
+    EXPECT_FALSE(DataWrapperTutorialDialog::HasDialogPlayed("d_unwritten"))
+        << "nothing shown, nothing recorded";
 
     // A played dialog completes as well, at once now.
     DataWrapperTutorialDialog::CompleteDialog("dl_q1_01");
@@ -122,9 +123,9 @@ TEST_F(IslandDialogControllerTest, TheControllersAnswerTheWorldWhileTheyLive) {
 
     // A claimed dialog from the world: the claim is released before the requester hears of the completion.
     std::string claimAtCompletion = "unset";
-    IDialogRequests::Slot().Get()->ShowClaimedDialog("d_active",
+    IDialogRequests::Slot().Get()->ShowClaimedDialog("d_unwritten",
                                                      [&] { claimAtCompletion = dialogs.dialogForceShow; });
-    EXPECT_EQ(dialogs.dialogForceShow, "d_active");
+    EXPECT_EQ(dialogs.dialogForceShow, "d_unwritten");
     engine.RunSeconds(3);
     EXPECT_EQ(claimAtCompletion, "");
     EXPECT_FALSE(IDialogRequests::Slot().Get()->IsDialogShowing());
@@ -143,7 +144,7 @@ TEST_F(IslandDialogControllerTest, AForcedDialogDropsTheOthersUntilItsClaimIsCle
     DialogController& dialogs = *DialogController::Instance();
     dialogs.dialogForceShow = "dialog_ranking1";
     int dropped = 0;
-    dialogs.Show("d_active", [&] { ++dropped; });
+    dialogs.Show("d_unwritten", [&] { ++dropped; });
     int passed = 0;
     dialogs.Show("dialog_ranking1", [&] { ++passed; });
     engine.RunSeconds(1);
@@ -157,7 +158,7 @@ TEST_F(IslandDialogControllerTest, AForcedDialogDropsTheOthersUntilItsClaimIsCle
         dialogs.dialogForceShow.clear();
     });
     EXPECT_EQ(claimed, 1);
-    dialogs.Show("d_active", [&] { ++dropped; });
+    dialogs.Show("d_unwritten", [&] { ++dropped; });
     EXPECT_EQ(dropped, 1) << "the claim was released in the completion";
 }
 
@@ -166,7 +167,7 @@ TEST_F(IslandDialogControllerTest, SkippingCompletesTheCurrentRequestOnce) {
     Listen();
     DialogController& dialogs = *DialogController::Instance();
     int done = 0;
-    dialogs.Show("d_active", [&] { ++done; }); // waits behind the curtain
+    dialogs.Show("d_unwritten", [&] { ++done; }); // waits behind the curtain
     const std::size_t played = DataWrapperTutorialDialog::GetAllDialogs().size();
     dialogs.OnClickSkip();
     EXPECT_EQ(done, 1);
@@ -199,7 +200,7 @@ TEST_F(IslandDialogControllerTest, ADialogAskedBehindTheCurtainOpensWithinAQuart
     RunToIsland();
     ASSERT_TRUE(DialogController::HasDialogTranslation("dl_q1_01"))
         << "the first quest's dialog has its text";
-    EXPECT_FALSE(DialogController::HasDialogTranslation("d_active"));
+    EXPECT_FALSE(DialogController::HasDialogTranslation("d_unwritten"));
     int done = 0;
     Dialogs().Show("dl_q1_01", [&] { ++done; }); // as the first quest asks on a fresh save
     double hidden = -1, opened = -1;
@@ -371,7 +372,7 @@ TEST_F(IslandDialogControllerTest, ADialogAskedWhileTheLevelUpPopupIsOpenShowsWh
     LevelupStandIn::live = &levelup;
     Seam<ILevelupPopup>::Fill(&LevelupStandIn::Lookup);
     int first = 0, second = 0;
-    Dialogs().Show("d_active", [&] { ++first; });
+    Dialogs().Show("d_unwritten", [&] { ++first; });
     Dialogs().Show("dl_q1_01", [&] { ++second; }); // takes the place of the first
     Frames(2);
     EXPECT_FALSE(PopupShown());

@@ -24,7 +24,7 @@ using namespace game;
 namespace {
 
 // The quest of island 1 that asks for two "t_02" (gemPerOne 2) to be made.
-constexpr const char* kToolQuest = "q1_05";
+constexpr const char* kToolQuest = "q1_10";
 
 class IslandSuppliesTest : public testsupport::MineralVariantsFixture {
 protected:
@@ -70,7 +70,12 @@ TEST_F(IslandSuppliesTest, TheFirstSupplyOfAnIslandIsFreeUnlocksTheSupplyQuestAn
     EXPECT_TRUE(supply->isHarvesting);
     engine.RunSeconds(12);
     EXPECT_EQ(DataWrapperItem::GetItem("t_02"), tools + 2);
-    EXPECT_EQ(DataWrapperItem::Gem(), 0);
+    // Free: the gems held are only what the completed tool quest pays.
+    int questGems = 0;
+    if (const QuestData* row = ConfigWrapperQuest::GetQuestData(kToolQuest))
+        for (const CountObject& reward : row->rewards)
+            if (reward.id == DataWrapperItem::GEM) questGems += reward.count;
+    EXPECT_EQ(DataWrapperItem::Gem(), questGems);
     EXPECT_FALSE(supply->gameObject()->activeSelf());
     EXPECT_EQ(harvests.Count("r_009"), 1);
     EXPECT_EQ(DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, "t_02")->count, 2);

@@ -382,9 +382,10 @@ TEST_F(IslandTutorialTest, APauseSoonAfterTheKeepingTutorialLeavesASaveTheNextSt
     ASSERT_EQ(Tutorials().ActiveTutorial(), "tt1_1_2");
     for (int step = 1; step <= 2; ++step) {
         engine.RunSeconds(1);
-        auto* element = Tutorials()
-                            .tutorials.back()
-                            .holderObject->GetChild(static_cast<std::size_t>(step - 1))
+        const auto holder = std::find_if(Tutorials().tutorials.begin(), Tutorials().tutorials.end(),
+                                         [](const TutorialHolder& h) { return h.id == "tt1_1_2"; });
+        ASSERT_NE(holder, Tutorials().tutorials.end());
+        auto* element = holder->holderObject->GetChild(static_cast<std::size_t>(step - 1))
                             ->GetComponent<ClickTutorialElement>();
         ASSERT_TRUE(element->gameObject()->activeInHierarchy()) << "step " << step;
         element->OnClickChangeState();

@@ -62,9 +62,14 @@ protected:
     }
 
     bool IsItem(const std::string& id) const { return items.count(id) > 0; }
-    // An order board exists when its reward boxes do.
+    // An order board exists when its reward boxes do (numbered from 0, or by the deliveries that open them).
     bool IsOrderBoard(const std::string& id) const {
-        return ConfigWrapperOrder::GetOrderRewardData(id + "_0") != nullptr;
+        return ConfigWrapperOrder::GetOrderRewardData(id + "_0") != nullptr ||
+               ConfigWrapperOrder::GetOrderRewardData(id + "_4") != nullptr;
+    }
+    bool IsBridge(const std::string& id) const {
+        const auto& all = ConfigWrapperBridge::GetAllBridges();
+        return std::any_of(all.begin(), all.end(), [&id](const auto& b) { return b.id == id; });
     }
     bool IsQuest(const std::string& id) const { return quests.count(id) > 0 || caveQuests.count(id) > 0; }
     bool IsDialog(const std::string& id) const {
@@ -72,7 +77,7 @@ protected:
     }
     bool IsAnything(const std::string& id) const {
         return IsItem(id) || buildings.count(id) || resources.count(id) || animals.count(id) ||
-               plants.count(id) || decorations.count(id) || IsOrderBoard(id);
+               plants.count(id) || decorations.count(id) || IsOrderBoard(id) || IsBridge(id) || IsQuest(id);
     }
 
     void ExpectItems(const std::vector<CountObject>& list, const std::string& where) const {
