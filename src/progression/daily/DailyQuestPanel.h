@@ -63,7 +63,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Whether the set-up has run (the spec's state is read from the saved record each time: a cloud copy
+    // Whether the set-up has run (the day's state is read from the saved record each time: a cloud copy
     // replaces the record).
     bool hasState() const { return hasState_; }
     // The time left shown by the countdown for a clock reading `now` and the midnight aimed at, which
