@@ -1,27 +1,26 @@
 // fake-backend: the tests' fake game-services back end (tests/support) on loopback, for playing the game
 // against it by hand. It writes the hosts file that the programs' --hosts option reads and serves until
-// its standard input closes (or --seconds pass). Test-only: built with the tests, never installed.
+// its standard input closes (`sleep 600 | fake-backend --hosts hosts.json` serves ten minutes). Test-only:
+// built with the tests, never installed.
 #include "support/FakeBackend.h"
 #include "support/FakeEventBatches.h"
 #include "support/FakeUserServices.h"
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <thread>
 
 namespace {
 
 constexpr const char* kClockPrefix = "/clock";
 
 void Usage() {
-    std::cerr << "usage: fake-backend --hosts FILE [--seconds S]\n"
-                 "  --hosts FILE  write the hosts of every role (JSON, for the programs' --hosts) to FILE\n"
-                 "  --seconds S   stop after S seconds (default: when the standard input closes)\n";
+    std::cerr << "usage: fake-backend --hosts FILE\n"
+                 "  --hosts FILE  write the hosts of every role (JSON, for the programs' --hosts) to FILE;\n"
+                 "                serves until the standard input closes\n";
 }
 
 std::string UtcText() {
@@ -37,15 +36,10 @@ std::string UtcText() {
 
 int main(int argc, char** argv) {
     std::string hostsFile;
-    double seconds = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--hosts" && i + 1 < argc) {
             hostsFile = argv[++i];
-        } else if (arg == "--seconds" && i + 1 < argc) {
-            char* end = nullptr;
-            seconds = std::strtod(argv[++i], &end);
-            if (*end != '\0' || !(seconds >= 0)) return Usage(), 2;
         } else {
             return Usage(), (arg == "--help" || arg == "-h") ? 0 : 2;
         }
@@ -87,12 +81,8 @@ int main(int argc, char** argv) {
     }
     std::cout << "fake-backend: serving on " << backend.server().BaseUrl() << ", hosts in " << hostsFile
               << std::endl;
-    if (seconds >= 0) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    } else {
-        std::string ignored;
-        while (std::getline(std::cin, ignored)) {
-        }
+    std::string ignored;
+    while (std::getline(std::cin, ignored)) {
     }
     std::cout << "fake-backend: " << backend.RequestCount() << " requests, " << backend.Logins().size()
               << " logins" << std::endl;
