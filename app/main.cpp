@@ -8,6 +8,7 @@
 #include "app/shell/Simulation.h"
 #include "data/tables/ShippedContent.h"
 #include "engine/io/DataFolder.h"
+#include "engine/services/AdMediation.h"
 #include "engine/ui/canvas/TextMetrics.h"
 
 #include <filesystem>
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
     if (fonts.available()) engine::TextMetrics::Install(std::make_shared<game::TtfTextMetrics>(fonts));
 
     game::DesktopWindow desktop(window);
+    // In the window an ad is seen: the mediation stand-in covers the screen while one plays.
+    options.onEngineStart = [](engine::Engine&) { engine::AdMediation::Current().viewSeconds = 2; };
     options.drive = [&desktop](engine::Engine& engine, std::string& error) {
         return desktop.Run(engine, error);
     };

@@ -30,6 +30,7 @@
 #include "engine/services/StandIns.h"
 #include "engine/world2d/Camera.h"
 #include "gameservices/core/VornCoreBase.h"
+#include "liveops/ads/AdsController.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
 #include "objects/buildings/production/CraftingBuilding.h"
@@ -289,6 +290,20 @@ void AddServices(nlohmann::ordered_json& summary) {
                            {"splashRequests", facade != nullptr ? facade->splashRequests : 0}};
 }
 
+// The ad dispatcher: each stored placement's views counted today, this run's shows by kind, and whether a
+// rewarded video holds the sound muted now.
+void AddAds(nlohmann::ordered_json& summary) {
+    const AdsController* ads = AdsController::Instance();
+    if (ads == nullptr) return;
+    auto placements = nlohmann::ordered_json::object();
+    for (const AdsData& data : ads->adsDataCollection.adsCollection)
+        placements[data.adsName] = data.adsCount;
+    summary["ads"] = {
+        {"placements", std::move(placements)},
+        {"shown", {{"rewarded", ads->RewardedShown()}, {"interstitial", ads->InterstitialsShown()}}},
+        {"muted", ads->IsMutedForVideo()}};
+}
+
 void AddCamera(nlohmann::ordered_json& summary) {
     CameraController* controller = CameraController::Instance();
     const engine::Camera* camera = controller != nullptr ? controller->MainCamera() : nullptr;
@@ -451,6 +466,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddHud(summary);
     AddPopups(summary);
     AddServices(summary);
+    AddAds(summary);
     return summary;
 }
 

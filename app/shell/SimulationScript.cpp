@@ -7,6 +7,7 @@
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Screen.h"
+#include "engine/services/AdMediation.h"
 #include "engine/services/StandInBehaviour.h"
 #include "engine/services/StandIns.h"
 #include "engine/ui/canvas/RectTransform.h"
@@ -283,8 +284,10 @@ const char* SimulationScript::Help() {
            "    standin SERVICE SETTING [VALUE]\n"
            "                       script an outside service's stand-in: dependencies (the cloud\n"
            "                       suite's check), fetch (remote configuration), pushToken; SETTING\n"
-           "                       is succeed, fail TEXT, cancel, hold or delay S. The standin lines\n"
-           "                       that open the script act before the game starts\n"
+           "                       is succeed, fail TEXT, cancel, hold or delay S; mediation (the ad\n"
+           "                       service) takes fill on|off and order reward-close|close-reward|\n"
+           "                       close|fail. The standin lines that open the script act before the\n"
+           "                       game starts\n"
            "  A line that names no command, or gives a command wrong arguments, stops the run before\n"
            "  it starts, with its line number; so does a tap whose target is missing or off the\n"
            "  screen, when its turn comes.\n";
@@ -347,7 +350,9 @@ bool SimulationScript::Parse(std::istream& in, std::string& error) {
             rest >> setting;
             std::getline(rest >> std::ws, value);
             if (setting.empty()) return error = LinePrefix(number) + "standin: a setting is needed", false;
-            if (auto fault = check.Apply(setting, value))
+            // The mediation stand-in has settings of its own.
+            if (auto fault = command.text == "mediation" ? engine::AdMediation::Check(setting, value)
+                                                         : check.Apply(setting, value))
                 return error = LinePrefix(number) + "standin " + command.text + ": " + *fault, false;
         }
         if (command.name == "key" && !KeyNamed(command.text)) {

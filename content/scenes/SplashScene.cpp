@@ -2,6 +2,7 @@
 // bundle loader, the object pool, and the splash screen with its gates and version text.
 #include "content/scenes/SplashScene.h"
 
+#include "BuildSettings.h"
 #include "content/scenes/SceneParts.h"
 #include "core/audio/AudioManager.h"
 #include "core/bundles/AddressableController.h"
@@ -43,7 +44,9 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/widgets/Button.h"
+#include "liveops/ads/ATTController.h"
 #include "liveops/ads/AdsController.h"
+#include "liveops/ads/MaxAdsController.h"
 #include "liveops/events/LeaderboardController.h"
 #include "liveops/purchases/IAPPackController.h"
 #include "progression/daily/DailyQuestController.h"
@@ -202,7 +205,17 @@ void RegisterSplashScene() {
         // The segment hands it its settings while the container starts; it counts views for the whole run.
         auto* ads = engine::GameObject::Create("AdsController");
         engine::GameObject::DontDestroyOnLoad(ads);
+        // Its providers are its direct children, asked in child order: the mediation provider first.
+        auto* mediation =
+            engine::GameObject::Create("MaxAdsController", ads)->AddComponent<MaxAdsController>();
+        mediation->MaxSdkKey = buildsettings::MEDIATION_SDK_KEY;
+        mediation->InterstitalAdIdAndroid = buildsettings::AD_UNIT_INTERSTITIAL;
+        mediation->RewardedAdIdAndroid = buildsettings::AD_UNIT_REWARDED;
         ads->AddComponent<AdsController>();
+        // The tracking-permission step asks nothing; it only wakes.
+        auto* tracking = engine::GameObject::Create("ATTController");
+        engine::GameObject::DontDestroyOnLoad(tracking);
+        tracking->AddComponent<ATTController>();
 
         auto* pool = engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
         pool->startupPoolMode = StartupPoolMode::OnWake;

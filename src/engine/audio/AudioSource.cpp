@@ -89,6 +89,9 @@ AudioSource* AudioSource::Duplicate(GameObject* parent) const {
 
 Tween AudioSource::FadeVolume(float to, double seconds) {
     AudioSource* self = this;
+    // The fade running ends here: left on, a fade-out ending after a fade-in began would still run its
+    // completion (a stop) and leave the source silent.
+    Tweens::Kill(this, "volume");
     return Tweens::To<float>(
                this, "volume", [self] { return self->volume(); }, [self](float v) { self->SetVolume(v); }, to,
                seconds)

@@ -44,6 +44,12 @@ void CloudAnalytics::TrackAttribution(
     Record({"attribution", token, std::move(callbackParameters)});
 }
 
+void CloudAnalytics::TrackAdRevenue(const std::string& source,
+                                    std::vector<std::pair<std::string, AnalyticsValue>> fields) {
+    fields.insert(fields.begin(), {"source", source});
+    Record({"attribution", "ad_revenue", std::move(fields)});
+}
+
 void CloudAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
     {
         std::lock_guard lock(mutex_);

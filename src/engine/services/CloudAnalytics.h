@@ -40,6 +40,10 @@ public:
     // An attribution event: its token and callback parameters.
     void TrackAttribution(const std::string& token,
                           std::vector<std::pair<std::string, AnalyticsValue>> callbackParameters);
+    // An ad-revenue record of the attribution service, named "ad_revenue": its source first, then the
+    // record's fields as given.
+    void TrackAdRevenue(const std::string& source,
+                        std::vector<std::pair<std::string, AnalyticsValue>> fields);
 
     // The file's bound: once an append takes it past this, its oldest lines are dropped until it holds
     // about three quarters of it. A launch adds about half a kilobyte, so this keeps some hundreds.

@@ -1,6 +1,7 @@
 // The stand-ins by name.
 #include "engine/services/StandIns.h"
 
+#include "engine/services/AdMediation.h"
 #include "engine/services/CloudRemoteConfig.h"
 #include "engine/services/CloudSuite.h"
 
@@ -12,7 +13,7 @@
 namespace engine {
 
 const std::vector<std::string>& StandIns::Services() {
-    static const std::vector<std::string> names = {"dependencies", "fetch", "pushToken"};
+    static const std::vector<std::string> names = {"dependencies", "fetch", "pushToken", "mediation"};
     return names;
 }
 
@@ -48,8 +49,10 @@ std::optional<std::string> StandIns::Apply(const std::string& service, const std
         error = CloudSuite::Current().pushToken.Apply(setting, value);
     } else if (service == "fetch") {
         error = ApplyFetch(setting, value);
+    } else if (service == "mediation") {
+        error = AdMediation::Current().Apply(setting, value);
     } else {
-        return "unknown stand-in \"" + service + "\" (dependencies, fetch, pushToken)";
+        return "unknown stand-in \"" + service + "\" (dependencies, fetch, pushToken, mediation)";
     }
     if (error) return service + ": " + *error;
     return std::nullopt;

@@ -3,7 +3,9 @@
 //   "dependencies" the cloud suite's dependency check (succeed: available; fail TEXT: that status)
 //   "fetch"        the remote-configuration fetch (fail TEXT: a faulted fetch with that fault)
 //   "pushToken"    the push-messaging token and its token-received event
-// Settings: "succeed", "fail TEXT", "cancel", "hold", "delay S" (see StandInBehaviour).
+//   "mediation"    the ad-mediation service: "fill on|off", "order reward-close|close-reward|close|fail"
+//                  (see AdMediation)
+// Settings of the others: "succeed", "fail TEXT", "cancel", "hold", "delay S" (see StandInBehaviour).
 #pragma once
 
 #include <filesystem>

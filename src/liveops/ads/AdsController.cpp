@@ -1,6 +1,7 @@
 // The ad counters.
 #include "liveops/ads/AdsController.h"
 
+#include "core/audio/AudioManager.h"
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
 #include "core/container/Message.h"
@@ -9,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/net/Network.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serial/JsonRecord.h"
 #include "engine/serial/Nrbf.h"
@@ -58,6 +60,7 @@ void AdsController::ShowInterstitial(const std::function<void()>& onSuccessShow,
     for (IAdsInterface* provider : LiveProviders()) {
         if (!provider->IsInterstitialAdsReady()) continue;
         provider->ShowInterstitial();
+        ++interstitialsShown_;
         engine::PlayerPrefs::SetInt(ADS_FULL_TIMESTAMP, TimeManager::UnixTimeNow());
         // The login time also marks the last advertisement.
         TimeManager::loginTime = TimeManager::UnixTimeNow();
@@ -83,10 +86,39 @@ bool AdsController::ShowVideoReward(std::function<void()> onUserEarnedReward,
                 once();
             };
         };
-        provider->ShowVideoAds(guard(std::move(onUserEarnedReward)), guard(std::move(onAdClosed)));
+        // The audio comes back with the close even when the caller has gone; once per video.
+        auto closedOnce = std::make_shared<bool>(false);
+        const std::weak_ptr<const void> alive = alive_;
+        AdsController* self = this;
+        auto callerClose = guard(std::move(onAdClosed));
+        auto close = [callerClose, closedOnce, alive, self] {
+            if (*closedOnce) return;
+            *closedOnce = true;
+            callerClose();
+            if (auto* audio = ManagerContainer::FindManager<AudioManager>()) audio->RestoreVolume();
+            if (!alive.expired() && self->openVideos_ > 0) --self->openVideos_;
+        };
+        ++rewardedShown_;
+        ++openVideos_;
+        provider->ShowVideoAds(guard(std::move(onUserEarnedReward)), close);
+        engine::PlayerPrefs::SetInt(ADS_FULL_TIMESTAMP, TimeManager::UnixTimeNow());
+        TimeManager::loginTime = TimeManager::UnixTimeNow();
+        // A provider that closed inside the call has restored the audio already: muting now would leave the
+        // game silent with nothing left to restore it.
+        if (!*closedOnce) {
+            if (auto* audio = ManagerContainer::FindManager<AudioManager>()) audio->ForceMuteAll();
+        }
         return true;
     }
     return false;
+}
+
+bool AdsController::CheckInternetDevice() {
+    return engine::Network::IsReachable();
+}
+
+void AdsController::CheckInternetDevice(const std::function<void()>& action) {
+    if (CheckInternetDevice() && action) action();
 }
 
 const std::vector<AdsSetting>& AdsController::CurrentSettings() const {

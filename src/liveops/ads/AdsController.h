@@ -65,15 +65,28 @@ public:
     bool IsInterstitialAdsReady() const;
     // Shows the interstitial of the first provider that has one ready; then stamps "adsFullTimestamp" and
     // the clock's login time and runs `onSuccessShow`. With none ready, `onFailShow`. Either may be empty.
+    // The audio plays on and no placement is counted.
     void ShowInterstitial(const std::function<void()>& onSuccessShow,
                           const std::function<void()>& onFailShow);
     static constexpr const char* ADS_FULL_TIMESTAMP = "adsFullTimestamp";
     // Shows a rewarded video on the first provider, in list order, that has one ready. `onUserEarnedReward`
     // runs when the reward is earned and `onAdClosed` when the video closes, each at most once per video
-    // whatever the provider reports, and not after the caller's `lifetime` (when given) has ended. With no
-    // provider ready nothing happens and neither runs; the answer says whether a video was started.
+    // whatever the provider reports, and not after the caller's `lifetime` (when given) has ended. Once the
+    // video is asked for, "adsFullTimestamp" and the clock's login time are stamped and the audio fades out;
+    // the close brings it back (after `onAdClosed`). With no provider ready nothing happens and neither
+    // runs; the answer says whether a video was started. Nothing is counted here: the caller reports the
+    // view with OnWatchAdsCompleted.
     bool ShowVideoReward(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed,
                          std::weak_ptr<const void> lifetime = {});
+
+    // True when the device reports any network reachability; the second form runs `action` only then.
+    static bool CheckInternetDevice();
+    static void CheckInternetDevice(const std::function<void()>& action);
+
+    // This run's shows by kind, and whether a rewarded video holds the audio muted now.
+    int RewardedShown() const { return rewardedShown_; }
+    int InterstitialsShown() const { return interstitialsShown_; }
+    bool IsMutedForVideo() const { return openVideos_ > 0; }
 
     // The providers: the IAdsInterface component of each direct child, in child order, taken at
     // registration; a provider destroyed since is skipped.
@@ -92,6 +105,9 @@ private:
     // The stored counter, or a scratch "default" one that nothing keeps.
     AdsData& DataFor(const std::string& adsName);
 
+    int rewardedShown_ = 0;
+    int interstitialsShown_ = 0;
+    int openVideos_ = 0;
     AdsData scratch_;
     bool dailyResetSubscribed_ = false;
     std::shared_ptr<const void> alive_ = std::make_shared<char>();

@@ -153,4 +153,22 @@ TEST_F(AudioTest, FadesRunInRealTimeAndDisablingStops) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "inactive or disabled"), 1);
 }
 
+TEST_F(AudioTest, ALaterFadeEndsTheOneRunningWithoutItsCompletion) {
+    source->clip = AudioClipLibrary::Current().Load("Audio/theme.ogg");
+    source->loop = true;
+    source->Play();
+    // A fade-out that stops the source, overtaken by a fade-in: the stop must not come.
+    int stopped = 0;
+    source->FadeVolume(0, 1.0).OnComplete([&] {
+        ++stopped;
+        source->Stop();
+    });
+    Frames(6);
+    source->FadeVolume(1, 1.0);
+    Frames(70);
+    EXPECT_EQ(stopped, 0);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->volume(), 1.f);
+}
+
 } // namespace
