@@ -9,6 +9,7 @@
 #include "data/save/PlayerPrefController.h"
 #include "data/tables/ConfigWrapperQuest.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/services/AdMediation.h"
 #include "engine/world2d/SpriteRenderer.h"
 #include "liveops/ads/AdsController.h"
 #include "liveops/ads/IAdsInterface.h"
@@ -207,6 +208,8 @@ public:
 class IslandAdMineralTest : public testsupport::MineralVariantsFixture {
 protected:
     void ReadyWithVideo() {
+        // The mediation stand-in never fills: the test's own provider plays every video.
+        engine::AdMediation::Current().SetFill(false);
         Ready();
         AdsController* ads = AdsController::Instance();
         ASSERT_NE(ads, nullptr);

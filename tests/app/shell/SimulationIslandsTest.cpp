@@ -62,6 +62,7 @@ protected:
 TEST_F(SimulationIslands, TheMapButtonAndIslandTwosGoLoadIslandTwo) {
     WriteSave();
     testsupport::ScriptFile script(
+        "standin mediation fill off\n# no interstitial is ready: the Go button travels without an ad step\n"
         "wait 6\ntapui PanelBot/BtnMap\nwait 1\n# the list opens scrolled part-way; the finger brings island "
         "1 and 2 into view\ndrag 100 368 450 368 0.5\nwait 1\ntapui Island2/ButtonGo\nwait 12\n");
     game::SimulationOptions options;
