@@ -10,6 +10,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/net/HttpSettings.h"
+#include "engine/net/Network.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serial/JsonRecord.h"
 #include "engine/serial/Nrbf.h"
@@ -368,4 +369,47 @@ TEST_F(AdsControllerTest, ARewardedVideoPlaysOnTheFirstReadyProviderAndReportsEa
     second->close();
     EXPECT_EQ(earned, 1);
     EXPECT_EQ(closed, 1);
+}
+
+namespace {
+
+// A provider that ends its video inside the call: rewarded and closed before the dispatcher returns.
+class InstantProvider : public engine::Component, public IAdsInterface {
+public:
+    bool IsVideoRewardAdsReady() override { return true; }
+    void LoadRewardedVideo() override {}
+    void ShowVideoAds(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed) override {
+        if (onUserEarnedReward) onUserEarnedReward();
+        if (onAdClosed) onAdClosed();
+    }
+    bool IsInterstitialAdsReady() override { return false; }
+    void LoadInterstitial() override {}
+    void ShowInterstitial() override {}
+};
+
+} // namespace
+
+TEST_F(AdsControllerTest, AVideoClosedInsideTheCallLeavesTheSoundOnAndTheNetworkCheckRunsOnlyWhenReachable) {
+    auto* root = engine::GameObject::Create("AdsController");
+    engine::GameObject::Create("Instant", root)->AddComponent<InstantProvider>();
+    ads = root->AddComponent<AdsController>();
+    int earned = 0;
+    int closed = 0;
+    ASSERT_TRUE(ads->ShowVideoReward([&] { ++earned; }, [&] { ++closed; }));
+    EXPECT_EQ(earned, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(ads->IsMutedForVideo()) << "nothing is left to bring the sound back";
+    EXPECT_EQ(ads->RewardedShown(), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(AdsController::ADS_FULL_TIMESTAMP), kTenOClock);
+
+    int ran = 0;
+    for (const bool reachable : {true, false}) {
+        SCOPED_TRACE(reachable);
+        engine::ScopedNetworkReachability network(
+            reachable ? engine::NetworkReachability::ReachableViaCarrierDataNetwork
+                      : engine::NetworkReachability::NotReachable);
+        EXPECT_EQ(AdsController::CheckInternetDevice(), reachable);
+        AdsController::CheckInternetDevice([&] { ++ran; });
+    }
+    EXPECT_EQ(ran, 1);
 }
