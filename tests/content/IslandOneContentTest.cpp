@@ -6,6 +6,9 @@
 #include "core/text/GameUtils.h"
 #include "engine/io/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/StateMachine.h"
+#include "engine/ui/canvas/Text.h"
+#include "engine/ui/widgets/Button.h"
 #include "progression/DialogController.h"
 #include "progression/TutorialController.h"
 #include "ui/framework/UIHolder.h"
@@ -375,4 +378,43 @@ TEST_F(IslandOneContent, TheTradeBoatHasABatchAndASpareOfOrdersPerLevelAndItsRew
     const nlohmann::json rewards = Sheet("Config/ConfigOrderRewards");
     for (const char* box : {"os_1_4", "os_1_6", "os_1_8", "os_1_10"})
         EXPECT_NE(Row(rewards, "id", box), nullptr) << box;
+}
+
+TEST_F(IslandOneScene, EveryTutorialOfTheIslandRunsToItsEndByItsButtonsInTranslatedWords) {
+    // A new player at the level the delivery tutorial comes at: the tutorials the island asks for by
+    // itself run in between, and are walked the same way.
+    tutorialsPlayed.clear();
+    RunToIsland([](MapState&) { DataWrapperInfo::SetLevel(4); });
+    TutorialController& tutorials = *TutorialController::Instance();
+    std::vector<std::string> ids;
+    for (const TutorialHolder& holder : tutorials.tutorials)
+        ids.push_back(holder.id);
+    std::set<std::string> walked;
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        tutorials.Show(id);
+        for (int guard = 0; guard < 40 && !DataWrapperTutorialDialog::HasTutorialPlayed(id); ++guard) {
+            engine.RunSeconds(0.6);
+            const std::string active = tutorials.ActiveTutorial();
+            if (active.empty()) continue;
+            engine::GameObject* holder = nullptr;
+            for (const TutorialHolder& entry : tutorials.tutorials)
+                if (entry.id == active) holder = entry.holderObject.Get();
+            ASSERT_NE(holder, nullptr);
+            engine::GameObject* step = holder->GetComponent<engine::StateMachine>()->currentState();
+            ASSERT_NE(step, nullptr) << active << " shows a step";
+            for (const auto* text : step->GetComponentsInChildren<engine::Text>())
+                EXPECT_FALSE(std::string(text->text).starts_with("tut_")) << "a raw key: " << text->text;
+            int tapped = 0;
+            for (auto* button : step->GetComponentsInChildren<engine::Button>())
+                if (button->gameObject()->name() == "TutorialNext") ++tapped, button->onClick.Invoke();
+            ASSERT_EQ(tapped, 1) << active << " shows its button";
+            walked.insert(active);
+            engine.RunFrames(2);
+        }
+        EXPECT_TRUE(DataWrapperTutorialDialog::HasTutorialPlayed(id)) << "finished by its buttons";
+        EXPECT_TRUE(walked.contains(id));
+    }
+    engine.RunSeconds(0.6);
+    EXPECT_EQ(tutorials.ActiveTutorial(), "");
 }
