@@ -11,6 +11,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "progression/DialogController.h"
 #include "progression/TutorialController.h"
+#include "progression/daily/DailyQuestCatalogue.h"
 #include "ui/framework/UIHolder.h"
 
 #include <nlohmann/json.hpp>
@@ -417,4 +418,27 @@ TEST_F(IslandOneScene, EveryTutorialOfTheIslandRunsToItsEndByItsButtonsInTransla
     }
     engine.RunSeconds(0.6);
     EXPECT_EQ(tutorials.ActiveTutorial(), "");
+}
+
+TEST_F(IslandOneScene, TheDailyQuestCatalogueGivesEveryDrawingGroupAKindAtTheLevelDailyQuestsOpen) {
+    // Daily quests open with level 5: each of groups 1 to 4 has a kind unlocked there and group 5 has a kind
+    // at all, else a day's draw would come up short; every kind has its row in the daily sheet.
+    RunToIsland([](MapState&) { DataWrapperInfo::SetLevel(5); });
+    const DailyQuestKinds kinds = DailyQuestCatalogue::LoadShipped();
+    ASSERT_FALSE(kinds.empty());
+    const nlohmann::json sheet = Sheet("Config/ConfigDailyQuests");
+    std::map<int, int> unlocked;
+    std::map<int, int> all;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind->id);
+        ++all[kind->groupId];
+        if (kind->IsUnlock()) ++unlocked[kind->groupId];
+        const nlohmann::json* row = Row(sheet, "id", kind->id);
+        ASSERT_NE(row, nullptr) << "a row in the daily sheet";
+        EXPECT_GT((*row)["requirement"].get<int>(), 0);
+        EXPECT_TRUE(GameUtils::ContainTranslateText("des_" + kind->id)) << "its description";
+    }
+    for (int group = 1; group <= 4; ++group)
+        EXPECT_GE(unlocked[group], 1) << "group " << group;
+    EXPECT_GE(all[5], 1) << "group 5";
 }
