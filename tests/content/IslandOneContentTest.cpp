@@ -124,6 +124,39 @@ protected:
         }
         return false;
     }
+    // The least of the item the open zones' laid-out minerals give at the level, each harvested down through
+    // the smaller stages it shrinks to, every draw of a random reward at its smallest. Minerals grow back
+    // only on later days, so this is what one day of play can count on.
+    int LeastHarvest(const std::string& item, int level, const std::set<int>& open) const {
+        const auto zones = Zones();
+        int total = 0;
+        for (const auto& object : layout["objects"]) {
+            const auto zone = zones.find({object["cell"]["x"].get<int>(), object["cell"]["y"].get<int>()});
+            if (zone == zones.end() || !open.contains(zone->second)) continue;
+            std::string id = object["template"];
+            for (std::size_t stage = 0; stage <= resources.size() && !id.empty(); ++stage) {
+                const nlohmann::json* row = Row(resources, "id", id);
+                if (row == nullptr || row->value("unlockLevel", 1) > level) break;
+                int least = 0;
+                for (const auto& reward : (*row)["rewards"])
+                    if (reward["id"] == item) least += Count(reward);
+                const auto& draws = (*row)["randomRewards"];
+                if (!draws.empty()) {
+                    int smallest = -1;
+                    for (const auto& draw : draws) {
+                        int gives = 0;
+                        for (const auto& reward : draw["array"])
+                            if (reward["id"] == item) gives += Count(reward);
+                        smallest = smallest < 0 ? gives : std::min(smallest, gives);
+                    }
+                    least = std::max(0, smallest);
+                }
+                total += least;
+                id = row->value("spawn", std::string());
+            }
+        }
+        return total;
+    }
     // A material at hand: harvested in an open zone, crafted by a building the chain has built, or handed
     // out by an earlier quest of the chain.
     bool Obtainable(const std::string& item, int level, const std::set<int>& open,
@@ -224,9 +257,14 @@ TEST_F(IslandOneContent, TheChainRunsFromTheFirstQuestToTheFinalQuestOnTheLevels
                     crafted = true;
             }
             EXPECT_TRUE(crafted) << need << " is crafted by a building the chain has built";
-            for (const auto& material : (*tool)["requirements"])
-                EXPECT_TRUE(Obtainable(material["id"], level, open, built, held))
-                    << need << " needs " << material["id"];
+            for (const auto& material : (*tool)["requirements"]) {
+                const std::string id = material["id"];
+                EXPECT_TRUE(Obtainable(id, level, open, built, held)) << need << " needs " << id;
+                // A harvested material comes in the amount the quest asks for, whatever the draws.
+                if (Harvestable(id, level, open))
+                    EXPECT_GE(held[id] + LeastHarvest(id, level, open), amount * Count(material))
+                        << amount << " of " << need << " need " << amount * Count(material) << " of " << id;
+            }
             break;
         }
         default:
