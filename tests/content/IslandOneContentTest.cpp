@@ -261,9 +261,10 @@ TEST_F(IslandOneContent, TheChainRunsFromTheFirstQuestToTheFinalQuestOnTheLevels
                 const std::string id = material["id"];
                 EXPECT_TRUE(Obtainable(id, level, open, built, held)) << need << " needs " << id;
                 // A harvested material comes in the amount the quest asks for, whatever the draws.
-                if (Harvestable(id, level, open))
+                if (Harvestable(id, level, open)) {
                     EXPECT_GE(held[id] + LeastHarvest(id, level, open), amount * Count(material))
                         << amount << " of " << need << " need " << amount * Count(material) << " of " << id;
+                }
             }
             break;
         }
