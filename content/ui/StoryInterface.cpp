@@ -7,11 +7,13 @@
 #include "core/container/ManagerExtension.h"
 #include "core/text/GameUtils.h"
 #include "core/widgets/CanvasDynamicAdjust.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/StateMachine.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "progression/DialogController.h"
 #include "progression/TutorialController.h"
+#include "progression/orders/OrderSourceObject.h"
 #include "progression/tutorial/ClickTutorialElement.h"
 #include "progression/tutorial/TutorialHelper.h"
 #include "ui/panels/buildmenu/BuildingUI.h"
@@ -174,6 +176,7 @@ struct HintStep {
     bool bringsDialogBack = false; // the dialog that asked for the tutorial goes on after it
     bool givesFreeEnergy = false;  // the button takes the build menu's free energy refill
     const char* buttonKey = "tut_next";
+    const char* revealsSource = ""; // an order source the step brings into sight and shows the camera
 };
 
 struct TutorialContent {
@@ -183,24 +186,40 @@ struct TutorialContent {
 
 // Island 1: the first dialog hands over to "tt1_1" (how wood is gathered) and comes back after it; the
 // first quest then asks for "tt1_1_2" (energy), the tutorial after which a new player's progress is kept,
-// and the second quest for "tt1_0" (the quest list).
+// and the second quest for "tt1_0" (the quest list). The delivery quest asks for "tt1_8", which brings the
+// trade boat "os_1" into sight: a source that opens during play otherwise shows only at the next start.
 // Every island: a worker out of energy plays the energy dialog, then "tt_energy", whose last step hands
 // out the build menu's free refill.
 std::vector<TutorialContent> IslandTutorials(int mapId) {
     std::vector<TutorialContent> tutorials;
     if (mapId == 1) {
-        tutorials.push_back(
-            {"tt1_1",
-             {{"tut_1_1_1", 0.5f, false, false, "tut_next"}, {"tut_1_1_2", 0, true, false, "tut_next"}}});
+        tutorials.push_back({"tt1_1",
+                             {{"tut_1_1_1", 0.5f, false, false, "tut_next", ""},
+                              {"tut_1_1_2", 0, true, false, "tut_next", ""}}});
         tutorials.push_back({"tt1_1_2",
-                             {{"tut_1_1_2_1", 0.5f, false, false, "tut_next"},
-                              {"tut_1_1_2_2", 0, false, false, "tut_next"}}});
-        tutorials.push_back({"tt1_0", {{"tut_1_0_1", 0.5f, false, false, "tut_next"}}});
+                             {{"tut_1_1_2_1", 0.5f, false, false, "tut_next", ""},
+                              {"tut_1_1_2_2", 0, false, false, "tut_next", ""}}});
+        tutorials.push_back({"tt1_0", {{"tut_1_0_1", 0.5f, false, false, "tut_next", ""}}});
+        tutorials.push_back({"tt1_8", {{"tut_1_8_1", 0.5f, false, false, "tut_next", "os_1"}}});
     }
     tutorials.push_back({"tt_energy",
-                         {{"tut_energy_1", 0.5f, false, false, "tut_next"},
-                          {"tut_energy_2", 0, false, true, "tut_energy_take"}}});
+                         {{"tut_energy_1", 0.5f, false, false, "tut_next", ""},
+                          {"tut_energy_2", 0, false, true, "tut_energy_take", ""}}});
     return tutorials;
+}
+
+// Brings an unlocked order source into sight as a step shows, as the source itself does when it opens
+// with tutorials skipped: its present look, unless its batch is done. Its batch is drawn when the trade
+// boat first opens. A locked or missing source stays hidden.
+OrderSourceObject* RevealOrderSource(const std::string& id) {
+    for (OrderSourceObject* source : engine::Engine::Current().FindObjectsOfType<OrderSourceObject>()) {
+        if (source->id != id) continue;
+        if (!source->CanUnlock()) return nullptr;
+        GameObject* present = source->sourceObject.Get();
+        if (present != nullptr && !source->HasComplete()) present->SetActive(true);
+        return source;
+    }
+    return nullptr;
 }
 
 GameObject* BuildHintStep(GameObject* holder, int number, const HintStep& step) {
@@ -216,8 +235,18 @@ GameObject* BuildHintStep(GameObject* holder, int number, const HintStep& step) 
     auto* next = Box("TutorialNext", box, {0.5f, 0}, {0, 48}, {160, 56}, kTag, "UI/button_green.png");
     Words("Caption", next, {0, 0}, {150, 48}, 26, GameUtils::GetTranslateText(step.buttonKey),
           Color::white());
-    const bool acts = step.bringsDialogBack || step.givesFreeEnergy;
+    const std::string sourceId = step.revealsSource;
+    const bool acts = step.bringsDialogBack || step.givesFreeEnergy || !sourceId.empty();
     const engine::WeakRef<TutorialHelper> helper(acts ? tutorialparts::AddHelper(content) : nullptr);
+    if (TutorialHelper* actions = helper.Get(); actions != nullptr && !sourceId.empty()) {
+        actions->onTutorialElementAppear.AddListener(
+            [helper, sourceId] {
+                OrderSourceObject* source = RevealOrderSource(sourceId);
+                TutorialHelper* live = helper.Get();
+                if (source != nullptr && live != nullptr) live->FocusCamera(source->gameObject());
+            },
+            actions->Lifetime());
+    }
     const bool dialogBack = step.bringsDialogBack;
     const bool freeEnergy = step.givesFreeEnergy;
     next->AddComponent<engine::Button>()->onClick.AddListener(

@@ -6,8 +6,12 @@
 #include "core/text/GameUtils.h"
 #include "engine/io/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/StateMachine.h"
+#include "engine/ui/canvas/Text.h"
+#include "engine/ui/widgets/Button.h"
 #include "progression/DialogController.h"
 #include "progression/TutorialController.h"
+#include "progression/daily/DailyQuestCatalogue.h"
 #include "ui/framework/UIHolder.h"
 
 #include <nlohmann/json.hpp>
@@ -120,6 +124,39 @@ protected:
         }
         return false;
     }
+    // The least of the item the open zones' laid-out minerals give at the level, each harvested down through
+    // the smaller stages it shrinks to, every draw of a random reward at its smallest. Minerals grow back
+    // only on later days, so this is what one day of play can count on.
+    int LeastHarvest(const std::string& item, int level, const std::set<int>& open) const {
+        const auto zones = Zones();
+        int total = 0;
+        for (const auto& object : layout["objects"]) {
+            const auto zone = zones.find({object["cell"]["x"].get<int>(), object["cell"]["y"].get<int>()});
+            if (zone == zones.end() || !open.contains(zone->second)) continue;
+            std::string id = object["template"];
+            for (std::size_t stage = 0; stage <= resources.size() && !id.empty(); ++stage) {
+                const nlohmann::json* row = Row(resources, "id", id);
+                if (row == nullptr || row->value("unlockLevel", 1) > level) break;
+                int least = 0;
+                for (const auto& reward : (*row)["rewards"])
+                    if (reward["id"] == item) least += Count(reward);
+                const auto& draws = (*row)["randomRewards"];
+                if (!draws.empty()) {
+                    int smallest = -1;
+                    for (const auto& draw : draws) {
+                        int gives = 0;
+                        for (const auto& reward : draw["array"])
+                            if (reward["id"] == item) gives += Count(reward);
+                        smallest = smallest < 0 ? gives : std::min(smallest, gives);
+                    }
+                    least = std::max(0, smallest);
+                }
+                total += least;
+                id = row->value("spawn", std::string());
+            }
+        }
+        return total;
+    }
     // A material at hand: harvested in an open zone, crafted by a building the chain has built, or handed
     // out by an earlier quest of the chain.
     bool Obtainable(const std::string& item, int level, const std::set<int>& open,
@@ -220,9 +257,15 @@ TEST_F(IslandOneContent, TheChainRunsFromTheFirstQuestToTheFinalQuestOnTheLevels
                     crafted = true;
             }
             EXPECT_TRUE(crafted) << need << " is crafted by a building the chain has built";
-            for (const auto& material : (*tool)["requirements"])
-                EXPECT_TRUE(Obtainable(material["id"], level, open, built, held))
-                    << need << " needs " << material["id"];
+            for (const auto& material : (*tool)["requirements"]) {
+                const std::string id = material["id"];
+                EXPECT_TRUE(Obtainable(id, level, open, built, held)) << need << " needs " << id;
+                // A harvested material comes in the amount the quest asks for, whatever the draws.
+                if (Harvestable(id, level, open)) {
+                    EXPECT_GE(held[id] + LeastHarvest(id, level, open), amount * Count(material))
+                        << amount << " of " << need << " need " << amount * Count(material) << " of " << id;
+                }
+            }
             break;
         }
         default:
@@ -375,4 +418,66 @@ TEST_F(IslandOneContent, TheTradeBoatHasABatchAndASpareOfOrdersPerLevelAndItsRew
     const nlohmann::json rewards = Sheet("Config/ConfigOrderRewards");
     for (const char* box : {"os_1_4", "os_1_6", "os_1_8", "os_1_10"})
         EXPECT_NE(Row(rewards, "id", box), nullptr) << box;
+}
+
+TEST_F(IslandOneScene, EveryTutorialOfTheIslandRunsToItsEndByItsButtonsInTranslatedWords) {
+    // A new player at the level the delivery tutorial comes at: the tutorials the island asks for by
+    // itself run in between, and are walked the same way.
+    tutorialsPlayed.clear();
+    RunToIsland([](MapState&) { DataWrapperInfo::SetLevel(4); });
+    TutorialController& tutorials = *TutorialController::Instance();
+    std::vector<std::string> ids;
+    for (const TutorialHolder& holder : tutorials.tutorials)
+        ids.push_back(holder.id);
+    std::set<std::string> walked;
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        tutorials.Show(id);
+        for (int guard = 0; guard < 40 && !DataWrapperTutorialDialog::HasTutorialPlayed(id); ++guard) {
+            engine.RunSeconds(0.6);
+            const std::string active = tutorials.ActiveTutorial();
+            if (active.empty()) continue;
+            engine::GameObject* holder = nullptr;
+            for (const TutorialHolder& entry : tutorials.tutorials)
+                if (entry.id == active) holder = entry.holderObject.Get();
+            ASSERT_NE(holder, nullptr);
+            engine::GameObject* step = holder->GetComponent<engine::StateMachine>()->currentState();
+            ASSERT_NE(step, nullptr) << active << " shows a step";
+            for (const auto* text : step->GetComponentsInChildren<engine::Text>())
+                EXPECT_FALSE(std::string(text->text).starts_with("tut_")) << "a raw key: " << text->text;
+            int tapped = 0;
+            for (auto* button : step->GetComponentsInChildren<engine::Button>())
+                if (button->gameObject()->name() == "TutorialNext") ++tapped, button->onClick.Invoke();
+            ASSERT_EQ(tapped, 1) << active << " shows its button";
+            walked.insert(active);
+            engine.RunFrames(2);
+        }
+        EXPECT_TRUE(DataWrapperTutorialDialog::HasTutorialPlayed(id)) << "finished by its buttons";
+        EXPECT_TRUE(walked.contains(id));
+    }
+    engine.RunSeconds(0.6);
+    EXPECT_EQ(tutorials.ActiveTutorial(), "");
+}
+
+TEST_F(IslandOneScene, TheDailyQuestCatalogueGivesEveryDrawingGroupAKindAtTheLevelDailyQuestsOpen) {
+    // Daily quests open with level 5: each of groups 1 to 4 has a kind unlocked there and group 5 has a kind
+    // at all, else a day's draw would come up short; every kind has its row in the daily sheet.
+    RunToIsland([](MapState&) { DataWrapperInfo::SetLevel(5); });
+    const DailyQuestKinds kinds = DailyQuestCatalogue::LoadShipped();
+    ASSERT_FALSE(kinds.empty());
+    const nlohmann::json sheet = Sheet("Config/ConfigDailyQuests");
+    std::map<int, int> unlocked;
+    std::map<int, int> all;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind->id);
+        ++all[kind->groupId];
+        if (kind->IsUnlock()) ++unlocked[kind->groupId];
+        const nlohmann::json* row = Row(sheet, "id", kind->id);
+        ASSERT_NE(row, nullptr) << "a row in the daily sheet";
+        EXPECT_GT((*row)["requirement"].get<int>(), 0);
+        EXPECT_TRUE(GameUtils::ContainTranslateText("des_" + kind->id)) << "its description";
+    }
+    for (int group = 1; group <= 4; ++group)
+        EXPECT_GE(unlocked[group], 1) << "group " << group;
+    EXPECT_GE(all[5], 1) << "group 5";
 }

@@ -1,6 +1,10 @@
-// The shipped play of island 1 on a fresh folder: it plays the opening dialog and tutorials and the main
-// chain in the order of the island's quest sheet, and a second start without a script finds the same
-// progress in the save.
+// The shipped play of island 1 on a fresh folder: it plays the opening dialog and tutorials and the whole
+// main chain in the order of the island's quest sheet, the trade boat's delivery among it, to the claim
+// of the island's final quest and its closing dialog, in well under half an hour of play; its last picture
+// is taken over the HUD with nothing open. A second start without a script finds the same progress in
+// the save.
+#include "app/render/Screenshot.h"
+#include "app/render/SdlLibraries.h"
 #include "app/shell/Simulation.h"
 #include "data/ShippedContentFixture.h"
 #include "engine/io/Resources.h"
@@ -30,13 +34,18 @@ protected:
         std::filesystem::remove_all(folder, ignored);
     }
 
-    nlohmann::ordered_json Run(const std::string& script, double seconds) const {
+    nlohmann::ordered_json Run(const std::string& script, double seconds) {
         game::SimulationOptions options;
         options.dataDir = folder.string();
         options.scriptFile = script;
         options.seconds = seconds;
         options.utcStart = 1767225600;
         options.seed = 1;
+        // The script names its pictures; they are drawn into the test's folder.
+        options.screenshot = [this](const std::string& file, std::string& error) {
+            pictures.push_back(std::filesystem::path(file).filename().string());
+            return game::Screenshot::Save((folder / pictures.back()).string(), error);
+        };
         game::Simulation simulation(options);
         EXPECT_TRUE(simulation.Run()) << simulation.error();
         return simulation.summary();
@@ -63,7 +72,9 @@ protected:
         return chain;
     }
 
+    game::SdlLibraries sdl;
     std::filesystem::path folder;
+    std::vector<std::string> pictures;
 };
 
 } // namespace
@@ -76,17 +87,25 @@ TEST_F(SimulationIslandOne, TheScriptPlaysTheChainInOrderAndASecondStartKeepsIt)
 
     const auto first = Run(script.string(), 1);
     const auto& tutorials = first["tutorials"];
-    for (const char* id : {"tt1_1", "tt1_1_2", "tt1_0"})
+    for (const char* id : {"tt1_1", "tt1_1_2", "tt1_0", "tt1_8"})
         EXPECT_NE(std::find(tutorials.begin(), tutorials.end(), id), tutorials.end()) << id << first.dump();
     EXPECT_EQ(first["activeTutorial"], "");
 
-    // What the script has completed is the chain's beginning, in the chain's order.
+    // The whole chain, in the chain's order, to the island's final quest; nothing left open.
     const std::vector<std::string> chain = Chain();
-    const auto& completed = first["quests"]["completed"];
-    ASSERT_GE(completed.size(), 7u) << first.dump();
-    ASSERT_LE(completed.size(), chain.size());
-    for (std::size_t i = 0; i < completed.size(); ++i)
-        EXPECT_EQ(completed[i], chain[i]) << i;
+    ASSERT_GE(chain.size(), 10u);
+    EXPECT_EQ(first["quests"]["completed"], nlohmann::ordered_json(chain)) << first.dump();
+    EXPECT_EQ(first["quests"]["active"], nlohmann::ordered_json::array());
+    EXPECT_EQ(first["orders"]["os_1"]["completed"], 1) << "one delivery to the trade boat";
+    const auto& dialogs = first["dialogs"];
+    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "dl_map_1"), dialogs.end()) << "the closing dialog";
+    EXPECT_LT(first["seconds"].get<double>(), 30 * 60);
+    // The last picture shows the island and its HUD, no popup over them.
+    ASSERT_FALSE(pictures.empty());
+    EXPECT_EQ(pictures.back(), "island1-end.png");
+    EXPECT_TRUE(std::filesystem::file_size(folder / pictures.back()) > 0);
+    EXPECT_EQ(first["popups"], nlohmann::ordered_json::array());
+    EXPECT_TRUE(first.contains("hud"));
 
     const auto second = Run("", 6);
     for (const char* field : {"level", "exp", "quests", "tutorials", "objects"})
