@@ -235,6 +235,18 @@ TEST_F(MailBoxScreens, ARefusedActionGoesToItsErrorCallbackAndChangesNothing) {
     EXPECT_EQ(Calls("/api/mail/use/m-reward"), 2u);
 }
 
+TEST_F(MailBoxScreens, AClaimCompletingWhileAnotherMailIsSelectedLeavesThatMailsButton) {
+    LogInClient();
+    MailBoxPanel* panel = OpenPanel(MakeButton(), 4);
+    ASSERT_NE(panel, nullptr);
+    TapRow(panel, 2); // the link: its button shows
+    Tap(Ui(panel).buttonClaimAll);
+    ASSERT_TRUE(StepUntil([&] { return Row(panel, 1)->Data()->used; }));
+    EXPECT_EQ(panel->CurrentMail, Row(panel, 2)->Data());
+    EXPECT_TRUE(Shown(Ui(panel).buttonSubmitPanel));
+    EXPECT_EQ(Ui(panel).buttonText.Get()->text.get(), "Openlink");
+}
+
 TEST_F(MailBoxScreens, DeletingTheSelectedMailHidesItsRowAndShowsTheEmptyPanelWhenNoneIsLeft) {
     LogInClient();
     MailBoxController* button = MakeButton();
