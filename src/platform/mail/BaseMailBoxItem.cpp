@@ -34,9 +34,11 @@ void BaseMailBoxItem::SetTitleText(const std::string& title) {
 
 std::string BaseMailBoxItem::DateText(Vorn::DateTime date) {
     const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(date)};
-    return std::to_string(static_cast<unsigned>(day.day())) + "/" +
-           std::to_string(static_cast<unsigned>(day.month())) + "/" +
-           std::to_string(static_cast<int>(day.year()));
+    return std::to_string(static_cast<unsigned>(day.day()))
+        .append("/")
+        .append(std::to_string(static_cast<unsigned>(day.month())))
+        .append("/")
+        .append(std::to_string(static_cast<int>(day.year())));
 }
 
 void BaseMailBoxItem::SetDateText(Vorn::DateTime date) {

@@ -154,7 +154,8 @@ public:
         engine::GameObject* root = engine::Engine::Current().Instantiate(mailboxItemTemplate.name, holder);
         TItem* item = root != nullptr ? root->GetComponent<TItem>() : nullptr;
         if (item == nullptr) {
-            engine::Log::Error("template '" + mailboxItemTemplate.name + "' has no mailbox row");
+            engine::Log::Error(
+                std::string("template '").append(mailboxItemTemplate.name).append("' has no mailbox row"));
             if (root != nullptr) engine::Object::Destroy(root);
             return nullptr;
         }

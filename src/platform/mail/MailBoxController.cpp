@@ -46,7 +46,7 @@ bool MailBoxController::IsOpenableLink(const std::string& link) {
 }
 
 void MailBoxController::OpenMailLink(const std::string& link) {
-    engine::Log::Info("OpenLink: " + link);
+    engine::Log::Info(std::string("OpenLink: ").append(link));
     if (!IsOpenableLink(link)) {
         engine::Log::Error(
             std::string("a mail's link was not opened: only https and store links are: ").append(link));
@@ -68,7 +68,7 @@ void MailBoxController::OnEnable() {
 void MailBoxController::ShowCount(std::int64_t count) {
     if (engine::Text* text = textCount.Get()) text->text = std::to_string(count);
     if (engine::GameObject* dot = noti.Get()) dot->SetActive(count > 0);
-    engine::Log::Info("Mail Count: " + std::to_string(count));
+    engine::Log::Info(std::string("Mail Count: ").append(std::to_string(count)));
 }
 
 void MailBoxController::ShowMailBox() {
@@ -82,7 +82,8 @@ void MailBoxController::ShowMailBox() {
     if (root == nullptr) return; // the engine names the unknown template
     auto* panel = root->GetComponent<MailBoxPanel>();
     if (panel == nullptr) {
-        engine::Log::Error("template '" + panelTemplate.name + "' has no mailbox panel");
+        engine::Log::Error(
+            std::string("template '").append(panelTemplate.name).append("' has no mailbox panel"));
         engine::Object::Destroy(root);
         return;
     }

@@ -108,6 +108,12 @@ TEST_F(MailBoxScreens, EveryPressMakesANewPanelThatOpensAndClosesWithItsTweens) 
     MailBoxPanel* second = OpenPanel(button, 4);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(Calls("/api/mail/all"), 2u);
+    // The back button closes it as its close button does.
+    const engine::WeakRef<MailBoxPanel> backed(second);
+    EXPECT_TRUE(holder->CloseTopPopup());
+    engine.RunSeconds(0.6);
+    Frames(2);
+    EXPECT_EQ(backed.Get(), nullptr);
     EXPECT_EQ(backend.RequestsTo(std::string(FakeBackend::GAME) + "/api/mail/all").back().Param("lang"),
               "en");
 }
