@@ -9,11 +9,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mailtest {
 namespace {
 
+using namespace std::chrono_literals;
 using game::MailBoxController;
 using testsupport::FakeBackend;
 using testsupport::LoopbackReply;
@@ -251,6 +253,31 @@ TEST_F(MailBoxScreens, AClaimCompletingWhileAnotherMailIsSelectedLeavesThatMails
     EXPECT_EQ(panel->CurrentMail, Row(panel, 2)->Data());
     EXPECT_TRUE(Shown(Ui(panel).buttonSubmitPanel));
     EXPECT_EQ(Ui(panel).buttonText.Get()->text.get(), "Openlink");
+}
+
+TEST_F(MailBoxScreens, APanelGoneBeforeItsRepliesIgnoresThem) {
+    LogInClient();
+    MailBoxController* button = MakeButton();
+    MailBoxPanel* panel = OpenPanel(button, 4);
+    ASSERT_NE(panel, nullptr);
+    const std::size_t before = backend.RequestCount();
+    // The replies are held back long enough for the panels to be gone when they come.
+    for (const char* path : {"/api/mail/use/m-reward", "/api/mail/delete", "/api/mail/all"}) {
+        const char* method = std::string_view(path) == "/api/mail/delete" ? "POST" : "GET";
+        backend.Delay(method, std::string(FakeBackend::GAME) + path, 500ms);
+    }
+    TapRow(panel, 1);
+    Tap(Ui(panel).buttonSubmit);
+    Tap(Ui(panel).buttonDeleteRead);
+    button->ShowMailBox(); // a second panel whose list is on its way
+    engine::Object::Destroy(panel->gameObject());
+    engine::Object::Destroy(button->OpenPanels().back()->gameObject());
+    Frames(1);
+    // Read and use of the reward, the deletion and the second list.
+    ASSERT_TRUE(SettledAfter(before, 4));
+    EXPECT_EQ(Calls("/api/mail/use/m-reward"), 1u);
+    EXPECT_FALSE(log.Contains("A gift is claimed"));
+    EXPECT_TRUE(button->OpenPanels().empty());
 }
 
 TEST_F(MailBoxScreens, DeletingTheSelectedMailHidesItsRowAndShowsTheEmptyPanelWhenNoneIsLeft) {
