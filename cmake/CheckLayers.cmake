@@ -32,7 +32,7 @@
 #   7     objects                                 map objects and production buildings
 #   8     progression                             quests, orders, tutorials, dialogs, islands
 #   9     liveops platform/panels                 offers, mini-games and the popups of live operations; the
-#                                                 settings and account popups
+#         platform/mail                           settings and account popups; the mailbox screens
 #   10    ui                                      the HUD and the panels
 #   11    devtools                                developer tools: the cheat panel, the frame-rate read-out
 #
@@ -62,7 +62,7 @@ endforeach()
 set(GAME_UNITS
   core/scenes=3 core/player=3
   liveops/ads=4 liveops/purchases=4 liveops/events=4
-  ui/framework=5 platform/panels=9
+  ui/framework=5 platform/panels=9 platform/mail=9
   core=0 data=1 platform=2 world=6 objects=7 progression=8 liveops=9 ui=10 devtools=11)
 set(GAME_FOLDERS core data world objects progression ui platform liveops devtools)
 

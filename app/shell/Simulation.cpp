@@ -40,6 +40,7 @@
 #include "objects/minerals/Mineral.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/ServiceHosts.h"
+#include "platform/mail/MailBoxController.h"
 #include "progression/TutorialController.h"
 #include "progression/daily/DailyQuestController.h"
 #include "progression/orders/OrderSourceObject.h"
@@ -302,6 +303,30 @@ void AddAds(nlohmann::ordered_json& summary) {
         {"placements", std::move(placements)},
         {"shown", {{"rewarded", ads->RewardedShown()}, {"interstitial", ads->InterstitialsShown()}}},
         {"muted", ads->IsMutedForVideo()}};
+// The HUD's mailbox: what its badge reads ("" before a count came) and the rows of its open panel as
+// they read, in list order.
+void AddMail(nlohmann::ordered_json& summary, const engine::Engine& engine) {
+    const auto controllers = engine.FindObjectsOfType<MailBoxController>(true);
+    if (controllers.empty()) return;
+    const MailBoxController* controller = controllers.front();
+    const engine::Text* count = controller->textCount.Get();
+    const engine::GameObject* dot = controller->noti.Get();
+    const bool badgeShown = count != nullptr && (dot == nullptr || dot->activeInHierarchy());
+    auto rows = nlohmann::ordered_json::array();
+    const auto panels = controller->OpenPanels();
+    if (!panels.empty()) {
+        for (const auto& row : panels.back()->mailItems) {
+            const VornMailBoxItem* item = row.Get();
+            if (item == nullptr || !item->gameObject()->activeSelf()) continue;
+            const VornMailBoxItemUI* parts = item->uiManager.Get();
+            const engine::Text* title = parts != nullptr ? parts->textTitle.Get() : nullptr;
+            const engine::Text* date = parts != nullptr ? parts->textDate.Get() : nullptr;
+            rows.push_back({{"title", title != nullptr ? title->displayedText() : std::string()},
+                            {"date", date != nullptr ? date->displayedText() : std::string()}});
+        }
+    }
+    summary["mail"] = {{"badge", badgeShown ? count->displayedText() : std::string()},
+                       {"rows", std::move(rows)}};
 }
 
 void AddCamera(nlohmann::ordered_json& summary) {
@@ -467,6 +492,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddPopups(summary);
     AddServices(summary);
     AddAds(summary);
+    AddMail(summary, engine);
     return summary;
 }
 

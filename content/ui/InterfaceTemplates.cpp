@@ -9,6 +9,7 @@
 #include "content/ui/CheatPanelInterface.h"
 #include "content/ui/DailyQuestInterface.h"
 #include "content/ui/KitchenInterface.h"
+#include "content/ui/MailBoxInterface.h"
 #include "content/ui/MineralVariantInterface.h"
 #include "content/ui/OrderInterface.h"
 #include "content/ui/SalvageInterface.h"
@@ -1019,6 +1020,7 @@ void BuildHud() {
     // The side-quest passes under the settings, on the left of the bar.
     BuildSideQuestIcons(top);
     BuildDailyQuestButton(top);
+    BuildMailBoxButton(top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1206,6 +1208,7 @@ void RegisterInterfaceTemplates() {
     RegisterSalvageInterfaceTemplates();
     RegisterBuildMenuTemplates();
     RegisterOrderInterfaceTemplates();
+    RegisterMailBoxInterfaceTemplates();
 }
 
 void BuildIslandInterface() {

@@ -4,6 +4,7 @@
 // built with the tests, never installed.
 #include "support/FakeBackend.h"
 #include "support/FakeEventBatches.h"
+#include "support/FakeFeatureServices.h"
 #include "support/FakeUserServices.h"
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,17 @@ std::string UtcText() {
     return text;
 }
 
+// Every use call of a mail, "m-reward 1, m-link 0" style, in the fixture's order.
+std::string MailUseCalls(const testsupport::FakeBackend& backend) {
+    std::string text;
+    for (const char* id : {"m-normal", "m-reward", "m-link", "m-input"}) {
+        if (!text.empty()) text += ", ";
+        text.append(id).append(" ").append(std::to_string(
+            backend.RequestsTo(std::string(testsupport::FakeBackend::GAME) + "/api/mail/use/" + id).size()));
+    }
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +62,8 @@ int main(int argc, char** argv) {
     FakeBackend backend;
     testsupport::FakeUserServices services(backend);
     testsupport::FakeEventBatches batches(backend);
+    // The mailbox and the other feature routes, with their fixtures (one mail of each kind).
+    testsupport::FakeFeatureServices features(backend);
     testsupport::LoginReplySettings login;
     login.allowTracking = true;
     backend.SetLoginReply(login);
@@ -86,5 +100,6 @@ int main(int argc, char** argv) {
     }
     std::cout << "fake-backend: " << backend.RequestCount() << " requests, " << backend.Logins().size()
               << " logins" << std::endl;
+    std::cout << "fake-backend: mail use calls " << MailUseCalls(backend) << std::endl;
     return 0;
 }

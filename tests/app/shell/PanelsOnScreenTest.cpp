@@ -12,6 +12,7 @@
 #include "engine/ui/canvas/Text.h"
 #include "liveops/panels/ShopPanel.h"
 #include "objects/sickle/SickleController.h"
+#include "platform/mail/MailBoxController.h"
 #include "platform/panels/SettingPanel.h"
 #include "support/TempDataFolder.h"
 #include "ui/framework/Notify.h"
@@ -143,6 +144,26 @@ TEST_F(PanelsOnScreen, TheHudThePopupsAndTheUpgradePanelsLieWhollyOnEveryScreen)
          [] {
              auto* p = game::UpgradeBridgeUI::Instance();
              p->Init("br_1_1", false);
+             return p->popup.Get();
+         }},
+        {"MailBoxPanel",
+         []() -> engine::GameObject* {
+             // Opened from the HUD's button, with a list of five (more than the view shows) and a reward
+             // selected, so the rows and every part of the detail are laid out.
+             auto* button = engine::Engine::Current().FindObjectOfType<game::MailBoxController>();
+             if (button == nullptr) return nullptr;
+             button->ShowMailBox();
+             if (button->OpenPanels().empty()) return nullptr;
+             game::MailBoxPanel* p = button->OpenPanels().back();
+             std::vector<Vorn::MailBoxItem> mails(5);
+             for (std::size_t i = 0; i < mails.size(); ++i) {
+                 mails[i].id = "m" + std::to_string(i);
+                 mails[i].title = "A message with a longer title " + std::to_string(i);
+                 mails[i].type = Vorn::MailContentType::Reward;
+                 mails[i].reward = "ss_001:10";
+             }
+             p->RenderMail(mails);
+             p->MailBoxItemClick(p->mailItems.front().Get()->Data());
              return p->popup.Get();
          }},
     };
