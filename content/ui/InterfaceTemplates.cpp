@@ -9,6 +9,7 @@
 #include "content/ui/CheatPanelInterface.h"
 #include "content/ui/DailyQuestInterface.h"
 #include "content/ui/KitchenInterface.h"
+#include "content/ui/LeaderboardInterface.h"
 #include "content/ui/MineralVariantInterface.h"
 #include "content/ui/OrderInterface.h"
 #include "content/ui/SalvageInterface.h"
@@ -1019,6 +1020,8 @@ void BuildHud() {
     // The side-quest passes under the settings, on the left of the bar.
     BuildSideQuestIcons(top);
     BuildDailyQuestButton(top);
+    // The running ranking events under the daily quests.
+    BuildLeaderboardIcons(top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1206,6 +1209,7 @@ void RegisterInterfaceTemplates() {
     RegisterSalvageInterfaceTemplates();
     RegisterBuildMenuTemplates();
     RegisterOrderInterfaceTemplates();
+    RegisterLeaderboardInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1252,9 +1256,12 @@ void BuildIslandInterface() {
     holder->popups.push_back(DailyQuestPopupTemplate());
     for (const PopupTemplate& popup : OrderPopups())
         holder->popups.push_back(popup);
+    holder->popups.push_back(LeaderboardRewardPopupTemplate());
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();
     // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.
+    // The ranking manager opens its end-of-event reward popup through these lookups.
+    FillLeaderboardScreens();
     RemoveAdOffer::Fill([](std::function<void()> onClose, bool isAdsFullActive) {
         if (RemoveAdPanel* panel = RemoveAdPanel::Instance())
             panel->ShowPanel(std::move(onClose), isAdsFullActive);
