@@ -8,6 +8,7 @@
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/records/saved/BridgeState.h"
+#include "data/records/saved/EventState.h"
 #include "data/records/saved/MapState.h"
 #include "data/records/saved/OrderSourceState.h"
 #include "data/records/saved/ToolState.h"
@@ -289,6 +290,21 @@ void AddServices(nlohmann::ordered_json& summary) {
                            {"splashRequests", facade != nullptr ? facade->splashRequests : 0}};
 }
 
+// The ranking events of the saved state: the running ones in saved order (trigger point, server id, score,
+// claimed milestone indexes) and the finished trigger points.
+void AddEvents(nlohmann::ordered_json& summary) {
+    DataController* data = ManagerContainer::FindManager<DataController>();
+    if (data == nullptr || data->gameData() == nullptr) return;
+    auto active = nlohmann::ordered_json::array();
+    for (const EventState& event : data->gameData()->activeEvents)
+        active.push_back({{"triggerPoint", event.triggerPoint},
+                          {"id", event.id},
+                          {"score", event.score},
+                          {"claimed", event.rewardsClaimed}});
+    summary["events"] = {{"active", std::move(active)},
+                         {"finished", data->gameData()->finishedEventTriggerPoints}};
+}
+
 void AddCamera(nlohmann::ordered_json& summary) {
     CameraController* controller = CameraController::Instance();
     const engine::Camera* camera = controller != nullptr ? controller->MainCamera() : nullptr;
@@ -451,6 +467,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddHud(summary);
     AddPopups(summary);
     AddServices(summary);
+    AddEvents(summary);
     return summary;
 }
 
