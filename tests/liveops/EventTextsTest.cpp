@@ -45,7 +45,8 @@ TEST(EventTexts, RewardsAndMilestonesReadEveryWellFormedPartAndSkipTheRest) {
 }
 
 TEST(EventTexts, TheScoreTypeSkipsItsLabelAndKeepsAnItemsFirstPoints) {
-    EXPECT_EQ(EventTexts::ReadScoreType("x|m_01,5|t_02,10"), (std::map<std::string, int>{{"m_01", 5}, {"t_02", 10}}));
+    EXPECT_EQ(EventTexts::ReadScoreType("x|m_01,5|t_02,10"),
+              (std::map<std::string, int>{{"m_01", 5}, {"t_02", 10}}));
     EXPECT_EQ(EventTexts::ReadScoreType("m_01,5"), (std::map<std::string, int>{})) << "part 0 is the label";
     EXPECT_EQ(EventTexts::ReadScoreType("x|m_01,5|m_01,9|t_02"), (std::map<std::string, int>{{"m_01", 5}}));
 }
