@@ -202,6 +202,8 @@ LeaderboardController::LeaderBoardInstance* LeaderboardController::RunEvent(cons
 }
 
 void LeaderboardController::CompleteEvent(const std::string& triggerPoint) {
+    // Each icon countdown that ends starts one; the ended ones are let go here.
+    std::erase_if(tasks_, [](const engine::RoutineHandle& task) { return !task.IsRunning(); });
     if (ManagerContainer* container = ManagerContainer::Instance())
         tasks_.push_back(container->StartCoroutine(IECompleteEvent(triggerPoint), false));
 }
