@@ -8,6 +8,7 @@
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/records/saved/BridgeState.h"
+#include "data/records/saved/EventState.h"
 #include "data/records/saved/MapState.h"
 #include "data/records/saved/OrderSourceState.h"
 #include "data/records/saved/ToolState.h"
@@ -327,6 +328,19 @@ void AddMail(nlohmann::ordered_json& summary, const engine::Engine& engine) {
     }
     summary["mail"] = {{"badge", badgeShown ? count->displayedText() : std::string()},
                        {"rows", std::move(rows)}};
+// The ranking events of the saved state: the running ones in saved order (trigger point, server id, score,
+// claimed milestone indexes) and the finished trigger points.
+void AddEvents(nlohmann::ordered_json& summary) {
+    DataController* data = ManagerContainer::FindManager<DataController>();
+    if (data == nullptr || data->gameData() == nullptr) return;
+    auto active = nlohmann::ordered_json::array();
+    for (const EventState& event : data->gameData()->activeEvents)
+        active.push_back({{"triggerPoint", event.triggerPoint},
+                          {"id", event.id},
+                          {"score", event.score},
+                          {"claimed", event.rewardsClaimed}});
+    summary["events"] = {{"active", std::move(active)},
+                         {"finished", data->gameData()->finishedEventTriggerPoints}};
 }
 
 void AddCamera(nlohmann::ordered_json& summary) {
@@ -493,6 +507,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddServices(summary);
     AddAds(summary);
     AddMail(summary, engine);
+    AddEvents(summary);
     return summary;
 }
 

@@ -10,6 +10,7 @@
 #include "content/ui/DailyQuestInterface.h"
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/MailBoxInterface.h"
+#include "content/ui/LeaderboardInterface.h"
 #include "content/ui/MineralVariantInterface.h"
 #include "content/ui/OrderInterface.h"
 #include "content/ui/SalvageInterface.h"
@@ -1021,6 +1022,8 @@ void BuildHud() {
     BuildSideQuestIcons(top);
     BuildDailyQuestButton(top);
     BuildMailBoxButton(top);
+    // The running ranking events under the daily quests.
+    BuildLeaderboardIcons(top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1209,6 +1212,7 @@ void RegisterInterfaceTemplates() {
     RegisterBuildMenuTemplates();
     RegisterOrderInterfaceTemplates();
     RegisterMailBoxInterfaceTemplates();
+    RegisterLeaderboardInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1255,9 +1259,12 @@ void BuildIslandInterface() {
     holder->popups.push_back(DailyQuestPopupTemplate());
     for (const PopupTemplate& popup : OrderPopups())
         holder->popups.push_back(popup);
+    holder->popups.push_back(LeaderboardRewardPopupTemplate());
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();
     // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.
+    // The ranking manager opens its end-of-event reward popup through these lookups.
+    FillLeaderboardScreens();
     RemoveAdOffer::Fill([](std::function<void()> onClose, bool isAdsFullActive) {
         if (RemoveAdPanel* panel = RemoveAdPanel::Instance())
             panel->ShowPanel(std::move(onClose), isAdsFullActive);

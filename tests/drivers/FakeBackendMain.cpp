@@ -64,6 +64,14 @@ int main(int argc, char** argv) {
     testsupport::FakeEventBatches batches(backend);
     // The mailbox and the other feature routes, with their fixtures (one mail of each kind).
     testsupport::FakeFeatureServices features(backend);
+    // A ranking event for level 7 that scores energy (3 points a unit), and an ended one, "ev-done", on
+    // the finished list: a save running it completes at the next start.
+    using testsupport::FakeFeatureServices;
+    constexpr const char* kMilestones = "10,ss_003,5|100,ss_001,2";
+    features.SetProgressEvent(
+        "level7", FakeFeatureServices::ProgressEvent("ev-7", "level7", "x|ss_000,3", kMilestones));
+    features.SetFinishedEvents(nlohmann::json::array({FakeFeatureServices::FinishedEvent(
+        FakeFeatureServices::FINISHED_EVENT, 2, "ss_001,20|ss_003,100", kMilestones)}));
     testsupport::LoginReplySettings login;
     login.allowTracking = true;
     backend.SetLoginReply(login);

@@ -195,7 +195,12 @@ std::vector<std::string> FakeFeatureServices::GlobalRows() {
 }
 
 void FakeFeatureServices::InstallRanking() {
-    On("GET", Game("/api/sdk/ranking/events"), [](const RecordedRequest& r) {
+    On("GET", Game("/api/sdk/ranking/events"), [this](const RecordedRequest& r) {
+        if (r.Param("rankingType") != "1") {
+            std::lock_guard lock(mutex_);
+            const auto set = progressEvents_.find(r.Param("triggerPoint"));
+            if (set != progressEvents_.end()) return LoopbackReply::Json(set->second.dump());
+        }
         if (r.Param("rankingType") == "1") {
             return LoopbackReply::Json(json::array({json{{"id", TIMELINE_EVENT},
                                                          {"scoreType", "gem:1"},
@@ -222,7 +227,11 @@ void FakeFeatureServices::InstallRanking() {
         scorePosts_[std::atoi(r.Param("rankingType").c_str())].push_back(r.body);
         return LoopbackReply::Text("1");
     });
-    On("GET", Game("/api/sdk/ranking/finishes"), [](const RecordedRequest& r) {
+    On("GET", Game("/api/sdk/ranking/finishes"), [this](const RecordedRequest& r) {
+        if (r.Param("rankingType") != "1") {
+            std::lock_guard lock(mutex_);
+            if (finishedEvents_) return LoopbackReply::Json(finishedEvents_->dump());
+        }
         return LoopbackReply::Json(
             json::array({json{{"id", r.Param("rankingType") == "1" ? "tl-0" : FINISHED_EVENT},
                               {"top", 4},
@@ -253,6 +262,42 @@ std::vector<std::string> FakeFeatureServices::ScorePosts(int rankingType) const 
 void FakeFeatureServices::SetClaimReply(std::string text) {
     std::lock_guard lock(mutex_);
     claimReply_ = std::move(text);
+}
+
+void FakeFeatureServices::SetProgressEvent(const std::string& triggerPoint, json event) {
+    const std::string id = event.value("id", "");
+    {
+        std::lock_guard lock(mutex_);
+        progressEvents_[triggerPoint] = std::move(event);
+    }
+    if (!id.empty()) AddRankingEvent(id);
+}
+
+json FakeFeatureServices::ProgressEvent(const std::string& id, const std::string& triggerPoint,
+                                        const std::string& scoreType, const std::string& milestones) {
+    return json{{"id", id},
+                {"scoreType", scoreType},
+                {"triggerPoint", triggerPoint},
+                {"eventType", 2},
+                {"endTime", FEB_1_2026},
+                {"endClaimTime", FEB_1_2026 + 864'000'000'000},
+                {"milestones", milestones},
+                {"rewards", json::array({json{{"topRange", "1|3"}, {"reward", "ss_001,50"}},
+                                         json{{"topRange", "4|10"}, {"reward", "ss_001,20"}}})}};
+}
+
+void FakeFeatureServices::SetFinishedEvents(json finished) {
+    std::lock_guard lock(mutex_);
+    finishedEvents_ = std::move(finished);
+}
+
+json FakeFeatureServices::FinishedEvent(const std::string& id, int top, const std::string& reward,
+                                        const std::string& milestones) {
+    return json{{"id", id},
+                {"top", top},
+                {"reward", reward},
+                {"milestones", milestones},
+                {"topPlayerRawDatas", BoardRows()}};
 }
 
 void FakeFeatureServices::InstallSeasonsAndBoards() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,17 @@ public:
     void AddRankingEvent(const std::string& eventId);
     // What the claims answer ("1" by default).
     void SetClaimReply(std::string text);
+    // A progress event the back end runs for the trigger point: its record is the answer to that trigger
+    // point (its board and claim routes are added). Later calls for the same trigger point replace it.
+    void SetProgressEvent(const std::string& triggerPoint, nlohmann::json event);
+    // A progress event record in the back end's form with the given texts, ending on 1 February 2026.
+    static nlohmann::json ProgressEvent(const std::string& id, const std::string& triggerPoint,
+                                        const std::string& scoreType, const std::string& milestones);
+    // What the progress events' finished list answers from now on (an array of finished-event records).
+    void SetFinishedEvents(nlohmann::json finished);
+    // A finished-event record: the id, the player's final rank, the rank reward and the milestones texts.
+    static nlohmann::json FinishedEvent(const std::string& id, int top, const std::string& reward,
+                                        const std::string& milestones);
 
     // ---- Newsletter, app update, tester (services role) ----
     void AddSubscriber(const std::string& email);
@@ -104,6 +116,8 @@ private:
 
     std::map<int, std::vector<std::string>> scorePosts_;
     std::string claimReply_ = "1";
+    std::map<std::string, nlohmann::json> progressEvents_;
+    std::optional<nlohmann::json> finishedEvents_;
 
     std::string sendyReply_ = "1";
     std::string statusReply_ = "1";

@@ -1,0 +1,124 @@
+// The runner and the ranking events: a save with an event running on the fake back end takes the event up
+// at start, a harvest's energy raises its score, and the summary lists it.
+#include "ReturningPlayer.h"
+#include "app/shell/Simulation.h"
+#include "data/ShippedContentFixture.h"
+#include "data/records/saved/EventState.h"
+#include "data/records/saved/GameData.h"
+#include "data/save/SaveFile.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/MainThreadDispatcher.h"
+#include "engine/serial/JsonRecord.h"
+#include "support/FakeBackend.h"
+#include "support/FakeFeatureServices.h"
+
+#include "ScriptFile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+class SimulationEvents : public testsupport::NeedsShippedContent, public ::testing::Test {
+protected:
+    SimulationEvents() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "island-events-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        folder = pattern;
+    }
+    ~SimulationEvents() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    game::SimulationOptions Options(const std::string& script) {
+        scripts.push_back(std::make_unique<testsupport::ScriptFile>(script));
+        game::SimulationOptions options;
+        options.dataDir = folder.string();
+        options.scriptFile = scripts.back()->path.string();
+        options.utcStart = 1767225600;
+        testsupport::AsReturningPlayer(options);
+        return options;
+    }
+
+    // The saved game record with `change` applied, written back as the game writes it.
+    template <class Change> void EditSave(Change change) {
+        std::ifstream in(folder / "data.dat", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto json = game::SaveFile::Decode(bytes);
+        ASSERT_TRUE(json) << "the first run saved";
+        auto data = engine::JsonRecord::FromJson<game::GameData>(*json);
+        ASSERT_TRUE(data);
+        change(*data);
+        std::ofstream(folder / "data.dat", std::ios::binary | std::ios::trunc)
+            << game::SaveFile::Encode(engine::JsonRecord::ToJson(*data));
+    }
+
+    std::filesystem::path folder;
+    std::vector<std::unique_ptr<testsupport::ScriptFile>> scripts;
+};
+
+TEST_F(SimulationEvents, ASavedRunningEventIsTakenUpAndAHarvestRaisesItsScore) {
+    {
+        game::Simulation first(Options("wait 6\npause\n"));
+        ASSERT_TRUE(first.Run()) << first.error();
+        EXPECT_EQ(first.summary()["events"]["active"], nlohmann::ordered_json::array());
+    }
+    EditSave([](game::GameData& data) {
+        game::EventState running;
+        running.id = "ev-7";
+        running.triggerPoint = "level7";
+        running.score = 4;
+        running.rewardsClaimed = {0};
+        data.activeEvents = {running};
+        data.finishedEventTriggerPoints = {"level8"};
+    });
+
+    testsupport::FakeBackend backend;
+    testsupport::FakeFeatureServices features(backend);
+    // Energy scores 3 points a unit.
+    features.SetProgressEvent("level7", testsupport::FakeFeatureServices::ProgressEvent(
+                                            "ev-7", "level7", "x|ss_000,3", "10,ss_003,5|100,ss_001,2"));
+    using testsupport::FakeBackend;
+    const std::filesystem::path hosts = folder.parent_path() / (folder.filename().string() + "-hosts.json");
+    std::ofstream(hosts) << R"({"sso":")" << backend.RoleUrl(FakeBackend::SSO) << R"(","vornProd":")"
+                         << backend.RoleUrl(FakeBackend::SERVICES) << R"(","game":")"
+                         << backend.RoleUrl(FakeBackend::GAME) << R"(","config":")"
+                         << backend.RoleUrl(FakeBackend::CONFIG) << R"("})";
+    // Show the harvest bubble, confirm it, and give the worker time to walk there and work (2 energy).
+    auto options = Options("wait 5\ntapobject r_102\ntapobject r_102\nwait 10\npause\n");
+    options.hostsFile = hosts.string();
+    // Every frame with a transfer under way waits for its reply first, so the replies arrive on the same
+    // frames however fast the loopback answers.
+    auto earlier = options.onEngineStart;
+    options.onEngineStart = [earlier](engine::Engine& engine) {
+        if (earlier) earlier(engine);
+        engine.AddHook(engine::FramePhase::BeginFrame, [] {
+            for (int i = 0; i < 100 && engine::HttpClient::Current().ActiveTransfers() > 0; ++i)
+                engine::MainThreadDispatcher::Instance().WaitForWork(std::chrono::milliseconds(50));
+        });
+    };
+    game::Simulation second(options);
+    ASSERT_TRUE(second.Run()) << second.error();
+    std::filesystem::remove(hosts);
+    const auto& summary = second.summary();
+    ASSERT_EQ(summary["services"]["loggedIn"], true) << summary.dump();
+    EXPECT_EQ(summary["energy"], 100 - 2) << "the harvest was paid";
+    const auto& events = summary["events"];
+    ASSERT_EQ(events["active"].size(), 1u) << events.dump();
+    EXPECT_EQ(events["active"][0]["triggerPoint"], "level7");
+    EXPECT_EQ(events["active"][0]["id"], "ev-7");
+    EXPECT_EQ(events["active"][0]["score"], 4 + 2 * 3) << events.dump();
+    EXPECT_EQ(events["active"][0]["claimed"], nlohmann::ordered_json({0}));
+    EXPECT_EQ(events["finished"], nlohmann::ordered_json({"level8"}));
+    EXPECT_FALSE(backend.RequestsTo("/game/api/sdk/ranking/events").empty());
+}
+
+} // namespace
