@@ -304,6 +304,8 @@ void AddAds(nlohmann::ordered_json& summary) {
         {"placements", std::move(placements)},
         {"shown", {{"rewarded", ads->RewardedShown()}, {"interstitial", ads->InterstitialsShown()}}},
         {"muted", ads->IsMutedForVideo()}};
+}
+
 // The HUD's mailbox: what its badge reads ("" before a count came) and the rows of its open panel as
 // they read, in list order.
 void AddMail(nlohmann::ordered_json& summary, const engine::Engine& engine) {
