@@ -8,6 +8,7 @@
 #include "content/ui/CaveQuestInterface.h"
 #include "content/ui/CheatPanelInterface.h"
 #include "content/ui/DailyQuestInterface.h"
+#include "content/ui/InterfaceParts.h"
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/MineralVariantInterface.h"
 #include "content/ui/OrderInterface.h"
@@ -79,6 +80,7 @@ namespace game {
 
 namespace {
 using namespace sceneparts;
+using namespace interfaceparts;
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
@@ -108,88 +110,7 @@ constexpr float QUEST_DETAIL_WIDTH = 260;
 constexpr float QUEST_VIEW_WIDTH = QUEST_ROW_SIZE + 6 + QUEST_DETAIL_WIDTH;
 constexpr int QUEST_REWARD_SLOTS = 4;
 
-const Color kFrame(0.96f, 0.91f, 0.78f, 1);
-const Color kFrameEdge(0.55f, 0.36f, 0.2f, 1);
 const Color kDim(0, 0, 0, 0.45f);
-const Color kInk(0.25f, 0.16f, 0.08f, 1);
-const Color kGreen(0.3f, 0.65f, 0.3f, 1);
-const Color kRed(0.85f, 0.3f, 0.25f, 1);
-
-// Shows a drawn style on a box's image; false (the box keeps its colour) when the picture is not there.
-bool Style(GameObject* box, const char* address) {
-    auto* image = box->GetComponent<engine::Image>();
-    engine::SpritePtr sprite = address ? engine::SpriteLibrary::Current().Load(address) : nullptr;
-    if (image == nullptr || sprite == nullptr || sprite->texture.empty()) return false;
-    image->sprite = std::move(sprite);
-    image->color = Color::white();
-    if (image->sprite->border.horizontal() > 0 || image->sprite->border.vertical() > 0)
-        image->type = engine::Image::Type::Sliced;
-    return true;
-}
-
-GameObject* Box(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color colour,
-                const char* style = nullptr) {
-    auto* go = UiObject(name, parent);
-    auto& rt = engine::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    go->AddComponent<engine::Image>()->color = colour;
-    Style(go, style);
-    return go;
-}
-
-// The button style of a colour the interface uses.
-const char* ButtonStyle(Color colour) {
-    if (colour == kGreen) return "UI/button_green.png";
-    if (colour == kRed) return "UI/button_red.png";
-    if (colour == kFrameEdge) return "UI/button_brown.png";
-    return "UI/button_blue.png";
-}
-
-engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size,
-                      const std::string& text, Vector2 box = {440, 60}, Color colour = kInk) {
-    auto* label = Label(name, parent, position, size, box);
-    label->text = text;
-    label->color = colour;
-    label->raycastTarget = false;
-    return label;
-}
-
-// A bar that fills from the left; it takes no touches.
-engine::Slider* Bar(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color fillColour) {
-    auto* back = Box(name, parent, position, size, Color(0.4f, 0.3f, 0.2f, 1), "UI/bar_back.png");
-    auto* fill = Box("Fill", back, {0, 0}, {0, 0}, fillColour, "UI/bar_fill.png");
-    fill->GetComponent<engine::Image>()->raycastTarget = false;
-    back->GetComponent<engine::Image>()->raycastTarget = false;
-    auto& fillRect = engine::RectTransform::Of(fill);
-    fillRect.SetAnchors({0, 0}, {0, 1});
-    fillRect.SetPivot({0, 0.5f});
-    fillRect.SetSizeDelta({0, 0});
-    auto* slider = back->AddComponent<engine::Slider>();
-    slider->fillRect = &fillRect;
-    slider->SetInteractable(false);
-    return slider;
-}
-
-// A button that reaches its component through a weak reference, so a tap after the popup went does nothing.
-template <class T>
-GameObject* Button(const char* name, const char* caption, GameObject* parent, Vector2 position, Vector2 size,
-                   Color colour, T* owner, std::function<void(T&)> onClick) {
-    auto* go = Box(name, parent, position, size, colour, ButtonStyle(colour));
-    engine::WeakRef<T> weak(owner);
-    go->AddComponent<engine::Button>()->onClick.AddListener(
-        [weak, onClick = std::move(onClick)] {
-            if (T* target = weak.Get()) onClick(*target);
-        },
-        owner->Lifetime());
-    // The caption shrinks to fit its button, down to a size that still reads.
-    engine::Text* label =
-        Caption("Caption", go, {0, 0}, 24, caption, {size.x - 8, size.y - 4}, Color::white());
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = 12;
-    label->resizeTextMaxSize = 24;
-    return go;
-}
 
 // A popup's root: full screen, a dimmed backdrop, and the frame that scales in and out.
 GameObject* PopupRoot(const char* name, GameObject* parent) {

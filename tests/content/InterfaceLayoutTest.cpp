@@ -175,15 +175,16 @@ TEST_F(InterfaceLayoutTest, BuildsTheCheckedInLayout) {
     stored << file.rdbuf();
     const std::string expected = stored.str();
     if (built == expected) return;
-    // The first line that differs, with its object path.
+    // The first line that differs, with the part it belongs to.
     std::istringstream a(built), b(expected);
-    std::string lineA, lineB;
+    std::string lineA, lineB, part;
     for (int line = 1;; ++line) {
         const bool moreA = static_cast<bool>(std::getline(a, lineA));
         const bool moreB = static_cast<bool>(std::getline(b, lineB));
         if (!moreA && !moreB) break;
+        if (moreB && lineB.rfind("== ", 0) == 0) part = lineB;
         if (lineA != lineB || moreA != moreB) {
-            ADD_FAILURE() << "line " << line << "\n built: " << (moreA ? lineA : "(end)")
+            ADD_FAILURE() << "line " << line << " (" << part << ")\n built: " << (moreA ? lineA : "(end)")
                           << "\n layout: " << (moreB ? lineB : "(end)");
             break;
         }
