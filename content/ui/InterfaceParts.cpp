@@ -46,6 +46,11 @@ engine::Image* BoxImage(const char* name, GameObject* parent, Vector2 position, 
     return Box(name, parent, position, size, colour, nullptr, touch)->GetComponent<engine::Image>();
 }
 
+GameObject* Anchor(GameObject* go, Vector2 anchor) {
+    engine::RectTransform::Of(go).SetAnchors(anchor, anchor);
+    return go;
+}
+
 const char* ButtonStyle(Color colour) {
     if (colour == kGreen) return "UI/button_green.png";
     if (colour == kRed) return "UI/button_red.png";

@@ -53,6 +53,10 @@ engine::GameObject* Box(const char* name, engine::GameObject* parent, engine::Ve
 engine::Image* BoxImage(const char* name, engine::GameObject* parent, engine::Vector2 position,
                         engine::Vector2 size, engine::Color colour, Touch touch = Touch::Takes);
 
+// Pins `go` to one point of its parent, both its anchors at `anchor` (0..1 across the parent); its size and
+// its position, now from that point, stay as they were.
+engine::GameObject* Anchor(engine::GameObject* go, engine::Vector2 anchor);
+
 // The drawn style of a button of that colour: green, red and brown have their own, every other is blue.
 const char* ButtonStyle(engine::Color colour);
 
