@@ -106,8 +106,7 @@ template <class T> CardFace Card(const char* name, GameObject* parent, T** compo
     *component = root->AddComponent<T>();
     auto* bg =
         Box("BgUnlock", root, {0, 0}, {kCardSize.x - 6, kCardSize.y - 6}, kFrame, Touch::PassesThrough);
-    auto* icon = Box("Icon", root, {0, 20}, {72, 72}, Color::white(), Touch::PassesThrough)
-                     ->GetComponent<engine::Image>();
+    auto* icon = BoxImage("Icon", root, {0, 20}, {72, 72}, Color::white(), Touch::PassesThrough);
     auto* label = FitCaption("Name", root, {0, 64}, 16, "", {104, 22});
     return {root, bg, icon, label, nullptr};
 }
@@ -166,8 +165,7 @@ GameObject* BuildDecorationCard(GameObject* parent) {
     card->textQuantity = FitCaption("Quantity", face.root, {0, -28}, 16, "", {104, 22});
     auto* unlock = UiObject("UnlockPanel", face.root);
     card->unlockPanel = unlock;
-    card->iconCost = Box("IconCost", unlock, {-36, -56}, {24, 24}, Color::white(), Touch::PassesThrough)
-                         ->GetComponent<engine::Image>();
+    card->iconCost = BoxImage("IconCost", unlock, {-36, -56}, {24, 24}, Color::white(), Touch::PassesThrough);
     card->textPrice = FitCaption("Price", unlock, {12, -56}, 16, "", {80, 24});
     engine::Text* required = nullptr;
     card->lockPanel = LockOverlay(face.root, &required);
@@ -212,8 +210,7 @@ void BuildEnergyPage(GameObject* page) {
         auto* card = Box(id, content, {0, 0}, kCardSize, kCell);
         auto* element = card->AddComponent<EnergyElement>();
         element->id = id;
-        auto* icon = Box("Icon", card, {0, 28}, {56, 56}, Color::white(), Touch::PassesThrough)
-                         ->GetComponent<engine::Image>();
+        auto* icon = BoxImage("Icon", card, {0, 28}, {56, 56}, Color::white(), Touch::PassesThrough);
         LoadIcon(icon, DataWrapperItem::ENERGY, element);
         element->icon = icon;
         element->textQuantity = FitCaption("Quantity", card, {0, -16}, 24, "", {104, 30});

@@ -131,8 +131,7 @@ GameObject* BuildElement(GameObject* parent) {
     element->bgComplete = done;
 
     const float left = -ROW_SIZE.x / 2;
-    element->icon = Box("Icon", row, {left + 50, 0}, {76, 76}, Color::white(), Touch::PassesThrough)
-                        ->GetComponent<engine::Image>();
+    element->icon = BoxImage("Icon", row, {left + 50, 0}, {76, 76}, Color::white(), Touch::PassesThrough);
     element->textDescription = Caption("TextDescription", row, {-10, 28}, 20, "", {220, 44});
     element->progressSlider = Bar("ProgressSlider", row, {-10, -14}, {200, 22}, kGreen);
     element->textProgress = Caption("TextProgress", element->progressSlider.Get()->gameObject(), {0, 0}, 18,

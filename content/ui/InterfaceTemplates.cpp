@@ -121,7 +121,7 @@ GameObject* PopupRoot(const char* name, GameObject* parent) {
 
 GameObject* Frame(GameObject* root, Vector2 size, const std::string& title) {
     auto* edge = Box("Popup", root, {0, 0}, size, kFrameEdge, "UI/popup_frame.png");
-    auto* face = Box("Face", edge, {0, 0}, {size.x - 12, size.y - 12}, kFrame)->GetComponent<engine::Image>();
+    auto* face = BoxImage("Face", edge, {0, 0}, {size.x - 12, size.y - 12}, kFrame);
     face->raycastTarget = false;
     if (edge->GetComponent<engine::Image>()->sprite) face->color = Color(1, 1, 1, 0); // the frame draws it
     Caption("Title", edge, {0, size.y / 2 - 44}, 32, title, {size.x - 40, 56});
@@ -211,7 +211,7 @@ void BuildInfoInventory(GameObject* root) {
     info->popup = anchor;
     auto* box = Box("Box", anchor, {-180, 0}, {260, 300}, kFrameEdge, "UI/popup_frame.png");
     info->body = box;
-    Box("Face", box, {0, 0}, {250, 290}, kFrame)->GetComponent<engine::Image>()->raycastTarget = false;
+    BoxImage("Face", box, {0, 0}, {250, 290}, kFrame)->raycastTarget = false;
     info->nameText = Caption("Name", box, {0, 120}, 24, "", {240, 34});
     info->description = Caption("Description", box, {0, 70}, 16, "", {240, 60});
     info->textQuantity = Caption("Quantity", box, {0, 25}, 20, "", {240, 28});
@@ -316,7 +316,7 @@ GameObject* BuildResourceMissingSingle(GameObject* parent) {
     auto* frame = Frame(root, {460, 460}, "");
     popup->popup = frame;
     popup->textTitle = frame->FindChild("Title")->GetComponent<engine::Text>();
-    popup->icon = Box("Icon", frame, {0, 70}, {96, 96}, Color::white())->GetComponent<engine::Image>();
+    popup->icon = BoxImage("Icon", frame, {0, 70}, {96, 96}, Color::white());
     popup->textAmount = Caption("TextAmount", frame, {0, 0}, 26, "", {200, 40});
     popup->textDescription = Caption("TextDescription", frame, {0, -50}, 20, "", {420, 50});
     auto* buy = Button<ResourceMissingSingle>("ButtonBuy", "", frame, {0, -140}, {200, 64}, kGreen, popup,
@@ -338,7 +338,7 @@ GameObject* BuildResourceMissingMultiple(GameObject* parent) {
         auto* rowObject = Box("Row", frame, {-165.0f + 110.0f * static_cast<float>(i), 60}, {100, 150},
                               Color(0.87f, 0.8f, 0.64f, 1));
         auto* row = rowObject->AddComponent<ResourceMissingElement>();
-        row->icon = Box("Icon", rowObject, {0, 30}, {64, 64}, Color::white())->GetComponent<engine::Image>();
+        row->icon = BoxImage("Icon", rowObject, {0, 30}, {64, 64}, Color::white());
         row->textAmount = Caption("TextAmount", rowObject, {0, -20}, 22, "", {90, 30});
         row->btnFind =
             Button<ResourceMissingElement>("ButtonFind", "Find", rowObject, {0, -55}, {84, 32}, kFrameEdge,
@@ -361,7 +361,7 @@ template <class Row> Row* RequirementRowIn(GameObject* frame, int index) {
                           Color(0.87f, 0.8f, 0.64f, 1));
     auto* row = rowObject->AddComponent<Row>();
     row->elementIndex = index;
-    row->icon = Box("Icon", rowObject, {-178, 0}, {72, 72}, Color::white())->GetComponent<engine::Image>();
+    row->icon = BoxImage("Icon", rowObject, {-178, 0}, {72, 72}, Color::white());
     row->textName = Caption("TextName", rowObject, {-60, 22}, 22, "", {156, 30});
     row->textQuantity = Caption("TextQuantity", rowObject, {-60, -22}, 22, "", {156, 30});
     row->btnUse = Button<Row>("ButtonUse", "Use", rowObject, {80, 0}, {100, 56}, kGreen, row,
@@ -385,7 +385,7 @@ GameObject* BuildUpgradeBridge(GameObject* parent) {
     auto* frame = Frame(root, {520, 600}, "");
     panel->popup = frame;
     panel->textBridgeName = frame->FindChild("Title")->GetComponent<engine::Text>();
-    panel->icon = Box("Icon", frame, {-190, 200}, {80, 80}, Color::white())->GetComponent<engine::Image>();
+    panel->icon = BoxImage("Icon", frame, {-190, 200}, {80, 80}, Color::white());
     panel->textDescription = Caption("TextDescription", frame, {40, 190}, 20, "", {340, 50});
     for (int i = 0; i < static_cast<int>(UpgradeBridgeUI::FULL_ROWS); ++i)
         panel->elements.emplace_back(RequirementRowIn<UpgradeBridgeElement>(frame, i));
@@ -423,7 +423,7 @@ GameObject* BuildUpgradeHouse(GameObject* parent) {
     auto* frame = Frame(root, {520, 760}, "");
     panel->popup = frame;
     panel->textHouseName = frame->FindChild("Title")->GetComponent<engine::Text>();
-    panel->icon = Box("Icon", frame, {-175, 250}, {120, 120}, Color::white())->GetComponent<engine::Image>();
+    panel->icon = BoxImage("Icon", frame, {-175, 250}, {120, 120}, Color::white());
     panel->textLevel = Caption("TextLevel", frame, {60, 290}, 24, "", {300, 36});
     panel->textDescription = Caption("TextDescription", frame, {70, 240}, 20, "", {340, 60});
     panel->textStatSolo = Caption("TextStatSolo", frame, {70, 190}, 22, "", {340, 36});
@@ -676,7 +676,7 @@ GameObject* BuildUnlockItemElement(GameObject* parent) {
     auto* row =
         Box("UnlockItemElement", parent, {0, 0}, {140, 150}, Color(0.87f, 0.8f, 0.64f, 1), "UI/cell.png");
     auto* element = row->AddComponent<UnlockItemElement>();
-    element->imageItem = Box("Icon", row, {0, 18}, {88, 88}, Color::white())->GetComponent<engine::Image>();
+    element->imageItem = BoxImage("Icon", row, {0, 18}, {88, 88}, Color::white());
     auto* name = Caption("TextName", row, {0, -52}, 18, "", {124, 40});
     name->resizeTextForBestFit = true;
     name->resizeTextMinSize = 10;
@@ -745,7 +745,7 @@ GameObject* BuildCrafting(GameObject* parent) {
         select->GetComponent<engine::Image>()->raycastTarget = false;
         select->SetActive(false);
         card->select = select;
-        card->icon = Box("Icon", go, {0, 8}, {68, 68}, Color::white())->GetComponent<engine::Image>();
+        card->icon = BoxImage("Icon", go, {0, 8}, {68, 68}, Color::white());
         card->icon.Get()->raycastTarget = false;
         card->countText = Caption("Count", go, {0, -38}, 20, "", {100, 26});
         engine::WeakRef<ToolUI> weak(card);
@@ -774,7 +774,7 @@ GameObject* BuildCrafting(GameObject* parent) {
         rt.SetSizeDelta({130, 110});
         rt.SetAnchoredPosition({-145.0f + 145.0f * static_cast<float>(i), -30});
         auto* row = rowGo->AddComponent<MaterialUI>();
-        row->icon = Box("Icon", rowGo, {0, 20}, {52, 52}, Color::white())->GetComponent<engine::Image>();
+        row->icon = BoxImage("Icon", rowGo, {0, 20}, {52, 52}, Color::white());
         row->countText = Caption("Count", rowGo, {0, -18}, 20, "", {130, 26});
         Button<MaterialUI>("ButtonFind", "Find", rowGo, {0, -46}, {80, 28}, kFrameEdge, row,
                            [](MaterialUI& m) { m.Find(); });
@@ -799,7 +799,7 @@ GameObject* BuildCrafting(GameObject* parent) {
                 {145, 170}, Color(0.96f, 0.91f, 0.78f, 1));
         go->GetComponent<engine::Image>()->raycastTarget = false;
         auto* view = go->AddComponent<SlotCrafting>();
-        view->icon = Box("Icon", go, {0, 35}, {72, 72}, Color::white())->GetComponent<engine::Image>();
+        view->icon = BoxImage("Icon", go, {0, 35}, {72, 72}, Color::white());
         view->icon.Get()->raycastTarget = false;
         view->textTime = Caption("Time", go, {0, -15}, 20, "", {140, 28});
         auto* ready = Box("ReadyIcon", go, {50, 65}, {32, 32}, kGreen);
@@ -867,7 +867,7 @@ GameObject* BuildCrafting(GameObject* parent) {
     panel->clockTimeUI = clocks;
     // The picture that follows the finger while a card is dragged; it takes no touches, so the drop sees
     // what lies under it.
-    auto* drag = Box("ToolDrag", frame, {0, 0}, {72, 72}, Color::white())->GetComponent<engine::Image>();
+    auto* drag = BoxImage("ToolDrag", frame, {0, 0}, {72, 72}, Color::white());
     drag->raycastTarget = false;
     drag->gameObject()->SetActive(false);
     panel->toolDrag = drag;

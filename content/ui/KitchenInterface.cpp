@@ -149,8 +149,7 @@ GameObject* BuildEating(GameObject* parent) {
             Box("Select", cardObject, {0, 0}, {111, 136}, Color(1, 0.85f, 0.2f, 0.6f), Touch::PassesThrough);
         select->SetActive(false);
         card->select = select;
-        card->icon = Box("Icon", cardObject, {0, 15}, {76, 76}, Color::white(), Touch::PassesThrough)
-                         ->GetComponent<engine::Image>();
+        card->icon = BoxImage("Icon", cardObject, {0, 15}, {76, 76}, Color::white(), Touch::PassesThrough);
         card->textCount = Caption("TextCount", cardObject, {0, -45}, 22, "x0", {100, 30});
         const engine::WeakRef<FoodElement> weak(card);
         cardObject->AddComponent<engine::EventTrigger>()->AddListener(

@@ -77,7 +77,7 @@ void BuildDetail(SalvageUI& panel, GameObject* frame) {
         rt.SetSizeDelta({130, 110});
         rt.SetAnchoredPosition({-145.0f + 145.0f * static_cast<float>(i), -30});
         auto* row = rowGo->AddComponent<SalvageMateriaUI>();
-        row->icon = Box("Icon", rowGo, {0, 20}, {52, 52}, Color::white())->GetComponent<engine::Image>();
+        row->icon = BoxImage("Icon", rowGo, {0, 20}, {52, 52}, Color::white());
         row->countText = Caption("Count", rowGo, {0, -18}, 20, "", {130, 26});
         Button<SalvageMateriaUI>("ButtonFind", "Find", rowGo, {0, -46}, {80, 28}, kFrameEdge, row,
                                  [](SalvageMateriaUI& m) { m.Find(); });

@@ -226,8 +226,7 @@ GameObject* BuildElement(GameObject* parent) {
         Box("BgComplete", row, {0, 0}, ROW, Color(0.55f, 0.85f, 0.45f, 0.45f), Touch::PassesThrough);
     complete->SetActive(false);
     element->bgComplete = complete;
-    element->icon = Box("Icon", row, {-180, 0}, {64, 64}, Color::white(), Touch::PassesThrough)
-                        ->GetComponent<engine::Image>();
+    element->icon = BoxImage("Icon", row, {-180, 0}, {64, 64}, Color::white(), Touch::PassesThrough);
     element->textDescription = FitCaption("TextDescription", row, {-30, 14}, 20, "", {220, 40});
     element->textProgress = FitCaption("TextProgress", row, {-30, -22}, 18, "", {220, 28});
 
@@ -280,8 +279,7 @@ RewardButtonGroup BuildSide(const char* name, GameObject* parent, float y, SideQ
         Box("SpecialBG", side, {0, 0}, {100, 112}, Color(1, 0.9f, 0.55f, 1), Touch::PassesThrough);
     special->SetActive(false);
     group.specialBG = special;
-    group.iconReward = Box("IconReward", side, {0, 12}, {64, 64}, Color::white(), Touch::PassesThrough)
-                           ->GetComponent<engine::Image>();
+    group.iconReward = BoxImage("IconReward", side, {0, 12}, {64, 64}, Color::white(), Touch::PassesThrough);
     group.textQuantity = FitCaption("TextQuantity", side, {0, -38}, 20, "", {96, 28});
     auto* label = FitCaption("TextName", side, {0, -38}, 14, "", {100, 30});
     label->gameObject()->SetActive(false);
@@ -330,8 +328,7 @@ GameObject* BuildGiftRow(const char* name, GameObject* parent, Color colour) {
     auto* row = Box(name, parent, {0, 0}, {120, 150}, colour, "UI/cell.png", Touch::PassesThrough);
     if (colour == kPurple) row->GetComponent<engine::Image>()->color = Color(0.82f, 0.7f, 0.95f, 1);
     auto* element = row->AddComponent<PopupGiftElement>();
-    element->icon = Box("Icon", row, {0, 20}, {72, 72}, Color::white(), Touch::PassesThrough)
-                        ->GetComponent<engine::Image>();
+    element->icon = BoxImage("Icon", row, {0, 20}, {72, 72}, Color::white(), Touch::PassesThrough);
     element->textName = FitCaption("TextName", row, {0, -36}, 16, "", {112, 26});
     element->textQuantity = FitCaption("TextQuantity", row, {0, -60}, 18, "", {112, 24});
     return row;
