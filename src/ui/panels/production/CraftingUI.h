@@ -28,13 +28,9 @@ class TimeClockElement;
 
 class CraftingUI : public ToolQueuePanel<CraftingUI, SlotCrafting, ICraftingPanel, ICraftingSlotTaps> {
 public:
-    static constexpr const char* ADS_PLACEMENT = "reduce_time";
     static constexpr const char* CAVE_BUILDING = "b_121";
     static constexpr int MAP_WITHOUT_NAVIGATION = 10;
     static constexpr const char* CLOCK_QUEST = "qs_mobangnhiemvu";
-    static constexpr int HINT_ID = 4;
-    static constexpr int HINT_MAX_LEVEL = 4;
-    static constexpr double HINT_DELAY = 3.0;
     static constexpr const char* INSTANT_TOOL = "t_08";
     static constexpr const char* QUICK_TOOL = "t_02";
     static constexpr int QUICK_TOOL_LEFT = 30;

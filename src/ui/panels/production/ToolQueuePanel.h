@@ -24,10 +24,15 @@ namespace game {
 struct ToolState;
 class UpgradeButton;
 
-// T is the panel (it has ConfirmCrafting, OnReduceTimeReward and ADS_PLACEMENT); Slot its queue slot.
+// T is the panel (it has ConfirmCrafting and OnReduceTimeReward); Slot its queue slot.
 template <class T, class Slot, class... Offers> class ToolQueuePanel : public ProductionPanel<T, Offers...> {
 public:
     static constexpr std::size_t SLOTS = 3;
+    static constexpr const char* ADS_PLACEMENT = "reduce_time";
+    // The passive hint over an empty queue: its tutorial, the last player level it shows at, and its wait.
+    static constexpr int HINT_ID = 4;
+    static constexpr int HINT_MAX_LEVEL = 4;
+    static constexpr double HINT_DELAY = 3.0;
 
     // Scene data.
     std::array<engine::WeakRef<Slot>, SLOTS> slot;
@@ -92,7 +97,7 @@ public:
     // The time reduction's rewarded ad; a reward after the panel went does nothing.
     void OnClickReduceTime() {
         const engine::WeakRef<T> self(static_cast<T*>(this));
-        toolcards::ShowReduceTimeAd(T::ADS_PLACEMENT, *this, [self] {
+        toolcards::ShowReduceTimeAd(ADS_PLACEMENT, *this, [self] {
             if (T* panel = self.Get()) panel->OnReduceTimeReward();
         });
     }

@@ -29,7 +29,6 @@ class UpgradeButton;
 
 class SalvageUI : public ToolQueuePanel<SalvageUI, SalvageSlotCrafting, ISalvagePanel, ISalvageSlotTaps> {
 public:
-    static constexpr const char* ADS_PLACEMENT = "reduce_time";
     // The salvage building a result collected on the map opens the panel on.
     static constexpr const char* MAP_BUILDING = "b_17";
     static constexpr float MAP_ZOOM = 5;
@@ -37,9 +36,6 @@ public:
     static constexpr int REWARD_BOX = 3;
     static constexpr const char* EARN_SOURCE = "salvage_craft";
     static constexpr const char* EARN_SUB_SOURCE = "Ingame";
-    static constexpr int HINT_ID = 4;
-    static constexpr int HINT_MAX_LEVEL = 4;
-    static constexpr double HINT_DELAY = 3.0;
 
     // Scene data.
     engine::WeakRef<SalvageToolDetails> toolDetail;
