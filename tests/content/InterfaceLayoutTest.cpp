@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasScaler.h"
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/Text.h"
@@ -105,6 +106,11 @@ void Write(const engine::Component& component, const std::string& indent, std::o
             << Number(slider->minValue()) << ".." << Number(slider->maxValue()) << " value "
             << Number(slider->value());
     }
+    if (const auto* scaler = dynamic_cast<const engine::CanvasScaler*>(&component))
+        out << " scale mode " << static_cast<int>(scaler->uiScaleMode) << " factor "
+            << Number(scaler->scaleFactor) << " reference " << Pair(scaler->referenceResolution) << " match "
+            << static_cast<int>(scaler->screenMatchMode) << " " << Number(scaler->matchWidthOrHeight)
+            << (scaler->keepReferenceWhole ? " whole" : "");
     if (const auto* canvas = dynamic_cast<const engine::Canvas*>(&component))
         out << " order " << canvas->sortingOrder << " mode " << static_cast<int>(canvas->renderMode.get());
     out << "\n";
