@@ -4,7 +4,6 @@
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"
-#include "core/widgets/CanvasDynamicAdjust.h"
 #include "devtools/CheatButton.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/widgets/Button.h"
@@ -28,7 +27,6 @@ using interfaceparts::FitCaption;
 
 // Above the popup layer and the flying icons, below the curtain.
 constexpr int CHEAT_ORDER = 400;
-constexpr Vector2 REFERENCE_SCREEN{540, 960};
 constexpr Vector2 SHEET_SIZE{500, 660};
 constexpr float ROW_STEP = 62;
 constexpr float FIRST_ROW = 230;
@@ -78,13 +76,7 @@ float RowY(int row) {
 } // namespace
 
 CheatButton* BuildCheatPanel() {
-    auto* canvas = OverlayCanvas("CheatCanvas", nullptr, CHEAT_ORDER);
-    auto* scaler = canvas->GetComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = REFERENCE_SCREEN;
-    scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
-    scaler->keepReferenceWhole = true;
-    canvas->AddComponent<CanvasDynamicAdjust>();
+    auto* canvas = interfaceparts::ReferenceCanvas("CheatCanvas", CHEAT_ORDER);
 
     // The component's object holds everything, so a device off the tester list shows none of it.
     auto* holder = FullScreen("CheatPanel", canvas);

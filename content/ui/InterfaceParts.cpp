@@ -1,6 +1,8 @@
 // The interface templates' small builders.
 #include "content/ui/InterfaceParts.h"
 
+#include "core/widgets/CanvasDynamicAdjust.h"
+#include "engine/ui/canvas/CanvasScaler.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/Text.h"
 #include "engine/ui/widgets/Slider.h"
@@ -11,6 +13,17 @@ namespace game::interfaceparts {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+
+GameObject* ReferenceCanvas(const char* name, int sortingOrder) {
+    auto* canvas = sceneparts::OverlayCanvas(name, nullptr, sortingOrder);
+    auto* scaler = canvas->GetComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = REFERENCE_SCREEN;
+    scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+    scaler->keepReferenceWhole = true;
+    canvas->AddComponent<CanvasDynamicAdjust>();
+    return canvas;
+}
 
 bool Style(GameObject* box, const char* address) {
     auto* image = box->GetComponent<engine::Image>();

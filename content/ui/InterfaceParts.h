@@ -1,6 +1,6 @@
-// The small builders the interface templates are put together from: boxes with an optional drawn style,
-// captions, buttons that reach their owner through a weak reference, and bars that fill from the left;
-// with the colours the panels share.
+// The small builders the interface templates are put together from: canvases on the reference screen,
+// boxes with an optional drawn style, captions, buttons that reach their owner through a weak reference,
+// and bars that fill from the left; with the colours the panels share.
 #pragma once
 
 #include "content/scenes/SceneParts.h"
@@ -30,6 +30,13 @@ inline constexpr engine::Color kInk{0.25f, 0.16f, 0.08f, 1};
 inline constexpr engine::Color kCell{0.87f, 0.8f, 0.64f, 1};
 inline constexpr engine::Color kGreen{0.3f, 0.65f, 0.3f, 1};
 inline constexpr engine::Color kRed{0.85f, 0.3f, 0.25f, 1};
+
+// The island's interface canvases are laid out on this reference screen.
+inline constexpr engine::Vector2 REFERENCE_SCREEN{540, 960};
+
+// An overlay canvas laid out on REFERENCE_SCREEN: its scaler fits the reference to the real screen by the
+// match the screen's shape asks for, never cutting it off, and it follows the screen's changes.
+engine::GameObject* ReferenceCanvas(const char* name, int sortingOrder);
 
 // Whether a box takes the touches that land on it or lets them through to what lies below.
 enum class Touch { Takes, PassesThrough };

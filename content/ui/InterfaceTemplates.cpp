@@ -15,7 +15,6 @@
 #include "content/ui/SalvageInterface.h"
 #include "content/ui/SideQuestInterface.h"
 #include "core/text/GameUtils.h"
-#include "core/widgets/CanvasDynamicAdjust.h"
 #include "core/widgets/ScrollViewHelper.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Engine.h"
@@ -126,21 +125,6 @@ GameObject* Frame(GameObject* root, Vector2 size, const std::string& title) {
     if (edge->GetComponent<engine::Image>()->sprite) face->color = Color(1, 1, 1, 0); // the frame draws it
     Caption("Title", edge, {0, size.y / 2 - 44}, 32, title, {size.x - 40, 56});
     return edge;
-}
-
-// The island's canvases are laid out on a 540 x 960 reference screen; the scaler fits it to the real one
-// by the match the screen's shape asks for, never cutting the reference off.
-constexpr Vector2 REFERENCE_SCREEN{540, 960};
-
-GameObject* IslandCanvas(const char* name, int sortingOrder) {
-    auto* canvas = OverlayCanvas(name, nullptr, sortingOrder);
-    auto* scaler = canvas->GetComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = REFERENCE_SCREEN;
-    scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
-    scaler->keepReferenceWhole = true;
-    canvas->AddComponent<CanvasDynamicAdjust>();
-    return canvas;
 }
 
 // Templates.
@@ -881,7 +865,7 @@ void HudStyle(GameObject* button, const char* style) {
 }
 
 void BuildHud() {
-    auto* canvas = IslandCanvas("UIPlay", HUD_ORDER);
+    auto* canvas = ReferenceCanvas("UIPlay", HUD_ORDER);
     auto* hud = canvas->AddComponent<UIPlay>();
     hud->canvasGroup = canvas->AddComponent<engine::CanvasGroup>();
 
@@ -1131,13 +1115,13 @@ void RegisterInterfaceTemplates() {
 
 void BuildIslandInterface() {
     BuildHud();
-    auto* main = IslandCanvas("ItemPropCanvasMain", ICONS_MAIN_ORDER);
+    auto* main = ReferenceCanvas("ItemPropCanvasMain", ICONS_MAIN_ORDER);
     main->GetComponent<engine::GraphicRaycaster>()->SetEnabled(false);
-    auto* overlay = IslandCanvas("ItemPropCanvasOverlay", ICONS_OVERLAY_ORDER);
+    auto* overlay = ReferenceCanvas("ItemPropCanvasOverlay", ICONS_OVERLAY_ORDER);
     // The overlay layer keeps its raycaster: the sickle's icon takes the finger there. Flying icons take no
     // touches (their pictures are no raycast targets).
 
-    auto* layer = IslandCanvas("UIHolder", POPUP_ORDER);
+    auto* layer = ReferenceCanvas("UIHolder", POPUP_ORDER);
     auto* holder = layer->AddComponent<UIHolder>();
     holder->itemPropCanvasMain = main;
     holder->itemPropCanvasOverlay = overlay;

@@ -7,7 +7,6 @@
 #include "content/ui/TutorialStepParts.h"
 #include "core/container/ManagerExtension.h"
 #include "core/text/GameUtils.h"
-#include "core/widgets/CanvasDynamicAdjust.h"
 #include "engine/scene/StateMachine.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/world2d/SpriteLibrary.h"
@@ -34,7 +33,6 @@ using engine::Vector2;
 // tutorials' hints over it.
 constexpr int DIALOG_ORDER = 400;
 constexpr int TUTORIAL_ORDER = 450;
-constexpr Vector2 REFERENCE_SCREEN{540, 960};
 constexpr int SPEAKER_SLOTS = 3;
 
 const Color kBox(0.99f, 0.95f, 0.84f, 1);
@@ -51,17 +49,6 @@ constexpr Speaker kSpeakers[] = {{"karl", "Karl"},     {"lara", "Lara"},   {"fra
                                  {"robert", "Robert"}, {"cupid", "Cupid"}, {"edwin", "Edwin"}};
 constexpr int EMOTIONS = 3;
 
-GameObject* StoryCanvas(const char* name, int sortingOrder) {
-    auto* canvas = OverlayCanvas(name, nullptr, sortingOrder);
-    auto* scaler = canvas->GetComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = REFERENCE_SCREEN;
-    scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
-    scaler->keepReferenceWhole = true;
-    canvas->AddComponent<CanvasDynamicAdjust>();
-    return canvas;
-}
-
 // Buttons of the dialog and the tutorials run their effect on the frame after the tap.
 void OnTap(GameObject* button, engine::Component* owner, std::function<void()> effect) {
     engine::WeakRef<engine::Component> host(owner);
@@ -75,7 +62,7 @@ void OnTap(GameObject* button, engine::Component* owner, std::function<void()> e
 // ---- The dialog popup ----
 
 void BuildDialogPopup(DialogController& dialogs) {
-    auto* canvas = StoryCanvas("DialogCanvas", DIALOG_ORDER);
+    auto* canvas = ReferenceCanvas("DialogCanvas", DIALOG_ORDER);
     auto* popup = FullScreen("DialogPopup", canvas);
     dialogs.popup = popup;
     // The whole screen takes the tap that goes on, so the map beneath never hears it.
@@ -213,7 +200,7 @@ GameObject* BuildHintStep(GameObject* holder, int number, const HintStep& step) 
 }
 
 void BuildTutorials(int mapId, TutorialController& tutorials) {
-    auto* canvas = StoryCanvas("TutorialCanvas", TUTORIAL_ORDER);
+    auto* canvas = ReferenceCanvas("TutorialCanvas", TUTORIAL_ORDER);
     tutorials.stateMachine = canvas->AddComponent<engine::StateMachine>();
     UiObject("Rest", canvas);
     for (const TutorialContent& tutorial : IslandTutorials(mapId)) {
