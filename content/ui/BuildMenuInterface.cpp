@@ -49,13 +49,7 @@ constexpr const char* kAnimalCard = "BuildMenuAnimalCard";
 constexpr const char* kDecorationCard = "BuildMenuDecorationCard";
 constexpr const char* kStorageCard = "BuildMenuStorageCard";
 const Vector2 kCardSize{110, 150};
-// Plain buttons with captions of 20 that shrink to 10; a button with no caption has no text.
-constexpr ButtonLook kButtons{.look = Look::Plain,
-                              .fontSize = 20,
-                              .smallest = 10,
-                              .inset = {8, 4},
-                              .noEmptyCaption = true,
-                              .tintsImage = false};
+constexpr ButtonLook kButtons = PlainButtons(20, 10).NoEmptyCaption();
 
 GameObject* Dot(GameObject* parent, Vector2 at) {
     auto* dot = Box("Noti", parent, at, {16, 16}, kRed, Touch::PassesThrough);

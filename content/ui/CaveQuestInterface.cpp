@@ -43,13 +43,7 @@ const Color kDim(0, 0, 0, 0.45f);
 const Color kDone(0.72f, 0.9f, 0.55f, 1);
 const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 
-// Drawn buttons with captions of 22 that shrink to 12.
-constexpr ButtonLook kButtons{.look = Look::Drawn,
-                              .fontSize = 22,
-                              .smallest = 12,
-                              .inset = {8, 4},
-                              .noEmptyCaption = false,
-                              .tintsImage = false};
+constexpr ButtonLook kButtons = DrawnButtons(22, 12);
 
 // The cave experience picture: where the claimed experience flies, and the reward mark of each row.
 GameObject* ExpIcon(const char* name, GameObject* parent, Vector2 position, float size) {

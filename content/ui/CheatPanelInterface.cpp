@@ -37,13 +37,7 @@ const Color kButton(0.25f, 0.45f, 0.75f, 1);
 const Color kToggle(0.55f, 0.2f, 0.55f, 0.9f);
 const Color kInk(0.1f, 0.1f, 0.1f, 1);
 
-// The panel's buttons: plain, with captions of 22 that shrink to 12.
-constexpr interfaceparts::ButtonLook kActions{.look = interfaceparts::Look::Plain,
-                                              .fontSize = 22,
-                                              .smallest = 12,
-                                              .inset = {8, 4},
-                                              .noEmptyCaption = false,
-                                              .tintsImage = false};
+constexpr interfaceparts::ButtonLook kActions = interfaceparts::PlainButtons(22, 12);
 
 // A button of the panel; a tap after the panel went does nothing.
 GameObject* CheatAction(const char* name, const char* caption, GameObject* parent, Vector2 position,

@@ -40,13 +40,7 @@ const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 const Color kGrey(0.55f, 0.55f, 0.55f, 1);
 const Color kGold(0.95f, 0.75f, 0.2f, 1);
 
-// Plain buttons with captions of 22 that shrink to 10.
-constexpr ButtonLook kButtons{.look = Look::Plain,
-                              .fontSize = 22,
-                              .smallest = 10,
-                              .inset = {8, 4},
-                              .noEmptyCaption = false,
-                              .tintsImage = false};
+constexpr ButtonLook kButtons = PlainButtons(22, 10);
 
 // One quest: its text and bar on the left, the reward in the middle, Go, Claim or Claimed on the right.
 GameObject* BuildRow(GameObject* parent) {

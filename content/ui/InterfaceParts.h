@@ -80,7 +80,8 @@ engine::Text* FitCaption(const char* name, engine::GameObject* parent, engine::V
 engine::Slider* Bar(const char* name, engine::GameObject* parent, engine::Vector2 position,
                     engine::Vector2 size, engine::Color fill, Look look = Look::Drawn);
 
-// How a panel's buttons look: their picture, and the white caption over them.
+// How a panel's buttons look: their picture, and the white caption over them. Made by DrawnButtons or
+// PlainButtons and changed from there, e.g. PlainButtons(20, 0).CaptionOverAll().NoEmptyCaption().
 struct ButtonLook {
     Look look;             // drawn: the ButtonStyle of the button's colour
     int fontSize;          // the caption's size
@@ -88,15 +89,46 @@ struct ButtonLook {
     engine::Vector2 inset; // the caption's box is the button's less this
     bool noEmptyCaption;   // an empty caption makes no text under the button
     bool tintsImage;       // the button's press and hover tint its image
+
+    // The caption's box is the whole button.
+    constexpr ButtonLook CaptionOverAll() const {
+        ButtonLook look = *this;
+        look.inset = {0, 0};
+        return look;
+    }
+    // A button with an empty caption has no text under it.
+    constexpr ButtonLook NoEmptyCaption() const {
+        ButtonLook look = *this;
+        look.noEmptyCaption = true;
+        return look;
+    }
+    // The button's press and hover tint its image.
+    constexpr ButtonLook TintsImage() const {
+        ButtonLook look = *this;
+        look.tintsImage = true;
+        return look;
+    }
 };
 
-// Drawn buttons with captions of 24 that shrink to 12, over the whole of the button but a small margin.
-inline constexpr ButtonLook kDrawnButton{.look = Look::Drawn,
-                                         .fontSize = 24,
-                                         .smallest = 12,
-                                         .inset = {8, 4},
-                                         .noEmptyCaption = false,
-                                         .tintsImage = false};
+// Buttons of the given look with captions of `fontSize` that shrink to `smallest` (0: never), over the
+// whole of the button but a small margin.
+constexpr ButtonLook Buttons(Look look, int fontSize, int smallest) {
+    return {.look = look,
+            .fontSize = fontSize,
+            .smallest = smallest,
+            .inset = {8, 4},
+            .noEmptyCaption = false,
+            .tintsImage = false};
+}
+constexpr ButtonLook DrawnButtons(int fontSize, int smallest) {
+    return Buttons(Look::Drawn, fontSize, smallest);
+}
+constexpr ButtonLook PlainButtons(int fontSize, int smallest) {
+    return Buttons(Look::Plain, fontSize, smallest);
+}
+
+// The popups' buttons unless a panel says otherwise.
+inline constexpr ButtonLook kDrawnButton = DrawnButtons(24, 12);
 
 // Makes `go` a button whose taps reach `owner` through a weak reference: a tap after the owner went does
 // nothing, and the listener ends with the owner.

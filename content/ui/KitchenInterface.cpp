@@ -39,13 +39,7 @@ constexpr std::array<const char*, 5> COOKING_MATERIALS{"m_03", "m_06", "m_08", "
 
 // The energy bars' fill.
 const Color kEnergyFill(1, 0.75f, 0.2f, 1);
-// Plain buttons with captions of 22 that shrink to 12.
-constexpr ButtonLook kButtons{.look = Look::Plain,
-                              .fontSize = 22,
-                              .smallest = 12,
-                              .inset = {8, 4},
-                              .noEmptyCaption = false,
-                              .tintsImage = false};
+constexpr ButtonLook kButtons = PlainButtons(22, 12);
 
 GameObject* PopupFrame(const char* name, GameObject* parent, Vector2 size, const char* title,
                        GameObject** frameOut) {

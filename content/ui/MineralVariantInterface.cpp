@@ -38,13 +38,7 @@ constexpr const char* kSickleIcon = "SickleIcon";
 
 const Color kDim(0, 0, 0, 0.6f);
 
-// Plain buttons with captions of 24 over the whole button.
-constexpr ButtonLook kButtons{.look = Look::Plain,
-                              .fontSize = 24,
-                              .smallest = 0,
-                              .inset = {0, 0},
-                              .noEmptyCaption = false,
-                              .tintsImage = false};
+constexpr ButtonLook kButtons = PlainButtons(24, 0).CaptionOverAll();
 
 // Shows a drawn picture on an image in place of its colour; false (the image keeps its colour and its
 // caption) when the picture is not there.

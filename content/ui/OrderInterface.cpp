@@ -45,13 +45,7 @@ const Color kDim(0, 0, 0, 0.6f);
 const Color kBlue(0.25f, 0.5f, 0.8f, 1);
 const Color kGold(0.9f, 0.72f, 0.2f, 1);
 
-// Plain buttons with captions of 20 over the whole button; a button with no caption has no text.
-constexpr ButtonLook kButtons{.look = Look::Plain,
-                              .fontSize = 20,
-                              .smallest = 0,
-                              .inset = {0, 0},
-                              .noEmptyCaption = true,
-                              .tintsImage = false};
+constexpr ButtonLook kButtons = PlainButtons(20, 0).CaptionOverAll().NoEmptyCaption();
 
 // One order card: the order face (icon, amounts, Give or gem button, swap) and the locked face.
 RequestTrade* BuildCard(GameObject* parent, int index, Vector2 at) {

@@ -59,14 +59,7 @@ constexpr Vector2 ROW{440, 88};
 constexpr Vector2 MILESTONE{120, 330};
 constexpr float LIST_WIDTH = 460;
 constexpr float LIST_HEIGHT = 420;
-// Drawn buttons whose press tints them, with captions of 22 that shrink to 10; a button with no caption has
-// no text.
-constexpr ButtonLook kButtons{.look = Look::Drawn,
-                              .fontSize = 22,
-                              .smallest = 10,
-                              .inset = {8, 4},
-                              .noEmptyCaption = true,
-                              .tintsImage = true};
+constexpr ButtonLook kButtons = DrawnButtons(22, 10).NoEmptyCaption().TintsImage();
 
 GameObject* Dot(const char* name, GameObject* parent, Vector2 position) {
     auto* dot = Box(name, parent, position, {20, 20}, kRed, "UI/dot_red.png", Touch::PassesThrough);
