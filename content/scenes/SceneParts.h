@@ -1,4 +1,5 @@
-// Small builders shared by the scene builders: interface objects, full-screen panels, labels, canvases.
+// Small builders shared by the scene builders: interface objects, full-screen panels, labels, canvases. The
+// interface templates build their boxes, captions, buttons and bars from content/ui/InterfaceParts.h.
 #pragma once
 
 #include "engine/math/Color.h"

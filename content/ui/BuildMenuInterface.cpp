@@ -3,6 +3,7 @@
 #include "content/ui/BuildMenuInterface.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/InterfaceParts.h"
 #include "core/text/GameUtils.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "engine/scene/Engine.h"
@@ -36,16 +37,11 @@ namespace game {
 
 namespace {
 using namespace sceneparts;
+using namespace interfaceparts;
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-const Color kFrame(0.96f, 0.91f, 0.78f, 1);
-const Color kFrameEdge(0.55f, 0.36f, 0.2f, 1);
-const Color kInk(0.25f, 0.16f, 0.08f, 1);
-const Color kCell(0.87f, 0.8f, 0.64f, 1);
-const Color kGreen(0.3f, 0.65f, 0.3f, 1);
-const Color kRed(0.85f, 0.3f, 0.25f, 1);
 const Color kLock(0, 0, 0, 0.5f);
 
 constexpr const char* kHouseCard = "BuildMenuHouseCard";
@@ -53,48 +49,10 @@ constexpr const char* kAnimalCard = "BuildMenuAnimalCard";
 constexpr const char* kDecorationCard = "BuildMenuDecorationCard";
 constexpr const char* kStorageCard = "BuildMenuStorageCard";
 const Vector2 kCardSize{110, 150};
-
-GameObject* Box(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color colour,
-                bool touchable = false) {
-    auto* go = UiObject(name, parent);
-    auto& rt = engine::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    auto* image = go->AddComponent<engine::Image>();
-    image->color = colour;
-    image->raycastTarget = touchable;
-    return go;
-}
-
-engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size,
-                      const std::string& text, Vector2 box, Color colour = kInk) {
-    auto* label = Label(name, parent, position, size, box);
-    label->text = text;
-    label->color = colour;
-    label->raycastTarget = false;
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = 10;
-    label->resizeTextMaxSize = size;
-    return label;
-}
-
-template <class T>
-GameObject* Button(const char* name, const std::string& caption, GameObject* parent, Vector2 position,
-                   Vector2 size, Color colour, T* owner, std::function<void(T&)> onClick) {
-    auto* go = Box(name, parent, position, size, colour, true);
-    engine::WeakRef<T> weak(owner);
-    go->AddComponent<engine::Button>()->onClick.AddListener(
-        [weak, onClick = std::move(onClick)] {
-            if (T* target = weak.Get()) onClick(*target);
-        },
-        owner->Lifetime());
-    if (!caption.empty())
-        Caption("Caption", go, {0, 0}, 20, caption, {size.x - 8, size.y - 4}, Color::white());
-    return go;
-}
+constexpr ButtonLook kButtons = PlainButtons(20, 10).NoEmptyCaption();
 
 GameObject* Dot(GameObject* parent, Vector2 at) {
-    auto* dot = Box("Noti", parent, at, {16, 16}, kRed);
+    auto* dot = Box("Noti", parent, at, {16, 16}, kRed, Touch::PassesThrough);
     dot->SetActive(false);
     return dot;
 }
@@ -138,26 +96,18 @@ struct CardFace {
 };
 
 template <class T> CardFace Card(const char* name, GameObject* parent, T** component) {
-    auto* root = Box(name, parent, {0, 0}, kCardSize, kCell, true);
+    auto* root = Box(name, parent, {0, 0}, kCardSize, kCell);
     *component = root->AddComponent<T>();
-    auto* bg = Box("BgUnlock", root, {0, 0}, {kCardSize.x - 6, kCardSize.y - 6}, kFrame);
-    auto* icon = Box("Icon", root, {0, 20}, {72, 72}, Color::white())->GetComponent<engine::Image>();
-    auto* label = Caption("Name", root, {0, 64}, 16, "", {104, 22});
+    auto* bg =
+        Box("BgUnlock", root, {0, 0}, {kCardSize.x - 6, kCardSize.y - 6}, kFrame, Touch::PassesThrough);
+    auto* icon = BoxImage("Icon", root, {0, 20}, {72, 72}, Color::white(), Touch::PassesThrough);
+    auto* label = FitCaption("Name", root, {0, 64}, 16, "", {104, 22});
     return {root, bg, icon, label, nullptr};
 }
 
-template <class T> void Tap(GameObject* card, T* owner, std::function<void(T&)> onClick) {
-    engine::WeakRef<T> weak(owner);
-    card->AddComponent<engine::Button>()->onClick.AddListener(
-        [weak, onClick = std::move(onClick)] {
-            if (T* target = weak.Get()) onClick(*target);
-        },
-        owner->Lifetime());
-}
-
 GameObject* LockOverlay(GameObject* root, engine::Text** required) {
-    auto* lock = Box("Lock", root, {0, 0}, kCardSize, kLock);
-    *required = Caption("Required", lock, {0, -54}, 16, "", {104, 22}, Color::white());
+    auto* lock = Box("Lock", root, {0, 0}, kCardSize, kLock, Touch::PassesThrough);
+    *required = FitCaption("Required", lock, {0, -54}, 16, "", {104, 22}, Color::white());
     lock->SetActive(false);
     return lock;
 }
@@ -184,9 +134,10 @@ GameObject* BuildAnimalCard(GameObject* parent) {
     card->bgUnlock = face.bgUnlock;
     card->icon = face.icon;
     card->textName = face.name;
-    card->textQuantity = Caption("Quantity", face.root, {0, -28}, 16, "", {104, 22});
-    auto* price = Box("BuyPanel", face.root, {0, -56}, {90, 26}, Color(0.6f, 0.35f, 0.85f, 1));
-    card->textPrice = Caption("Price", price, {0, 0}, 16, "", {86, 24}, Color::white());
+    card->textQuantity = FitCaption("Quantity", face.root, {0, -28}, 16, "", {104, 22});
+    auto* price =
+        Box("BuyPanel", face.root, {0, -56}, {90, 26}, Color(0.6f, 0.35f, 0.85f, 1), Touch::PassesThrough);
+    card->textPrice = FitCaption("Price", price, {0, 0}, 16, "", {86, 24}, Color::white());
     card->buyPanel = price;
     engine::Text* required = nullptr;
     card->lockPanel = LockOverlay(face.root, &required);
@@ -205,12 +156,11 @@ GameObject* BuildDecorationCard(GameObject* parent) {
     card->bgUnlock = face.bgUnlock;
     card->icon = face.icon;
     card->textName = face.name;
-    card->textQuantity = Caption("Quantity", face.root, {0, -28}, 16, "", {104, 22});
+    card->textQuantity = FitCaption("Quantity", face.root, {0, -28}, 16, "", {104, 22});
     auto* unlock = UiObject("UnlockPanel", face.root);
     card->unlockPanel = unlock;
-    card->iconCost =
-        Box("IconCost", unlock, {-36, -56}, {24, 24}, Color::white())->GetComponent<engine::Image>();
-    card->textPrice = Caption("Price", unlock, {12, -56}, 16, "", {80, 24});
+    card->iconCost = BoxImage("IconCost", unlock, {-36, -56}, {24, 24}, Color::white(), Touch::PassesThrough);
+    card->textPrice = FitCaption("Price", unlock, {12, -56}, 16, "", {80, 24});
     engine::Text* required = nullptr;
     card->lockPanel = LockOverlay(face.root, &required);
     card->textRequire = required;
@@ -226,7 +176,7 @@ GameObject* BuildStorageCard(GameObject* parent) {
     const CardFace face = Card<StorageElement>("StorageCard", parent, &card);
     card->icon = face.icon;
     card->textName = face.name;
-    card->textQuantity = Caption("Quantity", face.root, {0, -40}, 18, "", {104, 24});
+    card->textQuantity = FitCaption("Quantity", face.root, {0, -40}, 18, "", {104, 24});
     Tap<StorageElement>(face.root, card, [](StorageElement& c) { c.OnClick(); });
     return face.root;
 }
@@ -234,43 +184,47 @@ GameObject* BuildStorageCard(GameObject* parent) {
 void BuildEnergyPage(GameObject* page) {
     auto* tab = page->AddComponent<TabEnergy>();
     auto* content = CardRow(page);
-    auto* free = Button<TabEnergy>("FreeEnergy", "", content, {0, 0}, kCardSize, kGreen, tab,
-                                   [](TabEnergy& t) { t.OnClickFreeEnergy(); });
-    Caption("Title", free, {0, 50}, 18, GameUtils::GetTranslateText("Free energy"), {104, 24},
-            Color::white());
-    tab->textFreeEnergy = Caption("Amount", free, {0, 0}, 26, "", {104, 36}, Color::white());
+    auto* free = Button<TabEnergy>(
+        "FreeEnergy", "", content, {0, 0}, kCardSize, kGreen, tab,
+        [](TabEnergy& t) { t.OnClickFreeEnergy(); }, kButtons);
+    FitCaption("Title", free, {0, 50}, 18, GameUtils::GetTranslateText("Free energy"), {104, 24},
+               Color::white());
+    tab->textFreeEnergy = FitCaption("Amount", free, {0, 0}, 26, "", {104, 36}, Color::white());
     tab->freeEnergyBtn = free;
     free->SetActive(false);
-    auto* ads = Button<TabEnergy>("AdsEnergy", "", content, {0, 0}, kCardSize, Color(0.3f, 0.5f, 0.8f, 1),
-                                  tab, [](TabEnergy& t) { t.OnClickWatchAds(); });
-    Caption("Title", ads, {0, 50}, 18, GameUtils::GetTranslateText("Watch ad"), {104, 24}, Color::white());
-    tab->textAdsBuyEnergy = Caption("Amount", ads, {0, 0}, 26, "", {104, 36}, Color::white());
-    tab->textAdsRemain = Caption("Remain", ads, {0, -50}, 14, "", {104, 22}, Color::white());
+    auto* ads = Button<TabEnergy>(
+        "AdsEnergy", "", content, {0, 0}, kCardSize, Color(0.3f, 0.5f, 0.8f, 1), tab,
+        [](TabEnergy& t) { t.OnClickWatchAds(); }, kButtons);
+    FitCaption("Title", ads, {0, 50}, 18, GameUtils::GetTranslateText("Watch ad"), {104, 24}, Color::white());
+    tab->textAdsBuyEnergy = FitCaption("Amount", ads, {0, 0}, 26, "", {104, 36}, Color::white());
+    tab->textAdsRemain = FitCaption("Remain", ads, {0, -50}, 14, "", {104, 22}, Color::white());
     tab->adsBuyEnergyBtn = ads;
     ads->SetActive(false);
     for (const char* id : {"ep_01", "ep_02", "ep_03"}) {
-        auto* card = Box(id, content, {0, 0}, kCardSize, kCell, true);
+        auto* card = Box(id, content, {0, 0}, kCardSize, kCell);
         auto* element = card->AddComponent<EnergyElement>();
         element->id = id;
-        auto* icon = Box("Icon", card, {0, 28}, {56, 56}, Color::white())->GetComponent<engine::Image>();
+        auto* icon = BoxImage("Icon", card, {0, 28}, {56, 56}, Color::white(), Touch::PassesThrough);
         LoadIcon(icon, DataWrapperItem::ENERGY, element);
         element->icon = icon;
-        element->textQuantity = Caption("Quantity", card, {0, -16}, 24, "", {104, 30});
-        auto* price = Box("Price", card, {0, -50}, {90, 26}, Color(0.6f, 0.35f, 0.85f, 1));
-        element->textPrice = Caption("Text", price, {0, 0}, 16, "", {86, 24}, Color::white());
+        element->textQuantity = FitCaption("Quantity", card, {0, -16}, 24, "", {104, 30});
+        auto* price =
+            Box("Price", card, {0, -50}, {90, 26}, Color(0.6f, 0.35f, 0.85f, 1), Touch::PassesThrough);
+        element->textPrice = FitCaption("Text", price, {0, 0}, 16, "", {86, 24}, Color::white());
         Tap<EnergyElement>(card, element, [](EnergyElement& e) { e.OnClick(); });
     }
     for (const char* id : {"bomb_1", "bomb_2"}) {
-        auto* card = Box(id, content, {0, 0}, kCardSize, kCell, true);
+        auto* card = Box(id, content, {0, 0}, kCardSize, kCell);
         auto* element = card->AddComponent<BombElement>();
         element->id = id;
-        element->textName = Caption("Name", card, {0, 50}, 16, "", {104, 24});
-        Box("Icon", card, {0, 5}, {60, 60}, Color(0.3f, 0.3f, 0.35f, 1));
-        auto* price = Box("PanelPrice", card, {0, -50}, {90, 26}, Color(0.6f, 0.35f, 0.85f, 1));
-        element->textPrice = Caption("Text", price, {0, 0}, 16, "", {86, 24}, Color::white());
+        element->textName = FitCaption("Name", card, {0, 50}, 16, "", {104, 24});
+        Box("Icon", card, {0, 5}, {60, 60}, Color(0.3f, 0.3f, 0.35f, 1), Touch::PassesThrough);
+        auto* price =
+            Box("PanelPrice", card, {0, -50}, {90, 26}, Color(0.6f, 0.35f, 0.85f, 1), Touch::PassesThrough);
+        element->textPrice = FitCaption("Text", price, {0, 0}, 16, "", {86, 24}, Color::white());
         element->panelPrice = price;
-        auto* quantity = Box("PanelQuantity", card, {0, -50}, {90, 26}, kFrameEdge);
-        element->textQuantity = Caption("Text", quantity, {0, 0}, 16, "", {86, 24}, Color::white());
+        auto* quantity = Box("PanelQuantity", card, {0, -50}, {90, 26}, kFrameEdge, Touch::PassesThrough);
+        element->textQuantity = FitCaption("Text", quantity, {0, 0}, 16, "", {86, 24}, Color::white());
         element->panelQuantity = quantity;
         Tap<BombElement>(card, element, [](BombElement& e) { e.OnClick(); });
     }
@@ -285,7 +239,7 @@ GameObject* BuildBuildingMenu(GameObject* parent) {
     dockRect.SetAnchors({0.5f, 0}, {0.5f, 0});
     dockRect.SetSizeDelta({540, 300});
     dockRect.SetAnchoredPosition({0, 260});
-    auto* all = Box("All", dock, {0, -300}, {540, 300}, kFrameEdge, true);
+    auto* all = Box("All", dock, {0, -300}, {540, 300}, kFrameEdge);
     menu->all = all;
     // The finger over the menu keeps the map still.
     engine::WeakRef<BuildingUI> weak(menu);
@@ -305,13 +259,14 @@ GameObject* BuildBuildingMenu(GameObject* parent) {
     for (int i = 0; i < BuildingUI::TAB_COUNT; ++i) {
         const char* name = BuildingUI::TAB_NAMES[static_cast<std::size_t>(i)];
         BuildingUI::BuildingUIGroup group;
-        auto* page = Box(name, all, {0, -30}, {520, 220}, kFrame);
+        auto* page = Box(name, all, {0, -30}, {520, 220}, kFrame, Touch::PassesThrough);
         switch (i) {
         case BuildingUI::TAB_BUILDING: {
             auto* tab = page->AddComponent<TabBuilding>();
             tab->houseUITemplate = ObjectTemplate{kHouseCard};
             tab->elementHolder = CardRow(page);
-            auto* hand = Box("HandTut", page, {0, 0}, {40, 40}, Color(1, 0.85f, 0.2f, 1));
+            auto* hand =
+                Box("HandTut", page, {0, 0}, {40, 40}, Color(1, 0.85f, 0.2f, 1), Touch::PassesThrough);
             hand->SetActive(false);
             tab->handTut = hand;
             break;
@@ -341,17 +296,19 @@ GameObject* BuildBuildingMenu(GameObject* parent) {
         page->SetActive(false);
         group.tab = page;
         const std::string caption = GameUtils::GetTranslateText(name);
-        auto* button = Button<BuildingUI>(name, caption, all, {-212.0f + 106.0f * static_cast<float>(i), 115},
-                                          {100, 44}, kGreen, menu, [i](BuildingUI& m) { m.Tab(i); });
+        auto* button = Button<BuildingUI>(
+            name, caption, all, {-212.0f + 106.0f * static_cast<float>(i), 115}, {100, 44}, kGreen, menu,
+            [i](BuildingUI& m) { m.Tab(i); }, kButtons);
         group.button = button;
         group.layoutTab = button;
         group.icon = button->FindChild("Caption");
-        group.header = Caption("Header", page, {0, 88}, 24, caption, {300, 32})->gameObject();
+        group.header = FitCaption("Header", page, {0, 88}, 24, caption, {300, 32})->gameObject();
         group.noti = Dot(button, {44, 16});
         menu->uiGroups.push_back(group);
     }
-    Button<BuildingUI>("ButtonClose", "X", all, {240, 170}, {48, 48}, kRed, menu,
-                       [](BuildingUI& m) { m.Close(); });
+    Button<BuildingUI>(
+        "ButtonClose", "X", all, {240, 170}, {48, 48}, kRed, menu, [](BuildingUI& m) { m.Close(); },
+        kButtons);
     return root;
 }
 

@@ -3,6 +3,7 @@
 #include "content/ui/CaveQuestInterface.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/InterfaceParts.h"
 #include "content/ui/RewardPopupInterface.h"
 #include "core/widgets/ScrollViewHelper.h"
 #include "engine/scene/Engine.h"
@@ -27,6 +28,7 @@ namespace game {
 
 namespace {
 using namespace sceneparts;
+using namespace interfaceparts;
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
@@ -37,91 +39,16 @@ constexpr Vector2 FRAME_SIZE{500, 720};
 constexpr Vector2 ROW_SIZE{450, 112};
 constexpr Vector2 VIEW_SIZE{470, 480};
 
-const Color kFrame(0.96f, 0.91f, 0.78f, 1);
-const Color kFrameEdge(0.55f, 0.36f, 0.2f, 1);
 const Color kDim(0, 0, 0, 0.45f);
-const Color kInk(0.25f, 0.16f, 0.08f, 1);
-const Color kCell(0.87f, 0.8f, 0.64f, 1);
 const Color kDone(0.72f, 0.9f, 0.55f, 1);
-const Color kGreen(0.3f, 0.65f, 0.3f, 1);
-const Color kRed(0.85f, 0.3f, 0.25f, 1);
 const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 
-// A drawn picture on a box when it exists; the box keeps its colour otherwise.
-void Style(GameObject* box, const char* address) {
-    auto* image = box->GetComponent<engine::Image>();
-    engine::SpritePtr sprite = address ? engine::SpriteLibrary::Current().Load(address) : nullptr;
-    if (image == nullptr || sprite == nullptr || sprite->texture.empty()) return;
-    image->sprite = std::move(sprite);
-    image->color = Color::white();
-    if (image->sprite->border.horizontal() > 0 || image->sprite->border.vertical() > 0)
-        image->type = engine::Image::Type::Sliced;
-}
-
-GameObject* Box(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color colour,
-                const char* style = nullptr, bool touchable = false) {
-    auto* go = UiObject(name, parent);
-    auto& rt = engine::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    auto* image = go->AddComponent<engine::Image>();
-    image->color = colour;
-    Style(go, style);
-    image->raycastTarget = touchable;
-    return go;
-}
-
-engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size,
-                      const std::string& text, Vector2 box, Color colour = kInk) {
-    auto* label = Label(name, parent, position, size, box);
-    label->text = text;
-    label->color = colour;
-    label->raycastTarget = false;
-    return label;
-}
-
-const char* ButtonStyle(Color colour) {
-    if (colour == kGreen) return "UI/button_green.png";
-    if (colour == kRed) return "UI/button_red.png";
-    return "UI/button_blue.png";
-}
-
-// A button that reaches its component through a weak reference, so a tap after the panel went does nothing.
-template <class T>
-engine::Button* MakeButton(const char* name, const char* caption, GameObject* parent, Vector2 position,
-                           Vector2 size, Color colour, T* owner, std::function<void(T&)> onClick) {
-    auto* go = Box(name, parent, position, size, colour, ButtonStyle(colour), true);
-    engine::WeakRef<T> weak(owner);
-    auto* button = go->AddComponent<engine::Button>();
-    button->onClick.AddListener(
-        [weak, onClick = std::move(onClick)] {
-            if (T* target = weak.Get()) onClick(*target);
-        },
-        owner->Lifetime());
-    engine::Text* label =
-        Caption("Caption", go, {0, 0}, 22, caption, {size.x - 8, size.y - 4}, Color::white());
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = 12;
-    label->resizeTextMaxSize = 22;
-    return button;
-}
-
-engine::Slider* Bar(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color fillColour) {
-    auto* back = Box(name, parent, position, size, Color(0.4f, 0.3f, 0.2f, 1), "UI/bar_back.png");
-    auto* fill = Box("Fill", back, {0, 0}, {0, 0}, fillColour, "UI/bar_fill.png");
-    auto& fillRect = engine::RectTransform::Of(fill);
-    fillRect.SetAnchors({0, 0}, {0, 1});
-    fillRect.SetPivot({0, 0.5f});
-    fillRect.SetSizeDelta({0, 0});
-    auto* slider = back->AddComponent<engine::Slider>();
-    slider->fillRect = &fillRect;
-    slider->SetInteractable(false);
-    return slider;
-}
+constexpr ButtonLook kButtons = DrawnButtons(22, 12);
 
 // The cave experience picture: where the claimed experience flies, and the reward mark of each row.
 GameObject* ExpIcon(const char* name, GameObject* parent, Vector2 position, float size) {
-    return Box(name, parent, position, {size, size}, Color(0.55f, 0.35f, 0.8f, 1), "Icons/ss_005.png");
+    return Box(name, parent, position, {size, size}, Color(0.55f, 0.35f, 0.8f, 1), "Icons/ss_005.png",
+               Touch::PassesThrough);
 }
 
 GameObject* BuildPanel(GameObject* parent) {
@@ -129,15 +56,18 @@ GameObject* BuildPanel(GameObject* parent) {
     Panel("Dim", root, kDim);
     root->AddComponent<ReduceUIWhileActive>();
     auto* panel = root->AddComponent<CaveQuestPanel>();
-    auto* frame = Box("Popup", root, {0, 0}, FRAME_SIZE, kFrameEdge, "UI/popup_frame.png", true);
-    auto* face = Box("Face", frame, {0, 0}, {FRAME_SIZE.x - 12, FRAME_SIZE.y - 12}, kFrame);
+    auto* frame = Box("Popup", root, {0, 0}, FRAME_SIZE, kFrameEdge, "UI/popup_frame.png");
+    auto* face =
+        Box("Face", frame, {0, 0}, {FRAME_SIZE.x - 12, FRAME_SIZE.y - 12}, kFrame, Touch::PassesThrough);
     if (frame->GetComponent<engine::Image>()->sprite)
         face->GetComponent<engine::Image>()->color = Color(1, 1, 1, 0);
     panel->popup = frame;
     const float top = FRAME_SIZE.y / 2;
     Caption("Title", frame, {0, top - 44}, 32, "Cave Quests", {FRAME_SIZE.x - 120, 56});
-    panel->btnClose = MakeButton<CaveQuestPanel>("ButtonClose", "X", frame, {FRAME_SIZE.x / 2 - 40, top - 40},
-                                                 {52, 52}, kRed, panel, [](CaveQuestPanel& p) { p.Hide(); });
+    panel->btnClose = Button<CaveQuestPanel>(
+                          "ButtonClose", "X", frame, {FRAME_SIZE.x / 2 - 40, top - 40}, {52, 52}, kRed, panel,
+                          [](CaveQuestPanel& p) { p.Hide(); }, kButtons)
+                          ->GetComponent<engine::Button>();
 
     // The cave level over its experience bar.
     panel->textLevel = Caption("TextLevel", frame, {0, top - 100}, 28, "", {300, 40});
@@ -147,7 +77,7 @@ GameObject* BuildPanel(GameObject* parent) {
     panel->textProgress = Caption("TextProgress", panel->progressSlider.Get()->gameObject(), {0, 0}, 22, "",
                                   {320, 30}, Color::white());
 
-    auto* view = Box("ScrollView", frame, {0, -70}, VIEW_SIZE, Color(0, 0, 0, 0.08f), nullptr, true);
+    auto* view = Box("ScrollView", frame, {0, -70}, VIEW_SIZE, Color(0, 0, 0, 0.08f));
     auto& viewRect = engine::RectTransform::Of(view);
     view->AddComponent<engine::RectMask2D>();
     auto* scroll = view->AddComponent<engine::ScrollRect>();
@@ -184,17 +114,18 @@ GameObject* BuildPanel(GameObject* parent) {
 // One row: the goal's picture, the quest's text, its progress bar, the cave experience it pays, and the
 // find and claim buttons; the green background shows while the goal is met.
 GameObject* BuildElement(GameObject* parent) {
-    auto* row = Box(ELEMENT_TEMPLATE, parent, {0, 0}, ROW_SIZE, kCell, "UI/cell.png");
+    auto* row = Box(ELEMENT_TEMPLATE, parent, {0, 0}, ROW_SIZE, kCell, "UI/cell.png", Touch::PassesThrough);
     auto& rowRect = engine::RectTransform::Of(row);
     rowRect.SetAnchors({0.5f, 1}, {0.5f, 1});
     rowRect.SetPivot({0.5f, 1});
     auto* element = row->AddComponent<CaveQuestElement>();
-    auto* done = Box("BgComplete", row, {0, 0}, {ROW_SIZE.x - 8, ROW_SIZE.y - 8}, kDone);
+    auto* done =
+        Box("BgComplete", row, {0, 0}, {ROW_SIZE.x - 8, ROW_SIZE.y - 8}, kDone, Touch::PassesThrough);
     done->SetActive(false);
     element->bgComplete = done;
 
     const float left = -ROW_SIZE.x / 2;
-    element->icon = Box("Icon", row, {left + 50, 0}, {76, 76}, Color::white())->GetComponent<engine::Image>();
+    element->icon = BoxImage("Icon", row, {left + 50, 0}, {76, 76}, Color::white(), Touch::PassesThrough);
     element->textDescription = Caption("TextDescription", row, {-10, 28}, 20, "", {220, 44});
     element->progressSlider = Bar("ProgressSlider", row, {-10, -14}, {200, 22}, kGreen);
     element->textProgress = Caption("TextProgress", element->progressSlider.Get()->gameObject(), {0, 0}, 18,
@@ -203,12 +134,13 @@ GameObject* BuildElement(GameObject* parent) {
     element->textReward = Caption("TextReward", row, {-30, -40}, 20, "", {60, 26});
 
     const float right = ROW_SIZE.x / 2;
-    auto* find = MakeButton<CaveQuestElement>("IconFind", "Find", row, {right - 62, 26}, {96, 40}, kBlue,
-                                              element, [](CaveQuestElement& e) { e.OnClickFind(); });
-    element->iconFind = find->gameObject();
-    element->btnClaim =
-        MakeButton<CaveQuestElement>("BtnClaim", "Claim", row, {right - 62, -26}, {96, 40}, kGreen, element,
-                                     [](CaveQuestElement& e) { e.OnClickClaim(); });
+    element->iconFind = Button<CaveQuestElement>(
+        "IconFind", "Find", row, {right - 62, 26}, {96, 40}, kBlue, element,
+        [](CaveQuestElement& e) { e.OnClickFind(); }, kButtons);
+    element->btnClaim = Button<CaveQuestElement>(
+                            "BtnClaim", "Claim", row, {right - 62, -26}, {96, 40}, kGreen, element,
+                            [](CaveQuestElement& e) { e.OnClickClaim(); }, kButtons)
+                            ->GetComponent<engine::Button>();
     element->btnClaim.Get()->SetInteractable(false);
     return row;
 }

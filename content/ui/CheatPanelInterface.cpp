@@ -3,7 +3,7 @@
 #include "content/ui/CheatPanelInterface.h"
 
 #include "content/scenes/SceneParts.h"
-#include "core/widgets/CanvasDynamicAdjust.h"
+#include "content/ui/InterfaceParts.h"
 #include "devtools/CheatButton.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/widgets/Button.h"
@@ -21,9 +21,12 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
+// The panel keeps its own darker ink, so it takes the shared parts one by one.
+using interfaceparts::Box;
+using interfaceparts::FitCaption;
+
 // Above the popup layer and the flying icons, below the curtain.
 constexpr int CHEAT_ORDER = 400;
-constexpr Vector2 REFERENCE_SCREEN{540, 960};
 constexpr Vector2 SHEET_SIZE{500, 660};
 constexpr float ROW_STEP = 62;
 constexpr float FIRST_ROW = 230;
@@ -34,39 +37,14 @@ const Color kButton(0.25f, 0.45f, 0.75f, 1);
 const Color kToggle(0.55f, 0.2f, 0.55f, 0.9f);
 const Color kInk(0.1f, 0.1f, 0.1f, 1);
 
-GameObject* Box(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color colour) {
-    auto* go = UiObject(name, parent);
-    auto& rt = engine::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    go->AddComponent<engine::Image>()->color = colour;
-    return go;
-}
-
-engine::Text* Caption(GameObject* parent, const std::string& text, Vector2 size, Color colour, int fontSize) {
-    auto* label = Label("Caption", parent, {0, 0}, fontSize, size);
-    label->text = text;
-    label->color = colour;
-    label->raycastTarget = false;
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = 12;
-    label->resizeTextMaxSize = fontSize;
-    return label;
-}
+constexpr interfaceparts::ButtonLook kActions = interfaceparts::PlainButtons(22, 12);
 
 // A button of the panel; a tap after the panel went does nothing.
 GameObject* CheatAction(const char* name, const char* caption, GameObject* parent, Vector2 position,
                         Vector2 size, CheatButton* panel, std::function<void(CheatButton&)> onClick,
                         Color colour = kButton) {
-    auto* go = Box(name, parent, position, size, colour);
-    engine::WeakRef<CheatButton> weak(panel);
-    go->AddComponent<engine::Button>()->onClick.AddListener(
-        [weak, onClick = std::move(onClick)] {
-            if (CheatButton* target = weak.Get()) onClick(*target);
-        },
-        panel->Lifetime());
-    Caption(go, caption, {size.x - 8, size.y - 4}, Color::white(), 22);
-    return go;
+    return interfaceparts::Button<CheatButton>(name, caption, parent, position, size, colour, panel,
+                                               std::move(onClick), kActions);
 }
 
 // A number field with its prompt shown while it is empty.
@@ -77,7 +55,7 @@ engine::InputField* NumberField(const char* name, const char* prompt, GameObject
     field->contentType = engine::InputField::ContentType::IntegerNumber;
     field->characterLimit = 9;
     field->targetGraphic = go->GetComponent<engine::Image>();
-    field->textComponent = Caption(go, "", {size.x - 12, size.y - 6}, kInk, 24);
+    field->textComponent = FitCaption("Caption", go, {0, 0}, 24, "", {size.x - 12, size.y - 6}, kInk, 12);
     auto* hint = Label("Placeholder", go, {0, 0}, 20, {size.x - 12, size.y - 6});
     hint->text = prompt;
     hint->color = Color(0.45f, 0.45f, 0.45f, 1);
@@ -92,13 +70,7 @@ float RowY(int row) {
 } // namespace
 
 CheatButton* BuildCheatPanel() {
-    auto* canvas = OverlayCanvas("CheatCanvas", nullptr, CHEAT_ORDER);
-    auto* scaler = canvas->GetComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = REFERENCE_SCREEN;
-    scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
-    scaler->keepReferenceWhole = true;
-    canvas->AddComponent<CanvasDynamicAdjust>();
+    auto* canvas = interfaceparts::ReferenceCanvas("CheatCanvas", CHEAT_ORDER);
 
     // The component's object holds everything, so a device off the tester list shows none of it.
     auto* holder = FullScreen("CheatPanel", canvas);

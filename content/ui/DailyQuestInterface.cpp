@@ -3,6 +3,7 @@
 #include "content/ui/DailyQuestInterface.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/InterfaceParts.h"
 #include "content/ui/RewardPopupInterface.h"
 #include "core/text/GameUtils.h"
 #include "engine/scene/Engine.h"
@@ -24,6 +25,7 @@ namespace game {
 
 namespace {
 using namespace sceneparts;
+using namespace interfaceparts;
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
@@ -33,90 +35,37 @@ constexpr Vector2 FRAME_SIZE{500, 760};
 constexpr Vector2 ROW_SIZE{470, 96};
 constexpr float ROW_SPACING = 8;
 
-const Color kFrame(0.96f, 0.91f, 0.78f, 1);
-const Color kFrameEdge(0.55f, 0.36f, 0.2f, 1);
 const Color kDim(0, 0, 0, 0.45f);
-const Color kInk(0.25f, 0.16f, 0.08f, 1);
-const Color kCell(0.87f, 0.8f, 0.64f, 1);
-const Color kGreen(0.3f, 0.65f, 0.3f, 1);
 const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 const Color kGrey(0.55f, 0.55f, 0.55f, 1);
-const Color kRed(0.85f, 0.3f, 0.25f, 1);
 const Color kGold(0.95f, 0.75f, 0.2f, 1);
 
-GameObject* Box(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color colour,
-                bool touchable = false) {
-    auto* go = UiObject(name, parent);
-    auto& rt = engine::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    auto* image = go->AddComponent<engine::Image>();
-    image->color = colour;
-    image->raycastTarget = touchable;
-    return go;
-}
-
-engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size,
-                      const std::string& text, Vector2 box, Color colour = kInk) {
-    auto* label = Label(name, parent, position, size, box);
-    label->text = text;
-    label->color = colour;
-    label->raycastTarget = false;
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = 10;
-    label->resizeTextMaxSize = size;
-    return label;
-}
-
-// A button that reaches its component through a weak reference, so a tap after the popup went does nothing.
-template <class T>
-GameObject* Button(const char* name, const std::string& caption, GameObject* parent, Vector2 position,
-                   Vector2 size, Color colour, T* owner, std::function<void(T&)> onClick) {
-    auto* go = Box(name, parent, position, size, colour, true);
-    engine::WeakRef<T> weak(owner);
-    go->AddComponent<engine::Button>()->onClick.AddListener(
-        [weak, onClick = std::move(onClick)] {
-            if (T* target = weak.Get()) onClick(*target);
-        },
-        owner->Lifetime());
-    Caption("Caption", go, {0, 0}, 22, caption, {size.x - 8, size.y - 4}, Color::white());
-    return go;
-}
-
-engine::Slider* Bar(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color fillColour) {
-    auto* back = Box(name, parent, position, size, Color(0.4f, 0.3f, 0.2f, 1));
-    auto* fill = Box("Fill", back, {0, 0}, {0, 0}, fillColour);
-    auto& fillRect = engine::RectTransform::Of(fill);
-    fillRect.SetAnchors({0, 0}, {0, 1});
-    fillRect.SetPivot({0, 0.5f});
-    fillRect.SetSizeDelta({0, 0});
-    auto* slider = back->AddComponent<engine::Slider>();
-    slider->fillRect = &fillRect;
-    slider->SetInteractable(false);
-    return slider;
-}
+constexpr ButtonLook kButtons = PlainButtons(22, 10);
 
 // One quest: its text and bar on the left, the reward in the middle, Go, Claim or Claimed on the right.
 GameObject* BuildRow(GameObject* parent) {
-    auto* row = Box(ROW_TEMPLATE, parent, {0, 0}, ROW_SIZE, kCell);
+    auto* row = Box(ROW_TEMPLATE, parent, {0, 0}, ROW_SIZE, kCell, Touch::PassesThrough);
     auto* element = row->AddComponent<DailyQuestElement>();
-    element->textDescription = Caption("Description", row, {-95, 20}, 20, "", {260, 36});
-    element->progressSlider = Bar("Slider", row, {-95, -20}, {260, 26}, kGreen);
-    element->textProgress = Caption("Progress", element->progressSlider.Get()->gameObject(), {0, 0}, 18, "",
-                                    {250, 24}, Color::white());
-    auto* reward = Box("Reward", row, {85, 0}, {76, 80}, Color(1, 1, 1, 0.5f));
-    element->iconReward =
-        Box("Icon", reward, {0, 10}, {52, 52}, Color::white())->GetComponent<engine::Image>();
-    element->textReward = Caption("Count", reward, {0, -28}, 18, "", {72, 24});
+    element->textDescription = FitCaption("Description", row, {-95, 20}, 20, "", {260, 36});
+    element->progressSlider = Bar("Slider", row, {-95, -20}, {260, 26}, kGreen, Look::Plain);
+    element->textProgress = FitCaption("Progress", element->progressSlider.Get()->gameObject(), {0, 0}, 18,
+                                       "", {250, 24}, Color::white());
+    auto* reward = Box("Reward", row, {85, 0}, {76, 80}, Color(1, 1, 1, 0.5f), Touch::PassesThrough);
+    element->iconReward = Box("Icon", reward, {0, 10}, {52, 52}, Color::white(), Touch::PassesThrough)
+                              ->GetComponent<engine::Image>();
+    element->textReward = FitCaption("Count", reward, {0, -28}, 18, "", {72, 24});
     const std::string go = GameUtils::GetTranslateText("Go");
-    element->btnGo = Button<DailyQuestElement>("BtnGo", go, row, {175, 0}, {96, 56}, kBlue, element,
-                                               [](DailyQuestElement& e) { e.OnClickGo(); });
+    element->btnGo = Button<DailyQuestElement>(
+        "BtnGo", go, row, {175, 0}, {96, 56}, kBlue, element, [](DailyQuestElement& e) { e.OnClickGo(); },
+        kButtons);
     const std::string claim = GameUtils::GetTranslateText("Claim");
-    element->btnClaim = Button<DailyQuestElement>("BtnClaim", claim, row, {175, 0}, {96, 56}, kGreen, element,
-                                                  [](DailyQuestElement& e) { e.OnClickClaim(); });
+    element->btnClaim = Button<DailyQuestElement>(
+        "BtnClaim", claim, row, {175, 0}, {96, 56}, kGreen, element,
+        [](DailyQuestElement& e) { e.OnClickClaim(); }, kButtons);
     element->btnClaim.Get()->SetActive(false);
-    auto* claimed = Box("BtnClaimed", row, {175, 0}, {96, 56}, kGrey);
-    Caption("Caption", claimed, {0, 0}, 20, GameUtils::GetTranslateText("Claimed"), {90, 50}, Color::white());
+    auto* claimed = Box("BtnClaimed", row, {175, 0}, {96, 56}, kGrey, Touch::PassesThrough);
+    FitCaption("Caption", claimed, {0, 0}, 20, GameUtils::GetTranslateText("Claimed"), {90, 50},
+               Color::white());
     claimed->SetActive(false);
     element->btnClaimed = claimed;
     return row;
@@ -127,25 +76,28 @@ GameObject* BuildPanel(GameObject* parent) {
     Panel("Dim", root, kDim);
     root->AddComponent<ReduceUIWhileActive>();
     auto* panel = root->AddComponent<DailyQuestPanel>();
-    auto* frame = Box("Popup", root, {0, 0}, FRAME_SIZE, kFrameEdge, true);
-    Box("Face", frame, {0, 0}, {FRAME_SIZE.x - 12, FRAME_SIZE.y - 12}, kFrame);
+    auto* frame = Box("Popup", root, {0, 0}, FRAME_SIZE, kFrameEdge);
+    Box("Face", frame, {0, 0}, {FRAME_SIZE.x - 12, FRAME_SIZE.y - 12}, kFrame, Touch::PassesThrough);
     panel->popup = frame;
     const float top = FRAME_SIZE.y / 2;
-    Caption("Title", frame, {0, top - 40}, 30, GameUtils::GetTranslateText("Daily Quests"), {360, 48});
-    Button<DailyQuestPanel>("ButtonClose", "X", frame, {215, top - 40}, {52, 52}, kRed, panel,
-                            [](DailyQuestPanel& p) { p.OnClickClose(); });
-    panel->textCountDown = Caption("TextCountDown", frame, {0, top - 84}, 22, "", {240, 30});
+    FitCaption("Title", frame, {0, top - 40}, 30, GameUtils::GetTranslateText("Daily Quests"), {360, 48});
+    Button<DailyQuestPanel>(
+        "ButtonClose", "X", frame, {215, top - 40}, {52, 52}, kRed, panel,
+        [](DailyQuestPanel& p) { p.OnClickClose(); }, kButtons);
+    panel->textCountDown = FitCaption("TextCountDown", frame, {0, top - 84}, 22, "", {240, 30});
 
     // The claimed count and the bonus box, which shows its contents when tapped.
-    panel->progressSlider = Bar("ProgressSlider", frame, {-50, top - 140}, {300, 30}, kGold);
-    panel->textProgress = Caption("TextProgress", panel->progressSlider.Get()->gameObject(), {0, 0}, 20, "",
-                                  {290, 28}, Color::white());
-    auto* box = Button<DailyQuestPanel>("Box", "", frame, {170, top - 140}, {84, 72}, Color(0, 0, 0, 0),
-                                        panel, [](DailyQuestPanel& p) { p.OnClickReward(); });
-    auto* closed = Box("BoxClose", box, {0, 0}, {70, 60}, Color(0.7f, 0.45f, 0.2f, 1));
-    Caption("Caption", closed, {0, 0}, 16, "5/5", {66, 24}, Color::white());
-    auto* opened = Box("BoxOpened", box, {0, 0}, {70, 60}, kGold);
-    Caption("Caption", opened, {0, 0}, 16, GameUtils::GetTranslateText("Claimed"), {66, 24}, Color::white());
+    panel->progressSlider = Bar("ProgressSlider", frame, {-50, top - 140}, {300, 30}, kGold, Look::Plain);
+    panel->textProgress = FitCaption("TextProgress", panel->progressSlider.Get()->gameObject(), {0, 0}, 20,
+                                     "", {290, 28}, Color::white());
+    auto* box = Button<DailyQuestPanel>(
+        "Box", "", frame, {170, top - 140}, {84, 72}, Color(0, 0, 0, 0), panel,
+        [](DailyQuestPanel& p) { p.OnClickReward(); }, kButtons);
+    auto* closed = Box("BoxClose", box, {0, 0}, {70, 60}, Color(0.7f, 0.45f, 0.2f, 1), Touch::PassesThrough);
+    FitCaption("Caption", closed, {0, 0}, 16, "5/5", {66, 24}, Color::white());
+    auto* opened = Box("BoxOpened", box, {0, 0}, {70, 60}, kGold, Touch::PassesThrough);
+    FitCaption("Caption", opened, {0, 0}, 16, GameUtils::GetTranslateText("Claimed"), {66, 24},
+               Color::white());
     opened->SetActive(false);
     panel->boxClose = closed;
     panel->boxOpened = opened;
@@ -188,7 +140,7 @@ PopupTemplate DailyQuestPopupTemplate() {
 }
 
 void BuildDailyQuestButton(GameObject* topBar) {
-    auto* button = Box("BtnDailyQuest", topBar, {234, -270}, {64, 64}, kGold, true);
+    auto* button = Box("BtnDailyQuest", topBar, {234, -270}, {64, 64}, kGold);
     auto* daily = button->AddComponent<DailyQuestButton>();
     engine::WeakRef<DailyQuestButton> weak(daily);
     button->AddComponent<engine::Button>()->onClick.AddListener(
@@ -196,10 +148,10 @@ void BuildDailyQuestButton(GameObject* topBar) {
             if (DailyQuestButton* target = weak.Get()) target->OnClick();
         },
         daily->Lifetime());
-    Caption("Caption", button, {0, 0}, 18, GameUtils::GetTranslateText("Daily Quests"), {60, 56},
-            Color::white());
+    FitCaption("Caption", button, {0, 0}, 18, GameUtils::GetTranslateText("Daily Quests"), {60, 56},
+               Color::white());
     daily->icon = button;
-    auto* dot = Box("Noti", button, {22, 24}, {18, 18}, kRed);
+    auto* dot = Box("Noti", button, {22, 24}, {18, 18}, kRed, Touch::PassesThrough);
     dot->SetActive(false);
     daily->noti = dot;
 }

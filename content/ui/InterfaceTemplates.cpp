@@ -8,6 +8,7 @@
 #include "content/ui/CaveQuestInterface.h"
 #include "content/ui/CheatPanelInterface.h"
 #include "content/ui/DailyQuestInterface.h"
+#include "content/ui/InterfaceParts.h"
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/MailBoxInterface.h"
 #include "content/ui/LeaderboardInterface.h"
@@ -16,7 +17,6 @@
 #include "content/ui/SalvageInterface.h"
 #include "content/ui/SideQuestInterface.h"
 #include "core/text/GameUtils.h"
-#include "core/widgets/CanvasDynamicAdjust.h"
 #include "core/widgets/ScrollViewHelper.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Engine.h"
@@ -81,6 +81,7 @@ namespace game {
 
 namespace {
 using namespace sceneparts;
+using namespace interfaceparts;
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
@@ -110,88 +111,7 @@ constexpr float QUEST_DETAIL_WIDTH = 260;
 constexpr float QUEST_VIEW_WIDTH = QUEST_ROW_SIZE + 6 + QUEST_DETAIL_WIDTH;
 constexpr int QUEST_REWARD_SLOTS = 4;
 
-const Color kFrame(0.96f, 0.91f, 0.78f, 1);
-const Color kFrameEdge(0.55f, 0.36f, 0.2f, 1);
 const Color kDim(0, 0, 0, 0.45f);
-const Color kInk(0.25f, 0.16f, 0.08f, 1);
-const Color kGreen(0.3f, 0.65f, 0.3f, 1);
-const Color kRed(0.85f, 0.3f, 0.25f, 1);
-
-// Shows a drawn style on a box's image; false (the box keeps its colour) when the picture is not there.
-bool Style(GameObject* box, const char* address) {
-    auto* image = box->GetComponent<engine::Image>();
-    engine::SpritePtr sprite = address ? engine::SpriteLibrary::Current().Load(address) : nullptr;
-    if (image == nullptr || sprite == nullptr || sprite->texture.empty()) return false;
-    image->sprite = std::move(sprite);
-    image->color = Color::white();
-    if (image->sprite->border.horizontal() > 0 || image->sprite->border.vertical() > 0)
-        image->type = engine::Image::Type::Sliced;
-    return true;
-}
-
-GameObject* Box(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color colour,
-                const char* style = nullptr) {
-    auto* go = UiObject(name, parent);
-    auto& rt = engine::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    go->AddComponent<engine::Image>()->color = colour;
-    Style(go, style);
-    return go;
-}
-
-// The button style of a colour the interface uses.
-const char* ButtonStyle(Color colour) {
-    if (colour == kGreen) return "UI/button_green.png";
-    if (colour == kRed) return "UI/button_red.png";
-    if (colour == kFrameEdge) return "UI/button_brown.png";
-    return "UI/button_blue.png";
-}
-
-engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size,
-                      const std::string& text, Vector2 box = {440, 60}, Color colour = kInk) {
-    auto* label = Label(name, parent, position, size, box);
-    label->text = text;
-    label->color = colour;
-    label->raycastTarget = false;
-    return label;
-}
-
-// A bar that fills from the left; it takes no touches.
-engine::Slider* Bar(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color fillColour) {
-    auto* back = Box(name, parent, position, size, Color(0.4f, 0.3f, 0.2f, 1), "UI/bar_back.png");
-    auto* fill = Box("Fill", back, {0, 0}, {0, 0}, fillColour, "UI/bar_fill.png");
-    fill->GetComponent<engine::Image>()->raycastTarget = false;
-    back->GetComponent<engine::Image>()->raycastTarget = false;
-    auto& fillRect = engine::RectTransform::Of(fill);
-    fillRect.SetAnchors({0, 0}, {0, 1});
-    fillRect.SetPivot({0, 0.5f});
-    fillRect.SetSizeDelta({0, 0});
-    auto* slider = back->AddComponent<engine::Slider>();
-    slider->fillRect = &fillRect;
-    slider->SetInteractable(false);
-    return slider;
-}
-
-// A button that reaches its component through a weak reference, so a tap after the popup went does nothing.
-template <class T>
-GameObject* Button(const char* name, const char* caption, GameObject* parent, Vector2 position, Vector2 size,
-                   Color colour, T* owner, std::function<void(T&)> onClick) {
-    auto* go = Box(name, parent, position, size, colour, ButtonStyle(colour));
-    engine::WeakRef<T> weak(owner);
-    go->AddComponent<engine::Button>()->onClick.AddListener(
-        [weak, onClick = std::move(onClick)] {
-            if (T* target = weak.Get()) onClick(*target);
-        },
-        owner->Lifetime());
-    // The caption shrinks to fit its button, down to a size that still reads.
-    engine::Text* label =
-        Caption("Caption", go, {0, 0}, 24, caption, {size.x - 8, size.y - 4}, Color::white());
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = 12;
-    label->resizeTextMaxSize = 24;
-    return go;
-}
 
 // A popup's root: full screen, a dimmed backdrop, and the frame that scales in and out.
 GameObject* PopupRoot(const char* name, GameObject* parent) {
@@ -202,26 +122,11 @@ GameObject* PopupRoot(const char* name, GameObject* parent) {
 
 GameObject* Frame(GameObject* root, Vector2 size, const std::string& title) {
     auto* edge = Box("Popup", root, {0, 0}, size, kFrameEdge, "UI/popup_frame.png");
-    auto* face = Box("Face", edge, {0, 0}, {size.x - 12, size.y - 12}, kFrame)->GetComponent<engine::Image>();
+    auto* face = BoxImage("Face", edge, {0, 0}, {size.x - 12, size.y - 12}, kFrame);
     face->raycastTarget = false;
     if (edge->GetComponent<engine::Image>()->sprite) face->color = Color(1, 1, 1, 0); // the frame draws it
     Caption("Title", edge, {0, size.y / 2 - 44}, 32, title, {size.x - 40, 56});
     return edge;
-}
-
-// The island's canvases are laid out on a 540 x 960 reference screen; the scaler fits it to the real one
-// by the match the screen's shape asks for, never cutting the reference off.
-constexpr Vector2 REFERENCE_SCREEN{540, 960};
-
-GameObject* IslandCanvas(const char* name, int sortingOrder) {
-    auto* canvas = OverlayCanvas(name, nullptr, sortingOrder);
-    auto* scaler = canvas->GetComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = REFERENCE_SCREEN;
-    scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
-    scaler->keepReferenceWhole = true;
-    canvas->AddComponent<CanvasDynamicAdjust>();
-    return canvas;
 }
 
 // Templates.
@@ -292,7 +197,7 @@ void BuildInfoInventory(GameObject* root) {
     info->popup = anchor;
     auto* box = Box("Box", anchor, {-180, 0}, {260, 300}, kFrameEdge, "UI/popup_frame.png");
     info->body = box;
-    Box("Face", box, {0, 0}, {250, 290}, kFrame)->GetComponent<engine::Image>()->raycastTarget = false;
+    BoxImage("Face", box, {0, 0}, {250, 290}, kFrame)->raycastTarget = false;
     info->nameText = Caption("Name", box, {0, 120}, 24, "", {240, 34});
     info->description = Caption("Description", box, {0, 70}, 16, "", {240, 60});
     info->textQuantity = Caption("Quantity", box, {0, 25}, 20, "", {240, 28});
@@ -397,7 +302,7 @@ GameObject* BuildResourceMissingSingle(GameObject* parent) {
     auto* frame = Frame(root, {460, 460}, "");
     popup->popup = frame;
     popup->textTitle = frame->FindChild("Title")->GetComponent<engine::Text>();
-    popup->icon = Box("Icon", frame, {0, 70}, {96, 96}, Color::white())->GetComponent<engine::Image>();
+    popup->icon = BoxImage("Icon", frame, {0, 70}, {96, 96}, Color::white());
     popup->textAmount = Caption("TextAmount", frame, {0, 0}, 26, "", {200, 40});
     popup->textDescription = Caption("TextDescription", frame, {0, -50}, 20, "", {420, 50});
     auto* buy = Button<ResourceMissingSingle>("ButtonBuy", "", frame, {0, -140}, {200, 64}, kGreen, popup,
@@ -419,7 +324,7 @@ GameObject* BuildResourceMissingMultiple(GameObject* parent) {
         auto* rowObject = Box("Row", frame, {-165.0f + 110.0f * static_cast<float>(i), 60}, {100, 150},
                               Color(0.87f, 0.8f, 0.64f, 1));
         auto* row = rowObject->AddComponent<ResourceMissingElement>();
-        row->icon = Box("Icon", rowObject, {0, 30}, {64, 64}, Color::white())->GetComponent<engine::Image>();
+        row->icon = BoxImage("Icon", rowObject, {0, 30}, {64, 64}, Color::white());
         row->textAmount = Caption("TextAmount", rowObject, {0, -20}, 22, "", {90, 30});
         row->btnFind =
             Button<ResourceMissingElement>("ButtonFind", "Find", rowObject, {0, -55}, {84, 32}, kFrameEdge,
@@ -442,7 +347,7 @@ template <class Row> Row* RequirementRowIn(GameObject* frame, int index) {
                           Color(0.87f, 0.8f, 0.64f, 1));
     auto* row = rowObject->AddComponent<Row>();
     row->elementIndex = index;
-    row->icon = Box("Icon", rowObject, {-178, 0}, {72, 72}, Color::white())->GetComponent<engine::Image>();
+    row->icon = BoxImage("Icon", rowObject, {-178, 0}, {72, 72}, Color::white());
     row->textName = Caption("TextName", rowObject, {-60, 22}, 22, "", {156, 30});
     row->textQuantity = Caption("TextQuantity", rowObject, {-60, -22}, 22, "", {156, 30});
     row->btnUse = Button<Row>("ButtonUse", "Use", rowObject, {80, 0}, {100, 56}, kGreen, row,
@@ -466,7 +371,7 @@ GameObject* BuildUpgradeBridge(GameObject* parent) {
     auto* frame = Frame(root, {520, 600}, "");
     panel->popup = frame;
     panel->textBridgeName = frame->FindChild("Title")->GetComponent<engine::Text>();
-    panel->icon = Box("Icon", frame, {-190, 200}, {80, 80}, Color::white())->GetComponent<engine::Image>();
+    panel->icon = BoxImage("Icon", frame, {-190, 200}, {80, 80}, Color::white());
     panel->textDescription = Caption("TextDescription", frame, {40, 190}, 20, "", {340, 50});
     for (int i = 0; i < static_cast<int>(UpgradeBridgeUI::FULL_ROWS); ++i)
         panel->elements.emplace_back(RequirementRowIn<UpgradeBridgeElement>(frame, i));
@@ -504,7 +409,7 @@ GameObject* BuildUpgradeHouse(GameObject* parent) {
     auto* frame = Frame(root, {520, 760}, "");
     panel->popup = frame;
     panel->textHouseName = frame->FindChild("Title")->GetComponent<engine::Text>();
-    panel->icon = Box("Icon", frame, {-175, 250}, {120, 120}, Color::white())->GetComponent<engine::Image>();
+    panel->icon = BoxImage("Icon", frame, {-175, 250}, {120, 120}, Color::white());
     panel->textLevel = Caption("TextLevel", frame, {60, 290}, 24, "", {300, 36});
     panel->textDescription = Caption("TextDescription", frame, {70, 240}, 20, "", {340, 60});
     panel->textStatSolo = Caption("TextStatSolo", frame, {70, 190}, 22, "", {340, 36});
@@ -757,7 +662,7 @@ GameObject* BuildUnlockItemElement(GameObject* parent) {
     auto* row =
         Box("UnlockItemElement", parent, {0, 0}, {140, 150}, Color(0.87f, 0.8f, 0.64f, 1), "UI/cell.png");
     auto* element = row->AddComponent<UnlockItemElement>();
-    element->imageItem = Box("Icon", row, {0, 18}, {88, 88}, Color::white())->GetComponent<engine::Image>();
+    element->imageItem = BoxImage("Icon", row, {0, 18}, {88, 88}, Color::white());
     auto* name = Caption("TextName", row, {0, -52}, 18, "", {124, 40});
     name->resizeTextForBestFit = true;
     name->resizeTextMinSize = 10;
@@ -826,7 +731,7 @@ GameObject* BuildCrafting(GameObject* parent) {
         select->GetComponent<engine::Image>()->raycastTarget = false;
         select->SetActive(false);
         card->select = select;
-        card->icon = Box("Icon", go, {0, 8}, {68, 68}, Color::white())->GetComponent<engine::Image>();
+        card->icon = BoxImage("Icon", go, {0, 8}, {68, 68}, Color::white());
         card->icon.Get()->raycastTarget = false;
         card->countText = Caption("Count", go, {0, -38}, 20, "", {100, 26});
         engine::WeakRef<ToolUI> weak(card);
@@ -855,7 +760,7 @@ GameObject* BuildCrafting(GameObject* parent) {
         rt.SetSizeDelta({130, 110});
         rt.SetAnchoredPosition({-145.0f + 145.0f * static_cast<float>(i), -30});
         auto* row = rowGo->AddComponent<MaterialUI>();
-        row->icon = Box("Icon", rowGo, {0, 20}, {52, 52}, Color::white())->GetComponent<engine::Image>();
+        row->icon = BoxImage("Icon", rowGo, {0, 20}, {52, 52}, Color::white());
         row->countText = Caption("Count", rowGo, {0, -18}, 20, "", {130, 26});
         Button<MaterialUI>("ButtonFind", "Find", rowGo, {0, -46}, {80, 28}, kFrameEdge, row,
                            [](MaterialUI& m) { m.Find(); });
@@ -880,7 +785,7 @@ GameObject* BuildCrafting(GameObject* parent) {
                 {145, 170}, Color(0.96f, 0.91f, 0.78f, 1));
         go->GetComponent<engine::Image>()->raycastTarget = false;
         auto* view = go->AddComponent<SlotCrafting>();
-        view->icon = Box("Icon", go, {0, 35}, {72, 72}, Color::white())->GetComponent<engine::Image>();
+        view->icon = BoxImage("Icon", go, {0, 35}, {72, 72}, Color::white());
         view->icon.Get()->raycastTarget = false;
         view->textTime = Caption("Time", go, {0, -15}, 20, "", {140, 28});
         auto* ready = Box("ReadyIcon", go, {50, 65}, {32, 32}, kGreen);
@@ -948,7 +853,7 @@ GameObject* BuildCrafting(GameObject* parent) {
     panel->clockTimeUI = clocks;
     // The picture that follows the finger while a card is dragged; it takes no touches, so the drop sees
     // what lies under it.
-    auto* drag = Box("ToolDrag", frame, {0, 0}, {72, 72}, Color::white())->GetComponent<engine::Image>();
+    auto* drag = BoxImage("ToolDrag", frame, {0, 0}, {72, 72}, Color::white());
     drag->raycastTarget = false;
     drag->gameObject()->SetActive(false);
     panel->toolDrag = drag;
@@ -962,7 +867,7 @@ void HudStyle(GameObject* button, const char* style) {
 }
 
 void BuildHud() {
-    auto* canvas = IslandCanvas("UIPlay", HUD_ORDER);
+    auto* canvas = ReferenceCanvas("UIPlay", HUD_ORDER);
     auto* hud = canvas->AddComponent<UIPlay>();
     hud->canvasGroup = canvas->AddComponent<engine::CanvasGroup>();
 
@@ -1217,13 +1122,13 @@ void RegisterInterfaceTemplates() {
 
 void BuildIslandInterface() {
     BuildHud();
-    auto* main = IslandCanvas("ItemPropCanvasMain", ICONS_MAIN_ORDER);
+    auto* main = ReferenceCanvas("ItemPropCanvasMain", ICONS_MAIN_ORDER);
     main->GetComponent<engine::GraphicRaycaster>()->SetEnabled(false);
-    auto* overlay = IslandCanvas("ItemPropCanvasOverlay", ICONS_OVERLAY_ORDER);
+    auto* overlay = ReferenceCanvas("ItemPropCanvasOverlay", ICONS_OVERLAY_ORDER);
     // The overlay layer keeps its raycaster: the sickle's icon takes the finger there. Flying icons take no
     // touches (their pictures are no raycast targets).
 
-    auto* layer = IslandCanvas("UIHolder", POPUP_ORDER);
+    auto* layer = ReferenceCanvas("UIHolder", POPUP_ORDER);
     auto* holder = layer->AddComponent<UIHolder>();
     holder->itemPropCanvasMain = main;
     holder->itemPropCanvasOverlay = overlay;

@@ -3,6 +3,7 @@
 #include "content/ui/MineralVariantInterface.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/InterfaceParts.h"
 #include "core/pool/UISkeletonAnimationController.h"
 #include "engine/animation/SkeletonGraphic.h"
 #include "engine/scene/Engine.h"
@@ -26,6 +27,7 @@ namespace game {
 
 namespace {
 using namespace sceneparts;
+using namespace interfaceparts;
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
@@ -34,23 +36,9 @@ constexpr const char* kChestPanel = "OpenChestPanel";
 constexpr const char* kGiftRow = "PopupGiftElement";
 constexpr const char* kSickleIcon = "SickleIcon";
 
-const Color kFrame(0.96f, 0.91f, 0.78f, 1);
-const Color kFrameEdge(0.55f, 0.36f, 0.2f, 1);
 const Color kDim(0, 0, 0, 0.6f);
-const Color kInk(0.25f, 0.16f, 0.08f, 1);
-const Color kGreen(0.3f, 0.65f, 0.3f, 1);
-const Color kRed(0.85f, 0.3f, 0.25f, 1);
-const Color kCell(0.87f, 0.8f, 0.64f, 1);
 
-engine::Image* Box(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color colour) {
-    auto* go = UiObject(name, parent);
-    auto& rt = engine::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    auto* image = go->AddComponent<engine::Image>();
-    image->color = colour;
-    return image;
-}
+constexpr ButtonLook kButtons = PlainButtons(24, 0).CaptionOverAll();
 
 // Shows a drawn picture on an image in place of its colour; false (the image keeps its colour and its
 // caption) when the picture is not there.
@@ -62,34 +50,10 @@ bool Picture(engine::Image* image, const char* address) {
     return true;
 }
 
-engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size,
-                      const std::string& text, Vector2 box, Color colour = kInk) {
-    auto* label = Label(name, parent, position, size, box);
-    label->text = text;
-    label->color = colour;
-    label->raycastTarget = false;
-    return label;
-}
-
-// A button whose press reaches its owner through a weak reference.
-template <class T>
-GameObject* Button(const char* name, const char* caption, GameObject* parent, Vector2 position, Vector2 size,
-                   Color colour, T* owner, std::function<void(T&)> onClick) {
-    GameObject* go = Box(name, parent, position, size, colour)->gameObject();
-    engine::WeakRef<T> weak(owner);
-    go->AddComponent<engine::Button>()->onClick.AddListener(
-        [weak, onClick = std::move(onClick)] {
-            if (T* target = weak.Get()) onClick(*target);
-        },
-        owner->Lifetime());
-    Caption("Caption", go, {0, 0}, 24, caption, size, Color::white());
-    return go;
-}
-
 GameObject* BuildGiftRow(GameObject* parent) {
-    GameObject* go = Box(kGiftRow, parent, {0, 0}, {110, 130}, kCell)->gameObject();
+    GameObject* go = Box(kGiftRow, parent, {0, 0}, {110, 130}, kCell);
     auto* row = go->AddComponent<PopupGiftElement>();
-    row->icon = Box("Icon", go, {0, 15}, {72, 72}, Color::white());
+    row->icon = BoxImage("Icon", go, {0, 15}, {72, 72}, Color::white());
     row->textQuantity = Caption("Quantity", go, {0, -42}, 22, "", {110, 30});
     row->textName = Caption("Name", go, {0, 52}, 16, "", {110, 24});
     return go;
@@ -103,8 +67,7 @@ OpenChest* BuildOpeningView(GameObject* root) {
     opening->title = Caption("Title", view, {0, 360}, 40, "Congratulations!", {600, 70}, Color::white());
     for (int kind = 0; kind < 3; ++kind) {
         GameObject* box =
-            Box(("Box_" + std::to_string(kind)).c_str(), view, {0, 120}, {260, 260}, Color(1, 1, 1, 0))
-                ->gameObject();
+            Box(("Box_" + std::to_string(kind)).c_str(), view, {0, 120}, {260, 260}, Color(1, 1, 1, 0));
         auto* skeleton = box->AddComponent<engine::SkeletonGraphic>();
         skeleton->skeletonName = "chest_box";
         skeleton->startingAnimation = "idle";
@@ -134,50 +97,52 @@ GameObject* BuildChestPanel(GameObject* parent) {
     GameObject* root = FullScreen(kChestPanel, parent);
     Panel("Dim", root, kDim);
     auto* panel = root->AddComponent<OpenChestPanel>();
-    GameObject* frame = Box("Popup", root, {0, 0}, {720, 900}, kFrameEdge)->gameObject();
-    Box("Face", frame, {0, 0}, {708, 888}, kFrame)->raycastTarget = false;
+    GameObject* frame = Box("Popup", root, {0, 0}, {720, 900}, kFrameEdge);
+    BoxImage("Face", frame, {0, 0}, {708, 888}, kFrame)->raycastTarget = false;
     panel->popup = frame;
     // The chest art of each kind, the glow behind it.
-    panel->fxChest = Box("Glow", frame, {0, 120}, {300, 300}, Color(1, 0.95f, 0.6f, 0.6f));
+    panel->fxChest = BoxImage("Glow", frame, {0, 120}, {300, 300}, Color(1, 0.95f, 0.6f, 0.6f));
     const char* art[] = {"Chest2", "Chest3", "Chest4"};
     const Color tints[] = {Color(0.6f, 0.4f, 0.2f, 1), Color(0.7f, 0.7f, 0.75f, 1),
                            Color(0.95f, 0.8f, 0.2f, 1)};
     for (int kind = 0; kind < 3; ++kind) {
-        engine::Image* chest = Box(art[kind], frame, {0, 120}, {200, 170}, tints[kind]);
+        engine::Image* chest = BoxImage(art[kind], frame, {0, 120}, {200, 170}, tints[kind]);
         chest->sprite =
             engine::SpriteLibrary::Current().Load("Minerals/r_00" + std::to_string(kind + 2) + ".png");
         (kind == 0 ? panel->chest2 : kind == 1 ? panel->chest3 : panel->chest4) = chest->gameObject();
     }
     for (std::size_t j = 0; j < OpenChestPanel::START_POSITIONS.size(); ++j) {
-        GameObject* go = Box("Bubble", frame, {0, 0}, {90, 90}, Color(0.8f, 0.92f, 1, 0.9f))->gameObject();
+        GameObject* go = Box("Bubble", frame, {0, 0}, {90, 90}, Color(0.8f, 0.92f, 1, 0.9f));
         auto* bubble = go->AddComponent<BubbleChest>();
-        bubble->bubbleIcon = Box("Icon", go, {0, 8}, {56, 56}, Color::white());
+        bubble->bubbleIcon = BoxImage("Icon", go, {0, 8}, {56, 56}, Color::white());
         bubble->quantityText = Caption("Quantity", go, {0, -30}, 18, "", {90, 24});
         panel->bubbles.emplace_back(bubble);
     }
     // The chance list, shown by the info button.
-    GameObject* info = Box("Info", frame, {0, -20}, {660, 560}, kCell)->gameObject();
+    GameObject* info = Box("Info", frame, {0, -20}, {660, 560}, kCell);
     panel->popupInfo = info;
     for (int i = 0; i < OpenChestPanel::CHANCE_ROWS; ++i) {
-        GameObject* go =
-            Box("Chance", info, {0, 240.0f - 60.0f * static_cast<float>(i)}, {620, 54}, kFrame)->gameObject();
+        GameObject* go = Box("Chance", info, {0, 240.0f - 60.0f * static_cast<float>(i)}, {620, 54}, kFrame);
         auto* row = go->AddComponent<ChestElement>();
         row->background = go->GetComponent<engine::Image>();
-        row->iconItem = Box("Icon", go, {-270, 0}, {44, 44}, Color::white());
+        row->iconItem = BoxImage("Icon", go, {-270, 0}, {44, 44}, Color::white());
         row->nameText = Caption("Name", go, {-90, 0}, 20, "", {260, 44});
         row->quantityText = Caption("Quantity", go, {110, 0}, 20, "", {100, 44});
         row->rateText = Caption("Rate", go, {240, 0}, 22, "", {100, 44});
         panel->elements.emplace_back(row);
     }
-    GameObject* open = Button<OpenChestPanel>("ButtonOpen", "", frame, {0, -360}, {240, 80}, kGreen, panel,
-                                              [](OpenChestPanel& p) { p.OnClickOpen(); });
+    GameObject* open = Button<OpenChestPanel>(
+        "ButtonOpen", "", frame, {0, -360}, {240, 80}, kGreen, panel,
+        [](OpenChestPanel& p) { p.OnClickOpen(); }, kButtons);
     panel->openChestBtn = open;
-    panel->iconBtn = Box("Icon", open, {-60, 0}, {48, 48}, Color::white());
+    panel->iconBtn = BoxImage("Icon", open, {-60, 0}, {48, 48}, Color::white());
     panel->quantityBtnText = Caption("Price", open, {30, 0}, 28, "", {120, 60}, Color::white());
-    Button<OpenChestPanel>("ButtonInfo", "?", frame, {-300, 390}, {56, 56}, kFrameEdge, panel,
-                           [](OpenChestPanel& p) { p.ShowInfo(); });
-    Button<OpenChestPanel>("ButtonClose", "X", frame, {300, 390}, {56, 56}, kRed, panel,
-                           [](OpenChestPanel& p) { p.Close(); });
+    Button<OpenChestPanel>(
+        "ButtonInfo", "?", frame, {-300, 390}, {56, 56}, kFrameEdge, panel,
+        [](OpenChestPanel& p) { p.ShowInfo(); }, kButtons);
+    Button<OpenChestPanel>(
+        "ButtonClose", "X", frame, {300, 390}, {56, 56}, kRed, panel, [](OpenChestPanel& p) { p.Close(); },
+        kButtons);
     OpenChest* opening = BuildOpeningView(root);
     panel->popupOpen = opening;
     // Leaving the opening view closes the panel.
@@ -188,13 +153,13 @@ GameObject* BuildChestPanel(GameObject* parent) {
 }
 
 GameObject* BuildSickleIcon(GameObject* parent) {
-    GameObject* go = Box(kSickleIcon, parent, {0, 0}, {96, 96}, Color(0.75f, 0.75f, 0.8f, 1))->gameObject();
+    GameObject* go = Box(kSickleIcon, parent, {0, 0}, {96, 96}, Color(0.75f, 0.75f, 0.8f, 1));
     go->GetComponent<engine::Image>()->raycastTarget = false;
     auto* icon = go->AddComponent<SickleIcon>();
     if (!Picture(go->GetComponent<engine::Image>(), "UI/sickle.png"))
         Caption("Mark", go, {0, 0}, 22, "Sickle", {96, 96}, kInk);
     // The finger is caught by an invisible picture while the icon rests, and let go of while it is dragged.
-    engine::Image* catcher = Box("Catcher", go, {0, 0}, {120, 120}, Color(1, 1, 1, 0));
+    engine::Image* catcher = BoxImage("Catcher", go, {0, 0}, {120, 120}, Color(1, 1, 1, 0));
     icon->invisibleRaycastImage = catcher->gameObject();
     auto* trigger = catcher->gameObject()->AddComponent<engine::EventTrigger>();
     engine::WeakRef<SickleIcon> weak(icon);
@@ -233,11 +198,10 @@ std::vector<PopupTemplate> MineralVariantPopups() {
 }
 
 void BuildSickleButton(GameObject* bottomBar) {
-    GameObject* button =
-        Box("BtnSickle", bottomBar, {-60, 55}, {88, 88}, Color(0.55f, 0.55f, 0.6f, 1))->gameObject();
+    GameObject* button = Box("BtnSickle", bottomBar, {-60, 55}, {88, 88}, Color(0.55f, 0.55f, 0.6f, 1));
     auto* sickle = button->AddComponent<SickleController>();
     sickle->sickleTemplate = {kSickleIcon};
-    engine::Image* light = Box("Highlight", button, {0, 0}, {100, 100}, Color(1, 0.9f, 0.3f, 0.5f));
+    engine::Image* light = BoxImage("Highlight", button, {0, 0}, {100, 100}, Color(1, 0.9f, 0.3f, 0.5f));
     light->raycastTarget = false;
     sickle->highlight = light->gameObject();
     engine::WeakRef<SickleController> weak(sickle);

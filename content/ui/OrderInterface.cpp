@@ -3,6 +3,7 @@
 #include "content/ui/OrderInterface.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/InterfaceParts.h"
 #include "content/ui/RewardPopupInterface.h"
 #include "core/input/MouseEventSender.h"
 #include "core/pool/UISkeletonAnimationController.h"
@@ -31,6 +32,7 @@ namespace game {
 
 namespace {
 using namespace sceneparts;
+using namespace interfaceparts;
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
@@ -40,91 +42,57 @@ constexpr const char* kTradeBoatWait = "TradeBoatWaitUI";
 constexpr const char* kSourceId = "os_1";
 
 const Color kDim(0, 0, 0, 0.6f);
-const Color kFrame(0.96f, 0.91f, 0.78f, 1);
-const Color kFrameEdge(0.55f, 0.36f, 0.2f, 1);
-const Color kInk(0.25f, 0.16f, 0.08f, 1);
-const Color kGreen(0.3f, 0.65f, 0.3f, 1);
 const Color kBlue(0.25f, 0.5f, 0.8f, 1);
-const Color kRed(0.85f, 0.3f, 0.25f, 1);
-const Color kCell(0.87f, 0.8f, 0.64f, 1);
 const Color kGold(0.9f, 0.72f, 0.2f, 1);
 
-engine::Image* Box(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color colour) {
-    auto* go = UiObject(name, parent);
-    auto& rt = engine::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    auto* image = go->AddComponent<engine::Image>();
-    image->color = colour;
-    return image;
-}
-
-engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size,
-                      const std::string& text, Vector2 box, Color colour = kInk) {
-    auto* label = Label(name, parent, position, size, box);
-    label->text = text;
-    label->color = colour;
-    label->raycastTarget = false;
-    return label;
-}
-
-// A button whose press reaches its owner through a weak reference.
-template <class T>
-GameObject* Button(const char* name, const char* caption, GameObject* parent, Vector2 position, Vector2 size,
-                   Color colour, T* owner, std::function<void(T&)> onClick) {
-    GameObject* go = Box(name, parent, position, size, colour)->gameObject();
-    engine::WeakRef<T> weak(owner);
-    go->AddComponent<engine::Button>()->onClick.AddListener(
-        [weak, onClick = std::move(onClick)] {
-            if (T* target = weak.Get()) onClick(*target);
-        },
-        owner->Lifetime());
-    if (*caption != '\0') Caption("Caption", go, {0, 0}, 20, caption, size, Color::white());
-    return go;
-}
+constexpr ButtonLook kButtons = PlainButtons(20, 0).CaptionOverAll().NoEmptyCaption();
 
 // One order card: the order face (icon, amounts, Give or gem button, swap) and the locked face.
 RequestTrade* BuildCard(GameObject* parent, int index, Vector2 at) {
     GameObject* root =
-        Box(("RequestTrade_" + std::to_string(index)).c_str(), parent, at, {118, 300}, kFrameEdge)
-            ->gameObject();
+        Box(("RequestTrade_" + std::to_string(index)).c_str(), parent, at, {118, 300}, kFrameEdge);
     auto* card = root->AddComponent<RequestTrade>();
     card->requestIndex = index;
 
-    GameObject* face = Button<RequestTrade>("ActivePanel", "", root, {0, 0}, {110, 292}, kCell, card,
-                                            [](RequestTrade& c) { c.View(); });
+    GameObject* face = Button<RequestTrade>(
+        "ActivePanel", "", root, {0, 0}, {110, 292}, kCell, card, [](RequestTrade& c) { c.View(); },
+        kButtons);
     card->activePanel = face;
-    card->icon = Box("Icon", face, {0, 80}, {72, 72}, Color::white());
+    card->icon = BoxImage("Icon", face, {0, 80}, {72, 72}, Color::white());
     card->textQuantity = Caption("Quantity", face, {0, 22}, 20, "", {110, 30});
-    card->btnGive = Button<RequestTrade>("BtnGive", "Give", face, {0, -50}, {100, 46}, kGreen, card,
-                                         [](RequestTrade& c) { c.OnClickGive(); });
-    GameObject* gem = Button<RequestTrade>("BtnGem", "", face, {0, -50}, {100, 46}, kBlue, card,
-                                           [](RequestTrade& c) { c.OnClickUseGem(); });
+    card->btnGive = Button<RequestTrade>(
+        "BtnGive", "Give", face, {0, -50}, {100, 46}, kGreen, card, [](RequestTrade& c) { c.OnClickGive(); },
+        kButtons);
+    GameObject* gem = Button<RequestTrade>(
+        "BtnGem", "", face, {0, -50}, {100, 46}, kBlue, card, [](RequestTrade& c) { c.OnClickUseGem(); },
+        kButtons);
     card->textGem = Caption("TextGem", gem, {-14, 0}, 22, "", {60, 40}, Color::white());
-    engine::Image* gemIcon = Box("IconGem", gem, {28, 0}, {28, 28}, Color::white());
+    engine::Image* gemIcon = BoxImage("IconGem", gem, {28, 0}, {28, 28}, Color::white());
     gemIcon->sprite = engine::SpriteLibrary::Current().Load("UI/hud_gem.png");
     gemIcon->raycastTarget = false;
     card->btnGem = gem;
-    card->btnRefresh = Button<RequestTrade>("BtnRefresh", "Swap", face, {0, -110}, {100, 38}, kFrameEdge,
-                                            card, [](RequestTrade& c) { c.OnClickRefresh(); });
+    card->btnRefresh = Button<RequestTrade>(
+        "BtnRefresh", "Swap", face, {0, -110}, {100, 38}, kFrameEdge, card,
+        [](RequestTrade& c) { c.OnClickRefresh(); }, kButtons);
 
-    GameObject* locked = Box("RefreshPanel", root, {0, 0}, {110, 292}, kCell)->gameObject();
+    GameObject* locked = Box("RefreshPanel", root, {0, 0}, {110, 292}, kCell);
     card->refreshPanel = locked;
     card->textTimeRefresh = Caption("TextTimeRefresh", locked, {0, 50}, 18, "", {110, 90});
-    Button<RequestTrade>("BtnWatchAds", "Ad: now", locked, {0, -60}, {100, 46}, kGold, card,
-                         [](RequestTrade& c) { c.OnClickWatchAds(); });
+    Button<RequestTrade>(
+        "BtnWatchAds", "Ad: now", locked, {0, -60}, {100, 46}, kGold, card,
+        [](RequestTrade& c) { c.OnClickWatchAds(); }, kButtons);
     locked->SetActive(false);
     return card;
 }
 
 PopupInfo* BuildPopupInfo(GameObject* frame, TradeBoatUI* panel) {
-    GameObject* go = Box("PopupInfo", frame, {0, 110}, {300, 120}, kFrame)->gameObject();
+    GameObject* go = Box("PopupInfo", frame, {0, 110}, {300, 120}, kFrame);
     Box("Edge", go, {0, -62}, {300, 4}, kFrameEdge);
     auto* info = go->AddComponent<PopupInfo>();
     info->nameText = Caption("Name", go, {-40, 30}, 24, "", {200, 36});
     info->description = Caption("Description", go, {-40, -18}, 16, "", {200, 60});
     engine::WeakRef<PopupInfo> weak(info);
-    GameObject* find = Box("IconFind", go, {105, 0}, {70, 50}, kGreen)->gameObject();
+    GameObject* find = Box("IconFind", go, {105, 0}, {70, 50}, kGreen);
     find->AddComponent<engine::Button>()->onClick.AddListener(
         [weak] {
             if (PopupInfo* live = weak.Get()) live->Find();
@@ -141,22 +109,23 @@ GameObject* BuildTradeBoat(GameObject* parent) {
     root->AddComponent<engine::Image>()->color = kDim;
     auto* panel = root->AddComponent<TradeBoatUI>();
     panel->sourceId = kSourceId;
-    GameObject* frame = Box("Popup", root, {0, 0}, {520, 780}, kFrameEdge)->gameObject();
+    GameObject* frame = Box("Popup", root, {0, 0}, {520, 780}, kFrameEdge);
     Box("Face", frame, {0, 0}, {508, 768}, kFrame);
     panel->popup = frame;
     Caption("Title", frame, {0, 350}, 34, "Trade boat", {360, 50});
-    Button<TradeBoatUI>("ButtonClose", "X", frame, {225, 350}, {56, 56}, kRed, panel,
-                        [](TradeBoatUI& p) { p.Close(); });
+    Button<TradeBoatUI>(
+        "ButtonClose", "X", frame, {225, 350}, {56, 56}, kRed, panel, [](TradeBoatUI& p) { p.Close(); },
+        kButtons);
 
     // The trader.
-    GameObject* trader = Box("Trader", frame, {-185, 250}, {110, 110}, Color(1, 1, 1, 0))->gameObject();
+    GameObject* trader = Box("Trader", frame, {-185, 250}, {110, 110}, Color(1, 1, 1, 0));
     auto* skeleton = trader->AddComponent<engine::SkeletonGraphic>();
     skeleton->skeletonName = "trader";
     skeleton->startingAnimation = "idle";
     skeleton->startingLoop = true;
     panel->skeletonChar = trader->AddComponent<UISkeletonAnimationController>();
-    Box("Body", trader, {0, -10}, {70, 80}, Color(0.35f, 0.55f, 0.75f, 1))->raycastTarget = false;
-    Box("Head", trader, {0, 42}, {46, 46}, Color(0.95f, 0.8f, 0.65f, 1))->raycastTarget = false;
+    BoxImage("Body", trader, {0, -10}, {70, 80}, Color(0.35f, 0.55f, 0.75f, 1))->raycastTarget = false;
+    BoxImage("Head", trader, {0, 42}, {46, 46}, Color(0.95f, 0.8f, 0.65f, 1))->raycastTarget = false;
 
     // The ten marks and the four boxes over the 4th, 6th, 8th and 10th.
     panel->requestCountDone = engine::SpriteLibrary::Current().Load("UI/button_green.png");
@@ -164,7 +133,7 @@ GameObject* BuildTradeBoat(GameObject* parent) {
     for (int i = 0; i < TradeBoatUI::BATCH_SIZE; ++i) {
         const float x = -70.0f + 32.0f * static_cast<float>(i);
         engine::Image* mark =
-            Box(("Mark_" + std::to_string(i)).c_str(), frame, {x, 200}, {28, 18}, Color::white());
+            BoxImage(("Mark_" + std::to_string(i)).c_str(), frame, {x, 200}, {28, 18}, Color::white());
         mark->sprite = panel->requestCountNotDone;
         panel->requestCountImages.emplace_back(mark);
     }
@@ -173,9 +142,8 @@ GameObject* BuildTradeBoat(GameObject* parent) {
         const float x = -70.0f + 32.0f * static_cast<float>(mark);
         const std::string rewardId = std::string(kSourceId) + "_" + std::to_string(4 + 2 * k);
         GameObject* box = Box(("RewardBox_" + std::to_string(k)).c_str(), frame, {x, 240}, {40, 40},
-                              Color(0.62f, 0.42f, 0.22f, 1))
-                              ->gameObject();
-        Box("Lid", box, {0, 12}, {44, 14}, kGold)->raycastTarget = false;
+                              Color(0.62f, 0.42f, 0.22f, 1));
+        BoxImage("Lid", box, {0, 12}, {44, 14}, kGold)->raycastTarget = false;
         engine::WeakRef<TradeBoatUI> weak(panel);
         engine::WeakRef<GameObject> button(box);
         box->AddComponent<engine::Button>()->onClick.AddListener(
@@ -217,17 +185,19 @@ GameObject* BuildTradeBoatWait(GameObject* parent) {
     GameObject* root = FullScreen(kTradeBoatWait, parent);
     root->AddComponent<engine::Image>()->color = kDim;
     auto* popup = root->AddComponent<TradeBoatWaitUI>();
-    GameObject* frame = Box("Popup", root, {0, 0}, {440, 320}, kFrameEdge)->gameObject();
+    GameObject* frame = Box("Popup", root, {0, 0}, {440, 320}, kFrameEdge);
     Box("Face", frame, {0, 0}, {428, 308}, kFrame);
     popup->popup = frame;
     Caption("Title", frame, {0, 110}, 30, "The boat is away", {360, 50});
     Caption("Text", frame, {0, 50}, 20, "Bring it back now?", {360, 40});
-    Button<TradeBoatWaitUI>("ButtonClose", "X", frame, {185, 125}, {50, 50}, kRed, popup,
-                            [](TradeBoatWaitUI& p) { p.OnClickClose(); });
-    GameObject* pay = Button<TradeBoatWaitUI>("ButtonEnd", "", frame, {0, -60}, {200, 70}, kBlue, popup,
-                                              [](TradeBoatWaitUI& p) { p.OnClickEnd(); });
+    Button<TradeBoatWaitUI>(
+        "ButtonClose", "X", frame, {185, 125}, {50, 50}, kRed, popup,
+        [](TradeBoatWaitUI& p) { p.OnClickClose(); }, kButtons);
+    GameObject* pay = Button<TradeBoatWaitUI>(
+        "ButtonEnd", "", frame, {0, -60}, {200, 70}, kBlue, popup, [](TradeBoatWaitUI& p) { p.OnClickEnd(); },
+        kButtons);
     popup->textGem = Caption("TextGem", pay, {-20, 0}, 30, "", {100, 60}, Color::white());
-    engine::Image* gemIcon = Box("IconGem", pay, {45, 0}, {40, 40}, Color::white());
+    engine::Image* gemIcon = BoxImage("IconGem", pay, {45, 0}, {40, 40}, Color::white());
     gemIcon->sprite = engine::SpriteLibrary::Current().Load("UI/hud_gem.png");
     gemIcon->raycastTarget = false;
     root->SetActive(false);

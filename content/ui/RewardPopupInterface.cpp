@@ -2,6 +2,7 @@
 #include "content/ui/RewardPopupInterface.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/InterfaceParts.h"
 #include "core/pool/UISkeletonAnimationController.h"
 #include "engine/animation/SkeletonGraphic.h"
 #include "engine/scene/GameObject.h"
@@ -16,37 +17,15 @@ namespace game {
 
 namespace {
 using namespace sceneparts;
+using namespace interfaceparts;
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
 const Color kDim(0, 0, 0, 0.6f);
-const Color kGreen(0.3f, 0.65f, 0.3f, 1);
-const Color kFrame(0.96f, 0.91f, 0.78f, 1);
-const Color kFrameEdge(0.55f, 0.36f, 0.2f, 1);
-const Color kInk(0.25f, 0.16f, 0.08f, 1);
 // One tint per box variant, so the boxes tell apart until they have artwork.
 const Color kBoxTints[REWARD_BOX_VARIANTS] = {Color(0.62f, 0.42f, 0.22f, 1), Color(0.55f, 0.6f, 0.68f, 1),
                                               Color(0.9f, 0.72f, 0.2f, 1), Color(0.55f, 0.35f, 0.75f, 1)};
-
-engine::Image* Box(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color colour) {
-    auto* go = UiObject(name, parent);
-    auto& rt = engine::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    auto* image = go->AddComponent<engine::Image>();
-    image->color = colour;
-    return image;
-}
-
-engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size,
-                      const std::string& text, Vector2 box, Color colour) {
-    auto* label = Label(name, parent, position, size, box);
-    label->text = text;
-    label->color = colour;
-    label->raycastTarget = false;
-    return label;
-}
 
 } // namespace
 
@@ -58,8 +37,7 @@ PopupGift* BuildPopupGift(GameObject* parent, bool clickNormal) {
     GameObject* group = UiObject("BoxGroup", view);
     popup->boxGroup = group;
     for (int k = 0; k < REWARD_BOX_VARIANTS; ++k) {
-        GameObject* box =
-            Box(("Box_" + std::to_string(k)).c_str(), group, {0, 60}, {240, 200}, kBoxTints[k])->gameObject();
+        GameObject* box = Box(("Box_" + std::to_string(k)).c_str(), group, {0, 60}, {240, 200}, kBoxTints[k]);
         Box("Lid", box, {0, 70}, {260, 60}, kFrameEdge);
         Box("Band", box, {0, 0}, {40, 200}, kFrame);
         auto* skeleton = box->AddComponent<engine::SkeletonGraphic>();
@@ -88,7 +66,7 @@ PopupGift* BuildPopupGift(GameObject* parent, bool clickNormal) {
     popup->elementHolder = holder;
     popup->elementTemplate = {"PopupGiftElement"};
     if (clickNormal) {
-        GameObject* claim = Box("ButtonClaim", congratulation, {0, -200}, {240, 80}, kGreen)->gameObject();
+        GameObject* claim = Box("ButtonClaim", congratulation, {0, -200}, {240, 80}, kGreen);
         engine::WeakRef<PopupGift> weak(popup);
         claim->AddComponent<engine::Button>()->onClick.AddListener(
             [weak] {
@@ -106,13 +84,13 @@ PopupGift* BuildPopupGift(GameObject* parent, bool clickNormal) {
 
 PopupGiftInfo* BuildPopupGiftInfo(GameObject* parent, int slots) {
     const float width = 90.0f * static_cast<float>(slots) + 20.0f;
-    GameObject* go = Box("PopupGiftInfo", parent, {0, 0}, {width, 110}, kFrame)->gameObject();
+    GameObject* go = Box("PopupGiftInfo", parent, {0, 0}, {width, 110}, kFrame);
     Box("Edge", go, {0, -57}, {width, 4}, kFrameEdge);
     auto* preview = go->AddComponent<PopupGiftInfo>();
     for (int j = 0; j < slots; ++j) {
         const float x = -width / 2 + 55.0f + 90.0f * static_cast<float>(j);
         preview->imageGift.emplace_back(
-            Box(("Gift_" + std::to_string(j)).c_str(), go, {x, 10}, {64, 64}, Color::white()));
+            BoxImage(("Gift_" + std::to_string(j)).c_str(), go, {x, 10}, {64, 64}, Color::white()));
         preview->textGiftQuantity.emplace_back(
             Caption(("Quantity_" + std::to_string(j)).c_str(), go, {x, -38}, 20, "", {86, 26}, kInk));
     }

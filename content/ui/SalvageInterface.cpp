@@ -4,6 +4,7 @@
 #include "content/ui/SalvageInterface.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/InterfaceParts.h"
 #include "content/ui/RewardPopupInterface.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/widgets/Button.h"
@@ -25,76 +26,14 @@ namespace game {
 
 namespace {
 using namespace sceneparts;
+using namespace interfaceparts;
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-const Color kFrame(0.96f, 0.91f, 0.78f, 1);
-const Color kFrameEdge(0.55f, 0.36f, 0.2f, 1);
 const Color kDim(0, 0, 0, 0.45f);
-const Color kInk(0.25f, 0.16f, 0.08f, 1);
-const Color kCell(0.87f, 0.8f, 0.64f, 1);
-const Color kGreen(0.3f, 0.65f, 0.3f, 1);
-const Color kRed(0.85f, 0.3f, 0.25f, 1);
 
 constexpr int SALVAGE_CARDS = 8;
-
-bool Style(GameObject* box, const char* address) {
-    auto* image = box->GetComponent<engine::Image>();
-    engine::SpritePtr sprite = address ? engine::SpriteLibrary::Current().Load(address) : nullptr;
-    if (image == nullptr || sprite == nullptr || sprite->texture.empty()) return false;
-    image->sprite = std::move(sprite);
-    image->color = Color::white();
-    if (image->sprite->border.horizontal() > 0 || image->sprite->border.vertical() > 0)
-        image->type = engine::Image::Type::Sliced;
-    return true;
-}
-
-GameObject* Box(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color colour,
-                const char* style = nullptr) {
-    auto* go = UiObject(name, parent);
-    auto& rt = engine::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    go->AddComponent<engine::Image>()->color = colour;
-    Style(go, style);
-    return go;
-}
-
-const char* ButtonStyle(Color colour) {
-    if (colour == kGreen) return "UI/button_green.png";
-    if (colour == kRed) return "UI/button_red.png";
-    if (colour == kFrameEdge) return "UI/button_brown.png";
-    return "UI/button_blue.png";
-}
-
-engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size,
-                      const std::string& text, Vector2 box, Color colour = kInk) {
-    auto* label = Label(name, parent, position, size, box);
-    label->text = text;
-    label->color = colour;
-    label->raycastTarget = false;
-    return label;
-}
-
-// A button that reaches its component through a weak reference, so a tap after the panel went does nothing.
-template <class T>
-GameObject* Button(const char* name, const char* caption, GameObject* parent, Vector2 position, Vector2 size,
-                   Color colour, T* owner, std::function<void(T&)> onClick) {
-    auto* go = Box(name, parent, position, size, colour, ButtonStyle(colour));
-    engine::WeakRef<T> weak(owner);
-    go->AddComponent<engine::Button>()->onClick.AddListener(
-        [weak, onClick = std::move(onClick)] {
-            if (T* target = weak.Get()) onClick(*target);
-        },
-        owner->Lifetime());
-    engine::Text* label =
-        Caption("Caption", go, {0, 0}, 24, caption, {size.x - 8, size.y - 4}, Color::white());
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = 12;
-    label->resizeTextMaxSize = 24;
-    return go;
-}
 
 GameObject* NoTouch(GameObject* go) {
     go->GetComponent<engine::Image>()->raycastTarget = false;
@@ -138,7 +77,7 @@ void BuildDetail(SalvageUI& panel, GameObject* frame) {
         rt.SetSizeDelta({130, 110});
         rt.SetAnchoredPosition({-145.0f + 145.0f * static_cast<float>(i), -30});
         auto* row = rowGo->AddComponent<SalvageMateriaUI>();
-        row->icon = Box("Icon", rowGo, {0, 20}, {52, 52}, Color::white())->GetComponent<engine::Image>();
+        row->icon = BoxImage("Icon", rowGo, {0, 20}, {52, 52}, Color::white());
         row->countText = Caption("Count", rowGo, {0, -18}, 20, "", {130, 26});
         Button<SalvageMateriaUI>("ButtonFind", "Find", rowGo, {0, -46}, {80, 28}, kFrameEdge, row,
                                  [](SalvageMateriaUI& m) { m.Find(); });

@@ -2,6 +2,7 @@
 #include "content/ui/SideQuestInterface.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/InterfaceParts.h"
 #include "core/text/GameUtils.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/CanvasGroup.h"
@@ -30,17 +31,12 @@ namespace game {
 
 namespace {
 using namespace sceneparts;
+using namespace interfaceparts;
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-const Color kFrame(0.96f, 0.91f, 0.78f, 1);
-const Color kFrameEdge(0.55f, 0.36f, 0.2f, 1);
-const Color kCell(0.87f, 0.8f, 0.64f, 1);
 const Color kDim(0, 0, 0, 0.45f);
-const Color kInk(0.25f, 0.16f, 0.08f, 1);
-const Color kGreen(0.3f, 0.65f, 0.3f, 1);
-const Color kRed(0.85f, 0.3f, 0.25f, 1);
 const Color kGold(0.95f, 0.78f, 0.3f, 1);
 const Color kPurple(0.6f, 0.38f, 0.85f, 1);
 
@@ -63,86 +59,18 @@ constexpr Vector2 ROW{440, 88};
 constexpr Vector2 MILESTONE{120, 330};
 constexpr float LIST_WIDTH = 460;
 constexpr float LIST_HEIGHT = 420;
-
-GameObject* Box(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color colour,
-                const char* style = nullptr, bool touchable = false) {
-    auto* go = UiObject(name, parent);
-    auto& rt = engine::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    auto* image = go->AddComponent<engine::Image>();
-    image->color = colour;
-    image->raycastTarget = touchable;
-    if (style != nullptr)
-        if (engine::SpritePtr sprite = engine::SpriteLibrary::Current().Load(style);
-            sprite && !sprite->texture.empty()) {
-            image->sprite = std::move(sprite);
-            image->color = Color::white();
-            if (image->sprite->border.horizontal() > 0 || image->sprite->border.vertical() > 0)
-                image->type = engine::Image::Type::Sliced;
-        }
-    return go;
-}
-
-engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size,
-                      const std::string& text, Vector2 box, Color colour = kInk) {
-    auto* label = Label(name, parent, position, size, box);
-    label->text = text;
-    label->color = colour;
-    label->raycastTarget = false;
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = 10;
-    label->resizeTextMaxSize = size;
-    return label;
-}
-
-const char* ButtonStyle(Color colour) {
-    if (colour == kGreen) return "UI/button_green.png";
-    if (colour == kRed) return "UI/button_red.png";
-    if (colour == kFrameEdge) return "UI/button_brown.png";
-    return "UI/button_blue.png";
-}
-
-template <class T>
-GameObject* Button(const char* name, const std::string& caption, GameObject* parent, Vector2 position,
-                   Vector2 size, Color colour, T* owner, std::function<void(T&)> onClick) {
-    auto* go = Box(name, parent, position, size, colour, ButtonStyle(colour), true);
-    auto* button = go->AddComponent<engine::Button>();
-    button->targetGraphic = go->GetComponent<engine::Image>();
-    engine::WeakRef<T> weak(owner);
-    button->onClick.AddListener(
-        [weak, onClick = std::move(onClick)] {
-            if (T* target = weak.Get()) onClick(*target);
-        },
-        owner->Lifetime());
-    if (!caption.empty())
-        Caption("Caption", go, {0, 0}, 22, caption, {size.x - 8, size.y - 4}, Color::white());
-    return go;
-}
+constexpr ButtonLook kButtons = DrawnButtons(22, 10).NoEmptyCaption().TintsImage();
 
 GameObject* Dot(const char* name, GameObject* parent, Vector2 position) {
-    auto* dot = Box(name, parent, position, {20, 20}, kRed, "UI/dot_red.png");
+    auto* dot = Box(name, parent, position, {20, 20}, kRed, "UI/dot_red.png", Touch::PassesThrough);
     dot->SetActive(false);
     return dot;
-}
-
-engine::Slider* Bar(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color fill) {
-    auto* back = Box(name, parent, position, size, Color(0.4f, 0.3f, 0.2f, 1), "UI/bar_back.png");
-    auto* bar = Box("Fill", back, {0, 0}, {0, 0}, fill, "UI/bar_fill.png");
-    auto& fillRect = engine::RectTransform::Of(bar);
-    fillRect.SetAnchors({0, 0}, {0, 1});
-    fillRect.SetPivot({0, 0.5f});
-    fillRect.SetSizeDelta({0, 0});
-    auto* slider = back->AddComponent<engine::Slider>();
-    slider->fillRect = &fillRect;
-    slider->SetInteractable(false);
-    return slider;
 }
 
 // A scroll view over `size` whose content is laid out along one axis; returns the content.
 GameObject* ScrollList(const char* name, GameObject* parent, Vector2 position, Vector2 size, bool horizontal,
                        engine::ScrollRect** scrollOut) {
-    auto* view = Box(name, parent, position, size, Color(0, 0, 0, 0.06f), nullptr, true);
+    auto* view = Box(name, parent, position, size, Color(0, 0, 0, 0.06f));
     auto& viewRect = engine::RectTransform::Of(view);
     view->AddComponent<engine::RectMask2D>();
     auto* scroll = view->AddComponent<engine::ScrollRect>();
@@ -181,30 +109,33 @@ GameObject* ScrollList(const char* name, GameObject* parent, Vector2 position, V
 // ---- The pass panel ----
 
 void BuildHeader(SideQuestPanel* panel, GameObject* body) {
-    panel->textName = Caption("TextName", body, {0, 362}, 32, "", {360, 48});
-    panel->textCountDown = Caption("TextCountDown", body, {0, 322}, 20, "", {300, 30});
-    Button<SideQuestPanel>("ButtonTutorial", "?", body, {-212, 362}, {48, 48}, kFrameEdge, panel,
-                           [](SideQuestPanel& p) { p.OnClickTutorial(); });
+    panel->textName = FitCaption("TextName", body, {0, 362}, 32, "", {360, 48});
+    panel->textCountDown = FitCaption("TextCountDown", body, {0, 322}, 20, "", {300, 30});
+    Button<SideQuestPanel>(
+        "ButtonTutorial", "?", body, {-212, 362}, {48, 48}, kFrameEdge, panel,
+        [](SideQuestPanel& p) { p.OnClickTutorial(); }, kButtons);
     // The bar: the point icon it fills with, the points inside the milestone and the milestone's number.
-    auto* point = Box("IconProgressReward", body, {-200, 270}, {56, 56}, Color::white());
+    auto* point =
+        Box("IconProgressReward", body, {-200, 270}, {56, 56}, Color::white(), Touch::PassesThrough);
     panel->iconProgressReward = point->GetComponent<engine::Image>();
     engine::Slider* slider = Bar("SliderProgress", body, {10, 270}, {300, 30}, kGold);
     panel->sliderProgress = slider;
     panel->textProgress =
-        Caption("TextProgress", slider->gameObject(), {0, 0}, 18, "", {290, 28}, Color::white());
-    auto* badge = Box("Milestone", body, {200, 270}, {58, 58}, kPurple, "UI/dot_red.png");
+        FitCaption("TextProgress", slider->gameObject(), {0, 0}, 18, "", {290, 28}, Color::white());
+    auto* badge =
+        Box("Milestone", body, {200, 270}, {58, 58}, kPurple, "UI/dot_red.png", Touch::PassesThrough);
     badge->GetComponent<engine::Image>()->color = kPurple;
-    panel->textMilestone = Caption("TextMilestone", badge, {0, 0}, 26, "", {54, 50}, Color::white());
+    panel->textMilestone = FitCaption("TextMilestone", badge, {0, 0}, 26, "", {54, 50}, Color::white());
 }
 
 void BuildTabs(SideQuestPanel* panel, GameObject* body) {
-    auto* tasks =
-        Button<SideQuestPanel>("TabTasks", GameUtils::GetTranslateText("Tasks"), body, {-112, 198}, {210, 52},
-                               kFrameEdge, panel, [](SideQuestPanel& p) { p.OnClickTab(0); });
+    auto* tasks = Button<SideQuestPanel>(
+        "TabTasks", GameUtils::GetTranslateText("Tasks"), body, {-112, 198}, {210, 52}, kFrameEdge, panel,
+        [](SideQuestPanel& p) { p.OnClickTab(0); }, kButtons);
     panel->notiTask = Dot("NotiTask", tasks, {96, 20});
-    auto* rewards =
-        Button<SideQuestPanel>("TabRewards", GameUtils::GetTranslateText("Rewards"), body, {112, 198},
-                               {210, 52}, kFrameEdge, panel, [](SideQuestPanel& p) { p.OnClickTab(1); });
+    auto* rewards = Button<SideQuestPanel>(
+        "TabRewards", GameUtils::GetTranslateText("Rewards"), body, {112, 198}, {210, 52}, kFrameEdge, panel,
+        [](SideQuestPanel& p) { p.OnClickTab(1); }, kButtons);
     panel->notiReward = Dot("NotiReward", rewards, {96, 20});
 
     // Tab 0: the task rows.
@@ -223,11 +154,11 @@ void BuildTabs(SideQuestPanel* panel, GameObject* body) {
     panel->btnRewardHolder =
         ScrollList("Ladder", rewardTab, {0, -20}, {LIST_WIDTH, MILESTONE.y + 20}, true, &ladder);
     panel->itemsReward = ladder;
-    auto* info =
-        Box("PopupInfo", rewardTab, {0, 0}, {220, 90}, Color(0.15f, 0.12f, 0.1f, 0.92f), "UI/toast.png");
+    auto* info = Box("PopupInfo", rewardTab, {0, 0}, {220, 90}, Color(0.15f, 0.12f, 0.1f, 0.92f),
+                     "UI/toast.png", Touch::PassesThrough);
     auto& infoRect = engine::RectTransform::Of(info);
     infoRect.SetPivot({0.5f, 0});
-    panel->textInfo = Caption("TextInfo", info, {0, 0}, 16, "", {206, 80}, Color::white());
+    panel->textInfo = FitCaption("TextInfo", info, {0, 0}, 16, "", {206, 80}, Color::white());
     info->SetActive(false);
     panel->popupInfo = info;
     panel->tabs.emplace_back(rewardTab);
@@ -235,19 +166,22 @@ void BuildTabs(SideQuestPanel* panel, GameObject* body) {
 }
 
 void BuildOffer(SideQuestPanel* panel, GameObject* body) {
-    auto* offer = Box("Offer", body, {0, -300}, {460, 100}, kCell, "UI/cell.png");
-    auto* pack = Box("IconPack", offer, {-180, 0}, {80, 80}, Color::white());
+    auto* offer = Box("Offer", body, {0, -300}, {460, 100}, kCell, "UI/cell.png", Touch::PassesThrough);
+    auto* pack = Box("IconPack", offer, {-180, 0}, {80, 80}, Color::white(), Touch::PassesThrough);
     panel->iconPack = pack->GetComponent<engine::Image>();
-    panel->textPackDes = Caption("TextPackDes", offer, {-20, 0}, 18, "", {220, 90});
-    auto* buy = Button<SideQuestPanel>("BtnBuyPack", GameUtils::GetTranslateText("Buy"), offer, {160, 0},
-                                       {120, 56}, kGreen, panel, [](SideQuestPanel&) {});
+    panel->textPackDes = FitCaption("TextPackDes", offer, {-20, 0}, 18, "", {220, 90});
+    auto* buy = Button<SideQuestPanel>(
+        "BtnBuyPack", GameUtils::GetTranslateText("Buy"), offer, {160, 0}, {120, 56}, kGreen, panel,
+        [](SideQuestPanel&) {}, kButtons);
     panel->btnBuyPack = buy->AddComponent<CustomPack>();
-    auto* activated = Box("PanelActivated", offer, {160, 0}, {130, 56}, kGold, "UI/cell.png");
-    Caption("Caption", activated, {0, 0}, 18, GameUtils::GetTranslateText("Premium active"), {124, 50});
+    auto* activated =
+        Box("PanelActivated", offer, {160, 0}, {130, 56}, kGold, "UI/cell.png", Touch::PassesThrough);
+    FitCaption("Caption", activated, {0, 0}, 18, GameUtils::GetTranslateText("Premium active"), {124, 50});
     activated->SetActive(false);
     panel->panelActivated = activated;
-    auto* go = Button<SideQuestPanel>("BtnGo", GameUtils::GetTranslateText("Go"), body, {0, -386}, {160, 48},
-                                      kGreen, panel, [](SideQuestPanel& p) { p.OnClickGo(); });
+    auto* go = Button<SideQuestPanel>(
+        "BtnGo", GameUtils::GetTranslateText("Go"), body, {0, -386}, {160, 48}, kGreen, panel,
+        [](SideQuestPanel& p) { p.OnClickGo(); }, kButtons);
     panel->btnGo = go->GetComponent<engine::Button>();
     go->SetActive(false);
 }
@@ -256,15 +190,16 @@ GameObject* BuildPanel(GameObject* parent) {
     auto* root = FullScreen("SideQuestPanel", parent);
     Panel("Dim", root, kDim);
     auto* panel = root->AddComponent<SideQuestPanel>();
-    auto* window = Box("Popup", root, {0, 0}, WINDOW, kFrameEdge, "UI/popup_frame.png");
+    auto* window = Box("Popup", root, {0, 0}, WINDOW, kFrameEdge, "UI/popup_frame.png", Touch::PassesThrough);
     panel->popup = window;
-    auto* body = Box("Bg", window, {0, 0}, {WINDOW.x - 12, WINDOW.y - 12}, kFrame);
+    auto* body = Box("Bg", window, {0, 0}, {WINDOW.x - 12, WINDOW.y - 12}, kFrame, Touch::PassesThrough);
     panel->bg = body;
     BuildHeader(panel, body);
     BuildTabs(panel, body);
     BuildOffer(panel, body);
-    Button<SideQuestPanel>("ButtonClose", "X", window, {WINDOW.x / 2 - 30, WINDOW.y / 2 - 30}, {56, 56}, kRed,
-                           panel, [](SideQuestPanel& p) { p.OnClickClose(); });
+    Button<SideQuestPanel>(
+        "ButtonClose", "X", window, {WINDOW.x / 2 - 30, WINDOW.y / 2 - 30}, {56, 56}, kRed, panel,
+        [](SideQuestPanel& p) { p.OnClickClose(); }, kButtons);
     panel->elementTemplate = ObjectTemplate{ELEMENT_TEMPLATE};
     panel->btnRewardTemplate = ObjectTemplate{REWARD_BUTTON_TEMPLATE};
     panel->passiveTutTemplate = ObjectTemplate{PASSIVE_TUT_TEMPLATE};
@@ -274,39 +209,40 @@ GameObject* BuildPanel(GameObject* parent) {
 // One task: its picture and text with the progress under it, and on the right either the points it gives
 // with the find offer, or the claim, or the tick of a claimed task.
 GameObject* BuildElement(GameObject* parent) {
-    auto* row = Box(ELEMENT_TEMPLATE, parent, {0, 0}, ROW, kCell, "UI/cell.png");
+    auto* row = Box(ELEMENT_TEMPLATE, parent, {0, 0}, ROW, kCell, "UI/cell.png", Touch::PassesThrough);
     auto& rowRect = engine::RectTransform::Of(row);
     rowRect.SetAnchors({0.5f, 1}, {0.5f, 1});
     rowRect.SetPivot({0.5f, 1});
     auto* element = row->AddComponent<SideQuestElement>();
     element->canvasGroup = row->AddComponent<engine::CanvasGroup>();
-    auto* complete = Box("BgComplete", row, {0, 0}, ROW, Color(0.55f, 0.85f, 0.45f, 0.45f));
+    auto* complete =
+        Box("BgComplete", row, {0, 0}, ROW, Color(0.55f, 0.85f, 0.45f, 0.45f), Touch::PassesThrough);
     complete->SetActive(false);
     element->bgComplete = complete;
-    element->icon = Box("Icon", row, {-180, 0}, {64, 64}, Color::white())->GetComponent<engine::Image>();
-    element->textDescription = Caption("TextDescription", row, {-30, 14}, 20, "", {220, 40});
-    element->textProgress = Caption("TextProgress", row, {-30, -22}, 18, "", {220, 28});
+    element->icon = BoxImage("Icon", row, {-180, 0}, {64, 64}, Color::white(), Touch::PassesThrough);
+    element->textDescription = FitCaption("TextDescription", row, {-30, 14}, 20, "", {220, 40});
+    element->textProgress = FitCaption("TextProgress", row, {-30, -22}, 18, "", {220, 28});
 
     auto* reward = UiObject("RewardGroup", row);
     auto& rewardRect = engine::RectTransform::Of(reward);
     rewardRect.SetSizeDelta({120, ROW.y});
     rewardRect.SetAnchoredPosition({150, 0});
     element->rewardGroup = reward;
-    element->iconReward =
-        Box("IconReward", reward, {-30, 12}, {40, 40}, Color::white())->GetComponent<engine::Image>();
-    element->textRewardQuantity = Caption("TextRewardQuantity", reward, {14, 12}, 20, "", {44, 30});
+    element->iconReward = Box("IconReward", reward, {-30, 12}, {40, 40}, Color::white(), Touch::PassesThrough)
+                              ->GetComponent<engine::Image>();
+    element->textRewardQuantity = FitCaption("TextRewardQuantity", reward, {14, 12}, 20, "", {44, 30});
     element->textReward =
-        Caption("TextReward", reward, {-10, -26}, 14, GameUtils::GetTranslateText("Rewards"), {90, 20})
+        FitCaption("TextReward", reward, {-10, -26}, 14, GameUtils::GetTranslateText("Rewards"), {90, 20})
             ->gameObject();
-    auto* claim = Button<SideQuestElement>("ButtonClaim", GameUtils::GetTranslateText("Claim"), reward,
-                                           {0, -22}, {104, 38}, kGreen, element,
-                                           [](SideQuestElement& e) { e.OnClickComplete(); });
+    auto* claim = Button<SideQuestElement>(
+        "ButtonClaim", GameUtils::GetTranslateText("Claim"), reward, {0, -22}, {104, 38}, kGreen, element,
+        [](SideQuestElement& e) { e.OnClickComplete(); }, kButtons);
     element->textClaim = claim;
-    auto* find =
-        Button<SideQuestElement>("IconFind", GameUtils::GetTranslateText("Go"), row, {64, -22}, {64, 32},
-                                 kFrameEdge, element, [](SideQuestElement& e) { e.OnClickFind(); });
+    auto* find = Button<SideQuestElement>(
+        "IconFind", GameUtils::GetTranslateText("Go"), row, {64, -22}, {64, 32}, kFrameEdge, element,
+        [](SideQuestElement& e) { e.OnClickFind(); }, kButtons);
     element->iconFind = find;
-    auto* tick = Box("Tick", row, {160, 0}, {48, 48}, kGreen, "UI/tick.png");
+    auto* tick = Box("Tick", row, {160, 0}, {48, 48}, kGreen, "UI/tick.png", Touch::PassesThrough);
     tick->SetActive(false);
     element->tick = tick;
     return row;
@@ -317,10 +253,10 @@ GameObject* BuildElement(GameObject* parent) {
 RewardButtonGroup BuildSide(const char* name, GameObject* parent, float y, SideQuestRewardButton* button,
                             bool isPremium) {
     RewardButtonGroup group;
-    auto* glow = Box("Highlight", parent, {0, y}, {112, 124}, kGold);
+    auto* glow = Box("Highlight", parent, {0, y}, {112, 124}, kGold, Touch::PassesThrough);
     glow->SetActive(false);
     group.highlight = glow;
-    auto* side = Box(name, parent, {0, y}, {104, 116}, Color::white(), "UI/cell.png", true);
+    auto* side = Box(name, parent, {0, y}, {104, 116}, Color::white(), "UI/cell.png");
     if (isPremium) side->GetComponent<engine::Image>()->color = Color(0.8f, 0.66f, 0.95f, 1);
     auto* control = side->AddComponent<engine::Button>();
     control->targetGraphic = side->GetComponent<engine::Image>();
@@ -332,16 +268,16 @@ RewardButtonGroup BuildSide(const char* name, GameObject* parent, float y, SideQ
         button->Lifetime());
     group.buttonReward = side->GetComponent<engine::Button>();
     group.canvasGroup = side->AddComponent<engine::CanvasGroup>();
-    auto* special = Box("SpecialBG", side, {0, 0}, {100, 112}, Color(1, 0.9f, 0.55f, 1));
+    auto* special =
+        Box("SpecialBG", side, {0, 0}, {100, 112}, Color(1, 0.9f, 0.55f, 1), Touch::PassesThrough);
     special->SetActive(false);
     group.specialBG = special;
-    group.iconReward =
-        Box("IconReward", side, {0, 12}, {64, 64}, Color::white())->GetComponent<engine::Image>();
-    group.textQuantity = Caption("TextQuantity", side, {0, -38}, 20, "", {96, 28});
-    auto* label = Caption("TextName", side, {0, -38}, 14, "", {100, 30});
+    group.iconReward = BoxImage("IconReward", side, {0, 12}, {64, 64}, Color::white(), Touch::PassesThrough);
+    group.textQuantity = FitCaption("TextQuantity", side, {0, -38}, 20, "", {96, 28});
+    auto* label = FitCaption("TextName", side, {0, -38}, 14, "", {100, 30});
     label->gameObject()->SetActive(false);
     group.textName = label;
-    auto* tick = Box("IconTick", side, {30, 30}, {36, 36}, kGreen, "UI/tick.png");
+    auto* tick = Box("IconTick", side, {30, 30}, {36, 36}, kGreen, "UI/tick.png", Touch::PassesThrough);
     tick->SetActive(false);
     group.iconTick = tick;
     return group;
@@ -351,17 +287,19 @@ GameObject* BuildRewardButton(GameObject* parent) {
     auto* root = UiObject(REWARD_BUTTON_TEMPLATE, parent);
     engine::RectTransform::Of(root).SetSizeDelta(MILESTONE);
     auto* button = root->AddComponent<SideQuestRewardButton>();
-    auto* reached = Box("IconReachMilestone", root, {0, 0}, {14, MILESTONE.y - 40}, kGold);
+    auto* reached =
+        Box("IconReachMilestone", root, {0, 0}, {14, MILESTONE.y - 40}, kGold, Touch::PassesThrough);
     reached->SetActive(false);
     button->iconReachMilestone = reached;
-    auto* badge = Box("Number", root, {0, 0}, {40, 40}, kPurple, "UI/dot_red.png");
+    auto* badge = Box("Number", root, {0, 0}, {40, 40}, kPurple, "UI/dot_red.png", Touch::PassesThrough);
     badge->GetComponent<engine::Image>()->color = kPurple;
-    button->textMilestone = Caption("TextMilestone", badge, {0, 0}, 20, "", {36, 34}, Color::white());
+    button->textMilestone = FitCaption("TextMilestone", badge, {0, 0}, 20, "", {36, 34}, Color::white());
     button->normalGroup = BuildSide("Normal", root, 90, button, false);
     button->premiumGroup = BuildSide("Premium", root, -90, button, true);
-    auto* lock = Box("IconLock", root, {34, -56}, {34, 34}, Color(0.3f, 0.3f, 0.35f, 1), "UI/dot_red.png");
+    auto* lock = Box("IconLock", root, {34, -56}, {34, 34}, Color(0.3f, 0.3f, 0.35f, 1), "UI/dot_red.png",
+                     Touch::PassesThrough);
     lock->GetComponent<engine::Image>()->color = Color(0.3f, 0.3f, 0.35f, 1);
-    Caption("Mark", lock, {0, 0}, 16, "L", {30, 30}, Color::white());
+    FitCaption("Mark", lock, {0, 0}, 16, "L", {30, 30}, Color::white());
     button->iconLock = lock;
     return root;
 }
@@ -369,23 +307,23 @@ GameObject* BuildRewardButton(GameObject* parent) {
 // The pass tutorial: the bar's picture and how points turn into rewards; a tap closes it.
 GameObject* BuildTutorial(GameObject* parent) {
     auto* root =
-        Box(SideQuestPanel::TUTORIAL_ADDRESS, parent, {0, 0}, {460, 560}, kFrame, "UI/popup_frame.png", true);
+        Box(SideQuestPanel::TUTORIAL_ADDRESS, parent, {0, 0}, {460, 560}, kFrame, "UI/popup_frame.png");
     auto* button = root->AddComponent<engine::Button>();
     button->targetGraphic = root->GetComponent<engine::Image>();
-    Box("Icon", root, {0, 110}, {240, 240}, Color::white());
-    Caption("Text", root, {0, -110}, 22, GameUtils::GetTranslateText("side_quest_tutorial"), {400, 160});
+    Box("Icon", root, {0, 110}, {240, 240}, Color::white(), Touch::PassesThrough);
+    FitCaption("Text", root, {0, -110}, 22, GameUtils::GetTranslateText("side_quest_tutorial"), {400, 160});
     return root;
 }
 
 // ---- The reward summary ----
 
 GameObject* BuildGiftRow(const char* name, GameObject* parent, Color colour) {
-    auto* row = Box(name, parent, {0, 0}, {120, 150}, colour, "UI/cell.png");
+    auto* row = Box(name, parent, {0, 0}, {120, 150}, colour, "UI/cell.png", Touch::PassesThrough);
     if (colour == kPurple) row->GetComponent<engine::Image>()->color = Color(0.82f, 0.7f, 0.95f, 1);
     auto* element = row->AddComponent<PopupGiftElement>();
-    element->icon = Box("Icon", row, {0, 20}, {72, 72}, Color::white())->GetComponent<engine::Image>();
-    element->textName = Caption("TextName", row, {0, -36}, 16, "", {112, 26});
-    element->textQuantity = Caption("TextQuantity", row, {0, -60}, 18, "", {112, 24});
+    element->icon = BoxImage("Icon", row, {0, 20}, {72, 72}, Color::white(), Touch::PassesThrough);
+    element->textName = FitCaption("TextName", row, {0, -36}, 16, "", {112, 26});
+    element->textQuantity = FitCaption("TextQuantity", row, {0, -60}, 18, "", {112, 24});
     return row;
 }
 
@@ -393,18 +331,19 @@ GameObject* BuildSummary(GameObject* parent) {
     auto* root = FullScreen(SideQuestIcon::SUMMARY_ADDRESS, parent);
     Panel("Dim", root, kDim);
     auto* summary = root->AddComponent<SideQuestRewardPanel>();
-    auto* window = Box("Popup", root, {0, 0}, {480, 420}, kFrameEdge, "UI/popup_frame.png");
-    Box("Face", window, {0, 0}, {468, 408}, kFrame);
+    auto* window =
+        Box("Popup", root, {0, 0}, {480, 420}, kFrameEdge, "UI/popup_frame.png", Touch::PassesThrough);
+    Box("Face", window, {0, 0}, {468, 408}, kFrame, Touch::PassesThrough);
     summary->popup = window;
-    summary->titleText = Caption("TitleText", window, {0, 160}, 28, "", {400, 50});
+    summary->titleText = FitCaption("TitleText", window, {0, 160}, 28, "", {400, 50});
     engine::ScrollRect* scroll = nullptr;
     summary->rewardHolder = ScrollList("Rewards", window, {0, 0}, {440, 170}, true, &scroll);
     summary->scrollView = scroll;
     summary->normalElementTemplate = ObjectTemplate{GIFT_NORMAL_TEMPLATE};
     summary->premiumElementTemplate = ObjectTemplate{GIFT_PREMIUM_TEMPLATE};
-    Button<SideQuestRewardPanel>("ButtonClose", GameUtils::GetTranslateText("Claim"), window, {0, -150},
-                                 {180, 60}, kGreen, summary,
-                                 [](SideQuestRewardPanel& p) { p.OnClickClose(); });
+    Button<SideQuestRewardPanel>(
+        "ButtonClose", GameUtils::GetTranslateText("Claim"), window, {0, -150}, {180, 60}, kGreen, summary,
+        [](SideQuestRewardPanel& p) { p.OnClickClose(); }, kButtons);
     return root;
 }
 
@@ -447,8 +386,9 @@ void BuildSideQuestIcons(GameObject* topBar) {
                 if (SideQuestIcon* target = weak.Get()) target->OnClick();
             },
             icon->Lifetime());
-        auto* back = Box("CountDownBack", go, {0, -46}, {92, 24}, Color(1, 1, 1, 0.85f));
-        icon->textCountDown = Caption("TextCountDown", back, {0, 0}, 16, "", {90, 22});
+        auto* back =
+            Box("CountDownBack", go, {0, -46}, {92, 24}, Color(1, 1, 1, 0.85f), Touch::PassesThrough);
+        icon->textCountDown = FitCaption("TextCountDown", back, {0, 0}, 16, "", {90, 22});
         icon->noti = Dot("Noti", go, {30, 30});
         y -= 110;
     }

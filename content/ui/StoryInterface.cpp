@@ -3,10 +3,10 @@
 #include "content/ui/StoryInterface.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/InterfaceParts.h"
 #include "content/ui/TutorialStepParts.h"
 #include "core/container/ManagerExtension.h"
 #include "core/text/GameUtils.h"
-#include "core/widgets/CanvasDynamicAdjust.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/StateMachine.h"
 #include "engine/ui/widgets/Button.h"
@@ -26,6 +26,7 @@ namespace game {
 
 namespace {
 using namespace sceneparts;
+using namespace interfaceparts;
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
@@ -34,11 +35,9 @@ using engine::Vector2;
 // tutorials' hints over it.
 constexpr int DIALOG_ORDER = 400;
 constexpr int TUTORIAL_ORDER = 450;
-constexpr Vector2 REFERENCE_SCREEN{540, 960};
 constexpr int SPEAKER_SLOTS = 3;
 
 const Color kBox(0.99f, 0.95f, 0.84f, 1);
-const Color kInk(0.25f, 0.16f, 0.08f, 1);
 const Color kTag(0.55f, 0.36f, 0.2f, 1);
 const Color kHintDim(0, 0, 0, 0.35f);
 
@@ -51,48 +50,6 @@ struct Speaker {
 constexpr Speaker kSpeakers[] = {{"karl", "Karl"},     {"lara", "Lara"},   {"franklin", "Franklin"},
                                  {"robert", "Robert"}, {"cupid", "Cupid"}, {"edwin", "Edwin"}};
 constexpr int EMOTIONS = 3;
-
-GameObject* StoryCanvas(const char* name, int sortingOrder) {
-    auto* canvas = OverlayCanvas(name, nullptr, sortingOrder);
-    auto* scaler = canvas->GetComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = REFERENCE_SCREEN;
-    scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
-    scaler->keepReferenceWhole = true;
-    canvas->AddComponent<CanvasDynamicAdjust>();
-    return canvas;
-}
-
-GameObject* Box(const char* name, GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
-                Color colour, const char* style = nullptr) {
-    auto* go = UiObject(name, parent);
-    auto& rt = engine::RectTransform::Of(go);
-    rt.SetAnchors(anchor, anchor);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    auto* image = go->AddComponent<engine::Image>();
-    image->color = colour;
-    if (engine::SpritePtr sprite = style ? engine::SpriteLibrary::Current().Load(style) : nullptr;
-        sprite != nullptr && !sprite->texture.empty()) {
-        image->sprite = std::move(sprite);
-        image->color = Color::white();
-        if (image->sprite->border.horizontal() > 0 || image->sprite->border.vertical() > 0)
-            image->type = engine::Image::Type::Sliced;
-    }
-    return go;
-}
-
-engine::Text* Words(const char* name, GameObject* parent, Vector2 position, Vector2 size, int fontSize,
-                    const std::string& text, Color colour = kInk) {
-    auto* label = Label(name, parent, position, fontSize, size);
-    label->text = text;
-    label->color = colour;
-    label->raycastTarget = false;
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = 14;
-    label->resizeTextMaxSize = fontSize;
-    return label;
-}
 
 // Buttons of the dialog and the tutorials run their effect on the frame after the tap.
 void OnTap(GameObject* button, engine::Component* owner, std::function<void()> effect) {
@@ -107,7 +64,7 @@ void OnTap(GameObject* button, engine::Component* owner, std::function<void()> e
 // ---- The dialog popup ----
 
 void BuildDialogPopup(DialogController& dialogs) {
-    auto* canvas = StoryCanvas("DialogCanvas", DIALOG_ORDER);
+    auto* canvas = ReferenceCanvas("DialogCanvas", DIALOG_ORDER);
     auto* popup = FullScreen("DialogPopup", canvas);
     dialogs.popup = popup;
     // The whole screen takes the tap that goes on, so the map beneath never hears it.
@@ -136,22 +93,24 @@ void BuildDialogPopup(DialogController& dialogs) {
         go->SetActive(false);
     }
 
-    auto* box = Box("DialogBox", popup, {0.5f, 0}, {0, 150}, {500, 200}, kBox, "UI/popup_frame.png");
+    auto* box = Anchor(Box("DialogBox", popup, {0, 150}, {500, 200}, kBox, "UI/popup_frame.png"), {0.5f, 0});
     box->GetComponent<engine::Image>()->raycastTarget = false;
-    dialogs.textDialog = Words("TextDialog", box, {0, -10}, {440, 130}, 26, "");
+    dialogs.textDialog = FitCaption("TextDialog", box, {0, -10}, 26, "", {440, 130}, kInk, 14);
     const float tagX[SPEAKER_SLOTS] = {-150, 150, 60};
     for (int slot = 0; slot < SPEAKER_SLOTS; ++slot) {
-        auto* tag = Box(("NameTag" + std::to_string(slot)).c_str(), box, {0.5f, 1}, {tagX[slot], 0},
-                        {170, 44}, kTag, "UI/button_brown.png");
+        auto* tag = Anchor(Box(("NameTag" + std::to_string(slot)).c_str(), box, {tagX[slot], 0}, {170, 44},
+                               kTag, "UI/button_brown.png"),
+                           {0.5f, 1});
         tag->GetComponent<engine::Image>()->raycastTarget = false;
         dialogs.textNameCharacters.emplace_back(
-            Words("Name", tag, {0, 0}, {160, 40}, 24, "", Color::white()));
+            FitCaption("Name", tag, {0, 0}, 24, "", {160, 40}, Color::white(), 14));
         dialogs.bgNameCharacters.emplace_back(tag);
         tag->SetActive(false);
     }
     // The skip button in the top right corner, below the HUD's counters, clear of every speaker and name.
-    auto* skip = Box("BtnSkip", popup, {1, 1}, {-70, -170}, {110, 48}, kTag, "UI/button_blue.png");
-    Words("Caption", skip, {0, 0}, {100, 40}, 22, GameUtils::GetTranslateText("dialog_skip"), Color::white());
+    auto* skip = Anchor(Box("BtnSkip", popup, {-70, -170}, {110, 48}, kTag, "UI/button_blue.png"), {1, 1});
+    FitCaption("Caption", skip, {0, 0}, 22, GameUtils::GetTranslateText("dialog_skip"), {100, 40},
+               Color::white(), 14);
     OnTap(skip, &dialogs, [weak] {
         if (DialogController* live = weak.Get()) live->OnClickSkip();
     });
@@ -229,12 +188,13 @@ GameObject* BuildHintStep(GameObject* holder, int number, const HintStep& step) 
     auto* content = FullScreen("Content", stepObject);
     element->content = content;
     Panel("Dim", content, kHintDim);
-    auto* box = Box("TutorialBox", content, {0.5f, 0.5f}, {0, -120}, {460, 230}, kBox, "UI/popup_frame.png");
+    auto* box =
+        Anchor(Box("TutorialBox", content, {0, -120}, {460, 230}, kBox, "UI/popup_frame.png"), {0.5f, 0.5f});
     box->GetComponent<engine::Image>()->raycastTarget = false;
-    Words("Text", box, {0, 30}, {400, 130}, 26, GameUtils::GetTranslateText(step.textKey));
-    auto* next = Box("TutorialNext", box, {0.5f, 0}, {0, 48}, {160, 56}, kTag, "UI/button_green.png");
-    Words("Caption", next, {0, 0}, {150, 48}, 26, GameUtils::GetTranslateText(step.buttonKey),
-          Color::white());
+    FitCaption("Text", box, {0, 30}, 26, GameUtils::GetTranslateText(step.textKey), {400, 130}, kInk, 14);
+    auto* next = Anchor(Box("TutorialNext", box, {0, 48}, {160, 56}, kTag, "UI/button_green.png"), {0.5f, 0});
+    FitCaption("Caption", next, {0, 0}, 26, GameUtils::GetTranslateText(step.buttonKey), {150, 48},
+               Color::white(), 14);
     const std::string sourceId = step.revealsSource;
     const bool acts = step.bringsDialogBack || step.givesFreeEnergy || !sourceId.empty();
     const engine::WeakRef<TutorialHelper> helper(acts ? tutorialparts::AddHelper(content) : nullptr);
@@ -269,7 +229,7 @@ GameObject* BuildHintStep(GameObject* holder, int number, const HintStep& step) 
 }
 
 void BuildTutorials(int mapId, TutorialController& tutorials) {
-    auto* canvas = StoryCanvas("TutorialCanvas", TUTORIAL_ORDER);
+    auto* canvas = ReferenceCanvas("TutorialCanvas", TUTORIAL_ORDER);
     tutorials.stateMachine = canvas->AddComponent<engine::StateMachine>();
     UiObject("Rest", canvas);
     for (const TutorialContent& tutorial : IslandTutorials(mapId)) {

@@ -4,6 +4,9 @@
 #include "core/bundles/SpriteController.h"
 #include "core/container/ManagerContainer.h"
 #include "core/text/GameUtils.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
 
@@ -34,6 +37,28 @@ void PopupGiftElement::Init(const std::string& id, int quantity) {
                 if (row == nullptr || row->request_ != request) return;
                 if (engine::Text* label = row->textName.Get()) label->text = text.value_or("name_" + id);
             });
+    }
+}
+
+void ShowRewardRows(std::vector<engine::WeakRef<PopupGiftElement>>& rows, engine::GameObject* holder,
+                    const ObjectTemplate& rowTemplate, const std::vector<CountObject>& rewards,
+                    const char* failure) {
+    while (rows.size() < rewards.size() && holder != nullptr && !rowTemplate.empty()) {
+        engine::GameObject* made = engine::Engine::Current().Instantiate(rowTemplate.name, holder);
+        PopupGiftElement* row = made != nullptr ? made->GetComponent<PopupGiftElement>() : nullptr;
+        if (row == nullptr) {
+            engine::Log::Error(
+                std::string(failure).append(" \"").append(rowTemplate.name).append("\" has no reward row"));
+            if (made != nullptr) engine::Object::Destroy(made);
+            break;
+        }
+        rows.emplace_back(row);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        PopupGiftElement* row = rows[i].Get();
+        if (row == nullptr) continue;
+        row->gameObject()->SetActive(i < rewards.size());
+        if (i < rewards.size()) row->Init(rewards[i].id, rewards[i].count);
     }
 }
 

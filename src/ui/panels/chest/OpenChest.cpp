@@ -62,24 +62,8 @@ void OpenChest::Init(const std::vector<CountObject>& chestRewards, int boxId, co
     rewards = chestRewards;
     source = earnSource;
 
-    engine::GameObject* holder = elementHolder.Get();
-    while (elements.size() < rewards.size() && holder != nullptr && !elementTemplate.empty()) {
-        engine::GameObject* made = engine::Engine::Current().Instantiate(elementTemplate.name, holder);
-        PopupGiftElement* row = made != nullptr ? made->GetComponent<PopupGiftElement>() : nullptr;
-        if (row == nullptr) {
-            engine::Log::Error("chest view: the reward row template \"" + elementTemplate.name +
-                               "\" has no reward row");
-            if (made != nullptr) engine::Object::Destroy(made);
-            break;
-        }
-        elements.emplace_back(row);
-    }
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        PopupGiftElement* row = elements[i].Get();
-        if (row == nullptr) continue;
-        row->gameObject()->SetActive(i < rewards.size());
-        if (i < rewards.size()) row->Init(rewards[i].id, rewards[i].count);
-    }
+    ShowRewardRows(elements, elementHolder.Get(), elementTemplate, rewards,
+                   "chest view: the reward row template");
 
     gameObject()->SetActive(true);
     SetAlpha(title.Get(), 0);

@@ -60,11 +60,6 @@ void SetActive(const engine::WeakRef<engine::GameObject>& object, bool active) {
     if (engine::GameObject* go = object.Get()) go->SetActive(active);
 }
 
-bool MissingItemsOpen() {
-    const ResourceMissingMultiple* popup = ResourceMissingMultiple::ExistingInstance();
-    return popup != nullptr && popup->gameObject()->activeInHierarchy();
-}
-
 // The shortened first crafts are told apart by the tool's crafting counter on this island, which the data
 // layer counts only once it exists: it is made before such a tool's craft, so that no later craft passes
 // for a first one.
@@ -78,10 +73,6 @@ bool IsCraftingBuilding(const BuildingObject* building) {
 }
 
 } // namespace
-
-std::vector<ToolState*> CraftingUI::Queue() const {
-    return DataWrapperTool::GetCraftingToolsByBuildingId(idBuilding);
-}
 
 void CraftingUI::OnEnable() {
     ProductionPanel::OnEnable();
@@ -136,22 +127,6 @@ std::vector<std::string> CraftingUI::GetSortedDataByUnlockLevel(const std::vecto
     return toolcards::SortedByUnlockLevel(dataIds, "CraftingUI");
 }
 
-bool CraftingUI::IsLevelBuildingEnough(const std::string& toolId) const {
-    return toolcards::BuildingMakes(idBuilding, toolId);
-}
-
-void CraftingUI::SortSlot() {
-    const std::vector<ToolState*> queue = Queue();
-    for (std::size_t i = 0; i < SLOTS; ++i) {
-        SlotCrafting* view = slot[i].Get();
-        if (view == nullptr) continue;
-        if (i < queue.size())
-            view->Init(queue[i]);
-        else
-            view->Hide();
-    }
-}
-
 void CraftingUI::Handle(const Message& message) {
     switch (message.type) {
     case ZelMessageType::OnDataChange:
@@ -171,30 +146,6 @@ void CraftingUI::Handle(const Message& message) {
         ProductionPanel::Handle(message);
         break;
     }
-}
-
-void CraftingUI::Update() {
-    engine::Image* drag = toolDrag.Get();
-    if (drag == nullptr || !drag->gameObject()->activeSelf() || MissingItemsOpen()) return;
-    std::vector<engine::GameObject*> hits;
-    if (toolcards::FollowDrag(drag, hits)) OnDrop(hits);
-}
-
-void CraftingUI::OnDrop(const std::vector<engine::GameObject*>& hits) {
-    if (engine::Image* drag = toolDrag.Get()) drag->gameObject()->SetActive(false);
-    if (!toolcards::HitsZone(hits, center.Get(), slotCraftZone.Get())) return;
-    if (FreeSlot()) ConfirmCrafting();
-}
-
-bool CraftingUI::FreeSlot() {
-    std::vector<SlotCrafting*> views;
-    for (const auto& s : slot)
-        views.push_back(s.Get());
-    return toolcards::FreeSlot(views, idBuilding);
-}
-
-void CraftingUI::OnDragElement(ToolUI& card) {
-    if (toolcards::StartDrag(toolDrag.Get(), card, this)) currentToolDrag = card.ID;
 }
 
 void CraftingUI::OnClickElement(ToolUI& card) {
@@ -306,18 +257,6 @@ void CraftingUI::CheckBtnClockActive() {
     }
 }
 
-void CraftingUI::OnClickReduceTime() {
-    FirebaseServiceController::LogAdsClick(ADS_PLACEMENT);
-    AdsController* ads = AdsController::Instance();
-    if (ads == nullptr) return;
-    const engine::WeakRef<CraftingUI> self(this);
-    ads->ShowVideoReward(
-        [self] {
-            if (CraftingUI* panel = self.Get()) panel->OnReduceTimeReward();
-        },
-        nullptr, Lifetime());
-}
-
 void CraftingUI::OnReduceTimeReward() {
     FirebaseServiceController::LogAdsView(ADS_PLACEMENT);
     if (VornController* bridge = VornController::Instance()) bridge->LogAdViewed(ADS_PLACEMENT);
@@ -409,16 +348,6 @@ void CraftingUI::CheckSpawnPassiveTutorial() {
     hint->transform().localPosition = {};
     hint->transform().SetLocalScale(1);
     passiveTutObject = hint;
-}
-
-void CraftingUI::CancelPendingHint() {
-    StopCoroutine(pendingHint_);
-    pendingHint_ = {};
-}
-
-void CraftingUI::DestroyHint() {
-    if (engine::GameObject* hint = passiveTutObject.Get()) engine::Object::Destroy(hint);
-    passiveTutObject = {};
 }
 
 void CraftingUI::TapCompleteFirstSlot() {

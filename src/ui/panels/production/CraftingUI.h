@@ -10,7 +10,7 @@
 #include "engine/ui/canvas/Text.h"
 #include "ui/framework/seams/ICraftingPanel.h"
 #include "ui/framework/seams/TutorialTaps.h"
-#include "ui/panels/production/ProductionPanel.h"
+#include "ui/panels/production/ToolQueuePanel.h"
 
 #include <array>
 #include <cstdint>
@@ -26,16 +26,11 @@ class ToolUI;
 class UpgradeButton;
 class TimeClockElement;
 
-class CraftingUI : public ProductionPanel<CraftingUI, ICraftingPanel, ICraftingSlotTaps> {
+class CraftingUI : public ToolQueuePanel<CraftingUI, SlotCrafting, ICraftingPanel, ICraftingSlotTaps> {
 public:
-    static constexpr std::size_t SLOTS = 3;
-    static constexpr const char* ADS_PLACEMENT = "reduce_time";
     static constexpr const char* CAVE_BUILDING = "b_121";
     static constexpr int MAP_WITHOUT_NAVIGATION = 10;
     static constexpr const char* CLOCK_QUEST = "qs_mobangnhiemvu";
-    static constexpr int HINT_ID = 4;
-    static constexpr int HINT_MAX_LEVEL = 4;
-    static constexpr double HINT_DELAY = 3.0;
     static constexpr const char* INSTANT_TOOL = "t_08";
     static constexpr const char* QUICK_TOOL = "t_02";
     static constexpr int QUICK_TOOL_LEFT = 30;
@@ -44,26 +39,12 @@ public:
     static constexpr double CARD_STAGGER = 0.1;
 
     // Scene data.
-    std::array<engine::WeakRef<SlotCrafting>, SLOTS> slot;
-    engine::WeakRef<engine::Image> toolDrag;
     engine::WeakRef<ToolDetails> toolDetail;
-    std::vector<engine::WeakRef<ToolUI>> toolElements;
-    engine::WeakRef<UpgradeButton> btnUpgrade;
-    engine::WeakRef<engine::GameObject> slotCraftingHolder;
-    engine::WeakRef<engine::GameObject> center;
-    engine::WeakRef<engine::GameObject> slotCraftZone;
-    engine::AudioClipPtr finishGemClip;
-    engine::WeakRef<engine::GameObject> btnReduceTime;
     engine::WeakRef<engine::GameObject> btnClock;
-    engine::WeakRef<engine::Text> textReduceTime;
-    std::string passiveTutTemplate;
-    engine::WeakRef<engine::GameObject> passiveTutObject;
     engine::WeakRef<engine::GameObject> clockTimeUI;
     engine::WeakRef<engine::GameObject> btnPrevious;
     engine::WeakRef<engine::GameObject> btnNext;
     std::vector<engine::WeakRef<TimeClockElement>> clockElements;
-    // The tool about to be crafted.
-    std::string currentToolDrag;
     // Seconds left to spread while a time reduction is applied.
     int32_t reduceTime = 0;
 
@@ -74,25 +55,16 @@ public:
     void Handle(const Message& message) override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
 
-    // Slot i shows entry i of the building's queue; the others are hidden.
-    void SortSlot();
     // The ids' rows ordered by unlock level, keeping the given order within a level.
     static std::vector<std::string> GetSortedDataByUnlockLevel(const std::vector<std::string>& dataIds);
-    // Whether the shown building's level makes the tool.
-    bool IsLevelBuildingEnough(const std::string& toolId) const;
 
-    void OnDragElement(ToolUI& card);
     void OnClickElement(ToolUI& card);
-    // The drop of a dragged card at the pointer.
-    void OnDrop(const std::vector<engine::GameObject*>& hits);
     void ConfirmCrafting();
     void Craft(ToolState* entry);
 
     void CheckBtnReduceTimeActive();
     void CheckBtnClockActive();
-    void OnClickReduceTime();
     void OnReduceTimeReward();
     void ReduceTime(int32_t second);
     void OnClickShowClockUI();
@@ -102,21 +74,13 @@ public:
     void OnClickGoToPreviousHouse();
     void CheckSpawnPassiveTutorial();
 
-    // The queue of the building shown, as the data layer keeps it.
-    std::vector<ToolState*> Queue() const;
-
 private:
-    // With every slot taken, collects the last ready one; false when no slot is free afterwards.
-    bool FreeSlot();
     // Spends `reduceTime` along the queue, entry by entry.
     void SpreadReduceTime();
-    void CancelPendingHint();
-    void DestroyHint();
     void GoTo(const std::string& buildingId);
     std::vector<std::string> Candidates() const;
 
     BusSubscription crafting_{this, {ZelMessageType::OnDataChange, ZelMessageType::OnAlterCrafting}};
-    engine::RoutineHandle pendingHint_;
 };
 
 } // namespace game

@@ -9,8 +9,11 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/world2d/Camera.h"
+#include "liveops/ads/AdsController.h"
+#include "platform/FirebaseServiceController.h"
 #include "ui/framework/ItemIcon.h"
 #include "ui/panels/production/crafting/SlotCrafting.h"
+#include "ui/panels/shortfall/ResourceMissingMultiple.h"
 #include "world/camera/CameraController.h"
 
 #include <algorithm>
@@ -134,6 +137,18 @@ bool FreeSlot(const std::vector<SlotCrafting*>& slots, const std::string& buildi
         return view->Harvest() && roomy();
     }
     return false;
+}
+
+bool MissingItemsOpen() {
+    const ResourceMissingMultiple* popup = ResourceMissingMultiple::ExistingInstance();
+    return popup != nullptr && popup->gameObject()->activeInHierarchy();
+}
+
+void ShowReduceTimeAd(const char* placement, const engine::Component& panel, std::function<void()> reward) {
+    FirebaseServiceController::LogAdsClick(placement);
+    AdsController* ads = AdsController::Instance();
+    if (ads == nullptr) return;
+    ads->ShowVideoReward(std::move(reward), nullptr, panel.Lifetime());
 }
 
 } // namespace game::toolcards

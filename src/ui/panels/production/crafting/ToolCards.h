@@ -1,6 +1,6 @@
 // What the crafting and salvage panels share around their tool cards and queue slots: the tools a building
 // shows, binding and popping in the cards, raising the slot row, the drag picture that follows the finger,
-// and freeing a queue slot before a new entry.
+// freeing a queue slot before a new entry, and the time reduction's rewarded ad.
 #pragma once
 
 #include "engine/base/Log.h"
@@ -9,6 +9,7 @@
 #include "engine/ui/canvas/Image.h"
 #include "ui/panels/production/crafting/ToolUI.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,13 @@ bool HitsZone(const std::vector<engine::GameObject*>& hits, const engine::GameOb
 
 // With every slot bound, collects the last done one. True when the building's queue has room afterwards.
 bool FreeSlot(const std::vector<SlotCrafting*>& slots, const std::string& building);
+
+// Whether the missing-items offer is open: a drag waits while it is.
+bool MissingItemsOpen();
+
+// Logs the tap on the time reduction's ad and plays the rewarded ad; `reward` runs once it was watched,
+// unless `panel` went first.
+void ShowReduceTimeAd(const char* placement, const engine::Component& panel, std::function<void()> reward);
 
 } // namespace toolcards
 

@@ -57,11 +57,6 @@ void SetActive(const engine::WeakRef<engine::GameObject>& object, bool active) {
     if (engine::GameObject* go = object.Get()) go->SetActive(active);
 }
 
-bool MissingItemsOpen() {
-    const ResourceMissingMultiple* popup = ResourceMissingMultiple::ExistingInstance();
-    return popup != nullptr && popup->gameObject()->activeInHierarchy();
-}
-
 // The first salvage of each tool on an island starts without complete materials.
 bool IsFirstSalvage(const std::string& tool) {
     const AchievementState* started = DataWrapperQuest::GetAchievement(AchievementType::StartCrafting, tool);
@@ -69,10 +64,6 @@ bool IsFirstSalvage(const std::string& tool) {
 }
 
 } // namespace
-
-std::vector<ToolState*> SalvageUI::Queue() const {
-    return DataWrapperTool::GetCraftingToolsByBuildingId(idBuilding);
-}
 
 void SalvageUI::OnEnable() {
     ProductionPanel::OnEnable();
@@ -122,22 +113,6 @@ std::vector<std::string> SalvageUI::GetSortedDataByUnlockLevel(const std::vector
     return toolcards::SortedByUnlockLevel(dataIds, "SalvageUI");
 }
 
-bool SalvageUI::IsLevelBuildingEnough(const std::string& toolId) const {
-    return toolcards::BuildingMakes(idBuilding, toolId);
-}
-
-void SalvageUI::SortSlot() {
-    const std::vector<ToolState*> queue = Queue();
-    for (std::size_t i = 0; i < SLOTS; ++i) {
-        SalvageSlotCrafting* view = slot[i].Get();
-        if (view == nullptr) continue;
-        if (i < queue.size())
-            view->Init(queue[i]);
-        else
-            view->Hide();
-    }
-}
-
 void SalvageUI::Handle(const Message& message) {
     switch (message.type) {
     case ZelMessageType::OnDataChange:
@@ -153,30 +128,6 @@ void SalvageUI::Handle(const Message& message) {
     default:
         break;
     }
-}
-
-void SalvageUI::Update() {
-    engine::Image* drag = toolDrag.Get();
-    if (drag == nullptr || !drag->gameObject()->activeSelf() || MissingItemsOpen()) return;
-    std::vector<engine::GameObject*> hits;
-    if (toolcards::FollowDrag(drag, hits)) OnDrop(hits);
-}
-
-void SalvageUI::OnDrop(const std::vector<engine::GameObject*>& hits) {
-    if (engine::Image* drag = toolDrag.Get()) drag->gameObject()->SetActive(false);
-    if (!toolcards::HitsZone(hits, center.Get(), slotCraftZone.Get())) return;
-    if (FreeSlot()) ConfirmCrafting();
-}
-
-bool SalvageUI::FreeSlot() {
-    std::vector<SlotCrafting*> views;
-    for (const auto& s : slot)
-        views.push_back(s.Get());
-    return toolcards::FreeSlot(views, idBuilding);
-}
-
-void SalvageUI::OnDragElement(ToolUI& card) {
-    if (toolcards::StartDrag(toolDrag.Get(), card, this)) currentToolDrag = card.ID;
 }
 
 void SalvageUI::OnClickElement(ToolUI& card) {
@@ -281,18 +232,6 @@ void SalvageUI::CheckBtnReduceTimeActive() {
     if (offer) FirebaseServiceController::LogAdsShow(ADS_PLACEMENT);
 }
 
-void SalvageUI::OnClickReduceTime() {
-    FirebaseServiceController::LogAdsClick(ADS_PLACEMENT);
-    AdsController* ads = AdsController::Instance();
-    if (ads == nullptr) return;
-    const engine::WeakRef<SalvageUI> self(this);
-    ads->ShowVideoReward(
-        [self] {
-            if (SalvageUI* panel = self.Get()) panel->OnReduceTimeReward();
-        },
-        nullptr, Lifetime());
-}
-
 void SalvageUI::OnReduceTimeReward() {
     FirebaseServiceController::LogAdsView(ADS_PLACEMENT);
     if (VornController* bridge = VornController::Instance()) bridge->LogAdViewed(ADS_PLACEMENT);
@@ -372,16 +311,6 @@ void SalvageUI::CheckSpawnPassiveTutorial() {
     hint->transform().localPosition = {};
     hint->transform().SetLocalScale(1);
     passiveTutObject = hint;
-}
-
-void SalvageUI::CancelPendingHint() {
-    StopCoroutine(pendingHint_);
-    pendingHint_ = {};
-}
-
-void SalvageUI::DestroyHint() {
-    if (engine::GameObject* hint = passiveTutObject.Get()) engine::Object::Destroy(hint);
-    passiveTutObject = {};
 }
 
 void SalvageUI::HarvestFirstSlotOnTut() {

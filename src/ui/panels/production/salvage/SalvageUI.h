@@ -12,7 +12,8 @@
 #include "engine/ui/canvas/Text.h"
 #include "ui/framework/seams/ISalvagePanel.h"
 #include "ui/framework/seams/TutorialTaps.h"
-#include "ui/panels/production/ProductionPanel.h"
+#include "ui/panels/production/ToolQueuePanel.h"
+#include "ui/panels/production/salvage/SalvageSlotCrafting.h"
 
 #include <array>
 #include <string>
@@ -22,15 +23,12 @@ namespace game {
 
 struct ToolState;
 class PopupGift;
-class SalvageSlotCrafting;
 class SalvageToolDetails;
 class ToolUI;
 class UpgradeButton;
 
-class SalvageUI : public ProductionPanel<SalvageUI, ISalvagePanel, ISalvageSlotTaps> {
+class SalvageUI : public ToolQueuePanel<SalvageUI, SalvageSlotCrafting, ISalvagePanel, ISalvageSlotTaps> {
 public:
-    static constexpr std::size_t SLOTS = 3;
-    static constexpr const char* ADS_PLACEMENT = "reduce_time";
     // The salvage building a result collected on the map opens the panel on.
     static constexpr const char* MAP_BUILDING = "b_17";
     static constexpr float MAP_ZOOM = 5;
@@ -38,27 +36,10 @@ public:
     static constexpr int REWARD_BOX = 3;
     static constexpr const char* EARN_SOURCE = "salvage_craft";
     static constexpr const char* EARN_SUB_SOURCE = "Ingame";
-    static constexpr int HINT_ID = 4;
-    static constexpr int HINT_MAX_LEVEL = 4;
-    static constexpr double HINT_DELAY = 3.0;
 
     // Scene data.
-    std::array<engine::WeakRef<SalvageSlotCrafting>, SLOTS> slot;
-    engine::WeakRef<engine::Image> toolDrag;
     engine::WeakRef<SalvageToolDetails> toolDetail;
-    std::vector<engine::WeakRef<ToolUI>> toolElements;
-    engine::WeakRef<UpgradeButton> btnUpgrade;
-    engine::WeakRef<engine::GameObject> slotCraftingHolder;
-    engine::WeakRef<engine::GameObject> center;
-    engine::WeakRef<engine::GameObject> slotCraftZone;
-    engine::AudioClipPtr finishGemClip;
-    engine::WeakRef<engine::GameObject> btnReduceTime;
-    engine::WeakRef<engine::Text> textReduceTime;
-    std::string passiveTutTemplate;
     engine::WeakRef<PopupGift> popupGift;
-    engine::WeakRef<engine::GameObject> passiveTutObject;
-    // The tool about to be salvaged.
-    std::string currentToolDrag;
     // Set when the panel opened from the map only to show a reward: the next close is immediate.
     bool forceClose = false;
 
@@ -67,24 +48,15 @@ public:
     void Handle(const Message& message) override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
 
-    // Slot i shows entry i of the building's queue; the others are hidden.
-    void SortSlot();
     // The ids' rows ordered by unlock level, keeping the given order within a level.
     static std::vector<std::string> GetSortedDataByUnlockLevel(const std::vector<std::string>& dataIds);
-    // Whether the shown building's level salvages the tool.
-    bool IsLevelBuildingEnough(const std::string& toolId) const;
 
     void OnClickElement(ToolUI& card);
-    void OnDragElement(ToolUI& card);
-    // The drop of a dragged card at the pointer.
-    void OnDrop(const std::vector<engine::GameObject*>& hits);
     void ConfirmCrafting();
     void Craft(ToolState* entry);
 
     void CheckBtnReduceTimeActive();
-    void OnClickReduceTime();
     void OnReduceTimeReward();
     void CheckSpawnPassiveTutorial();
 
@@ -100,20 +72,12 @@ public:
     // production panel closes.
     void Close();
 
-    // The queue of the building shown, as the data layer keeps it.
-    std::vector<ToolState*> Queue() const;
-
 private:
-    // With every slot taken, collects the last done one; false when no slot is free afterwards.
-    bool FreeSlot();
     // Whether the held counts cover every requirement of the tool.
     static bool HoldsAll(const std::string& toolId);
-    void CancelPendingHint();
-    void DestroyHint();
     void InitUpgrade();
 
     BusSubscription salvage_{this, {ZelMessageType::OnDataChange, ZelMessageType::OnAlterCrafting}};
-    engine::RoutineHandle pendingHint_;
 };
 
 } // namespace game
