@@ -27,6 +27,7 @@
 #include "engine/scene/Screen.h"
 #include "engine/scene/WallClock.h"
 #include "engine/services/CloudAnalytics.h"
+#include "engine/services/CloudDocuments.h"
 #include "engine/services/StandIns.h"
 #include "engine/world2d/Camera.h"
 #include "gameservices/core/VornCoreBase.h"
@@ -289,6 +290,25 @@ void AddServices(nlohmann::ordered_json& summary) {
                            {"splashRequests", facade != nullptr ? facade->splashRequests : 0}};
 }
 
+// The cloud account: the signed-in cloud user's id, the provider it came through, and the collections that
+// hold a document of that user, once every post has landed (none while nobody is signed in).
+void AddCloud(nlohmann::ordered_json& summary) {
+    const FirebaseServiceController* facade = FirebaseServiceController::Instance();
+    const bool signedIn = facade != nullptr && facade->IsSignedIn();
+    auto documents = nlohmann::ordered_json::array();
+    if (signedIn) {
+        engine::OrderedFileWriter::Instance().WaitUntilIdle();
+        const std::string suffix = "/" + facade->firebaseUser->userId;
+        for (const std::string& name :
+             engine::CloudDocuments::List(engine::CloudDocuments::Current().Folder())) {
+            if (name.ends_with(suffix)) documents.push_back(name.substr(0, name.size() - suffix.size()));
+        }
+    }
+    summary["cloud"] = {{"user", signedIn ? nlohmann::ordered_json(facade->firebaseUser->userId) : nullptr},
+                        {"provider", signedIn ? nlohmann::ordered_json(facade->signInSource) : nullptr},
+                        {"documents", std::move(documents)}};
+}
+
 void AddCamera(nlohmann::ordered_json& summary) {
     CameraController* controller = CameraController::Instance();
     const engine::Camera* camera = controller != nullptr ? controller->MainCamera() : nullptr;
@@ -451,6 +471,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddHud(summary);
     AddPopups(summary);
     AddServices(summary);
+    AddCloud(summary);
     return summary;
 }
 

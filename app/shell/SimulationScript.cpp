@@ -282,8 +282,11 @@ const char* SimulationScript::Help() {
            "                       quests do\n"
            "    standin SERVICE SETTING [VALUE]\n"
            "                       script an outside service's stand-in: dependencies (the cloud\n"
-           "                       suite's check), fetch (remote configuration), pushToken; SETTING\n"
-           "                       is succeed, fail TEXT, cancel, hold or delay S. The standin lines\n"
+           "                       suite's check), fetch (remote configuration), pushToken, auth\n"
+           "                       (cloud sign-in; name TEXT, email TEXT), documents (cloud save;\n"
+           "                       folder PATH), google (refuse TEXT, account NAME), facebook\n"
+           "                       (picture PATH|none, user ID, initfail TEXT); SETTING is\n"
+           "                       succeed, fail TEXT, cancel, hold or delay S. The standin lines\n"
            "                       that open the script act before the game starts\n"
            "  A line that names no command, or gives a command wrong arguments, stops the run before\n"
            "  it starts, with its line number; so does a tap whose target is missing or off the\n"
@@ -340,14 +343,12 @@ bool SimulationScript::Parse(std::istream& in, std::string& error) {
             const auto& services = engine::StandIns::Services();
             if (std::find(services.begin(), services.end(), command.text) == services.end())
                 return error = LinePrefix(number) + "standin: unknown service '" + command.text + "'", false;
-            // Every stand-in reads its settings alike: a throwaway one says whether this one reads.
-            engine::StandInBehaviour check;
             std::istringstream rest(command.argument);
             std::string setting, value;
             rest >> setting;
             std::getline(rest >> std::ws, value);
             if (setting.empty()) return error = LinePrefix(number) + "standin: a setting is needed", false;
-            if (auto fault = check.Apply(setting, value))
+            if (auto fault = engine::StandIns::Check(command.text, setting, value))
                 return error = LinePrefix(number) + "standin " + command.text + ": " + *fault, false;
         }
         if (command.name == "key" && !KeyNamed(command.text)) {

@@ -4,6 +4,7 @@
 
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FarmTemplates.h"
+#include "content/ui/AccountInterface.h"
 #include "content/ui/BuildMenuInterface.h"
 #include "content/ui/CaveQuestInterface.h"
 #include "content/ui/CheatPanelInterface.h"
@@ -1206,6 +1207,7 @@ void RegisterInterfaceTemplates() {
     RegisterSalvageInterfaceTemplates();
     RegisterBuildMenuTemplates();
     RegisterOrderInterfaceTemplates();
+    RegisterAccountInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1250,6 +1252,7 @@ void BuildIslandInterface() {
     for (const PopupTemplate& popup : FarmPopupTemplates())
         holder->popups.push_back(popup);
     holder->popups.push_back(DailyQuestPopupTemplate());
+    holder->popups.push_back(ChooseDataPopupTemplate());
     for (const PopupTemplate& popup : OrderPopups())
         holder->popups.push_back(popup);
     // The testers' cheats; the panel hides itself on every other device.

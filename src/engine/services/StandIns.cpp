@@ -1,8 +1,12 @@
 // The stand-ins by name.
 #include "engine/services/StandIns.h"
 
+#include "engine/services/CloudAuth.h"
+#include "engine/services/CloudDocuments.h"
 #include "engine/services/CloudRemoteConfig.h"
 #include "engine/services/CloudSuite.h"
+#include "engine/services/FacebookSignIn.h"
+#include "engine/services/GoogleSignIn.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +16,8 @@
 namespace engine {
 
 const std::vector<std::string>& StandIns::Services() {
-    static const std::vector<std::string> names = {"dependencies", "fetch", "pushToken"};
+    static const std::vector<std::string> names = {"dependencies", "fetch",  "pushToken", "auth",
+                                                   "documents",    "google", "facebook"};
     return names;
 }
 
@@ -48,11 +53,32 @@ std::optional<std::string> StandIns::Apply(const std::string& service, const std
         error = CloudSuite::Current().pushToken.Apply(setting, value);
     } else if (service == "fetch") {
         error = ApplyFetch(setting, value);
+    } else if (service == "auth") {
+        error = CloudAuth::Current().Apply(setting, value);
+    } else if (service == "documents") {
+        error = CloudDocuments::Current().Apply(setting, value);
+    } else if (service == "google") {
+        error = GoogleSignIn::Current().Apply(setting, value);
+    } else if (service == "facebook") {
+        error = FacebookSignIn::Current().Apply(setting, value);
     } else {
-        return "unknown stand-in \"" + service + "\" (dependencies, fetch, pushToken)";
+        return "unknown stand-in \"" + service +
+               "\" (dependencies, fetch, pushToken, auth, documents, google, "
+               "facebook)";
     }
     if (error) return service + ": " + *error;
     return std::nullopt;
+}
+
+std::optional<std::string> StandIns::Check(const std::string& service, const std::string& setting,
+                                           const std::string& value) {
+    if (service == "auth") return CloudAuth::Check(setting, value);
+    if (service == "documents") return CloudDocuments::Check(setting, value);
+    if (service == "google") return GoogleSignIn::Check(setting, value);
+    if (service == "facebook") return FacebookSignIn::Check(setting, value);
+    // The others read their settings as every stand-in does.
+    StandInBehaviour check;
+    return check.Apply(setting, value);
 }
 
 std::optional<std::string> StandIns::ApplyLine(const std::string& service, const std::string& line) {

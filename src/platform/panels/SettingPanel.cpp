@@ -33,7 +33,7 @@ void SettingPanel::Show() {
     SetShown(slashSound, audio != nullptr && !audio->SFX());
     SetShown(slashNoti, !PlayerPrefController::Notification());
     const FirebaseServiceController* cloud = FirebaseServiceController::Instance();
-    const bool signedIn = cloud != nullptr && cloud->firebaseUserId && !cloud->firebaseUserId->empty();
+    const bool signedIn = cloud != nullptr && cloud->IsSignedIn();
     SetShown(btnLogin, !signedIn);
     SetShown(btnLogout, signedIn);
     SetShown(loginIcon, !signedIn && PlayerPrefController::isLoginNotiActive() == 1);
