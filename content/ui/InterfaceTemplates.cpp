@@ -724,6 +724,12 @@ GameObject* BuildSettingPanel(GameObject* parent) {
     Caption("Caption", logout, {0, 0}, 24, GameUtils::GetTranslateText("Sign out"), {210, 50},
             Color::white());
     logout->SetActive(false);
+    engine::WeakRef<SettingPanel> settings(panel);
+    logout->AddComponent<engine::Button>()->onClick.AddListener(
+        [settings] {
+            if (SettingPanel* p = settings.Get()) p->OnClickLogout();
+        },
+        panel->Lifetime());
     panel->btnLogout = logout;
     panel->textVersion = Caption("TextVersion", frame, {0, -250}, 18, "", {420, 30});
     Button<SettingPanel>("ButtonClose", "X", frame, {210, 270}, {56, 56}, kRed, panel,

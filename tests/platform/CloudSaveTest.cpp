@@ -7,6 +7,7 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/scene/Component.h"
 #include "engine/services/CloudAnalytics.h"
+#include "platform/panels/SettingPanel.h"
 
 #include <map>
 
@@ -146,10 +147,11 @@ TEST_F(CloudSaveTest, APostLandsUnderTheUserSignedInWhenItWasMade) {
     Start();
     SignIn("first-account");
     const std::string first = Uid();
-    facade->PostData(true);
-    // The settings sign out one frame after their post.
-    Frames(1);
-    overlay->LogOut();
+    // The settings' sign-out: the whole save for the user still signed in, the log-out a frame later.
+    auto* settings = engine::GameObject::Create("SettingPanel")->AddComponent<game::SettingPanel>();
+    settings->OnClickLogout();
+    EXPECT_TRUE(facade->IsSignedIn());
+    Frames(2);
     EXPECT_FALSE(facade->IsSignedIn());
     SignIn("second-account");
     EXPECT_EQ(CollectionsOf(first), AllCollections());
