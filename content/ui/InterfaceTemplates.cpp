@@ -1259,6 +1259,8 @@ void BuildIslandInterface() {
         holder->popups.push_back(popup);
     holder->popups.push_back(DailyQuestPopupTemplate());
     holder->popups.push_back(ChooseDataPopupTemplate());
+    // The cloud restore finds the save chooser through its slot: it is made with the island.
+    holder->preloadPopups.push_back(ChooseDataPopupTemplate());
     for (const PopupTemplate& popup : OrderPopups())
         holder->popups.push_back(popup);
     // The testers' cheats; the panel hides itself on every other device.

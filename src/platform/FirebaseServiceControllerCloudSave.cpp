@@ -18,7 +18,7 @@
 #include "platform/AppleSignInController.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/GoogleSignInController.h"
-#include "platform/panels/ChooseDataPanel.h"
+#include "platform/ISaveChooser.h"
 
 #include <algorithm>
 #include <exception>
@@ -243,7 +243,7 @@ void FirebaseServiceController::SaveDataToDatabase(SaveSuccess successCallback, 
                     if (failCallback) failCallback(std::string("Can't connect to database: ") + error);
                     return;
                 }
-                if (ChooseDataPanel* chooser = ChooseDataPanel::Instance()) chooser->Wait();
+                if (ISaveChooser* chooser = ISaveChooser::Slot().Get()) chooser->Wait();
                 facade->LoadMapCloud(std::make_shared<GameData>(std::move(*cloud)), 1, userId);
                 if (successCallback) successCallback("Data has loaded", false);
                 return;
@@ -304,7 +304,7 @@ void FirebaseServiceController::LoadMapCloud(std::shared_ptr<GameData> cloudGame
                 facade->LoadMapCloud(cloudGameData, mapId + 1, userId);
                 return;
             }
-            if (ChooseDataPanel* chooser = ChooseDataPanel::Instance()) {
+            if (ISaveChooser* chooser = ISaveChooser::Slot().Get()) {
                 chooser->Show(cloudGameData);
             } else {
                 engine::Log::Error("the cloud save was read, but there is no save chooser to offer it");
@@ -315,7 +315,7 @@ void FirebaseServiceController::LoadMapCloud(std::shared_ptr<GameData> cloudGame
 
 void FirebaseServiceController::EndRestore(const std::string& why) {
     engine::Log::Error("The cloud save could not be restored (" + why + "); both saves stay as they are");
-    if (ChooseDataPanel* chooser = ChooseDataPanel::ExistingInstance()) chooser->OnClickClose();
+    if (ISaveChooser* chooser = ISaveChooser::Slot().Get()) chooser->OnClickClose();
 }
 
 // ---- Deletion ----

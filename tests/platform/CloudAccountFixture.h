@@ -79,6 +79,7 @@ protected:
             layer->AddComponent<engine::Canvas>();
             auto* holder = layer->AddComponent<game::UIHolder>();
             holder->popups = {game::ChooseDataPanel::TemplateOf("ChooseDataPanel")};
+            holder->preloadPopups = holder->popups;
         });
         engine.LoadScene("Island");
         Frames(1);

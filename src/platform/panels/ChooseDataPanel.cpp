@@ -17,6 +17,15 @@ void SetShown(const engine::WeakRef<engine::GameObject>& object, bool shown) {
 }
 } // namespace
 
+void ChooseDataPanel::Initialize() {
+    ISaveChooser::Slot().Register(this, this);
+}
+
+void ChooseDataPanel::OnDestroy() {
+    ISaveChooser::Slot().Withdraw(this);
+    BasePopup<ChooseDataPanel>::OnDestroy();
+}
+
 void ChooseDataPanel::Wait() {
     SetShown(panelWait, true);
     if (engine::GameObject* frame = popup.Get()) frame->transform().SetLocalScale(0);
