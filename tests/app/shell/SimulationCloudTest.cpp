@@ -4,11 +4,17 @@
 #include "app/shell/Simulation.h"
 #include "data/ShippedContentFixture.h"
 #include "engine/io/DataFolder.h"
+#include "engine/scene/Screen.h"
 #include "engine/services/CloudAuth.h"
 #include "engine/services/CloudDocuments.h"
 #include "engine/services/SecureStore.h"
+#include "engine/ui/canvas/RectTransform.h"
+#include "platform/AccountTransactionController.h"
 #include "platform/GoogleSignInController.h"
+#include "platform/panels/ChooseDataPanel.h"
+#include "support/StepUntil.h"
 
+#include "ReturningPlayer.h"
 #include "ScriptFile.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +95,54 @@ TEST_F(SimulationCloud, WithoutASignInNothingIsPostedAndTheStandInsReadTheirSett
         EXPECT_FALSE(refused.Run());
         EXPECT_NE(refused.error().find("line 1"), std::string::npos) << refused.error();
     }
+}
+
+// Whether every corner of the object's rectangle lies on the screen.
+bool OnScreen(engine::GameObject* object) {
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    for (const engine::Vector3& corner : engine::RectTransform::Of(object).GetWorldCorners()) {
+        if (corner.x < -0.5f || corner.y < -0.5f || corner.x > w + 0.5f || corner.y > h + 0.5f) return false;
+    }
+    return true;
+}
+
+TEST_F(SimulationCloud, ASecondSignInOffersTheCloudCopyInTheChooser) {
+    testsupport::ScriptFile script("wait 7\n");
+    auto options = Options(script);
+    testsupport::AsReturningPlayer(options);
+    std::string overlayTitle, firstDetail, cloudLevel;
+    bool overlayOnScreen = false, chooserOnScreen = false, chooserClosedAtOnce = false;
+    options.drive = [&](engine::Engine& engine, std::string& why) {
+        auto* google = game::GoogleSignInController::Instance();
+        auto* overlay = game::AccountTransactionController::Instance();
+        if (google == nullptr || overlay == nullptr) return why = "no sign-in overlay", false;
+        google->LoginWithGoogle();
+        engine.RunSeconds(1);
+        overlayTitle = overlay->transactionStatus.Get()->text;
+        firstDetail = overlay->detailStatus.Get()->text;
+        overlayOnScreen = overlay->PanelShown() && OnScreen(overlay->panel.Get()->children()[0].get());
+        overlay->Close();
+        overlay->LogOut();
+        google->LoginWithGoogle();
+        engine.RunSeconds(0.2);
+        chooserClosedAtOnce = !overlay->PanelShown();
+        auto* chooser = game::ChooseDataPanel::ExistingInstance();
+        if (chooser == nullptr) return why = "no chooser", false;
+        engine.RunSeconds(2);
+        cloudLevel = chooser->textLevelCloud.Get()->text;
+        chooserOnScreen = chooser->gameObject()->activeSelf() && OnScreen(chooser->popup.Get());
+        return true;
+    };
+    game::Simulation simulation(options);
+    ASSERT_TRUE(simulation.Run()) << simulation.error();
+    EXPECT_EQ(overlayTitle, "Logged in successful");
+    EXPECT_EQ(firstDetail, "Data has saved\n\nDouble tap to close");
+    EXPECT_TRUE(overlayOnScreen);
+    EXPECT_TRUE(chooserClosedAtOnce) << "a found copy closes the overlay; the chooser takes over";
+    EXPECT_EQ(cloudLevel, "Lv. 1");
+    EXPECT_TRUE(chooserOnScreen);
+    EXPECT_EQ(simulation.summary()["cloud"]["provider"], "google");
 }
 
 } // namespace
