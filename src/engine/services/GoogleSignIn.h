@@ -1,5 +1,6 @@
 // Stand-in for the Google sign-in service: interactive and silent sign-ins answer on a later frame as
-// scripted (succeed, fail TEXT, cancel, hold, delay S; "refuse TEXT" makes them fail to start). A success
+// scripted (succeed, fail TEXT, cancel, hold, delay S; "refuse TEXT" makes them fail to start until another
+// of those settings comes). A success
 // carries an ID token, made from the account ("account NAME") and the web client id it was asked for: the
 // service gives one only when it was configured to request an ID token for a web client. Per-engine
 // service: created on first use, destroyed with the engine.
