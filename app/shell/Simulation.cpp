@@ -28,6 +28,7 @@
 #include "engine/scene/Screen.h"
 #include "engine/scene/WallClock.h"
 #include "engine/services/CloudAnalytics.h"
+#include "engine/services/CloudDocuments.h"
 #include "engine/services/StandIns.h"
 #include "engine/world2d/Camera.h"
 #include "gameservices/core/VornCoreBase.h"
@@ -330,6 +331,8 @@ void AddMail(nlohmann::ordered_json& summary, const engine::Engine& engine) {
     }
     summary["mail"] = {{"badge", badgeShown ? count->displayedText() : std::string()},
                        {"rows", std::move(rows)}};
+}
+
 // The ranking events of the saved state: the running ones in saved order (trigger point, server id, score,
 // claimed milestone indexes) and the finished trigger points.
 void AddEvents(nlohmann::ordered_json& summary) {
@@ -343,6 +346,25 @@ void AddEvents(nlohmann::ordered_json& summary) {
                           {"claimed", event.rewardsClaimed}});
     summary["events"] = {{"active", std::move(active)},
                          {"finished", data->gameData()->finishedEventTriggerPoints}};
+}
+
+// The cloud account: the signed-in cloud user's id, the provider it came through, and the collections that
+// hold a document of that user, once every post has landed (none while nobody is signed in).
+void AddCloud(nlohmann::ordered_json& summary) {
+    const FirebaseServiceController* facade = FirebaseServiceController::Instance();
+    const bool signedIn = facade != nullptr && facade->IsSignedIn();
+    auto documents = nlohmann::ordered_json::array();
+    if (signedIn) {
+        engine::OrderedFileWriter::Instance().WaitUntilIdle();
+        const std::string suffix = "/" + facade->firebaseUser->userId;
+        for (const std::string& name :
+             engine::CloudDocuments::List(engine::CloudDocuments::Current().Folder())) {
+            if (name.ends_with(suffix)) documents.push_back(name.substr(0, name.size() - suffix.size()));
+        }
+    }
+    summary["cloud"] = {{"user", signedIn ? nlohmann::ordered_json(facade->firebaseUser->userId) : nullptr},
+                        {"provider", signedIn ? nlohmann::ordered_json(facade->signInSource) : nullptr},
+                        {"documents", std::move(documents)}};
 }
 
 void AddCamera(nlohmann::ordered_json& summary) {
@@ -510,6 +532,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddAds(summary);
     AddMail(summary, engine);
     AddEvents(summary);
+    AddCloud(summary);
     return summary;
 }
 

@@ -283,8 +283,11 @@ const char* SimulationScript::Help() {
            "                       quests do\n"
            "    standin SERVICE SETTING [VALUE]\n"
            "                       script an outside service's stand-in: dependencies (the cloud\n"
-           "                       suite's check), fetch (remote configuration), pushToken; SETTING\n"
-           "                       is succeed, fail TEXT, cancel, hold or delay S; mediation (the ad\n"
+           "                       suite's check), fetch (remote configuration), pushToken, auth\n"
+           "                       (cloud sign-in; name TEXT, email TEXT), documents (cloud save;\n"
+           "                       folder PATH), google (refuse TEXT, account NAME), facebook\n"
+           "                       (picture PATH|none, user ID, initfail TEXT); SETTING is\n"
+           "                       succeed, fail TEXT, cancel, hold or delay S; mediation (the ad\n"
            "                       service) takes fill on|off and order reward-close|close-reward|\n"
            "                       close|fail. The standin lines that open the script act before the\n"
            "                       game starts\n"
@@ -343,16 +346,12 @@ bool SimulationScript::Parse(std::istream& in, std::string& error) {
             const auto& services = engine::StandIns::Services();
             if (std::find(services.begin(), services.end(), command.text) == services.end())
                 return error = LinePrefix(number) + "standin: unknown service '" + command.text + "'", false;
-            // Every stand-in reads its settings alike: a throwaway one says whether this one reads.
-            engine::StandInBehaviour check;
             std::istringstream rest(command.argument);
             std::string setting, value;
             rest >> setting;
             std::getline(rest >> std::ws, value);
             if (setting.empty()) return error = LinePrefix(number) + "standin: a setting is needed", false;
-            // The mediation stand-in has settings of its own.
-            if (auto fault = command.text == "mediation" ? engine::AdMediation::Check(setting, value)
-                                                         : check.Apply(setting, value))
+            if (auto fault = engine::StandIns::Check(command.text, setting, value))
                 return error = LinePrefix(number) + "standin " + command.text + ": " + *fault, false;
         }
         if (command.name == "key" && !KeyNamed(command.text)) {

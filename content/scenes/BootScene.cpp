@@ -4,6 +4,7 @@
 #include "content/scenes/BootScene.h"
 
 #include "BuildSettings.h"
+#include "content/ui/AccountInterface.h"
 #include "core/scenes/SceneController.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -28,6 +29,8 @@ void RegisterBootScene() {
         engine::GameObject::Create("AdjustController", services)->AddComponent<AdjustController>();
         engine::GameObject::Create("FirebaseServiceController", services)
             ->AddComponent<FirebaseServiceController>();
+        // The sign-in overlay and its providers, after the facade they sign in through.
+        BuildAccountOverlay(services);
     });
 }
 

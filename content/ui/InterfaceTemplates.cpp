@@ -4,6 +4,7 @@
 
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FarmTemplates.h"
+#include "content/ui/AccountInterface.h"
 #include "content/ui/BuildMenuInterface.h"
 #include "content/ui/CaveQuestInterface.h"
 #include "content/ui/CheatPanelInterface.h"
@@ -630,6 +631,12 @@ GameObject* BuildSettingPanel(GameObject* parent) {
     Caption("Caption", logout, {0, 0}, 24, GameUtils::GetTranslateText("Sign out"), {210, 50},
             Color::white());
     logout->SetActive(false);
+    engine::WeakRef<SettingPanel> settings(panel);
+    logout->AddComponent<engine::Button>()->onClick.AddListener(
+        [settings] {
+            if (SettingPanel* p = settings.Get()) p->OnClickLogout();
+        },
+        panel->Lifetime());
     panel->btnLogout = logout;
     panel->textVersion = Caption("TextVersion", frame, {0, -250}, 18, "", {420, 30});
     Button<SettingPanel>("ButtonClose", "X", frame, {210, 270}, {56, 56}, kRed, panel,
@@ -1118,6 +1125,7 @@ void RegisterInterfaceTemplates() {
     RegisterOrderInterfaceTemplates();
     RegisterMailBoxInterfaceTemplates();
     RegisterLeaderboardInterfaceTemplates();
+    RegisterAccountInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1162,6 +1170,9 @@ void BuildIslandInterface() {
     for (const PopupTemplate& popup : FarmPopupTemplates())
         holder->popups.push_back(popup);
     holder->popups.push_back(DailyQuestPopupTemplate());
+    holder->popups.push_back(ChooseDataPopupTemplate());
+    // The cloud restore finds the save chooser through its slot: it is made with the island.
+    holder->preloadPopups.push_back(ChooseDataPopupTemplate());
     for (const PopupTemplate& popup : OrderPopups())
         holder->popups.push_back(popup);
     holder->popups.push_back(LeaderboardRewardPopupTemplate());

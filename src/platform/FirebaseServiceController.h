@@ -5,6 +5,7 @@
 #include "core/clock/BuildVersion.h"
 #include "core/clock/RemoteVersionSettings.h"
 #include "core/container/SceneService.h"
+#include "data/records/saved/GameData.h"
 #include "data/records/sheets/AdsRelaxConfig.h"
 #include "data/records/sheets/AdsRewardValue.h"
 #include "data/records/sheets/DailyRewardConfig.h"
@@ -16,10 +17,14 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Routine.h"
 #include "engine/serial/JsonRecord.h"
+#include "engine/services/CloudAuth.h"
+#include "engine/services/CloudDocuments.h"
 #include "engine/services/CloudRemoteConfig.h"
 #include "gameservices/core/AppInfo.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -162,12 +167,45 @@ public:
     // Saving errors are reported here; nothing is sent.
     static void SaveErrorData(const std::string& error);
 
-    // The signed-in cloud user's id; none until cloud sign-in exists and succeeds.
-    std::optional<std::string> firebaseUserId;
+    // ---- Cloud sign-in and the cloud copy of the save ----
+    // The signed-in cloud user: set by a credential sign-in, cleared by the sign-in overlay's log-out.
+    std::optional<engine::CloudUser> firebaseUser;
+    // The source of the last successful sign-in ("facebook", "apple" or "google"); empty while signed out.
+    std::string signInSource;
+    bool IsSignedIn() const { return firebaseUser && !firebaseUser->userId.empty(); }
     // "Not_Logged_In_Device" while nobody is signed in.
-    std::string UserId() const { return firebaseUserId.value_or("Not_Logged_In_Device"); }
-    // Posts the cloud copy of the save for the signed-in user; without one it logs and does nothing.
+    std::string UserId() const { return IsSignedIn() ? firebaseUser->userId : "Not_Logged_In_Device"; }
+
+    // Each callback may be empty. A success reports "Logged in successfully".
+    using TextCallback = std::function<void(const std::string&)>;
+    void SignInWithFBToken(const std::string& token, TextCallback successCallback, TextCallback failCallback);
+    void SignInWithAppleId(const std::string& identityToken, const std::string& authorizationCode,
+                           const std::string& rawNonce, TextCallback successCallback,
+                           TextCallback failCallback);
+    void SignInWithGoogle(const std::string& googleIdToken, TextCallback successCallback,
+                          TextCallback failCallback);
+    // Ends the authentication session; the signed-in user stays until the overlay's log-out clears it.
+    void SignOutAuth();
+
+    // Posts the cloud copy for the signed-in user: "Main" and the current island, or with `pushAllMap`
+    // every island. The texts and the user id are taken now; the writes go through the ordered background
+    // writer, so posts land in the order they were made. Without a user it logs and does nothing.
     void PostData(bool pushAllMap) override;
+    // Posts handed to the writer this run.
+    int cloudPosts = 0;
+    // After an interactive sign-in: with no cloud copy, the device save becomes it ("Data has saved", first
+    // time); with one, the save chooser waits while its islands are read ("Data has loaded").
+    using SaveSuccess = std::function<void(const std::string& message, bool isFirstTimeLoggedIn)>;
+    void SaveDataToDatabase(SaveSuccess successCallback, TextCallback failCallback);
+    // Reads the island documents from `mapId` on, one after another, into the cloud record, then shows the
+    // chooser with it. A read that faults, is cancelled or does not hold an island ends the restore: the
+    // waiting chooser closes and nothing changes.
+    void LoadMapCloud(std::shared_ptr<GameData> cloudGameData, int mapId);
+    // Deletes the cloud copy, then resets the device (ReloadAfterDeleteAcc).
+    void DeleteAccount();
+    void ReloadAfterDeleteAcc(engine::CloudDocuments::Status status, const std::string& fault);
+    // The preferences and credentials the sign-in providers keep, which the account reset deletes.
+    static const std::vector<std::string>& SignInCredentialKeys();
     void ReportSaveError(const std::string& error) override { SaveErrorData(error); }
     BuildVersion CurrentVersion() const override { return GetVersion(); }
     bool IsPlayTester() const override { return isTester; }
@@ -205,6 +243,12 @@ protected:
 
 private:
     void StartChain();
+    // The three sign-ins' shared steps, after the credential.
+    void SignInWithCredential(const std::optional<engine::CloudAuth::Credential>& credential,
+                              const std::string& credentialError, const std::string& source,
+                              TextCallback successCallback, TextCallback failCallback);
+    void LoadMapCloud(std::shared_ptr<GameData> cloudGameData, int mapId, std::string userId);
+    void EndRestore(const std::string& why);
     void StopChain();
     void LoadSplash();
     std::uint64_t tokenSubscription_ = 0;

@@ -210,14 +210,6 @@ void FirebaseServiceController::LogEvent(const std::string& name, const std::str
 
 void FirebaseServiceController::SaveErrorData(const std::string&) {}
 
-void FirebaseServiceController::PostData(bool) {
-    if (!firebaseUserId || firebaseUserId->empty()) {
-        engine::Log::Info("firebaseUser or firebaseUser.UserId is null");
-        return;
-    }
-    engine::Log::Warning("cloud save: no document store is connected in this build; nothing was posted");
-}
-
 std::string FirebaseServiceController::GetEventToken(EventAdjust eventAdjust) {
     const auto index = static_cast<int32_t>(eventAdjust);
     if (index < 0 || index >= static_cast<int32_t>(std::size(buildsettings::EVENT_TOKENS))) {

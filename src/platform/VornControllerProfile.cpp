@@ -26,15 +26,16 @@ std::string VornController::GetLang() {
 void VornController::SetUserProperties() {
     using Vorn::PropertyPreset;
     const FirebaseServiceController* cloud = FirebaseServiceController::Instance();
-    // The cloud user's id when someone is signed in; its e-mail is not kept by the bridge yet, so it goes
-    // as "" like a signed-out player's.
-    const std::string cloudId = cloud != nullptr && cloud->firebaseUserId ? *cloud->firebaseUserId : "";
+    // The cloud user's id and e-mail address when someone is signed in, else "".
+    const bool signedIn = cloud != nullptr && cloud->IsSignedIn();
+    const std::string cloudId = signedIn ? cloud->firebaseUser->userId : "";
+    const std::string cloudEmail = signedIn ? cloud->firebaseUser->email : "";
     const engine::Scene* scene = engine::Engine::Current().activeScene();
     Vorn::VornUser::SetUserProperties(std::vector<Vorn::Property>{
         {PropertyPreset::name, PlayerPrefController::PlayerName()},
         {PropertyPreset::avatar, std::to_string(PlayerPrefController::AvatarIndex())},
         {PropertyPreset::facebookId, PlayerPrefController::FBUserID()},
-        {PropertyPreset::email, std::string()},
+        {PropertyPreset::email, cloudEmail},
         {PropertyPreset::firebaseId, cloudId},
         {PropertyPreset::lang, GetLang()},
         {PropertyPreset::userType, UserType()},

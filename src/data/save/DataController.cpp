@@ -614,6 +614,19 @@ void DataController::DeleteReplacedSaves() {
     }
 }
 
+void DataController::DeleteSaveFiles() {
+    for (const std::string& file : engine::DataFolder::ListFiles()) {
+        if (!IsSaveFileName(file)) continue;
+        writer_.WaitFor(engine::DataFolder::Root() / file);
+        std::string error;
+        if (engine::DataFolder::Delete(file, &error)) {
+            std::erase(heldFiles_, file);
+        } else {
+            engine::Log::Error("Deleting " + file + " failed: " + error);
+        }
+    }
+}
+
 void DataController::ResetDataMap(int mapId) {
     if (mapId == PlayerPrefController::CurrentMap() || !gameData_) return;
     auto& completed = gameData_->questsCompleted;

@@ -64,6 +64,9 @@ public:
     // is on the disk. Until then the old files stay, so a stop part-way never leaves the folder without a
     // whole save; a write that fails is tried again with the dirty flags, the deletion waiting for it.
     void SaveAllData();
+    // The account reset: deletes the folder's save files (its own ".dat" files and their previous
+    // generations; nothing in other folders and nothing else), each once its queued writes are done.
+    void DeleteSaveFiles();
     // At a tutorial's start: the current island and the record as they are now become the next writes.
     void SaveBackUp();
 

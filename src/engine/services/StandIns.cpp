@@ -2,8 +2,12 @@
 #include "engine/services/StandIns.h"
 
 #include "engine/services/AdMediation.h"
+#include "engine/services/CloudAuth.h"
+#include "engine/services/CloudDocuments.h"
 #include "engine/services/CloudRemoteConfig.h"
 #include "engine/services/CloudSuite.h"
+#include "engine/services/FacebookSignIn.h"
+#include "engine/services/GoogleSignIn.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +17,8 @@
 namespace engine {
 
 const std::vector<std::string>& StandIns::Services() {
-    static const std::vector<std::string> names = {"dependencies", "fetch", "pushToken", "mediation"};
+    static const std::vector<std::string> names = {"dependencies", "fetch",  "pushToken", "mediation", "auth",
+                                                   "documents",    "google", "facebook"};
     return names;
 }
 
@@ -51,11 +56,32 @@ std::optional<std::string> StandIns::Apply(const std::string& service, const std
         error = ApplyFetch(setting, value);
     } else if (service == "mediation") {
         error = AdMediation::Current().Apply(setting, value);
+    } else if (service == "auth") {
+        error = CloudAuth::Current().Apply(setting, value);
+    } else if (service == "documents") {
+        error = CloudDocuments::Current().Apply(setting, value);
+    } else if (service == "google") {
+        error = GoogleSignIn::Current().Apply(setting, value);
+    } else if (service == "facebook") {
+        error = FacebookSignIn::Current().Apply(setting, value);
     } else {
-        return "unknown stand-in \"" + service + "\" (dependencies, fetch, pushToken, mediation)";
+        return "unknown stand-in \"" + service +
+               "\" (dependencies, fetch, pushToken, mediation, auth, documents, google, facebook)";
     }
     if (error) return service + ": " + *error;
     return std::nullopt;
+}
+
+std::optional<std::string> StandIns::Check(const std::string& service, const std::string& setting,
+                                           const std::string& value) {
+    if (service == "mediation") return AdMediation::Check(setting, value);
+    if (service == "auth") return CloudAuth::Check(setting, value);
+    if (service == "documents") return CloudDocuments::Check(setting, value);
+    if (service == "google") return GoogleSignIn::Check(setting, value);
+    if (service == "facebook") return FacebookSignIn::Check(setting, value);
+    // The others read their settings as every stand-in does.
+    StandInBehaviour check;
+    return check.Apply(setting, value);
 }
 
 std::optional<std::string> StandIns::ApplyLine(const std::string& service, const std::string& line) {

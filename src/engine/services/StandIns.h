@@ -5,6 +5,10 @@
 //   "pushToken"    the push-messaging token and its token-received event
 //   "mediation"    the ad-mediation service: "fill on|off", "order reward-close|close-reward|close|fail"
 //                  (see AdMediation)
+//   "auth"         the cloud sign-in (also name TEXT, email TEXT: who signs in)
+//   "documents"    the document store's reads and deletions (also folder PATH: where the documents are)
+//   "google"       the Google sign-in (also refuse TEXT: sign-ins fail to start; account NAME)
+//   "facebook"     the Facebook login (also picture PATH|none, user ID, initfail TEXT)
 // Settings of the others: "succeed", "fail TEXT", "cancel", "hold", "delay S" (see StandInBehaviour).
 #pragma once
 
@@ -26,6 +30,9 @@ public:
     // {"service": "SETTING [VALUE]" or ["SETTING [VALUE]", ...], ...}. No file is no change; a file that
     // does not read, or a line that does not apply, is an error that names it (the lines before it stay).
     static std::optional<std::string> ApplyFile(const std::filesystem::path& file);
+    // Whether the setting reads for the service, changing nothing: the error says why not.
+    static std::optional<std::string> Check(const std::string& service, const std::string& setting,
+                                            const std::string& value);
     // "SETTING [VALUE]": the setting's word and the rest as its value.
     static std::optional<std::string> ApplyLine(const std::string& service, const std::string& line);
 };

@@ -4,9 +4,11 @@
 #include "core/audio/AudioManager.h"
 #include "core/clock/BuildVersion.h"
 #include "core/container/ManagerContainer.h"
+#include "core/container/ManagerExtension.h"
 #include "core/player/PlayerClassifyController.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/io/DeviceInfo.h"
+#include "platform/AccountTransactionController.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/panels/ILoginInvite.h"
 #include "platform/panels/LoginPanel.h"
@@ -33,7 +35,7 @@ void SettingPanel::Show() {
     SetShown(slashSound, audio != nullptr && !audio->SFX());
     SetShown(slashNoti, !PlayerPrefController::Notification());
     const FirebaseServiceController* cloud = FirebaseServiceController::Instance();
-    const bool signedIn = cloud != nullptr && cloud->firebaseUserId && !cloud->firebaseUserId->empty();
+    const bool signedIn = cloud != nullptr && cloud->IsSignedIn();
     SetShown(btnLogin, !signedIn);
     SetShown(btnLogout, signedIn);
     SetShown(loginIcon, !signedIn && PlayerPrefController::isLoginNotiActive() == 1);
@@ -56,6 +58,18 @@ void SettingPanel::OnClickLogin() {
     if (ILoginInvite* invite = ILoginInvite::Slot().Get()) invite->OnClickLogin();
     SetShown(loginIcon, false);
     OnClickClose();
+}
+
+void SettingPanel::OnClickLogout() {
+    if (FirebaseServiceController* cloud = FirebaseServiceController::Instance()) cloud->PostData(true);
+    ManagerExtension::DelayInvoke(
+        this,
+        [] {
+            if (auto* overlay = AccountTransactionController::Instance()) overlay->LogOut();
+        },
+        0);
+    SetShown(btnLogin, true);
+    SetShown(btnLogout, false);
 }
 
 void SettingPanel::OnClickMusic() {

@@ -30,6 +30,8 @@ public:
     void Show();
     // The sign-in choice in place of the settings; the suggestion dot is settled.
     void OnClickLogin();
+    // The whole save goes to the cloud for the user still signed in; the sign-out follows a frame later.
+    void OnClickLogout();
     void OnClickClose();
     // The switches: each turns its setting over and shows its off mark while it is off.
     void OnClickMusic();

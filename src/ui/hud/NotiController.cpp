@@ -32,7 +32,7 @@ int Pref(const std::string& key) {
 
 bool SignedIn() {
     const FirebaseServiceController* cloud = FirebaseServiceController::Instance();
-    return cloud != nullptr && cloud->firebaseUserId && !cloud->firebaseUserId->empty();
+    return cloud != nullptr && cloud->IsSignedIn();
 }
 
 void Show(const engine::WeakRef<engine::GameObject>& object, bool shown) {
