@@ -62,7 +62,9 @@ PhysicsWorld2D::PhysicsWorld2D() {
     Engine& engine = Engine::Current();
     engine.Service<InputService>(); // its delivery runs first, so pointer notices see this frame's input
     changesListener_ = engine.sceneChanges().Listen([this](GameObject& object, uint8_t kinds) {
-        if ((kinds & SceneChange::kMoved) != 0) OnMoved(object);
+        // One above it moved too: its branch, this one within it, is marked by that object's walk.
+        if ((kinds & (SceneChange::kMoved | SceneChange::kMovedAbove)) == SceneChange::kMoved)
+            OnMoved(object);
     });
     // Transforms may change in any phase; the first query after a phase boundary re-reads the marked ones.
     for (FramePhase phase : {FramePhase::BeginFrame, FramePhase::Input, FramePhase::AfterDispatch,
