@@ -313,8 +313,12 @@ void PhysicsWorld2D::File(int slot) {
         large_.push_back(slot);
     } else {
         for (int32_t x = e.range.x0; x <= e.range.x1; ++x) {
-            for (int32_t y = e.range.y0; y <= e.range.y1; ++y)
-                buckets_[Key(x, y)].push_back(slot);
+            for (int32_t y = e.range.y0; y <= e.range.y1; ++y) {
+                std::vector<int>& list = buckets_[Key(x, y)];
+                // A bucket holds a few shapes: room for them at once instead of growing one by one.
+                if (list.capacity() == 0) list.reserve(4);
+                list.push_back(slot);
+            }
         }
     }
     e.filed = true;
