@@ -117,8 +117,11 @@ HarvestMineralUI* BuildHarvestBubble(engine::GameObject* root, float height, eng
     body->sortingLayerName = "Midground";
     body->sortingOrder = 100;
     bubble->spriteRenderer = body;
-    bubble->panelUnlock = engine::GameObject::Create("Unlock", holder);
-    bubble->panelLock = engine::GameObject::Create("Lock", holder);
+    // The lock panels are made when the bubble first opens.
+    bubble->makePanels = [](HarvestMineralUI& made) {
+        made.panelUnlock = engine::GameObject::Create("Unlock", made.gameObject());
+        made.panelLock = engine::GameObject::Create("Lock", made.gameObject());
+    };
     bubble->sourceCollider = source;
     holder->AddComponent<engine::BoxCollider2D>();
     holder->SetActive(false);
