@@ -202,6 +202,7 @@ void PhysicsWorld2D::SyncDirty() {
             e.body = body;
         }
         Refile(slot, true);
+        e.moved = false; // filed where it stands now: a move noted before this needs no second look
     }
 }
 
