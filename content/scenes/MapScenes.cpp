@@ -69,12 +69,12 @@ engine::TilePtr GroundTile(const char* name, engine::Color color, bool tinted = 
     return std::make_shared<const engine::Tile>(engine::Tile{name, std::move(sprite), color});
 }
 
-engine::TileLayer* Layer(engine::GameObject* grid, const char* name, int order, const CellArea& area,
-                         const engine::TilePtr& tile) {
+engine::TileLayer* Layer(engine::GameObject* grid, const char* name, int order,
+                         const std::vector<engine::Vector2Int>& cells, const engine::TilePtr& tile) {
     auto* layer = engine::GameObject::Create(name, grid)->AddComponent<engine::TileLayer>();
     layer->sortingLayerName = "Background";
     layer->sortingOrder = order;
-    if (tile) layer->SetTiles(area.Cells(), tile);
+    if (tile) layer->SetTiles(cells, tile);
     return layer;
 }
 
@@ -188,12 +188,15 @@ engine::GameObject* BuildGround(const MapLayout& layout) {
     build->roadTileBase = GroundTile("road", engine::Color(0.86f, 0.76f, 0.52f, 1));
     build->greenTileBase = GroundTile("placeable", engine::Color(0.3f, 0.9f, 0.3f, 0.6f), true);
     build->redTileBase = GroundTile("unplaceable", engine::Color(0.95f, 0.25f, 0.2f, 0.6f), true);
+    // The ground's cells, worked out once for the beach and the layers.
+    const std::vector<engine::Vector2Int> buildable = layout.buildable.Cells(), roads = layout.roads.Cells();
     // The beach: a ring of shore tiles around the island's ground, drawn only where the shore has art.
     if (engine::TilePtr shore = GroundTile("shore", engine::Color(0.95f, 0.85f, 0.6f, 1)); shore->sprite) {
         // The ground's cells in (x, y) order, and which cells of the box around them are ground.
         std::vector<std::pair<int, int>> ground;
-        for (const CellArea* area : {&layout.buildable, &layout.roads}) {
-            for (const engine::Vector2Int cell : area->Cells())
+        ground.reserve(buildable.size() + roads.size());
+        for (const std::vector<engine::Vector2Int>* cells : {&buildable, &roads}) {
+            for (const engine::Vector2Int cell : *cells)
                 ground.emplace_back(cell.x, cell.y);
         }
         // An island's ground is one rectangle, whose cells come in this order already: sorting them again
@@ -204,10 +207,10 @@ engine::GameObject* BuildGround(const MapLayout& layout) {
         auto* beach = Layer(gridObject, "Shore", -1, {}, nullptr);
         beach->SetTiles(land.Ring(), shore);
     }
-    build->buildableTileMap = Layer(gridObject, "Buildable", 0, layout.buildable, build->buildableTileBase);
-    build->roadTileMap = Layer(gridObject, "Road", 1, layout.roads, build->roadTileBase);
+    build->buildableTileMap = Layer(gridObject, "Buildable", 0, buildable, build->buildableTileBase);
+    build->roadTileMap = Layer(gridObject, "Road", 1, roads, build->roadTileBase);
     build->secondaryMineralTileMap =
-        Layer(gridObject, "SecondaryMineral", 2, layout.secondaryMinerals,
+        Layer(gridObject, "SecondaryMineral", 2, layout.secondaryMinerals.Cells(),
               GroundTile("secondary_mineral", engine::Color(0.62f, 0.6f, 0.55f, 1)));
     build->tempTileMap = Layer(gridObject, "Temp", 3, {}, nullptr);
     build->templateTileMap = engine::GameObject::Create("Templates", gridObject);
