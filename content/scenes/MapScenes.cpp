@@ -69,44 +69,73 @@ engine::TilePtr GroundTile(const char* name, engine::Color color, bool tinted = 
     return std::make_shared<const engine::Tile>(engine::Tile{name, std::move(sprite), color});
 }
 
-engine::TileLayer* Layer(engine::GameObject* grid, const char* name, int order, const CellArea& area,
-                         const engine::TilePtr& tile) {
+engine::TileLayer* Layer(engine::GameObject* grid, const char* name, int order,
+                         const std::vector<engine::Vector2Int>& cells, const engine::TilePtr& tile) {
     auto* layer = engine::GameObject::Create(name, grid)->AddComponent<engine::TileLayer>();
     layer->sortingLayerName = "Background";
     layer->sortingOrder = order;
-    if (tile)
-        for (const engine::Vector2Int cell : area.Cells())
-            layer->SetTile(cell, tile);
+    if (tile) layer->SetTiles(cells, tile);
     return layer;
 }
 
-// Which cells are ground, for cells given in (x, y) order: a bit per cell of their box (the layout's
-// bounds check keeps that box within an island's reach), else a search of the sorted list.
+// The ground of an island and the ring of sea around it (the beach), for ground cells given in (x, y) order:
+// a byte per cell of their box widened by one cell on each side (the layout's bounds check keeps that box
+// within an island's reach), else a search of the sorted list.
 class GroundMap {
 public:
     explicit GroundMap(const std::vector<std::pair<int, int>>& sorted)
         : sorted_(sorted) {
         if (sorted.empty()) return;
-        x0_ = sorted.front().first;
-        const int64_t width = int64_t{sorted.back().first} - x0_ + 1;
-        y0_ = sorted.front().second;
-        int yMax = y0_;
+        x0_ = int64_t{sorted.front().first} - 1;
+        const int64_t width = int64_t{sorted.back().first} + 1 - x0_ + 1;
+        int yMin = sorted.front().second, yMax = yMin;
         for (const auto& [x, y] : sorted) {
-            y0_ = std::min(y0_, y);
+            yMin = std::min(yMin, y);
             yMax = std::max(yMax, y);
         }
-        height_ = int64_t{yMax} - y0_ + 1;
+        y0_ = int64_t{yMin} - 1;
+        height_ = int64_t{yMax} + 1 - y0_ + 1;
         // A sparse layout (cells far apart) keeps to the search rather than a box mostly of sea.
         if (width * height_ > 64 * static_cast<int64_t>(sorted.size()) + 4096) return;
-        bits_.assign(static_cast<std::size_t>(width * height_), false);
+        land_.assign(static_cast<std::size_t>(width * height_), 0);
         for (const auto& [x, y] : sorted)
-            bits_[Index(x, y)] = true;
+            land_[Index(x, y)] = 1;
         width_ = width;
     }
-    bool operator()(int x, int y) const {
-        if (width_ == 0) return std::binary_search(sorted_.begin(), sorted_.end(), std::pair{x, y});
-        if (x < x0_ || y < y0_ || int64_t{x} - x0_ >= width_ || int64_t{y} - y0_ >= height_) return false;
-        return bits_[Index(x, y)];
+
+    // The cells next to the ground (among its eight neighbours) that are not ground themselves, in (x, y)
+    // order. With the box each of its cells is looked at once, else each neighbour of each ground cell.
+    std::vector<engine::Vector2Int> Ring() const {
+        std::vector<engine::Vector2Int> ring;
+        if (width_ == 0) {
+            for (const auto& [x, y] : sorted_) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        if (!std::binary_search(sorted_.begin(), sorted_.end(), std::pair{x + dx, y + dy}))
+                            ring.push_back({x + dx, y + dy});
+                    }
+                }
+            }
+            std::sort(ring.begin(), ring.end());
+            ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
+            return ring;
+        }
+        auto at = [this](int64_t i, int64_t j) {
+            return i >= 0 && i < width_ && j >= 0 && j < height_ &&
+                   land_[static_cast<std::size_t>(i * height_ + j)] != 0;
+        };
+        for (int64_t i = 0; i < width_; ++i) {
+            for (int64_t j = 0; j < height_; ++j) {
+                if (at(i, j)) continue;
+                bool shore = false;
+                for (int64_t di = -1; di <= 1 && !shore; ++di) {
+                    for (int64_t dj = -1; dj <= 1 && !shore; ++dj)
+                        shore = at(i + di, j + dj);
+                }
+                if (shore) ring.push_back({static_cast<int32_t>(x0_ + i), static_cast<int32_t>(y0_ + j)});
+            }
+        }
+        return ring;
     }
 
 private:
@@ -114,9 +143,9 @@ private:
         return static_cast<std::size_t>((int64_t{x} - x0_) * height_ + (int64_t{y} - y0_));
     }
     const std::vector<std::pair<int, int>>& sorted_;
-    std::vector<bool> bits_;
-    int x0_ = 0;
-    int y0_ = 0;
+    std::vector<uint8_t> land_;
+    int64_t x0_ = 0;
+    int64_t y0_ = 0;
     int64_t width_ = 0; // 0: no box, search the list
     int64_t height_ = 0;
 };
@@ -159,33 +188,29 @@ engine::GameObject* BuildGround(const MapLayout& layout) {
     build->roadTileBase = GroundTile("road", engine::Color(0.86f, 0.76f, 0.52f, 1));
     build->greenTileBase = GroundTile("placeable", engine::Color(0.3f, 0.9f, 0.3f, 0.6f), true);
     build->redTileBase = GroundTile("unplaceable", engine::Color(0.95f, 0.25f, 0.2f, 0.6f), true);
+    // The ground's cells, worked out once for the beach and the layers.
+    const std::vector<engine::Vector2Int> buildable = layout.buildable.Cells(), roads = layout.roads.Cells();
     // The beach: a ring of shore tiles around the island's ground, drawn only where the shore has art.
     if (engine::TilePtr shore = GroundTile("shore", engine::Color(0.95f, 0.85f, 0.6f, 1)); shore->sprite) {
-        // The ground's cells in (x, y) order, and which cells of the box around them are ground: a map of
-        // tens of thousands of cells asks nine times per cell.
+        // The ground's cells in (x, y) order, and which cells of the box around them are ground.
         std::vector<std::pair<int, int>> ground;
-        for (const CellArea* area : {&layout.buildable, &layout.roads}) {
-            for (const engine::Vector2Int cell : area->Cells())
+        ground.reserve(buildable.size() + roads.size());
+        for (const std::vector<engine::Vector2Int>* cells : {&buildable, &roads}) {
+            for (const engine::Vector2Int cell : *cells)
                 ground.emplace_back(cell.x, cell.y);
         }
         // An island's ground is one rectangle, whose cells come in this order already: sorting them again
         // would be most of the beach's cost.
         if (!std::is_sorted(ground.begin(), ground.end())) std::sort(ground.begin(), ground.end());
         ground.erase(std::unique(ground.begin(), ground.end()), ground.end());
-        const GroundMap isGround(ground);
+        const GroundMap land(ground);
         auto* beach = Layer(gridObject, "Shore", -1, {}, nullptr);
-        for (const auto& [x, y] : ground) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                for (int dy = -1; dy <= 1; ++dy) {
-                    if (!isGround(x + dx, y + dy)) beach->SetTile({x + dx, y + dy}, shore);
-                }
-            }
-        }
+        beach->SetTiles(land.Ring(), shore);
     }
-    build->buildableTileMap = Layer(gridObject, "Buildable", 0, layout.buildable, build->buildableTileBase);
-    build->roadTileMap = Layer(gridObject, "Road", 1, layout.roads, build->roadTileBase);
+    build->buildableTileMap = Layer(gridObject, "Buildable", 0, buildable, build->buildableTileBase);
+    build->roadTileMap = Layer(gridObject, "Road", 1, roads, build->roadTileBase);
     build->secondaryMineralTileMap =
-        Layer(gridObject, "SecondaryMineral", 2, layout.secondaryMinerals,
+        Layer(gridObject, "SecondaryMineral", 2, layout.secondaryMinerals.Cells(),
               GroundTile("secondary_mineral", engine::Color(0.62f, 0.6f, 0.55f, 1)));
     build->tempTileMap = Layer(gridObject, "Temp", 3, {}, nullptr);
     build->templateTileMap = engine::GameObject::Create("Templates", gridObject);

@@ -9,6 +9,7 @@
 #include "core/pool/AnimatorSkeletonController.h"
 #include "data/tables/ConfigWrapperBuilding.h"
 #include "engine/animation/Animator.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world2d/BoxCollider2D.h"
@@ -107,14 +108,20 @@ HarvestMineralUI* BuildHarvestBubble(engine::GameObject* root, float height, eng
     holder->transform().localPosition = {0, height, 0};
     auto* bubble = holder->AddComponent<HarvestMineralUI>();
     auto* body = holder->AddComponent<engine::SpriteRenderer>();
-    bubble->spriteBubbleBlue = engine::SpriteLibrary::Current().Load("Gameplay/bubble_blue.png");
-    bubble->spriteBubbleRed = engine::SpriteLibrary::Current().Load("Gameplay/bubble_red.png");
+    // Every mineral of an island carries a bubble: the addresses are made once, not twice per mineral.
+    static const std::string blue = "Gameplay/bubble_blue.png", red = "Gameplay/bubble_red.png";
+    engine::SpriteLibrary& pictures = engine::SpriteLibrary::Current();
+    bubble->spriteBubbleBlue = pictures.Load(blue);
+    bubble->spriteBubbleRed = pictures.Load(red);
     body->sprite = bubble->spriteBubbleBlue;
     body->sortingLayerName = "Midground";
     body->sortingOrder = 100;
     bubble->spriteRenderer = body;
-    bubble->panelUnlock = engine::GameObject::Create("Unlock", holder);
-    bubble->panelLock = engine::GameObject::Create("Lock", holder);
+    // The lock panels are made when the bubble first opens.
+    bubble->makePanels = [](HarvestMineralUI& made) {
+        made.panelUnlock = engine::GameObject::Create("Unlock", made.gameObject());
+        made.panelLock = engine::GameObject::Create("Lock", made.gameObject());
+    };
     bubble->sourceCollider = source;
     holder->AddComponent<engine::BoxCollider2D>();
     holder->SetActive(false);
@@ -152,10 +159,11 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
     auto* root = engine::GameObject::Create(id, parent);
     MapGridObject* object = AddKind(root, entry.kind, id);
     object->id = id;
-    if (auto* mineral = dynamic_cast<Mineral*>(object)) mineral->mainCharacter = MainCharacterOf(id);
+    // The kind's casts below are answered once per component type (an island has thousands of minerals).
+    if (auto* mineral = engine::ComponentCast<Mineral>(object)) mineral->mainCharacter = MainCharacterOf(id);
     object->area.size = entry.size;
     const float width = static_cast<float>(entry.size.x + entry.size.y) / 2.0f;
-    auto* building = dynamic_cast<BuildingObject*>(object);
+    auto* building = engine::ComponentCast<BuildingObject>(object);
     if (building != nullptr) {
         // A building's skins hang under the node that lifts it while it is moved: one per level, the
         // construction site (level 0) first.
@@ -177,7 +185,7 @@ engine::GameObject* Build(const std::string& id, const MapTemplate& entry, engin
         DressBuildingKind(*building, BuildingKindOf(id), width);
     } else {
         BuildMapObjectLook(root, object, entry.size, PictureFolder(entry.kind) + id + ".png");
-        if (auto* ads = dynamic_cast<MineralAds*>(object)) {
+        if (auto* ads = engine::ComponentCast<MineralAds>(object)) {
             // The reward an advert pays, on the mineral's upper part: the harvest bubble opens above it.
             ads->textReward = sceneparts::WorldText("TextReward", root, {0, 0.8f * width}, 30, {200, 44},
                                                     engine::Color(1, 0.97f, 0.85f, 1));
@@ -205,7 +213,7 @@ engine::SpriteRenderer* BuildMapObjectLook(engine::GameObject* root, MapGridObje
     auto* shape = root->AddComponent<engine::BoxCollider2D>();
     shape->SetSize({width, width});
     shape->SetOffset({0, width / 2.0f});
-    if (auto* harvested = dynamic_cast<HarvestableObject*>(object)) {
+    if (auto* harvested = engine::ComponentCast<HarvestableObject>(object)) {
         harvested->avatar = renderer;
         if (withBubble) {
             HarvestMineralUI* bubble = BuildHarvestBubble(root, width * 1.1f, shape);

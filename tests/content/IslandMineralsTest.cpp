@@ -118,11 +118,16 @@ TEST_F(IslandMineralsTest, TheTapShowsTheBubbleAndTheConfirmedHarvestRunsToItsSu
     const int material = DataWrapperItem::GetItem("m_01");
     const int exp = DataWrapperInfo::Exp();
 
-    mineral->OnClick();
     HarvestMineralUI* bubble = mineral->harvestUI.Get();
     ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->panelUnlock.Get(), nullptr) << "a bubble never opened carries no lock panels yet";
+    mineral->OnClick();
     EXPECT_TRUE(bubble->IsShown());
     EXPECT_TRUE(bubble->IsActive());
+    ASSERT_NE(bubble->panelUnlock.Get(), nullptr);
+    ASSERT_NE(bubble->panelLock.Get(), nullptr);
+    EXPECT_TRUE(bubble->panelUnlock->activeInHierarchy()) << "the mineral's level is reached";
+    EXPECT_FALSE(bubble->panelLock->activeSelf());
     mineral->OnClick(); // the second tap confirms
     EXPECT_TRUE(mineral->isHarvesting);
     EXPECT_TRUE(BlocksPaths(*mineral)) << "a stage with a successor keeps its cells";

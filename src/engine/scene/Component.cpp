@@ -64,6 +64,7 @@ void Component::StopCoroutine(const RoutineHandle& handle) {
 }
 
 void Component::StopAllCoroutines() {
+    if (routines_.empty()) return; // the common case: nothing to copy
     auto copy = routines_;
     for (auto& state : copy)
         RoutineHandle(state).Stop();

@@ -19,7 +19,9 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 constexpr int kMaxFlushRounds = 64;
 
+// The branch's components, the object's first. Walks of a branch start with room for a few objects' worth.
 void CollectComponents(GameObject* go, std::vector<Component*>& out) {
+    if (out.capacity() == 0) out.reserve(16);
     for (const auto& c : go->components())
         out.push_back(c.get());
     for (const auto& child : go->children())

@@ -11,6 +11,10 @@
 
 namespace engine {
 
+namespace {
+constexpr std::size_t kFirstRoom = 4;
+} // namespace
+
 GameObject::GameObject(std::string name)
     : Object(std::move(name))
     , transform_(this) {}
@@ -28,6 +32,8 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     GameObject* raw = object.get();
     if (parent != nullptr) {
         raw->parent_ = parent;
+        // Most objects have a few children: room for them at once instead of growing one by one.
+        if (parent->children_.capacity() == 0) parent->children_.reserve(kFirstRoom);
         parent->children_.push_back(std::move(object));
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
@@ -44,6 +50,8 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
     raw->gameObject_ = this;
     raw->SetName(name());
     raw->sequence_ = Engine::Current().NextSequence();
+    // Most objects carry a few components: room for them at once instead of growing one by one.
+    if (components_.capacity() == 0) components_.reserve(kFirstRoom);
     components_.push_back(std::move(component));
     NoteChange(SceneChange::kStructure);
     Engine::Current().OnComponentAttached(raw);

@@ -64,7 +64,21 @@ void SceneChanges::Deliver() {
     due_.clear();
     for (GameObject* object : noted_) {
         if (object == nullptr) continue;
-        due_.emplace_back(object, object->changeKinds_);
+        uint8_t kinds = object->changeKinds_;
+        if ((kinds & SceneChange::kMoved) != 0) {
+            // Objects made together (a template's branch) are all noted moved: each is marked once, by the
+            // walk of the highest one, instead of once per noted object above it.
+            for (const GameObject* up = object->parent(); up != nullptr; up = up->parent()) {
+                if (up->changeSlot_ >= 0 && (up->changeKinds_ & SceneChange::kMoved) != 0) {
+                    kinds |= SceneChange::kMovedAbove;
+                    break;
+                }
+            }
+        }
+        due_.emplace_back(object, kinds);
+    }
+    for (GameObject* object : noted_) {
+        if (object == nullptr) continue;
         object->changeKinds_ = 0;
         object->changeSlot_ = -1;
     }

@@ -24,6 +24,9 @@ struct SceneChange {
     // shown or hidden; one of its components was added, enabled, disabled or removed; a child of it was
     // destroyed.
     static constexpr uint8_t kStructure = 4;
+    // With kMoved, set at delivery: an object above it was noted moved in the same delivery, so a cache
+    // that marks a moved object's whole branch has marked this one with it.
+    static constexpr uint8_t kMovedAbove = 8;
 };
 
 // An object is noted once however often it changes, with the union of its kinds. Notes reach every

@@ -62,7 +62,9 @@ PhysicsWorld2D::PhysicsWorld2D() {
     Engine& engine = Engine::Current();
     engine.Service<InputService>(); // its delivery runs first, so pointer notices see this frame's input
     changesListener_ = engine.sceneChanges().Listen([this](GameObject& object, uint8_t kinds) {
-        if ((kinds & SceneChange::kMoved) != 0) OnMoved(object);
+        // One above it moved too: its branch, this one within it, is marked by that object's walk.
+        if ((kinds & (SceneChange::kMoved | SceneChange::kMovedAbove)) == SceneChange::kMoved)
+            OnMoved(object);
     });
     // Transforms may change in any phase; the first query after a phase boundary re-reads the marked ones.
     for (FramePhase phase : {FramePhase::BeginFrame, FramePhase::Input, FramePhase::AfterDispatch,
@@ -200,6 +202,7 @@ void PhysicsWorld2D::SyncDirty() {
             e.body = body;
         }
         Refile(slot, true);
+        e.moved = false; // filed where it stands now: a move noted before this needs no second look
     }
 }
 
@@ -311,8 +314,12 @@ void PhysicsWorld2D::File(int slot) {
         large_.push_back(slot);
     } else {
         for (int32_t x = e.range.x0; x <= e.range.x1; ++x) {
-            for (int32_t y = e.range.y0; y <= e.range.y1; ++y)
-                buckets_[Key(x, y)].push_back(slot);
+            for (int32_t y = e.range.y0; y <= e.range.y1; ++y) {
+                std::vector<int>& list = buckets_[Key(x, y)];
+                // A bucket holds a few shapes: room for them at once instead of growing one by one.
+                if (list.capacity() == 0) list.reserve(4);
+                list.push_back(slot);
+            }
         }
     }
     e.filed = true;

@@ -21,7 +21,9 @@ RenderWorld::RenderWorld() {
     Engine& engine = Engine::Current();
     hook_ = engine.AddHook(FramePhase::AfterLateUpdate, [this] { UpdateVisibility(); });
     changesListener_ = engine.sceneChanges().Listen([this](GameObject& object, uint8_t kinds) {
-        if ((kinds & SceneChange::kMoved) != 0) OnMoved(object);
+        // One above it moved too: its branch, this one within it, is marked by that object's walk.
+        if ((kinds & (SceneChange::kMoved | SceneChange::kMovedAbove)) == SceneChange::kMoved)
+            OnMoved(object);
     });
 }
 

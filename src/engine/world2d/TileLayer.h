@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/world2d/Tile.h"
 
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,16 +26,19 @@ public:
     int sortingOrder = 0;
 
     TilePtr GetTile(Vector2Int cell) const;
-    bool HasTile(Vector2Int cell) const { return tiles_.contains(cell); }
+    bool HasTile(Vector2Int cell) const { return Find(cell) != kNone; }
     // A none tile removes the cell's tile.
     void SetTile(Vector2Int cell, TilePtr tile);
     void ClearTile(Vector2Int cell) { SetTile(cell, nullptr); }
+    // The same tile on every cell given (none removes theirs), as SetTile on each in turn: a ground layer
+    // of tens of thousands of cells is sized once instead of growing cell by cell.
+    void SetTiles(std::span<const Vector2Int> cells, const TilePtr& tile);
     // Removes every tile; the bounds become empty.
     void ClearAllTiles();
     // Shrinks the bounds to the cells that carry tiles (empty at 0, 0 when none does).
     void CompressBounds();
     const CellBounds& cellBounds() const { return bounds_; }
-    std::size_t tileCount() const { return tiles_.size(); }
+    std::size_t tileCount() const { return count_; }
     // The cells that carry tiles, x ascending then y ascending.
     std::vector<Vector2Int> TileCells() const;
 
@@ -46,7 +50,21 @@ public:
     Vector2Int WorldToCell(Vector3 world) const;
 
 private:
-    std::unordered_map<Vector2Int, TilePtr> tiles_;
+    // The tiles by cell, in a table of open addressing (linear probing, at most half full): a ground layer
+    // of tens of thousands of cells is one allocation instead of one per cell.
+    struct Slot {
+        Vector2Int cell;
+        TilePtr tile; // none: a free slot
+    };
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t Home(Vector2Int cell) const;
+    std::size_t Find(Vector2Int cell) const;
+    void Put(Vector2Int cell, TilePtr tile);
+    void Erase(Vector2Int cell);
+    void Reserve(std::size_t count);
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
     CellBounds bounds_;
 };
 

@@ -42,6 +42,11 @@ bool HarvestMineralUI::IsShown() const {
 }
 
 void HarvestMineralUI::Show(bool isUnlock, const CountObject& cost, int unlockLevel) {
+    if (makePanels) {
+        const auto make = std::move(makePanels);
+        makePanels = nullptr;
+        make(*this);
+    }
     gameObject()->SetActive(true);
     PopIn(panelLock.Get());
     PopIn(panelUnlock.Get());

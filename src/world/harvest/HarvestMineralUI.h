@@ -40,6 +40,9 @@ public:
     std::function<void()> onDisable;
     std::function<void()> onClick; // the confirm
     engine::WeakRef<engine::Collider2D> sourceCollider;
+    // When set, makes the lock panels at the first Show: an island's thousands of bubbles carry none of
+    // them until one of its bubbles opens.
+    std::function<void(HarvestMineralUI& bubble)> makePanels;
 
     // Opens the bubble for a cost and wakes it.
     void Show(bool isUnlock, const CountObject& cost, int unlockLevel);

@@ -4,6 +4,8 @@
 #include "support/EngineFixture.h"
 
 #include <limits>
+#include <map>
+#include <random>
 #include <vector>
 
 using namespace engine;
@@ -99,6 +101,79 @@ TEST_F(GridTest, TileLayerTilesAndBounds) {
 
     EXPECT_EQ(layer->CellToWorld({1, 0}), grid->CellToWorld({1, 0}));
     EXPECT_EQ(layer->WorldToCell(grid->GetCellCenterWorld({-4, 2})), (Vector2Int{-4, 2}));
+}
+
+TEST_F(GridTest, SettingManyCellsAtOnceIsSettingEachInTurn) {
+    Grid* grid = MakeGrid({});
+    const TilePtr grass = std::make_shared<Tile>(Tile{"grass", nullptr, Color::white()});
+    const TilePtr sand = std::make_shared<Tile>(Tile{"sand", nullptr, Color::white()});
+    struct Step {
+        std::vector<Vector2Int> cells;
+        TilePtr tile;
+    };
+    // Into an empty layer, over tiles already there, inside and past the bounds, and removing.
+    const std::vector<std::vector<Step>> plays = {
+        {{{{3, 4}, {-2, 7}, {5, -1}}, grass}},
+        {{{{0, 0}, {1, 1}}, grass}, {{{1, 1}, {2, 0}}, sand}, {{{0, 1}}, sand}},
+        {{{{0, 0}, {9, 9}}, grass}, {{{-3, 12}, {4, 4}}, sand}, {{{9, 9}, {7, 7}}, nullptr}},
+        {{{}, grass}, {{{6, 6}}, grass}, {{}, nullptr}},
+    };
+    for (std::size_t i = 0; i < plays.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto* oneByOne = GameObject::Create("one", grid->gameObject())->AddComponent<TileLayer>();
+        auto* atOnce = GameObject::Create("all", grid->gameObject())->AddComponent<TileLayer>();
+        for (const Step& step : plays[i]) {
+            for (const Vector2Int cell : step.cells)
+                oneByOne->SetTile(cell, step.tile);
+            atOnce->SetTiles(step.cells, step.tile);
+            EXPECT_EQ(atOnce->cellBounds(), oneByOne->cellBounds());
+            ASSERT_EQ(atOnce->TileCells(), oneByOne->TileCells());
+            for (const Vector2Int cell : oneByOne->TileCells())
+                EXPECT_EQ(atOnce->GetTile(cell), oneByOne->GetTile(cell));
+        }
+    }
+}
+
+TEST_F(GridTest, ManyTilesSetAndClearedInAnyOrderKeepTheirCells) {
+    Grid* grid = MakeGrid({});
+    auto* layer = GameObject::Create("layer", grid->gameObject())->AddComponent<TileLayer>();
+    std::vector<TilePtr> kinds;
+    for (const char* name : {"a", "b", "c"})
+        kinds.push_back(std::make_shared<Tile>(Tile{name, nullptr, Color::white()}));
+    // A crowded patch (cells that collide and are removed among each other) and far cells at the ends of
+    // the range, checked against a plain map after every change.
+    std::map<Vector2Int, TilePtr> expected;
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> near(-20, 20), kind(0, 3);
+    const int far = std::numeric_limits<int>::max();
+    for (int step = 0; step < 6000; ++step) {
+        Vector2Int cell{near(rng), near(rng)};
+        if (step % 97 == 0) cell = {step % 2 == 0 ? far : -far - 1, near(rng)};
+        const int k = kind(rng);
+        const TilePtr tile = k == 3 ? nullptr : kinds[static_cast<std::size_t>(k)];
+        layer->SetTile(cell, tile);
+        if (tile == nullptr)
+            expected.erase(cell);
+        else
+            expected[cell] = tile;
+        if (step % 500 == 0) layer->ClearTile({far, 0});
+        if (step % 500 == 0) expected.erase({far, 0});
+    }
+    ASSERT_EQ(layer->tileCount(), expected.size());
+    std::vector<Vector2Int> cells;
+    for (const auto& [cell, tile] : expected) {
+        cells.push_back(cell);
+        ASSERT_EQ(layer->GetTile(cell), tile) << cell.x << "," << cell.y;
+        ASSERT_TRUE(layer->HasTile(cell));
+    }
+    EXPECT_EQ(layer->TileCells(), cells);
+    for (int x = -21; x <= 21; ++x)
+        for (int y = -21; y <= 21; ++y)
+            EXPECT_EQ(layer->HasTile({x, y}), expected.contains({x, y})) << x << "," << y;
+    for (const Vector2Int cell : cells)
+        layer->ClearTile(cell);
+    EXPECT_EQ(layer->tileCount(), 0u);
+    EXPECT_TRUE(layer->TileCells().empty());
 }
 
 TEST_F(GridTest, LayerWithoutGridLogsAndUsesTheDefaultGrid) {

@@ -13,6 +13,7 @@
 #include "support/EngineFixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -113,6 +114,56 @@ TEST_F(Physics2DTest, QueryListsFrontMostFirstAndCanSkipTriggers) {
     auto* art = GameObject::Create("art", topShape->gameObject());
     art->AddComponent<SpriteRenderer>()->sortingLayerName = "Background";
     EXPECT_EQ(Physics2D::OverlapPoint({0.1f, 0.1f}), topShape);
+}
+
+TEST_F(Physics2DTest, ShapesBelowAMovedBranchFollowItWhenObjectsWithinItMovedToo) {
+    // root > mid (a shape) > leaf (a shape) and leaf's own child (a shape), each moved in the same frame
+    // as an object above it.
+    auto* root = GameObject::Create("root");
+    auto* mid = MakeShape("mid", {0, 0, 0}, root);
+    auto* leaf = MakeShape("leaf", {10, 0, 0}, mid->gameObject());
+    auto* tip = MakeShape("tip", {0, 10, 0}, leaf->gameObject());
+    Frames(1);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Vector2 mid, leaf, tip;
+    };
+    const std::vector<Step> steps{
+        {"the root and the leaf",
+         [&] {
+             root->transform().localPosition = {0, -20, 0};
+             leaf->gameObject()->transform().localPosition = {20, 0, 0};
+         },
+         {0, -20},
+         {20, -20},
+         {20, -10}},
+        {"the tip, then the mid above it",
+         [&] {
+             tip->gameObject()->transform().localPosition = {0, 5, 0};
+             mid->gameObject()->transform().localPosition = {-5, 0, 0};
+         },
+         {-5, -20},
+         {15, -20},
+         {15, -15}},
+        {"everything at once, the lowest first",
+         [&] {
+             tip->gameObject()->transform().localPosition = {0, 1, 0};
+             leaf->gameObject()->transform().localPosition = {1, 0, 0};
+             mid->gameObject()->transform().localPosition = {0, 0, 0};
+             root->transform().localPosition = {40, 40, 0};
+         },
+         {40, 40},
+         {41, 40},
+         {41, 41}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        Frames(1);
+        EXPECT_EQ(Physics2D::OverlapPoint(step.mid), mid) << step.what;
+        EXPECT_EQ(Physics2D::OverlapPoint(step.leaf), leaf) << step.what;
+        EXPECT_EQ(Physics2D::OverlapPoint(step.tip), tip) << step.what;
+    }
 }
 
 TEST_F(Physics2DTest, QueriesSeeShapesAsOfTheLastSync) {

@@ -3,6 +3,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/LayerMask.h"
+#include "engine/scene/SceneChanges.h"
 #include "engine/scene/Screen.h"
 #include "engine/world2d/Camera.h"
 #include "engine/world2d/SortKey.h"
@@ -12,7 +13,9 @@
 #include "support/EngineFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -218,6 +221,71 @@ TEST_F(RenderWorldTest, KeptBoundsFollowEveryChangeOfPlaceAndShape) {
         Frames(1);
         EXPECT_EQ(sprite->isVisible(), s.visible) << s.what;
     }
+}
+
+TEST_F(RenderWorldTest, ABranchMovedWithObjectsWithinItMovesEveryRendererBelow) {
+    MakeCamera({0, 0, -10}, 5); // sees x in [-2.8, 2.8], y in [-5, 5]
+    // root > mid (a sprite) > leaf (a sprite), moved in the same frame as objects above them.
+    auto* root = GameObject::Create("root");
+    auto* mid = GameObject::Create("mid", root);
+    auto* leaf = GameObject::Create("leaf", mid);
+    for (GameObject* go : {mid, leaf})
+        go->AddComponent<SpriteRenderer>()->sprite = Square();
+    auto* midSprite = mid->GetComponent<SpriteRenderer>();
+    auto* leafSprite = leaf->GetComponent<SpriteRenderer>();
+    std::vector<std::pair<std::string, uint8_t>> heard;
+    const HookId listener = engine.sceneChanges().Listen(
+        [&heard](GameObject& object, uint8_t kinds) { heard.emplace_back(object.name(), kinds); });
+    Frames(1);
+    EXPECT_TRUE(midSprite->isVisible());
+    EXPECT_TRUE(leafSprite->isVisible());
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool midSeen, leafSeen;
+    };
+    const std::vector<Step> steps{
+        {"the leaf, then the root out of view",
+         [&] {
+             leaf->transform().localPosition = {0.5f, 0, 0};
+             root->transform().localPosition = {20, 0, 0};
+         },
+         false, false},
+        {"the root back, and the leaf away within it",
+         [&] {
+             root->transform().localPosition = {0, 0, 0};
+             leaf->transform().localPosition = {20, 0, 0};
+         },
+         true, false},
+        {"the mid back over the leaf's place, and the leaf home",
+         [&] {
+             mid->transform().localPosition = {-20, 0, 0};
+             leaf->transform().localPosition = {20, 0, 0};
+         },
+         false, true},
+    };
+    for (const Step& step : steps) {
+        heard.clear();
+        step.act();
+        Frames(1);
+        EXPECT_EQ(midSprite->isVisible(), step.midSeen) << step.what;
+        EXPECT_EQ(leafSprite->isVisible(), step.leafSeen) << step.what;
+        // The highest moved object is heard as the branch's move; those within it as moved with it.
+        for (const auto& [name, kinds] : heard) {
+            const bool within = name == "leaf";
+            EXPECT_EQ((kinds & SceneChange::kMovedAbove) != 0, within) << step.what << ": " << name;
+        }
+    }
+    // An object above that changed shape but did not move leaves the move to the one below.
+    heard.clear();
+    GameObject::Create("extra", root);
+    mid->transform().localPosition = {0, 0, 0};
+    Frames(1);
+    EXPECT_TRUE(midSprite->isVisible());
+    for (const auto& [name, kinds] : heard)
+        EXPECT_EQ(kinds & SceneChange::kMovedAbove, 0) << name;
+    engine.sceneChanges().Unlisten(listener);
 }
 
 TEST_F(RenderWorldTest, SpriteBoundsFollowPivotScaleAndFlip) {

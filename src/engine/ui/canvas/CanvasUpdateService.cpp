@@ -16,7 +16,7 @@
 #include "engine/world2d/RenderWorld.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <functional>
 
 namespace engine {
 
@@ -281,15 +281,19 @@ void CanvasUpdateService::ResolveMarked() {
     if (toResolve_.empty()) return;
     const auto marked = std::move(toResolve_);
     toResolve_.clear();
-    std::unordered_set<const GameObject*> listed;
+    // A sorted list rather than a hash set: a frame that made thousands of objects marks them all.
+    std::vector<const GameObject*> listed;
+    listed.reserve(marked.size());
     for (const auto& ref : marked) {
-        if (const GameObject* go = ref.Get()) listed.insert(go);
+        if (const GameObject* go = ref.Get()) listed.push_back(go);
     }
+    std::sort(listed.begin(), listed.end(), std::less<>());
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
     for (const GameObject* go : listed) {
         // A branch inside another marked one is resolved with it.
         bool inside = false;
         for (const GameObject* p = go->parent(); p != nullptr && !inside; p = p->parent())
-            inside = listed.contains(p);
+            inside = std::binary_search(listed.begin(), listed.end(), p, std::less<>());
         if (inside || go->IsMarkedForDestroy()) continue;
         if (const GameObject* canvas = OffScreenCanvasOf(go)) {
             waiting_[canvas].branches.emplace_back(const_cast<GameObject*>(go));
