@@ -4,9 +4,12 @@
 #include "engine/serial/JsonRecord.h"
 #include "engine/serial/ListLimit.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string_view>
 
 // RapidJSON skips white space and copies plain runs of text sixteen bytes at a time where SSE2 is there
@@ -19,6 +22,9 @@
 #endif
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -33,7 +39,7 @@ template <class Word> Word Load(const char* p) {
 }
 
 // Member names are short: two overlapping word loads (never past either name) beat a byte loop or
-// a call to memcmp, and the reader compares one name per member it meets.
+// a call to memcmp.
 bool SameName(const char* a, const char* b, std::size_t length) {
     if (length >= 8) {
         if (length > 16) return std::memcmp(a, b, length) == 0;
@@ -47,6 +53,19 @@ bool SameName(const char* a, const char* b, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i)
         if (a[i] != b[i]) return false;
     return true;
+}
+
+// The first eight bytes of a member name met in the parse buffer, as JsonFieldEntry::head holds them: one
+// load, the bytes past a shorter name masked off. The buffer ends in kBufferTail zero bytes, so the load
+// stays inside it wherever the name lies.
+std::uint64_t KeyHead(const char* name, std::size_t length) {
+    const std::uint64_t word = Load<std::uint64_t>(name);
+    if (length >= 8) return word;
+    if constexpr (std::endian::native == std::endian::little) {
+        return word & ((std::uint64_t{1} << (8 * length)) - 1);
+    } else {
+        return json_detail::NameHead(name, length);
+    }
 }
 
 // Members of an unknown name, and everything inside them, are read and dropped.
@@ -72,6 +91,43 @@ void ReplaceLoneSurrogates(char* text, std::size_t length) {
             i += 2;
         }
     }
+}
+
+// What the copy into the parse buffer saw of the text on the way.
+struct TextFacts {
+    bool zeroByte = false;  // never valid JSON, and it would end the in-situ text early
+    bool backslash = false; // a string may hold bytes decoded from an escape
+    bool nonAscii = false;  // the text's UTF-8 needs checking
+};
+
+// Copies the text into `out` and notes what it holds, in one pass: sixteen bytes at a time where SSE2 is
+// there (unaligned loads and stores, each inside the text and the buffer).
+TextFacts CopyText(const char* text, std::size_t length, char* out) {
+    TextFacts facts;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i backslash = _mm_set1_epi8('\\');
+    __m128i zeros = zero, backslashes = zero, high = zero;
+    for (; i + 16 <= length; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+        zeros = _mm_or_si128(zeros, _mm_cmpeq_epi8(bytes, zero));
+        backslashes = _mm_or_si128(backslashes, _mm_cmpeq_epi8(bytes, backslash));
+        high = _mm_or_si128(high, bytes);
+    }
+    facts.zeroByte = _mm_movemask_epi8(zeros) != 0;
+    facts.backslash = _mm_movemask_epi8(backslashes) != 0;
+    facts.nonAscii = _mm_movemask_epi8(high) != 0;
+#endif
+    for (; i < length; ++i) {
+        const char c = text[i];
+        out[i] = c;
+        facts.zeroByte |= c == '\0';
+        facts.backslash |= c == '\\';
+        facts.nonAscii |= (static_cast<unsigned char>(c) & 0x80) != 0;
+    }
+    return facts;
 }
 
 // Whether the whole text is UTF-8 as RFC 3629 has it (no overlong forms, no surrogates, nothing past
@@ -265,23 +321,27 @@ bool JsonSaxReader::Parse(std::string_view text, void* target, const JsonValueOp
     elementBudget_ = ElementBudget::For(text.size());
     // In-situ parsing decodes strings inside our own copy, so no string is copied twice. The copy ends at
     // its terminating zero, so a zero byte inside the text (never valid JSON) would cut it short: refuse it.
-    // An empty view may have no storage at all, which memchr must not be given.
-    if (!text.empty() && std::memchr(text.data(), 0, text.size()) != nullptr)
-        return Fail("the text holds a zero byte");
-    buffer_.assign(text.data(), text.size());
-    buffer_.append(kBufferTail, '\0'); // what the sixteen-byte loads may read past the text (see above)
+    if (capacity_ < text.size() + kBufferTail) {
+        capacity_ = std::max(text.size() + kBufferTail, 2 * capacity_);
+        buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    }
+    const TextFacts facts = CopyText(text.data(), text.size(), buffer_.get());
+    if (facts.zeroByte) return Fail("the text holds a zero byte");
+    // What the sixteen-byte loads may read past the text (see above), and the in-situ text's end.
+    std::memset(buffer_.get() + text.size(), 0, kBufferTail);
     // Bytes that are not UTF-8 can only come from an escape: a text without a backslash has none to mend.
-    Handler handler(*this, !text.empty() && std::memchr(text.data(), '\\', text.size()) != nullptr);
+    Handler handler(*this, facts.backslash);
     rapidjson::Reader reader;
-    rapidjson::InsituStringStream stream(buffer_.data());
+    rapidjson::InsituStringStream stream(buffer_.get());
     // Strings must be UTF-8. RapidJSON checks them code point by code point, which costs about as much as
     // the rest of the parse; a text that is UTF-8 throughout (every text the game writes) is checked here in
-    // one quick pass and parsed unchecked. Any other text is parsed with RapidJSON's check, which fails it
-    // where and as it always has.
+    // one quick pass (none when it is all ASCII) and parsed unchecked. Any other text is parsed with
+    // RapidJSON's check, which fails it where and as it always has.
     constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
     rapidjson::ParseResult result =
-        IsUtf8(text) ? reader.Parse<kFlags>(stream, handler)
-                     : reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(stream, handler);
+        !facts.nonAscii || IsUtf8(text)
+            ? reader.Parse<kFlags>(stream, handler)
+            : reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(stream, handler);
     if (result) return true;
     if (error_.empty()) {
         error_ = std::string(rapidjson::GetParseError_En(result.Code())) + " (at offset " +
@@ -385,18 +445,28 @@ bool JsonSaxReader::OnStartArray() {
     return ops->startArray(*this, target);
 }
 
+// `name` lies in the parse buffer (see KeyHead).
 bool JsonSaxReader::OnKey(const char* name, std::size_t length) {
     JsonFrame& frame = frames_.back();
     if (!frame.ops->isRecord) return true;
     const JsonFieldEntry* fields = frame.ops->fields;
     const std::size_t count = frame.ops->fieldCount;
+    const std::uint64_t head = KeyHead(name, length);
+    auto matches = [&](const JsonFieldEntry& entry) {
+        return entry.head == head && entry.length == length &&
+               (length <= 8 || SameName(entry.name + 8, name + 8, length - 8));
+    };
     // Members usually arrive in declared order, so the one after the last match is tried first.
     std::size_t first = static_cast<std::size_t>(frame.field + 1);
-    if (frame.field < 0) first = 0;
-    for (std::size_t n = 0; n < count; ++n) {
-        std::size_t i = first + n;
-        if (i >= count) i -= count;
-        if (fields[i].length == length && SameName(fields[i].name, name, length)) {
+    if (frame.field < 0 || first >= count) first = 0;
+    for (std::size_t i = first; i < count; ++i) {
+        if (matches(fields[i])) {
+            frame.field = static_cast<std::ptrdiff_t>(i);
+            return true;
+        }
+    }
+    for (std::size_t i = 0; i < first; ++i) {
+        if (matches(fields[i])) {
             frame.field = static_cast<std::ptrdiff_t>(i);
             return true;
         }

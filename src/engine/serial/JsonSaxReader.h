@@ -1,11 +1,13 @@
 // The streaming half of the plain-record mapper: RapidJSON SAX events routed into typed targets.
 #pragma once
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,9 +123,25 @@ struct JsonValueOps {
     bool (*startArray)(JsonSaxReader& reader, void* target);
 };
 
+namespace json_detail {
+
+// The first eight bytes of a name (fewer for a shorter one, the rest zero) as one word, in the machine's
+// byte order: a member name is told apart by one comparison, and by the rest of it only when longer.
+constexpr std::uint64_t NameHead(const char* name, std::size_t length) {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < length && i < 8; ++i) {
+        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(name[i]));
+        head |= std::endian::native == std::endian::little ? byte << (8 * i) : byte << (8 * (7 - i));
+    }
+    return head;
+}
+
+} // namespace json_detail
+
 struct JsonFieldEntry {
     const char* name;
     std::size_t length;
+    std::uint64_t head; // json_detail::NameHead of the name
     void* (*access)(void* record);
     const JsonValueOps* ops;
 };
@@ -184,7 +202,8 @@ private:
     std::string Path() const;
 
     std::vector<JsonFrame> frames_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_; // the text being parsed, in place, and zero bytes after it
+    std::size_t capacity_ = 0;
     std::string error_;
     const JsonValueOps* rootOps_ = nullptr;
     void* rootTarget_ = nullptr;
