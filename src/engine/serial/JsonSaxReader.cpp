@@ -26,6 +26,14 @@
 #include <emmintrin.h>
 #endif
 
+// The few steps every value of a read takes are put in line in RapidJSON's parse loop, which the compiler
+// would otherwise leave as calls.
+#if defined(__GNUC__)
+#define ENGINE_JSON_INLINE [[gnu::always_inline]] inline
+#else
+#define ENGINE_JSON_INLINE inline
+#endif
+
 namespace engine {
 
 namespace {
@@ -38,27 +46,10 @@ template <class Word> Word Load(const char* p) {
     return w;
 }
 
-// Member names are short: two overlapping word loads (never past either name) beat a byte loop or
-// a call to memcmp.
-bool SameName(const char* a, const char* b, std::size_t length) {
-    if (length >= 8) {
-        if (length > 16) return std::memcmp(a, b, length) == 0;
-        return Load<std::uint64_t>(a) == Load<std::uint64_t>(b) &&
-               Load<std::uint64_t>(a + length - 8) == Load<std::uint64_t>(b + length - 8);
-    }
-    if (length >= 4) {
-        return Load<std::uint32_t>(a) == Load<std::uint32_t>(b) &&
-               Load<std::uint32_t>(a + length - 4) == Load<std::uint32_t>(b + length - 4);
-    }
-    for (std::size_t i = 0; i < length; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 // The first eight bytes of a member name met in the parse buffer, as JsonFieldEntry::head holds them: one
 // load, the bytes past a shorter name masked off. The buffer ends in kBufferTail zero bytes, so the load
 // stays inside it wherever the name lies.
-std::uint64_t KeyHead(const char* name, std::size_t length) {
+ENGINE_JSON_INLINE std::uint64_t KeyHead(const char* name, std::size_t length) {
     const std::uint64_t word = Load<std::uint64_t>(name);
     if (length >= 8) return word;
     if constexpr (std::endian::native == std::endian::little) {
@@ -200,7 +191,7 @@ void ReadPlainNumber(JsonScalar& v) {
 // A whole number of at most eighteen digits ("-12", "1767225600"), the form of nearly every number the
 // game saves, read straight into an int member when it fits one. Any other form is left to the member's
 // own conversion, which gives the same value for this one (and the message when it does not fit).
-bool ReadWholeInt(std::string_view text, int& out) {
+ENGINE_JSON_INLINE bool ReadWholeInt(std::string_view text, int& out) {
     const char* p = text.data();
     const char* const end = p + text.size();
     const bool negative = p != end && *p == '-';
@@ -217,6 +208,88 @@ bool ReadWholeInt(std::string_view text, int& out) {
     out = static_cast<int>(value);
     return true;
 }
+
+// Whether `entry` is named `name` (which lies in the parse buffer, see KeyHead): the first eight bytes as
+// one word, then the rest (two overlapping word loads, never past either name, up to sixteen).
+ENGINE_JSON_INLINE bool IsNamed(const JsonFieldEntry& entry, const char* name, std::size_t length,
+                                std::uint64_t head) {
+    if (entry.head != head || entry.length != length) return false;
+    if (length <= 8) return true;
+    if (length <= 16)
+        return Load<std::uint64_t>(entry.name + length - 8) == Load<std::uint64_t>(name + length - 8);
+    return std::memcmp(entry.name + 8, name + 8, length - 8) == 0;
+}
+
+} // namespace
+
+// The parser's events, in line in its handler: these are most of what a read does.
+
+// Nearly every value is a member of a record: its target is found here, in line, and the rest (elements,
+// the root) by NextValue.
+ENGINE_JSON_INLINE bool JsonSaxReader::ValueTarget(void*& target, const JsonValueOps*& ops) {
+    if (!frames_.empty()) {
+        const JsonFrame& frame = frames_.back();
+        if (frame.ops->isRecord) {
+            if (frame.field < 0) {
+                ops = nullptr;
+                return true;
+            }
+            const JsonFieldEntry& entry = frame.ops->fields[frame.field];
+            target = entry.access(frame.target);
+            ops = entry.ops;
+            return true;
+        }
+    }
+    return NextValue(target, ops);
+}
+
+// Numbers and strings are most of what a record holds, and most of them go to an int or a std::string
+// member: those two are filled here without the call through the member's operations, which do the same.
+ENGINE_JSON_INLINE bool JsonSaxReader::OnNumber(std::string_view text) {
+    void* target = nullptr;
+    const JsonValueOps* ops = nullptr;
+    if (!ValueTarget(target, ops)) return false;
+    if (ops == nullptr) return true;
+    if (ops == &JsonCodec<int>::ops && ReadWholeInt(text, *static_cast<int*>(target))) return true;
+    return DeliverNumber(target, ops, text);
+}
+
+ENGINE_JSON_INLINE bool JsonSaxReader::OnString(std::string_view text) {
+    void* target = nullptr;
+    const JsonValueOps* ops = nullptr;
+    if (!ValueTarget(target, ops)) return false;
+    if (ops == nullptr) return true;
+    if (ops == &JsonCodec<std::string>::ops) {
+        static_cast<std::string*>(target)->assign(text);
+        return true;
+    }
+    JsonScalar value;
+    value.kind = JsonScalar::Kind::String;
+    value.text = text;
+    return Deliver(target, ops, value);
+}
+
+// Members usually arrive in declared order, so the one after the last match is tried first, in line;
+// the others are looked for out of line.
+ENGINE_JSON_INLINE bool JsonSaxReader::OnKey(const char* name, std::size_t length) {
+    JsonFrame& frame = frames_.back();
+    const JsonContainerOps& ops = *frame.ops;
+    if (!ops.isRecord) return true;
+    const std::uint64_t head = KeyHead(name, length);
+    const auto next = static_cast<std::size_t>(frame.field + 1); // 0 when none matched yet
+    if (next < ops.fieldCount && IsNamed(ops.fields[next], name, length, head)) [[likely]] {
+        frame.field = static_cast<std::ptrdiff_t>(next);
+        return true;
+    }
+    return FindField(frame, name, length, head, next);
+}
+
+inline bool JsonSaxReader::OnEnd() {
+    frames_.pop_back();
+    return true;
+}
+
+namespace {
 
 class Handler {
 public:
@@ -387,38 +460,16 @@ bool JsonSaxReader::OnScalar(const JsonScalar& value) {
         return TypeError(rootOps_->expected, value.KindName());
     void* target = nullptr;
     const JsonValueOps* ops = nullptr;
-    if (!NextValue(target, ops)) return false;
+    if (!ValueTarget(target, ops)) return false;
     if (ops == nullptr) return true;
     return Deliver(target, ops, value);
 }
 
-// Numbers and strings are most of what a record holds, and most of them go to an int or a std::string
-// member: those two are filled here without the call through the member's operations, which do the same.
-bool JsonSaxReader::OnNumber(std::string_view text) {
-    void* target = nullptr;
-    const JsonValueOps* ops = nullptr;
-    if (!NextValue(target, ops)) return false;
-    if (ops == nullptr) return true;
-    if (ops == &JsonCodec<int>::ops && ReadWholeInt(text, *static_cast<int*>(target))) return true;
+bool JsonSaxReader::DeliverNumber(void* target, const JsonValueOps* ops, std::string_view text) {
     JsonScalar value;
     value.kind = JsonScalar::Kind::Number;
     value.text = text;
     ReadPlainNumber(value);
-    return Deliver(target, ops, value);
-}
-
-bool JsonSaxReader::OnString(std::string_view text) {
-    void* target = nullptr;
-    const JsonValueOps* ops = nullptr;
-    if (!NextValue(target, ops)) return false;
-    if (ops == nullptr) return true;
-    if (ops == &JsonCodec<std::string>::ops) {
-        static_cast<std::string*>(target)->assign(text);
-        return true;
-    }
-    JsonScalar value;
-    value.kind = JsonScalar::Kind::String;
-    value.text = text;
     return Deliver(target, ops, value);
 }
 
@@ -430,7 +481,7 @@ bool JsonSaxReader::Deliver(void* target, const JsonValueOps* ops, const JsonSca
 bool JsonSaxReader::OnStartObject() {
     void* target = nullptr;
     const JsonValueOps* ops = nullptr;
-    if (!NextValue(target, ops)) return false;
+    if (!ValueTarget(target, ops)) return false;
     if (ops == nullptr) return PushContainer(&kSkip, nullptr);
     if (ops->startObject == nullptr) return TypeError(ops->expected, "an object");
     return ops->startObject(*this, target);
@@ -439,49 +490,33 @@ bool JsonSaxReader::OnStartObject() {
 bool JsonSaxReader::OnStartArray() {
     void* target = nullptr;
     const JsonValueOps* ops = nullptr;
-    if (!NextValue(target, ops)) return false;
+    if (!ValueTarget(target, ops)) return false;
     if (ops == nullptr) return PushContainer(&kSkip, nullptr);
     if (ops->startArray == nullptr) return TypeError(ops->expected, "an array");
     return ops->startArray(*this, target);
 }
 
-// `name` lies in the parse buffer (see KeyHead).
-bool JsonSaxReader::OnKey(const char* name, std::size_t length) {
-    JsonFrame& frame = frames_.back();
-    if (!frame.ops->isRecord) return true;
-    const JsonFieldEntry* fields = frame.ops->fields;
-    const std::size_t count = frame.ops->fieldCount;
-    const std::uint64_t head = KeyHead(name, length);
-    auto matches = [&](const JsonFieldEntry& entry) {
-        return entry.head == head && entry.length == length &&
-               (length <= 8 || SameName(entry.name + 8, name + 8, length - 8));
-    };
-    // Members usually arrive in declared order, so the one after the last match is tried first.
-    std::size_t first = static_cast<std::size_t>(frame.field + 1);
-    if (frame.field < 0 || first >= count) first = 0;
-    for (std::size_t i = first; i < count; ++i) {
-        if (matches(fields[i])) {
+bool JsonSaxReader::FindField(JsonFrame& frame, const char* name, std::size_t length, std::uint64_t head,
+                              std::size_t tried) {
+    const JsonContainerOps& ops = *frame.ops;
+    // From the one after the member tried, round to it.
+    const std::size_t count = ops.fieldCount;
+    const std::size_t first = tried < count ? tried + 1 : 0;
+    for (std::size_t n = 0; n < count; ++n) {
+        std::size_t i = first + n;
+        if (i >= count) i -= count;
+        if (i != tried && IsNamed(ops.fields[i], name, length, head)) {
             frame.field = static_cast<std::ptrdiff_t>(i);
             return true;
         }
     }
-    for (std::size_t i = 0; i < first; ++i) {
-        if (matches(fields[i])) {
-            frame.field = static_cast<std::ptrdiff_t>(i);
-            return true;
-        }
-    }
-    frame.field = -1;
-    return true;
-}
-
-bool JsonSaxReader::OnEnd() {
-    frames_.pop_back();
+    frame.field = -1; // unknown: its value is skipped
     return true;
 }
 
 bool JsonSaxReader::PushContainer(const JsonContainerOps* ops, void* target) {
-    if (frames_.size() >= kMaxDepth) return Fail("nesting deeper than " + std::to_string(kMaxDepth));
+    if (frames_.size() >= kMaxDepth) [[unlikely]]
+        return Fail("nesting deeper than " + std::to_string(kMaxDepth));
     frames_.push_back(JsonFrame{ops, target, -1, 0});
     return true;
 }

@@ -186,7 +186,9 @@ public:
     // Where the value being read stands ("inventory[2].count"); empty at the top.
     std::string Where() const { return Path(); }
 
-    // Used by the parser's event handler.
+    // Used by the parser's event handler in JsonSaxReader.cpp, and by it alone: the texts and names they
+    // are given lie in the parse buffer (which has room to load a word past any of them), and OnNumber,
+    // OnString, OnKey and OnEnd are defined in line there.
     bool OnScalar(const JsonScalar& value);
     bool OnNumber(std::string_view text); // as written
     bool OnString(std::string_view text); // decoded
@@ -198,7 +200,11 @@ public:
 private:
     // The target and operations of the value that begins now (none: skip it); false when the read fails.
     bool NextValue(void*& target, const JsonValueOps*& ops);
+    bool ValueTarget(void*& target, const JsonValueOps*& ops);
+    static bool FindField(JsonFrame& frame, const char* name, std::size_t length, std::uint64_t head,
+                          std::size_t tried);
     bool Deliver(void* target, const JsonValueOps* ops, const JsonScalar& value);
+    bool DeliverNumber(void* target, const JsonValueOps* ops, std::string_view text);
     std::string Path() const;
 
     std::vector<JsonFrame> frames_;
