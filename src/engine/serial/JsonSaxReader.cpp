@@ -260,13 +260,28 @@ ENGINE_JSON_INLINE bool JsonSaxReader::OnString(std::string_view text) {
     if (!ValueTarget(target, ops)) return false;
     if (ops == nullptr) return true;
     if (ops == &JsonCodec<std::string>::ops) {
-        static_cast<std::string*>(target)->assign(text);
+        // A member of a new record or element is empty, and appending to it is the plainer step.
+        std::string& member = *static_cast<std::string*>(target);
+        if (member.empty()) {
+            member.append(text);
+        } else {
+            member.assign(text);
+        }
         return true;
     }
     JsonScalar value;
     value.kind = JsonScalar::Kind::String;
     value.text = text;
     return Deliver(target, ops, value);
+}
+
+ENGINE_JSON_INLINE bool JsonSaxReader::OnStartObject() {
+    void* target = nullptr;
+    const JsonValueOps* ops = nullptr;
+    if (!ValueTarget(target, ops)) return false;
+    if (ops == nullptr) return PushContainer(&kSkip, nullptr);
+    if (ops->startObject == nullptr) return TypeError(ops->expected, "an object");
+    return ops->startObject(*this, target);
 }
 
 // Members usually arrive in declared order, so the one after the last match is tried first, in line;
@@ -476,15 +491,6 @@ bool JsonSaxReader::DeliverNumber(void* target, const JsonValueOps* ops, std::st
 bool JsonSaxReader::Deliver(void* target, const JsonValueOps* ops, const JsonScalar& value) {
     if (ops->scalar == nullptr) return TypeError(ops->expected, value.KindName());
     return ops->scalar(*this, target, value);
-}
-
-bool JsonSaxReader::OnStartObject() {
-    void* target = nullptr;
-    const JsonValueOps* ops = nullptr;
-    if (!ValueTarget(target, ops)) return false;
-    if (ops == nullptr) return PushContainer(&kSkip, nullptr);
-    if (ops->startObject == nullptr) return TypeError(ops->expected, "an object");
-    return ops->startObject(*this, target);
 }
 
 bool JsonSaxReader::OnStartArray() {
