@@ -1,7 +1,8 @@
 // The plain-record mapper against nlohmann-json on an island-sized record, in both directions, and its
 // reading against RapidJSON's own SAX reader filling the same records by hand (the anchor: the mapper runs
-// on that reader, so the gap between the two is what the mapping costs). Goals for reading: at least 10
-// times nlohmann-json's speed, and within 2 times the anchor's.
+// on that reader, so the gap between the two is what the mapping costs) and against that reader's parse
+// alone (the floor under both). Goals for reading: at least 10 times nlohmann-json's speed, and within 2
+// times the anchor's.
 #include "engine/serial/JsonRecord.h"
 
 #include <benchmark/benchmark.h>
@@ -360,6 +361,33 @@ private:
     std::string buffer_;
 };
 
+// RapidJSON's parse of the text alone, as the mapper runs it (in place, numbers as their text, no check of
+// the encoding, which the mapper does in its own quick pass), into a handler that keeps nothing: the least
+// any reader on RapidJSON can take, what neither the mapper nor the hand-written reader can go below.
+class ParseOnly : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ParseOnly> {
+public:
+    bool Read(std::string_view text) {
+        buffer_.assign(text.data(), text.size());
+        buffer_.append(16, '\0');
+        values_ = 0;
+        rapidjson::Reader reader;
+        rapidjson::InsituStringStream stream(buffer_.data());
+        constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+        return !reader.Parse<kFlags>(stream, *this).IsError();
+    }
+    bool Default() {
+        ++values_;
+        return true;
+    }
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return Default(); }
+    bool String(const char*, rapidjson::SizeType, bool) { return Default(); }
+    std::size_t Values() const { return values_; }
+
+private:
+    std::string buffer_;
+    std::size_t values_ = 0;
+};
+
 // 5,000 entries nested in the island (and more inside them), about 500 KB of JSON: a well-played island.
 const Island& SampleIsland() {
     static const Island island = [] {
@@ -466,5 +494,21 @@ void RapidJsonSaxReadUnchecked(benchmark::State& state) {
     HandWrittenRead(state, false);
 }
 BENCHMARK(RapidJsonSaxReadUnchecked)->Unit(benchmark::kMicrosecond);
+
+void RapidJsonParseOnly(benchmark::State& state) {
+    const std::string text = engine::JsonRecord::ToJson(SampleIsland());
+    ParseOnly reader;
+    if (!reader.Read(text)) {
+        state.SkipWithError("RapidJSON does not parse the island the mapper wrote");
+        return;
+    }
+    const std::size_t values = reader.Values(); // every event of the parse
+    for (auto _ : state) {
+        if (!reader.Read(text) || reader.Values() != values) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(reader.Values());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(RapidJsonParseOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -125,9 +125,10 @@ template <class Field> constexpr const JsonValueOps* FieldOps() {
 
 template <class Record, std::size_t... I> constexpr auto MakeFieldTable(std::index_sequence<I...>) {
     using Fields = std::remove_cvref_t<decltype(recordFields<Record>)>;
-    return std::array<JsonFieldEntry, sizeof...(I)>{
-        JsonFieldEntry{std::get<I>(recordFields<Record>).name, std::get<I>(recordFields<Record>).length,
-                       &AccessField<Record, I>, FieldOps<std::tuple_element_t<I, Fields>>()}...};
+    return std::array<JsonFieldEntry, sizeof...(I)>{JsonFieldEntry{
+        std::get<I>(recordFields<Record>).name, std::get<I>(recordFields<Record>).length,
+        NameHead(std::get<I>(recordFields<Record>).name, std::get<I>(recordFields<Record>).length),
+        &AccessField<Record, I>, FieldOps<std::tuple_element_t<I, Fields>>()}...};
 }
 
 template <class Record>

@@ -4,9 +4,12 @@
 #include "engine/serial/JsonRecord.h"
 #include "engine/serial/ListLimit.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string_view>
 
 // RapidJSON skips white space and copies plain runs of text sixteen bytes at a time where SSE2 is there
@@ -19,6 +22,17 @@
 #endif
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The few steps every value of a read takes are put in line in RapidJSON's parse loop, which the compiler
+// would otherwise leave as calls.
+#if defined(__GNUC__)
+#define ENGINE_JSON_INLINE [[gnu::always_inline]] inline
+#else
+#define ENGINE_JSON_INLINE inline
+#endif
 
 namespace engine {
 
@@ -32,21 +46,17 @@ template <class Word> Word Load(const char* p) {
     return w;
 }
 
-// Member names are short: two overlapping word loads (never past either name) beat a byte loop or
-// a call to memcmp, and the reader compares one name per member it meets.
-bool SameName(const char* a, const char* b, std::size_t length) {
-    if (length >= 8) {
-        if (length > 16) return std::memcmp(a, b, length) == 0;
-        return Load<std::uint64_t>(a) == Load<std::uint64_t>(b) &&
-               Load<std::uint64_t>(a + length - 8) == Load<std::uint64_t>(b + length - 8);
+// The first eight bytes of a member name met in the parse buffer, as JsonFieldEntry::head holds them: one
+// load, the bytes past a shorter name masked off. The buffer ends in kBufferTail zero bytes, so the load
+// stays inside it wherever the name lies.
+ENGINE_JSON_INLINE std::uint64_t KeyHead(const char* name, std::size_t length) {
+    const std::uint64_t word = Load<std::uint64_t>(name);
+    if (length >= 8) return word;
+    if constexpr (std::endian::native == std::endian::little) {
+        return word & ((std::uint64_t{1} << (8 * length)) - 1);
+    } else {
+        return json_detail::NameHead(name, length);
     }
-    if (length >= 4) {
-        return Load<std::uint32_t>(a) == Load<std::uint32_t>(b) &&
-               Load<std::uint32_t>(a + length - 4) == Load<std::uint32_t>(b + length - 4);
-    }
-    for (std::size_t i = 0; i < length; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
 }
 
 // Members of an unknown name, and everything inside them, are read and dropped.
@@ -72,6 +82,43 @@ void ReplaceLoneSurrogates(char* text, std::size_t length) {
             i += 2;
         }
     }
+}
+
+// What the copy into the parse buffer saw of the text on the way.
+struct TextFacts {
+    bool zeroByte = false;  // never valid JSON, and it would end the in-situ text early
+    bool backslash = false; // a string may hold bytes decoded from an escape
+    bool nonAscii = false;  // the text's UTF-8 needs checking
+};
+
+// Copies the text into `out` and notes what it holds, in one pass: sixteen bytes at a time where SSE2 is
+// there (unaligned loads and stores, each inside the text and the buffer).
+TextFacts CopyText(const char* text, std::size_t length, char* out) {
+    TextFacts facts;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i backslash = _mm_set1_epi8('\\');
+    __m128i zeros = zero, backslashes = zero, high = zero;
+    for (; i + 16 <= length; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+        zeros = _mm_or_si128(zeros, _mm_cmpeq_epi8(bytes, zero));
+        backslashes = _mm_or_si128(backslashes, _mm_cmpeq_epi8(bytes, backslash));
+        high = _mm_or_si128(high, bytes);
+    }
+    facts.zeroByte = _mm_movemask_epi8(zeros) != 0;
+    facts.backslash = _mm_movemask_epi8(backslashes) != 0;
+    facts.nonAscii = _mm_movemask_epi8(high) != 0;
+#endif
+    for (; i < length; ++i) {
+        const char c = text[i];
+        out[i] = c;
+        facts.zeroByte |= c == '\0';
+        facts.backslash |= c == '\\';
+        facts.nonAscii |= (static_cast<unsigned char>(c) & 0x80) != 0;
+    }
+    return facts;
 }
 
 // Whether the whole text is UTF-8 as RFC 3629 has it (no overlong forms, no surrogates, nothing past
@@ -144,7 +191,7 @@ void ReadPlainNumber(JsonScalar& v) {
 // A whole number of at most eighteen digits ("-12", "1767225600"), the form of nearly every number the
 // game saves, read straight into an int member when it fits one. Any other form is left to the member's
 // own conversion, which gives the same value for this one (and the message when it does not fit).
-bool ReadWholeInt(std::string_view text, int& out) {
+ENGINE_JSON_INLINE bool ReadWholeInt(std::string_view text, int& out) {
     const char* p = text.data();
     const char* const end = p + text.size();
     const bool negative = p != end && *p == '-';
@@ -161,6 +208,103 @@ bool ReadWholeInt(std::string_view text, int& out) {
     out = static_cast<int>(value);
     return true;
 }
+
+// Whether `entry` is named `name` (which lies in the parse buffer, see KeyHead): the first eight bytes as
+// one word, then the rest (two overlapping word loads, never past either name, up to sixteen).
+ENGINE_JSON_INLINE bool IsNamed(const JsonFieldEntry& entry, const char* name, std::size_t length,
+                                std::uint64_t head) {
+    if (entry.head != head || entry.length != length) return false;
+    if (length <= 8) return true;
+    if (length <= 16)
+        return Load<std::uint64_t>(entry.name + length - 8) == Load<std::uint64_t>(name + length - 8);
+    return std::memcmp(entry.name + 8, name + 8, length - 8) == 0;
+}
+
+} // namespace
+
+// The parser's events, in line in its handler: these are most of what a read does.
+
+// Nearly every value is a member of a record: its target is found here, in line, and the rest (elements,
+// the root) by NextValue.
+ENGINE_JSON_INLINE bool JsonSaxReader::ValueTarget(void*& target, const JsonValueOps*& ops) {
+    if (!frames_.empty()) {
+        const JsonFrame& frame = frames_.back();
+        if (frame.ops->isRecord) {
+            if (frame.field < 0) {
+                ops = nullptr;
+                return true;
+            }
+            const JsonFieldEntry& entry = frame.ops->fields[frame.field];
+            target = entry.access(frame.target);
+            ops = entry.ops;
+            return true;
+        }
+    }
+    return NextValue(target, ops);
+}
+
+// Numbers and strings are most of what a record holds, and most of them go to an int or a std::string
+// member: those two are filled here without the call through the member's operations, which do the same.
+ENGINE_JSON_INLINE bool JsonSaxReader::OnNumber(std::string_view text) {
+    void* target = nullptr;
+    const JsonValueOps* ops = nullptr;
+    if (!ValueTarget(target, ops)) return false;
+    if (ops == nullptr) return true;
+    if (ops == &JsonCodec<int>::ops && ReadWholeInt(text, *static_cast<int*>(target))) return true;
+    return DeliverNumber(target, ops, text);
+}
+
+ENGINE_JSON_INLINE bool JsonSaxReader::OnString(std::string_view text) {
+    void* target = nullptr;
+    const JsonValueOps* ops = nullptr;
+    if (!ValueTarget(target, ops)) return false;
+    if (ops == nullptr) return true;
+    if (ops == &JsonCodec<std::string>::ops) {
+        // A member of a new record or element is empty, and appending to it is the plainer step.
+        std::string& member = *static_cast<std::string*>(target);
+        if (member.empty()) {
+            member.append(text);
+        } else {
+            member.assign(text);
+        }
+        return true;
+    }
+    JsonScalar value;
+    value.kind = JsonScalar::Kind::String;
+    value.text = text;
+    return Deliver(target, ops, value);
+}
+
+ENGINE_JSON_INLINE bool JsonSaxReader::OnStartObject() {
+    void* target = nullptr;
+    const JsonValueOps* ops = nullptr;
+    if (!ValueTarget(target, ops)) return false;
+    if (ops == nullptr) return PushContainer(&kSkip, nullptr);
+    if (ops->startObject == nullptr) return TypeError(ops->expected, "an object");
+    return ops->startObject(*this, target);
+}
+
+// Members usually arrive in declared order, so the one after the last match is tried first, in line;
+// the others are looked for out of line.
+ENGINE_JSON_INLINE bool JsonSaxReader::OnKey(const char* name, std::size_t length) {
+    JsonFrame& frame = frames_.back();
+    const JsonContainerOps& ops = *frame.ops;
+    if (!ops.isRecord) return true;
+    const std::uint64_t head = KeyHead(name, length);
+    const auto next = static_cast<std::size_t>(frame.field + 1); // 0 when none matched yet
+    if (next < ops.fieldCount && IsNamed(ops.fields[next], name, length, head)) [[likely]] {
+        frame.field = static_cast<std::ptrdiff_t>(next);
+        return true;
+    }
+    return FindField(frame, name, length, head, next);
+}
+
+inline bool JsonSaxReader::OnEnd() {
+    frames_.pop_back();
+    return true;
+}
+
+namespace {
 
 class Handler {
 public:
@@ -265,23 +409,27 @@ bool JsonSaxReader::Parse(std::string_view text, void* target, const JsonValueOp
     elementBudget_ = ElementBudget::For(text.size());
     // In-situ parsing decodes strings inside our own copy, so no string is copied twice. The copy ends at
     // its terminating zero, so a zero byte inside the text (never valid JSON) would cut it short: refuse it.
-    // An empty view may have no storage at all, which memchr must not be given.
-    if (!text.empty() && std::memchr(text.data(), 0, text.size()) != nullptr)
-        return Fail("the text holds a zero byte");
-    buffer_.assign(text.data(), text.size());
-    buffer_.append(kBufferTail, '\0'); // what the sixteen-byte loads may read past the text (see above)
+    if (capacity_ < text.size() + kBufferTail) {
+        capacity_ = std::max(text.size() + kBufferTail, 2 * capacity_);
+        buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    }
+    const TextFacts facts = CopyText(text.data(), text.size(), buffer_.get());
+    if (facts.zeroByte) return Fail("the text holds a zero byte");
+    // What the sixteen-byte loads may read past the text (see above), and the in-situ text's end.
+    std::memset(buffer_.get() + text.size(), 0, kBufferTail);
     // Bytes that are not UTF-8 can only come from an escape: a text without a backslash has none to mend.
-    Handler handler(*this, !text.empty() && std::memchr(text.data(), '\\', text.size()) != nullptr);
+    Handler handler(*this, facts.backslash);
     rapidjson::Reader reader;
-    rapidjson::InsituStringStream stream(buffer_.data());
+    rapidjson::InsituStringStream stream(buffer_.get());
     // Strings must be UTF-8. RapidJSON checks them code point by code point, which costs about as much as
     // the rest of the parse; a text that is UTF-8 throughout (every text the game writes) is checked here in
-    // one quick pass and parsed unchecked. Any other text is parsed with RapidJSON's check, which fails it
-    // where and as it always has.
+    // one quick pass (none when it is all ASCII) and parsed unchecked. Any other text is parsed with
+    // RapidJSON's check, which fails it where and as it always has.
     constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
     rapidjson::ParseResult result =
-        IsUtf8(text) ? reader.Parse<kFlags>(stream, handler)
-                     : reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(stream, handler);
+        !facts.nonAscii || IsUtf8(text)
+            ? reader.Parse<kFlags>(stream, handler)
+            : reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(stream, handler);
     if (result) return true;
     if (error_.empty()) {
         error_ = std::string(rapidjson::GetParseError_En(result.Code())) + " (at offset " +
@@ -327,38 +475,16 @@ bool JsonSaxReader::OnScalar(const JsonScalar& value) {
         return TypeError(rootOps_->expected, value.KindName());
     void* target = nullptr;
     const JsonValueOps* ops = nullptr;
-    if (!NextValue(target, ops)) return false;
+    if (!ValueTarget(target, ops)) return false;
     if (ops == nullptr) return true;
     return Deliver(target, ops, value);
 }
 
-// Numbers and strings are most of what a record holds, and most of them go to an int or a std::string
-// member: those two are filled here without the call through the member's operations, which do the same.
-bool JsonSaxReader::OnNumber(std::string_view text) {
-    void* target = nullptr;
-    const JsonValueOps* ops = nullptr;
-    if (!NextValue(target, ops)) return false;
-    if (ops == nullptr) return true;
-    if (ops == &JsonCodec<int>::ops && ReadWholeInt(text, *static_cast<int*>(target))) return true;
+bool JsonSaxReader::DeliverNumber(void* target, const JsonValueOps* ops, std::string_view text) {
     JsonScalar value;
     value.kind = JsonScalar::Kind::Number;
     value.text = text;
     ReadPlainNumber(value);
-    return Deliver(target, ops, value);
-}
-
-bool JsonSaxReader::OnString(std::string_view text) {
-    void* target = nullptr;
-    const JsonValueOps* ops = nullptr;
-    if (!NextValue(target, ops)) return false;
-    if (ops == nullptr) return true;
-    if (ops == &JsonCodec<std::string>::ops) {
-        static_cast<std::string*>(target)->assign(text);
-        return true;
-    }
-    JsonScalar value;
-    value.kind = JsonScalar::Kind::String;
-    value.text = text;
     return Deliver(target, ops, value);
 }
 
@@ -367,51 +493,36 @@ bool JsonSaxReader::Deliver(void* target, const JsonValueOps* ops, const JsonSca
     return ops->scalar(*this, target, value);
 }
 
-bool JsonSaxReader::OnStartObject() {
-    void* target = nullptr;
-    const JsonValueOps* ops = nullptr;
-    if (!NextValue(target, ops)) return false;
-    if (ops == nullptr) return PushContainer(&kSkip, nullptr);
-    if (ops->startObject == nullptr) return TypeError(ops->expected, "an object");
-    return ops->startObject(*this, target);
-}
-
 bool JsonSaxReader::OnStartArray() {
     void* target = nullptr;
     const JsonValueOps* ops = nullptr;
-    if (!NextValue(target, ops)) return false;
+    if (!ValueTarget(target, ops)) return false;
     if (ops == nullptr) return PushContainer(&kSkip, nullptr);
     if (ops->startArray == nullptr) return TypeError(ops->expected, "an array");
     return ops->startArray(*this, target);
 }
 
-bool JsonSaxReader::OnKey(const char* name, std::size_t length) {
-    JsonFrame& frame = frames_.back();
-    if (!frame.ops->isRecord) return true;
-    const JsonFieldEntry* fields = frame.ops->fields;
-    const std::size_t count = frame.ops->fieldCount;
-    // Members usually arrive in declared order, so the one after the last match is tried first.
-    std::size_t first = static_cast<std::size_t>(frame.field + 1);
-    if (frame.field < 0) first = 0;
+bool JsonSaxReader::FindField(JsonFrame& frame, const char* name, std::size_t length, std::uint64_t head,
+                              std::size_t tried) {
+    const JsonContainerOps& ops = *frame.ops;
+    // From the one after the member tried, round to it.
+    const std::size_t count = ops.fieldCount;
+    const std::size_t first = tried < count ? tried + 1 : 0;
     for (std::size_t n = 0; n < count; ++n) {
         std::size_t i = first + n;
         if (i >= count) i -= count;
-        if (fields[i].length == length && SameName(fields[i].name, name, length)) {
+        if (i != tried && IsNamed(ops.fields[i], name, length, head)) {
             frame.field = static_cast<std::ptrdiff_t>(i);
             return true;
         }
     }
-    frame.field = -1;
-    return true;
-}
-
-bool JsonSaxReader::OnEnd() {
-    frames_.pop_back();
+    frame.field = -1; // unknown: its value is skipped
     return true;
 }
 
 bool JsonSaxReader::PushContainer(const JsonContainerOps* ops, void* target) {
-    if (frames_.size() >= kMaxDepth) return Fail("nesting deeper than " + std::to_string(kMaxDepth));
+    if (frames_.size() >= kMaxDepth) [[unlikely]]
+        return Fail("nesting deeper than " + std::to_string(kMaxDepth));
     frames_.push_back(JsonFrame{ops, target, -1, 0});
     return true;
 }

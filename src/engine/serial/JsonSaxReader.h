@@ -1,11 +1,13 @@
 // The streaming half of the plain-record mapper: RapidJSON SAX events routed into typed targets.
 #pragma once
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,9 +123,25 @@ struct JsonValueOps {
     bool (*startArray)(JsonSaxReader& reader, void* target);
 };
 
+namespace json_detail {
+
+// The first eight bytes of a name (fewer for a shorter one, the rest zero) as one word, in the machine's
+// byte order: a member name is told apart by one comparison, and by the rest of it only when longer.
+constexpr std::uint64_t NameHead(const char* name, std::size_t length) {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < length && i < 8; ++i) {
+        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(name[i]));
+        head |= std::endian::native == std::endian::little ? byte << (8 * i) : byte << (8 * (7 - i));
+    }
+    return head;
+}
+
+} // namespace json_detail
+
 struct JsonFieldEntry {
     const char* name;
     std::size_t length;
+    std::uint64_t head; // json_detail::NameHead of the name
     void* (*access)(void* record);
     const JsonValueOps* ops;
 };
@@ -168,7 +186,9 @@ public:
     // Where the value being read stands ("inventory[2].count"); empty at the top.
     std::string Where() const { return Path(); }
 
-    // Used by the parser's event handler.
+    // Used by the parser's event handler in JsonSaxReader.cpp, and by it alone: the texts and names they
+    // are given lie in the parse buffer (which has room to load a word past any of them), and OnNumber,
+    // OnString, OnKey and OnEnd are defined in line there.
     bool OnScalar(const JsonScalar& value);
     bool OnNumber(std::string_view text); // as written
     bool OnString(std::string_view text); // decoded
@@ -180,11 +200,16 @@ public:
 private:
     // The target and operations of the value that begins now (none: skip it); false when the read fails.
     bool NextValue(void*& target, const JsonValueOps*& ops);
+    bool ValueTarget(void*& target, const JsonValueOps*& ops);
+    static bool FindField(JsonFrame& frame, const char* name, std::size_t length, std::uint64_t head,
+                          std::size_t tried);
     bool Deliver(void* target, const JsonValueOps* ops, const JsonScalar& value);
+    bool DeliverNumber(void* target, const JsonValueOps* ops, std::string_view text);
     std::string Path() const;
 
     std::vector<JsonFrame> frames_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_; // the text being parsed, in place, and zero bytes after it
+    std::size_t capacity_ = 0;
     std::string error_;
     const JsonValueOps* rootOps_ = nullptr;
     void* rootTarget_ = nullptr;

@@ -535,6 +535,62 @@ TEST(JsonRecord, TheListsOfOneReadSpendOnlyABudgetSetByTheTextsSize) {
     EXPECT_EQ(JsonRecord::ArrayFromJson<Tiny>("[" + std::string(500000, ' ') + "{},{}]")->size(), 2u);
 }
 
+// Names that share their first eight bytes, or one that is another's start, of every length the name
+// comparison treats apart (under 8, 8, 9 to 16, over 16), in any order and next to unknown ones.
+struct Names {
+    int a = 0;
+    int timeStam = 0;
+    int timeStamp = 0;
+    int timeStampCollect = 0;
+    int timeStampHarvest = 0;
+    int timeStampHarvestNext = 0;
+    int timeStampHarvestLater = 0;
+    ENGINE_FIELDS(Names, a, timeStam, timeStamp, timeStampCollect, timeStampHarvest, timeStampHarvestNext,
+                  timeStampHarvestLater)
+};
+
+TEST(JsonRecord, MembersAreToldApartByTheirWholeName) {
+    const auto names = JsonRecord::FromJson<Names>(
+        R"({"timeStampHarvestLater":7,"timeStampHarvestNext":6,"timeStampHarvestNexu":-1,"timeStampHarvest":5,)"
+        R"("timeStampHarvesu":-1,"timeStampCollect":4,"timeStampCollec":-1,"timeStamp":3,"timeStamq":-1,)"
+        R"("timeStam":2,"timeSta":-1,"b":-1,"aa":-1,"":-1,"a":1,"timeStampHarvestLaterX":-1})");
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->a, 1);
+    EXPECT_EQ(names->timeStam, 2);
+    EXPECT_EQ(names->timeStamp, 3);
+    EXPECT_EQ(names->timeStampCollect, 4);
+    EXPECT_EQ(names->timeStampHarvest, 5);
+    EXPECT_EQ(names->timeStampHarvestNext, 6);
+    EXPECT_EQ(names->timeStampHarvestLater, 7);
+    // A name at the very end of the text, and names that differ only past their first eight bytes.
+    for (const char* text : {R"({"timeStampHarvest":1})", R"({"timeStampHarvesX":1})", R"({"a":1})"}) {
+        const auto read = JsonRecord::FromJson<Names>(text);
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(read->timeStampHarvest + read->a, std::string(text).find('X') == std::string::npos ? 1 : 0)
+            << text;
+    }
+}
+
+// The text is looked over sixteen bytes at a time and its end byte by byte: what it holds counts wherever
+// it lies.
+TEST(JsonRecord, AZeroByteAnEscapeOrBrokenUtf8CountsWhereverItLies) {
+    for (std::size_t pad = 0; pad < 40; ++pad) {
+        const std::string before = R"({"tutorials":[")" + std::string(pad, 'a');
+        const std::string after = R"("],"id":3})";
+        const auto escaped = JsonRecord::FromJson<Island>(before + R"(\udd7a)" + after);
+        ASSERT_TRUE(escaped) << pad;
+        EXPECT_EQ(escaped->tutorials[0], std::string(pad, 'a') + "\xEF\xBF\xBD") << pad;
+        const auto accented = JsonRecord::FromJson<Island>(before + "\xC3\xA9" + after);
+        ASSERT_TRUE(accented) << pad;
+        EXPECT_EQ(accented->tutorials[0], std::string(pad, 'a') + "\xC3\xA9") << pad;
+        std::string error;
+        EXPECT_FALSE(JsonRecord::FromJson<Island>(before + "\xC3" + after, &error)) << pad;
+        EXPECT_NE(error.find("encoding"), std::string::npos) << pad << ": " << error;
+        EXPECT_FALSE(JsonRecord::FromJson<Island>(before + std::string(1, '\0') + after, &error)) << pad;
+        EXPECT_EQ(error, "the text holds a zero byte") << pad;
+    }
+}
+
 TEST(JsonRecord, NonFiniteNumbersAreWrittenAsZero) {
     Island island;
     island.speed = std::numeric_limits<float>::quiet_NaN();
