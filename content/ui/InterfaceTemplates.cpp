@@ -11,6 +11,7 @@
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/MineralVariantInterface.h"
 #include "content/ui/OrderInterface.h"
+#include "content/ui/RemoveAdInterface.h"
 #include "content/ui/SalvageInterface.h"
 #include "content/ui/SideQuestInterface.h"
 #include "core/text/GameUtils.h"
@@ -627,18 +628,6 @@ GameObject* BuildMapCompletePanel(GameObject* parent) {
     return root;
 }
 
-GameObject* BuildRemoveAdPanel(GameObject* parent) {
-    auto* root = PopupRoot("RemoveAdPanel", parent);
-    // Shown while its opener fades the popup layer out: the panel does not take the layer's alpha.
-    root->AddComponent<engine::CanvasGroup>()->ignoreParentGroups = true;
-    auto* panel = root->AddComponent<RemoveAdPanel>();
-    auto* frame = Frame(root, {460, 420}, "Remove ads");
-    panel->popup = frame;
-    Button<RemoveAdPanel>("ButtonClose", "X", frame, {200, 180}, {56, 56}, kRed, panel,
-                          [](RemoveAdPanel& p) { p.Close(); });
-    return root;
-}
-
 GameObject* Counter(const char* name, GameObject* bar, Vector2 position, Color colour, const char* mark,
                     const char* style);
 
@@ -1019,6 +1008,7 @@ void BuildHud() {
     // The side-quest passes under the settings, on the left of the bar.
     BuildSideQuestIcons(top);
     BuildDailyQuestButton(top);
+    BuildRemoveAdButton(canvas, top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);

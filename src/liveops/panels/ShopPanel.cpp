@@ -23,6 +23,7 @@ void Play(const engine::AudioClipPtr& clip) {
 } // namespace
 
 void ShopPanel::OnEnable() {
+    if (engine::GameObject* frame = popup.Get()) frame->transform().SetLocalScale(0);
     if (!subscribed_)
         if (auto* bus = ManagerContainer::FindManager<MessageManager>()) {
             bus->AddSubscriber(ZelMessageType::OnDataChange, this);
