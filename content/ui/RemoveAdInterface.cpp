@@ -98,18 +98,22 @@ GameObject* BuildRemoveAdPanel(GameObject* parent) {
     auto* frame = Frame(root, "Popup", FRAME_SIZE, GameUtils::GetTranslateText("Remove ads"));
     frame->transform().SetLocalScale(0);
     panel->popup = frame;
-    panel->btnClose = Button<RemoveAdPanel>("ButtonClose", "X", frame, {FRAME_SIZE.x / 2 - 40, FRAME_SIZE.y / 2 - 40},
-                                            {56, 56}, kRed, panel, [](RemoveAdPanel& p) { p.OnClickClose(); });
+    panel->btnClose =
+        Button<RemoveAdPanel>("ButtonClose", "X", frame, {FRAME_SIZE.x / 2 - 40, FRAME_SIZE.y / 2 - 40},
+                              {56, 56}, kRed, panel, [](RemoveAdPanel& p) { p.OnClickClose(); });
 
     // The ads-off mark of the Removed and Removed-today states.
     auto* status = Box("Status", frame, {0, 140}, {220, 48}, kGreen);
     Caption("Caption", status, {0, 0}, 22, GameUtils::GetTranslateText("No ads"), {210, 44}, Color::white());
     panel->status = status;
-    panel->suggestText = Line("SuggestText", frame, {0, 120}, 24, GameUtils::GetTranslateText("Remove Ads Suggest"));
-    panel->removedText = Line("RemovedText", frame, {0, 60}, 24, GameUtils::GetTranslateText("Removed Ads Text"));
+    panel->suggestText =
+        Line("SuggestText", frame, {0, 120}, 24, GameUtils::GetTranslateText("Remove Ads Suggest"));
+    panel->removedText =
+        Line("RemovedText", frame, {0, 60}, 24, GameUtils::GetTranslateText("Removed Ads Text"));
     panel->removeTodayText = Line("RemoveTodayText", frame, {0, 60}, 22, "");
-    panel->showAds = Line("ShowAds", frame, {0, 50}, 20, GameUtils::GetTranslateText("An ad follows"), {420, 36})
-                         ->gameObject();
+    panel->showAds =
+        Line("ShowAds", frame, {0, 50}, 20, GameUtils::GetTranslateText("An ad follows"), {420, 36})
+            ->gameObject();
 
     // The ad-free period's time left, and in its place once it ends the wait for the next interstitial.
     auto* countdown = Box("Countdown", frame, {0, -20}, {260, 48}, kCell);
@@ -119,16 +123,17 @@ GameObject* BuildRemoveAdPanel(GameObject* parent) {
     panel->cooldownText = Caption("CooldownText", cooldown, {0, 0}, 22, "", {350, 40});
     panel->cooldownAdFull = cooldown;
 
-    panel->btnWatchAd = Button<RemoveAdPanel>("ButtonWatchAd", "", frame, {-110, -150}, {200, 72}, kGreen, panel,
-                                              [](RemoveAdPanel& p) { p.OnClickWatchAds(); });
+    panel->btnWatchAd = Button<RemoveAdPanel>("ButtonWatchAd", "", frame, {-110, -150}, {200, 72}, kGreen,
+                                              panel, [](RemoveAdPanel& p) { p.OnClickWatchAds(); });
     panel->textWatchAds = panel->btnWatchAd.Get()->GetChild(0)->GetComponent<engine::Text>();
     // The video mark beside the caption, dimmed with it while no video is ready.
     Box("Icon", panel->btnWatchAd.Get(), {-86, 26}, {22, 22}, kGold);
-    panel->btnBuyIAP = Button<RemoveAdPanel>("ButtonBuyIAP", GameUtils::GetTranslateText("Buy gems"), frame,
-                                             {110, -150}, {200, 72}, kBlue, panel,
-                                             [](RemoveAdPanel& p) { p.OnClickBuyIAP(); });
-    panel->btnConfirm = Button<RemoveAdPanel>("ButtonConfirm", GameUtils::GetTranslateText("OK"), frame, {0, -150},
-                                              {200, 72}, kGreen, panel, [](RemoveAdPanel& p) { p.OnClickConfirm(); });
+    panel->btnBuyIAP =
+        Button<RemoveAdPanel>("ButtonBuyIAP", GameUtils::GetTranslateText("Buy gems"), frame, {110, -150},
+                              {200, 72}, kBlue, panel, [](RemoveAdPanel& p) { p.OnClickBuyIAP(); });
+    panel->btnConfirm =
+        Button<RemoveAdPanel>("ButtonConfirm", GameUtils::GetTranslateText("OK"), frame, {0, -150}, {200, 72},
+                              kGreen, panel, [](RemoveAdPanel& p) { p.OnClickConfirm(); });
 
     // The notice on closing the day's first offer, over the whole panel.
     auto* notice = FullScreen("PanelNoti", root);
@@ -137,8 +142,9 @@ GameObject* BuildRemoveAdPanel(GameObject* parent) {
     noticeBody->transform().SetLocalScale(0);
     Line("NoticeText", noticeBody, {0, 20}, 22, GameUtils::GetTranslateText("Remove Ads Notice"),
          {NOTICE_SIZE.x - 50, 110});
-    Button<RemoveAdPanel>("ButtonCloseNoti", "X", noticeBody, {NOTICE_SIZE.x / 2 - 40, NOTICE_SIZE.y / 2 - 40},
-                          {56, 56}, kRed, panel, [](RemoveAdPanel& p) { p.OnClickCloseNoti(); });
+    Button<RemoveAdPanel>("ButtonCloseNoti", "X", noticeBody,
+                          {NOTICE_SIZE.x / 2 - 40, NOTICE_SIZE.y / 2 - 40}, {56, 56}, kRed, panel,
+                          [](RemoveAdPanel& p) { p.OnClickCloseNoti(); });
     Button<RemoveAdPanel>("ButtonOkNoti", GameUtils::GetTranslateText("OK"), noticeBody, {0, -100}, {180, 64},
                           kGreen, panel, [](RemoveAdPanel& p) { p.OnClickOkNoti(); });
     notice->SetActive(false);
@@ -158,7 +164,8 @@ void BuildRemoveAdButton(GameObject* hud, GameObject* topBar) {
     controller->btnStatus = badge;
     // The offer is found when the button opens it.
     RemoveAdController::SetOfferOpener([](std::function<void()> onClose, bool adsFullActive) {
-        if (RemoveAdPanel* panel = RemoveAdPanel::Instance()) panel->ShowPanel(std::move(onClose), adsFullActive);
+        if (RemoveAdPanel* panel = RemoveAdPanel::Instance())
+            panel->ShowPanel(std::move(onClose), adsFullActive);
     });
 }
 

@@ -17,7 +17,8 @@ namespace game {
 namespace {
 // Whether the player is beyond ads for good: a high segment or any purchase.
 bool AdsEnded(const PlayerClassifyController& classify) {
-    return classify.GetPlayerClassifyLevel() > RemoveAdController::MAX_SEGMENT || DataWrapperIAP::HasBoughtIAP();
+    return classify.GetPlayerClassifyLevel() > RemoveAdController::MAX_SEGMENT ||
+           DataWrapperIAP::HasBoughtIAP();
 }
 
 int64_t UtcDay(int64_t stamp) {

@@ -87,11 +87,13 @@ std::string RemoveAdPanel::HoursText(int32_t seconds) {
 void RemoveAdPanel::Initialize() {
     SetShown(panelNoti, false);
     const auto* classify = ManagerContainer::FindManager<PlayerClassifyController>();
-    const AdsFullCondition condition = classify != nullptr ? classify->GetAdsFullCondition() : AdsFullCondition{};
+    const AdsFullCondition condition =
+        classify != nullptr ? classify->GetAdsFullCondition() : AdsFullCondition{};
     adsCooldown = condition.adsCooldown;
     timeRemoveAds = condition.timeRemoveAds;
     adsTimeStamp = engine::PlayerPrefs::GetInt(RemoveAdController::ADS_FULL_TIMESTAMP, 0);
-    firstShow = engine::PlayerPrefs::GetInt(RemoveAdController::REMOVE_SHOW_FIRST, 1) == 1 || NewDaySinceFirstShow();
+    firstShow =
+        engine::PlayerPrefs::GetInt(RemoveAdController::REMOVE_SHOW_FIRST, 1) == 1 || NewDaySinceFirstShow();
 }
 
 void RemoveAdPanel::ShowPanel(std::function<void()> onClose, bool adsFullActive) {
@@ -107,8 +109,9 @@ void RemoveAdPanel::InitPanel(bool loadedAdsFull) {
     RefreshPanel();
     if (AdsEnded())
         RemovedAd();
-    else if (!firstShow &&
-             static_cast<int64_t>(Now()) - engine::PlayerPrefs::GetInt(RemoveAdController::START_REMOVE_AD, 0) <= 0)
+    else if (!firstShow && static_cast<int64_t>(Now()) -
+                                   engine::PlayerPrefs::GetInt(RemoveAdController::START_REMOVE_AD, 0) <=
+                               0)
         RemoveToday();
     else
         SuggestRemoveAd();
@@ -118,8 +121,8 @@ void RemoveAdPanel::RefreshPanel() {
     // A state's countdown belongs to it alone.
     StopAllCoroutines();
     SetShown(btnClose, true);
-    for (const auto* part : {&status, &showAds, &btnBuyIAP, &btnWatchAd, &btnConfirm, &countdown, &cooldownAdFull,
-                             &panelNoti})
+    for (const auto* part :
+         {&status, &showAds, &btnBuyIAP, &btnWatchAd, &btnConfirm, &countdown, &cooldownAdFull, &panelNoti})
         SetShown(*part, false);
     for (const auto* text : {&suggestText, &removedText, &removeTodayText})
         SetShown(*text, false);
@@ -177,11 +180,14 @@ void RemoveAdPanel::DisableButton(engine::GameObject* button) {
 
 engine::Routine RemoveAdPanel::CountdownAdFullCD() {
     while (true) {
-        const int64_t left =
-            std::max<int64_t>(0, static_cast<int64_t>(adsCooldown) + adsTimeStamp - static_cast<int64_t>(Now()));
+        const int64_t left = std::max<int64_t>(0, static_cast<int64_t>(adsCooldown) + adsTimeStamp -
+                                                      static_cast<int64_t>(Now()));
         if (engine::Text* text = cooldownText.Get()) {
             std::string line = GameUtils::GetTranslateText("Show ad full in");
-            line.append(" ").append(std::to_string(left)).append(" ").append(GameUtils::GetTranslateText("Seconds"));
+            line.append(" ")
+                .append(std::to_string(left))
+                .append(" ")
+                .append(GameUtils::GetTranslateText("Seconds"));
             text->text = line;
         }
         co_await engine::WaitSecondsRealtime{1};
@@ -193,7 +199,8 @@ engine::Routine RemoveAdPanel::CountdownTimeEnd() {
     const int32_t end = engine::PlayerPrefs::GetInt(RemoveAdController::START_REMOVE_AD, 0);
     while (true) {
         const int64_t left = static_cast<int64_t>(end) - Now();
-        if (engine::Text* text = countDownText.Get()) text->text = Utils::FormatTimeSecond(static_cast<int>(left));
+        if (engine::Text* text = countDownText.Get())
+            text->text = Utils::FormatTimeSecond(static_cast<int>(left));
         co_await engine::WaitSecondsRealtime{1};
         if (left <= 0) break;
     }
@@ -211,10 +218,12 @@ void RemoveAdPanel::OnClickWatchAds() {
     AdsController* ads = AdsController::Instance();
     const bool started = ads != nullptr && ads->ShowVideoReward(
                                                [self] {
-                                                   if (RemoveAdPanel* panel = self.Get()) panel->OnEarnReward();
+                                                   if (RemoveAdPanel* panel = self.Get())
+                                                       panel->OnEarnReward();
                                                },
                                                [self] {
-                                                   if (RemoveAdPanel* panel = self.Get()) panel->OnUserCloseAds();
+                                                   if (RemoveAdPanel* panel = self.Get())
+                                                       panel->OnUserCloseAds();
                                                },
                                                Lifetime());
     // The video went between the opening and the tap: the button is shown as it now is, not left dead.
@@ -248,8 +257,7 @@ void RemoveAdPanel::OnClickBuyIAP() {
         engine::Log::Error("RemoveAdPanel: the gem shop is not available; the offer stays open");
         return;
     }
-    if (engine::GameObject* body = popup.Get())
-        ScaleOut(body, {});
+    if (engine::GameObject* body = popup.Get()) ScaleOut(body, {});
     SetHolderAlpha(1);
     gameObject()->SetActive(false);
     engine::WeakRef<RemoveAdPanel> self(this);
