@@ -635,6 +635,7 @@ GameObject* BuildShopPanel(GameObject* parent) {
     auto* root = PopupRoot("ShopPanel", parent);
     // Opened from the remove-ads offer while the popup layer is faded out: it keeps its own alpha.
     root->AddComponent<engine::CanvasGroup>()->ignoreParentGroups = true;
+    OverPopups(root);
     auto* panel = root->AddComponent<ShopPanel>();
     auto* frame = Frame(root, {480, 560}, GameUtils::GetTranslateText("Shop"));
     panel->popup = frame;

@@ -3,7 +3,9 @@
 
 #include "content/scenes/SceneParts.h"
 #include "core/text/GameUtils.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/canvas/GraphicRaycaster.h"
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/Text.h"
 #include "engine/ui/widgets/Button.h"
@@ -24,6 +26,8 @@ using engine::Vector2;
 
 constexpr Vector2 FRAME_SIZE{480, 520};
 constexpr Vector2 NOTICE_SIZE{440, 320};
+// Above the popup layer (200) and below the flying icons' overlay (300).
+constexpr int OFFER_ORDER = 250;
 
 const Color kFrame(0.96f, 0.91f, 0.78f, 1);
 const Color kFrameEdge(0.55f, 0.36f, 0.2f, 1);
@@ -89,10 +93,18 @@ engine::Text* Line(const char* name, GameObject* parent, Vector2 position, int s
 }
 } // namespace
 
+void OverPopups(GameObject* root) {
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = OFFER_ORDER;
+    root->AddComponent<engine::GraphicRaycaster>();
+}
+
 GameObject* BuildRemoveAdPanel(GameObject* parent) {
     auto* root = FullScreen("RemoveAdPanel", parent);
     // Shown while its opener fades the popup layer out: the panel does not take the layer's alpha.
     root->AddComponent<engine::CanvasGroup>()->ignoreParentGroups = true;
+    OverPopups(root);
     Panel("Dim", root, kDim);
     auto* panel = root->AddComponent<RemoveAdPanel>();
     auto* frame = Frame(root, "Popup", FRAME_SIZE, GameUtils::GetTranslateText("Remove ads"));

@@ -97,6 +97,9 @@ void RemoveAdPanel::Initialize() {
 }
 
 void RemoveAdPanel::ShowPanel(std::function<void()> onClose, bool adsFullActive) {
+    // Over the popup whose opening it stands before (a building's panel opens in the same tap): faded out
+    // with the popup layer, that one would still take the offer's taps.
+    gameObject()->SetAsLastSibling();
     gameObject()->SetActive(true);
     InitPanel(adsFullActive);
     if (onClose) onClosePopup.push_back(std::move(onClose));

@@ -42,6 +42,8 @@ void ShopPanel::OnDisable() {
 void ShopPanel::Show(std::function<void()> onclosePopup) {
     if (gameObject()->activeSelf()) return;
     if (IHudVisibility* hud = Seam<IHudVisibility>::Instance()) hud->Hide();
+    // Above every popup open now, as the offer that opens it is.
+    gameObject()->SetAsLastSibling();
     if (onclosePopup) onClose.push_back(std::move(onclosePopup));
     if (engine::GameObject* frame = popup.Get()) {
         frame->transform().SetLocalScale(0);
