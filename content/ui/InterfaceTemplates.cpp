@@ -999,6 +999,14 @@ void BuildHud() {
     const std::string freeEnergy = GameUtils::GetTranslateText("Free energy");
     auto* ads = Button<UIPlay>("BtnAds", freeEnergy.c_str(), top, {234, -200}, {64, 64}, kGreen, hud,
                                [](UIPlay& h) { h.OnClickWatchAdsBtn(); });
+    // Its two words keep a margin inside the button at the screen's right edge.
+    if (GameObject* caption = ads->FindChild("Caption")) {
+        engine::RectTransform::Of(caption).SetSizeDelta({52, 56});
+        if (auto* text = caption->GetComponent<engine::Text>()) {
+            text->resizeTextMinSize = 10;
+            text->resizeTextMaxSize = 16;
+        }
+    }
     auto* fill = Box("AdsCooldown", ads, {0, 0}, {64, 64}, Color(1, 1, 1, 0.35f));
     auto* fillImage = fill->GetComponent<engine::Image>();
     fillImage->type = engine::Image::Type::Filled;
