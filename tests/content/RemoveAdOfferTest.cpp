@@ -151,6 +151,30 @@ TEST_F(RemoveAdOfferTest, TheRewardedVideoStartsAnAdFreePeriodShownAsRemovedToda
     EXPECT_TRUE(panel->btnWatchAd.Get()->GetComponent<engine::Button>()->interactable())
         << "a video is ready";
     EXPECT_TRUE(Shown(panel->cooldownAdFull));
+    // The wait for the next interstitial: the segment's cooldown from the last ad, counted down each second.
+    engine::PlayerPrefs::SetInt(RemoveAdController::ADS_FULL_TIMESTAMP, kTenOClock - 100);
+    SetNow(kTenOClock);
+    panel->ShowPanel({}, true);
+    const auto waitLine = [](int seconds) {
+        return GameUtils::GetTranslateText("Show ad full in") + " " + std::to_string(seconds) + " " +
+               GameUtils::GetTranslateText("Seconds");
+    };
+    EXPECT_EQ(TextOf(panel->cooldownText), waitLine(20));
+    SetNow(kTenOClock + 30);
+    engine.RunSeconds(1.05);
+    EXPECT_EQ(TextOf(panel->cooldownText), waitLine(0)) << "never below 0";
+
+    // A disabled button dims its caption and its mark to half.
+    engine::GameObject* watch = panel->btnWatchAd.Get();
+    RemoveAdPanel::DisableButton(watch);
+    EXPECT_FALSE(watch->GetComponent<engine::Button>()->interactable());
+    EXPECT_FLOAT_EQ(watch->GetChild(0)->GetComponent<engine::Text>()->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(watch->GetChild(1)->GetComponent<engine::Image>()->color.a, 0.5f);
+    RemoveAdPanel::EnableButton(watch);
+    EXPECT_TRUE(watch->GetComponent<engine::Button>()->interactable());
+    EXPECT_FLOAT_EQ(watch->GetChild(0)->GetComponent<engine::Text>()->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(watch->GetChild(1)->GetComponent<engine::Image>()->color.a, 1.0f);
+    SetNow(kTenOClock);
 
     const int32_t tapped = TimeManager::UnixTimeNow();
     panel->OnClickWatchAds();
