@@ -15,6 +15,7 @@
 #include "content/ui/LeaderboardInterface.h"
 #include "content/ui/MineralVariantInterface.h"
 #include "content/ui/OrderInterface.h"
+#include "content/ui/RemoveAdInterface.h"
 #include "content/ui/SalvageInterface.h"
 #include "content/ui/SideQuestInterface.h"
 #include "core/text/GameUtils.h"
@@ -535,18 +536,6 @@ GameObject* BuildMapCompletePanel(GameObject* parent) {
     return root;
 }
 
-GameObject* BuildRemoveAdPanel(GameObject* parent) {
-    auto* root = PopupRoot("RemoveAdPanel", parent);
-    // Shown while its opener fades the popup layer out: the panel does not take the layer's alpha.
-    root->AddComponent<engine::CanvasGroup>()->ignoreParentGroups = true;
-    auto* panel = root->AddComponent<RemoveAdPanel>();
-    auto* frame = Frame(root, {460, 420}, "Remove ads");
-    panel->popup = frame;
-    Button<RemoveAdPanel>("ButtonClose", "X", frame, {200, 180}, {56, 56}, kRed, panel,
-                          [](RemoveAdPanel& p) { p.Close(); });
-    return root;
-}
-
 GameObject* Counter(const char* name, GameObject* bar, Vector2 position, Color colour, const char* mark,
                     const char* style);
 
@@ -554,6 +543,7 @@ GameObject* BuildShopPanel(GameObject* parent) {
     auto* root = PopupRoot("ShopPanel", parent);
     // Opened from the remove-ads offer while the popup layer is faded out: it keeps its own alpha.
     root->AddComponent<engine::CanvasGroup>()->ignoreParentGroups = true;
+    OverPopups(root);
     auto* panel = root->AddComponent<ShopPanel>();
     auto* frame = Frame(root, {480, 560}, GameUtils::GetTranslateText("Shop"));
     panel->popup = frame;
@@ -923,6 +913,14 @@ void BuildHud() {
     const std::string freeEnergy = GameUtils::GetTranslateText("Free energy");
     auto* ads = Button<UIPlay>("BtnAds", freeEnergy.c_str(), top, {234, -200}, {64, 64}, kGreen, hud,
                                [](UIPlay& h) { h.OnClickWatchAdsBtn(); });
+    // Its two words keep a margin inside the button at the screen's right edge.
+    if (GameObject* caption = ads->FindChild("Caption")) {
+        engine::RectTransform::Of(caption).SetSizeDelta({52, 56});
+        if (auto* text = caption->GetComponent<engine::Text>()) {
+            text->resizeTextMinSize = 10;
+            text->resizeTextMaxSize = 16;
+        }
+    }
     auto* fill = Box("AdsCooldown", ads, {0, 0}, {64, 64}, Color(1, 1, 1, 0.35f));
     auto* fillImage = fill->GetComponent<engine::Image>();
     fillImage->type = engine::Image::Type::Filled;
@@ -936,6 +934,7 @@ void BuildHud() {
     BuildMailBoxButton(top);
     // The running ranking events under the daily quests.
     BuildLeaderboardIcons(top);
+    BuildRemoveAdButton(canvas, top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);

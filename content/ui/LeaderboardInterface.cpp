@@ -224,13 +224,13 @@ PopupTemplate LeaderboardRewardPopupTemplate() {
 }
 
 void BuildLeaderboardIcons(GameObject* topBar) {
-    // A column under the mailbox button on the right of the bar.
+    // A column under the mailbox and no-ads buttons on the right of the bar.
     auto* column = UiObject("LeaderboardIcons", topBar);
     auto& rect = engine::RectTransform::Of(column);
     rect.SetAnchors({0.5f, 1}, {0.5f, 1});
     rect.SetPivot({0.5f, 1});
     rect.SetSizeDelta({80, 300});
-    rect.SetAnchoredPosition({234, -380});
+    rect.SetAnchoredPosition({234, -450});
     auto* layout = column->AddComponent<engine::VerticalLayoutGroup>();
     layout->spacing = 8;
     layout->childAlignment = engine::TextAnchor::UpperCenter;

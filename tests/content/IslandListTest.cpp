@@ -215,7 +215,8 @@ TEST_F(IslandListTest, TheAdGateLoadsTheIslandWithTheAdOrOnlyAfterTheOfferCloses
     RemoveAdPanel* offer = RemoveAdPanel::ExistingInstance();
     ASSERT_NE(offer, nullptr);
     ASSERT_TRUE(offer->gameObject()->activeSelf());
-    offer->Close();
+    offer->OnClickClose();
+    offer->OnClickOkNoti();
     engine.RunSeconds(1);
     EXPECT_EQ(*loads, std::vector<std::string>{"MAP_2"});
 }

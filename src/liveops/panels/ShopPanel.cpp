@@ -23,6 +23,7 @@ void Play(const engine::AudioClipPtr& clip) {
 } // namespace
 
 void ShopPanel::OnEnable() {
+    if (engine::GameObject* frame = popup.Get()) frame->transform().SetLocalScale(0);
     if (!subscribed_)
         if (auto* bus = ManagerContainer::FindManager<MessageManager>()) {
             bus->AddSubscriber(ZelMessageType::OnDataChange, this);
@@ -41,6 +42,8 @@ void ShopPanel::OnDisable() {
 void ShopPanel::Show(std::function<void()> onclosePopup) {
     if (gameObject()->activeSelf()) return;
     if (IHudVisibility* hud = Seam<IHudVisibility>::Instance()) hud->Hide();
+    // Above every popup open now, as the offer that opens it is.
+    gameObject()->SetAsLastSibling();
     if (onclosePopup) onClose.push_back(std::move(onclosePopup));
     if (engine::GameObject* frame = popup.Get()) {
         frame->transform().SetLocalScale(0);

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas/Image.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/Text.h"
+#include "engine/ui/widgets/Button.h"
 #include "liveops/panels/ShopPanel.h"
 #include "objects/sickle/SickleController.h"
 #include "platform/mail/MailBoxController.h"
@@ -374,5 +375,42 @@ TEST_F(PanelsOnScreen, ASaveThatCouldNotBeReadIsToldOnTheIslandEvenWhenTheSplash
         game::Simulation simulation(options);
         ASSERT_TRUE(simulation.Run()) << simulation.error();
         EXPECT_EQ(shown, std::vector<std::string>{game::GameUtils::GetTranslateText("Save unreadable")});
+    }
+}
+
+TEST_F(PanelsOnScreen, TheHudsButtonsStandApartWhenAllShow) {
+    for (const auto& screen : kScreens) {
+        game::SimulationOptions options = RunOn(screen.first, screen.second);
+        std::vector<std::string> overlapping;
+        std::size_t buttons = 0;
+        options.drive = [&](engine::Engine&, std::string&) {
+            auto* hud = game::UIPlay::Instance();
+            if (hud == nullptr) return true;
+            // Every button of the top bar at once (each shows only at its own level or offer), with the
+            // ranking events' column.
+            std::vector<engine::GameObject*> shown;
+            for (const auto& child : hud->panelTop.Get()->gameObject()->children()) {
+                if (child->GetComponent<engine::Button>() == nullptr && child->name() != "LeaderboardIcons")
+                    continue;
+                child->SetActive(true);
+                shown.push_back(child.get());
+            }
+            buttons = shown.size();
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                const engine::Rect a = engine::RectTransform::Of(shown[i]).WorldRect();
+                for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                    const engine::Rect b = engine::RectTransform::Of(shown[j]).WorldRect();
+                    const bool apart =
+                        a.xMax() <= b.x || b.xMax() <= a.x || a.yMax() <= b.y || b.yMax() <= a.y;
+                    if (!apart) overlapping.push_back(shown[i]->name() + " / " + shown[j]->name());
+                }
+            }
+            return true;
+        };
+        game::Simulation simulation(options);
+        ASSERT_TRUE(simulation.Run()) << simulation.error();
+        EXPECT_GE(buttons, 5u) << screen.first << "x" << screen.second;
+        EXPECT_TRUE(overlapping.empty()) << screen.first << "x" << screen.second << ": "
+                                         << ::testing::PrintToString(overlapping);
     }
 }
