@@ -73,6 +73,11 @@ class Island:
         self.corridors.update(path)
         self.taken.update(path)
 
+    def keep_clear(self, *areas):
+        """Keeps the cells of each (x, y, w, h) area free of scattered objects: the ways onto the bridges."""
+        for x, y, w, h in areas:
+            self.taken.update(cells_of(rect(x, y, w, h)))
+
     def put(self, template, at, size=(1, 1), fields=None):
         footprint = [(at[0] + dx, at[1] + dy) for dx in range(size[0]) for dy in range(size[1])]
         if any(c in self.taken for c in footprint):
@@ -193,6 +198,7 @@ def island_two():
     island.bridge(2, 0, (8, 18), [(8, 18), (9, 18), (8, 19), (9, 19)], [(8, 17), (9, 17)])
     island.characters = [{"name": 0, "cell": cell(9, 9)}, {"name": 1, "cell": cell(10, 9)}]
     island.taken.update({(9, 9), (10, 9)})
+    island.keep_clear((16, 6, 6, 6), (6, 16, 6, 6))
     # The storage at the landing; the workshop and the tool smithy wait as building sites.
     island.put("b_03", (12, 11), (2, 2))
     island.put("b_07", (4, 12), (2, 2))
@@ -219,6 +225,7 @@ def two_zone_island(map_id, sites, landing, hills, variants=()):
     island.bridge(1, 0, (18, 8), [(18, 8), (18, 9), (19, 8), (19, 9)], [(17, 8), (17, 9)])
     island.characters = [{"name": 0, "cell": cell(9, 9)}, {"name": 1, "cell": cell(10, 9)}]
     island.taken.update({(9, 9), (10, 9)})
+    island.keep_clear((16, 6, 6, 6))
     for template, at in sites:
         island.put(template, at, (2, 2))
     for template, count in landing:
