@@ -243,7 +243,10 @@ if __name__ == "__main__":
     ROOT = parser.parse_args().out or ROOT
     island_one()
     island_two()
-    small_island(3, (("r_102", 6), ("r_112", 6), ("r_141", 4)), (("r_004", 1), ("r_008", 1)))
+    # Island 3: the clay flats, the workshop's bricks, and the fields and pastures of the build menu.
+    two_zone_island(3, (("b_03", (12, 11)), ("b_07", (4, 12))),
+                    (("r_102", 6), ("r_101", 6), ("r_103", 2), ("r_112", 6), ("r_111", 4), ("r_141", 5), ("r_121", 4)),
+                    (("r_141", 6), ("r_131", 5), ("r_113", 3), ("r_171", 3)), (("r_004", 1), ("r_008", 1)))
     # Island 4: the copper hills, with the workshop and the smithy to build for the first bronze.
     two_zone_island(4, (("b_03", (12, 11)), ("b_07", (4, 12)), ("b_05", (14, 4))),
                     (("r_103", 5), ("r_102", 4), ("r_101", 6), ("r_113", 5), ("r_112", 4), ("r_151", 6)),
