@@ -73,6 +73,11 @@ class Island:
         self.corridors.update(path)
         self.taken.update(path)
 
+    def keep_clear(self, *areas):
+        """Keeps the cells of each (x, y, w, h) area free of scattered objects: the ways onto the bridges."""
+        for x, y, w, h in areas:
+            self.taken.update(cells_of(rect(x, y, w, h)))
+
     def put(self, template, at, size=(1, 1), fields=None):
         footprint = [(at[0] + dx, at[1] + dy) for dx in range(size[0]) for dy in range(size[1])]
         if any(c in self.taken for c in footprint):
@@ -181,14 +186,73 @@ def small_island(map_id, resources, variants=()):
     island.write()
 
 
+def island_two():
+    rng = random.Random(2)
+    island = Island(2)
+    # The landing in the west, the hills behind a bridge to the east and the old mine behind one to the north.
+    island.zone(0, [rect(0, 0, 18, 18)], (9, 9))
+    island.zone(1, [rect(18, 0, 12, 18)], (24, 9))
+    island.zone(2, [rect(0, 18, 18, 12)], (9, 24))
+    island.adjacent = {0: [1, 2], 1: [0], 2: [0]}
+    island.bridge(1, 0, (18, 8), [(18, 8), (18, 9), (19, 8), (19, 9)], [(17, 8), (17, 9)])
+    island.bridge(2, 0, (8, 18), [(8, 18), (9, 18), (8, 19), (9, 19)], [(8, 17), (9, 17)])
+    island.characters = [{"name": 0, "cell": cell(9, 9)}, {"name": 1, "cell": cell(10, 9)}]
+    island.taken.update({(9, 9), (10, 9)})
+    island.keep_clear((16, 6, 6, 6), (6, 16, 6, 6))
+    # The storage at the landing; the workshop and the tool smithy wait as building sites.
+    island.put("b_03", (12, 11), (2, 2))
+    island.put("b_07", (4, 12), (2, 2))
+    island.put("b_05", (14, 4), (2, 2))
+    # Wood and stone at the landing, the bog iron and fibre in the hills, the supply and chests in the mine.
+    for template, count in (("r_101", 8), ("r_102", 5), ("r_103", 2), ("r_111", 8), ("r_112", 4), ("r_121", 4)):
+        island.scatter(rng, template, 0, count)
+    island.scatter(rng, "r_006", 0, 2, {"adsName": "pearl_gem"})
+    for template, zone, count in (("r_141", 1, 10), ("r_131", 1, 6), ("r_113", 1, 3), ("r_171", 1, 3),
+                                  ("r_161", 2, 5), ("r_151", 2, 4), ("r_103", 2, 3)):
+        island.scatter(rng, template, zone, count)
+    for template, zone in (("r_002", 1), ("r_003", 2), ("r_007", 2), ("r_009", 2), ("r_012", 0)):
+        island.scatter(rng, template, zone, 1)
+    island.write()
+
+
+def two_zone_island(map_id, sites, landing, hills, variants=()):
+    """A landing with the island's building sites and a second zone behind a bridge to the east."""
+    rng = random.Random(map_id)
+    island = Island(map_id)
+    island.zone(0, [rect(0, 0, 18, 18)], (9, 9))
+    island.zone(1, [rect(18, 0, 12, 18)], (24, 9))
+    island.adjacent = {0: [1], 1: [0]}
+    island.bridge(1, 0, (18, 8), [(18, 8), (18, 9), (19, 8), (19, 9)], [(17, 8), (17, 9)])
+    island.characters = [{"name": 0, "cell": cell(9, 9)}, {"name": 1, "cell": cell(10, 9)}]
+    island.taken.update({(9, 9), (10, 9)})
+    island.keep_clear((16, 6, 6, 6))
+    for template, at in sites:
+        island.put(template, at, (2, 2))
+    for template, count in landing:
+        island.scatter(rng, template, 0, count)
+    for template, count in hills:
+        island.scatter(rng, template, 1, count)
+    for template, zone in variants:
+        island.scatter(rng, template, zone, 1)
+    island.write()
+
+
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", help="the folder to write into instead of content/")
     ROOT = parser.parse_args().out or ROOT
     island_one()
-    small_island(2, (("r_101", 6), ("r_111", 6), ("r_131", 4)),
-                 (("r_002", 1), ("r_003", 1), ("r_007", 1), ("r_009", 1), ("r_012", 1)))
-    small_island(3, (("r_102", 6), ("r_112", 6), ("r_141", 4)), (("r_004", 1), ("r_008", 1)))
-    small_island(4, (("r_103", 5), ("r_113", 5), ("r_171", 4)))
-    small_island(5, (("r_151", 6), ("r_161", 6)))
+    island_two()
+    # Island 3: the clay flats, the workshop's bricks, and the fields and pastures of the build menu.
+    two_zone_island(3, (("b_03", (12, 11)), ("b_07", (4, 12))),
+                    (("r_102", 6), ("r_101", 6), ("r_103", 2), ("r_112", 6), ("r_111", 4), ("r_141", 5), ("r_121", 4)),
+                    (("r_141", 6), ("r_131", 5), ("r_113", 3), ("r_171", 3)), (("r_004", 1), ("r_008", 1)))
+    # Island 4: the copper hills, with the workshop and the smithy to build for the first bronze.
+    two_zone_island(4, (("b_03", (12, 11)), ("b_07", (4, 12)), ("b_05", (14, 4))),
+                    (("r_103", 5), ("r_102", 4), ("r_101", 6), ("r_113", 5), ("r_112", 4), ("r_151", 6)),
+                    (("r_141", 8), ("r_131", 6), ("r_171", 4), ("r_121", 4)), (("r_004", 1), ("r_008", 1)))
+    # Island 5: the berry woods, where the supply minerals give the gems of the lamps.
+    two_zone_island(5, (("b_03", (12, 11)), ("b_07", (4, 12)), ("b_05", (14, 4))),
+                    (("r_161", 8), ("r_151", 6), ("r_101", 6), ("r_102", 4), ("r_103", 3)),
+                    (("r_141", 6), ("r_131", 6), ("r_112", 5), ("r_113", 3)), (("r_002", 1), ("r_009", 1)))
     small_island(10, (("r_101", 8), ("r_121", 6)))
