@@ -230,7 +230,7 @@ void BuildLeaderboardIcons(GameObject* topBar) {
     rect.SetAnchors({0.5f, 1}, {0.5f, 1});
     rect.SetPivot({0.5f, 1});
     rect.SetSizeDelta({80, 300});
-    rect.SetAnchoredPosition({234, -450});
+    rect.SetAnchoredPosition({234, -500});
     auto* layout = column->AddComponent<engine::VerticalLayoutGroup>();
     layout->spacing = 8;
     layout->childAlignment = engine::TextAnchor::UpperCenter;
