@@ -17,8 +17,8 @@
 namespace engine {
 
 const std::vector<std::string>& StandIns::Services() {
-    static const std::vector<std::string> names = {"dependencies", "fetch",  "pushToken", "mediation", "auth",
-                                                   "documents",    "google", "facebook"};
+    static const std::vector<std::string> names = {"dependencies", "fetch",     "pushToken", "mediation",
+                                                   "auth",         "documents", "google",    "facebook"};
     return names;
 }
 

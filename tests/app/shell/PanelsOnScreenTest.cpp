@@ -410,7 +410,7 @@ TEST_F(PanelsOnScreen, TheHudsButtonsStandApartWhenAllShow) {
         game::Simulation simulation(options);
         ASSERT_TRUE(simulation.Run()) << simulation.error();
         EXPECT_GE(buttons, 5u) << screen.first << "x" << screen.second;
-        EXPECT_TRUE(overlapping.empty()) << screen.first << "x" << screen.second << ": "
-                                         << ::testing::PrintToString(overlapping);
+        EXPECT_TRUE(overlapping.empty())
+            << screen.first << "x" << screen.second << ": " << ::testing::PrintToString(overlapping);
     }
 }
