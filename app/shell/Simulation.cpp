@@ -21,9 +21,11 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/OrderedFileWriter.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/MainThreadDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/WallClock.h"
@@ -55,10 +57,12 @@
 #include "world/map/MapManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <unordered_set>
@@ -469,6 +473,15 @@ bool Simulation::Run() {
                                                      engine::StandIns::FILE_NAME))
             engine::Log::Error("stand-ins not applied: " + *fault);
         if (!script.RunLeadingStandIns(error_)) ok = false;
+        // With outside hosts, a frame begins only once the replies under way have come (waiting a second at
+        // most): a script's waits then see the same replies however fast the hosts answer.
+        std::optional<engine::Engine::HookId> awaitReplies;
+        if (!options_.hostsFile.empty()) {
+            awaitReplies = engine.AddHook(engine::FramePhase::BeginFrame, [] {
+                for (int i = 0; i < 20 && engine::HttpClient::Current().ActiveTransfers() > 0; ++i)
+                    engine::MainThreadDispatcher::Instance().WaitForWork(std::chrono::milliseconds(50));
+            });
+        }
         if (options_.onEngineStart) options_.onEngineStart(engine);
         if (ok) engine.LoadScene(FIRST_SCENE);
         SimulationScript::Actions actions;
@@ -496,6 +509,7 @@ bool Simulation::Run() {
 
         summary_ = Summarize(engine, temporary);
         engine.RemoveHook(firstIsland);
+        if (awaitReplies) engine.RemoveHook(*awaitReplies);
     }
     // Island files are written in the background; the run is over once they are on the disk.
     engine::OrderedFileWriter::Instance().WaitUntilIdle();
