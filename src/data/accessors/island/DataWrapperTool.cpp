@@ -89,6 +89,13 @@ std::vector<ToolState*> DataWrapperTool::GetCraftingToolsByBuildingId(const std:
     return Queue(map->toolStates, buildingId, nullptr);
 }
 
+ToolState* DataWrapperTool::FindEntry(const ToolState& entry) {
+    MapState* map = CurrentIsland("DataWrapperTool", "no entry " + entry.id + " is found");
+    if (map == nullptr) return nullptr;
+    const auto at = std::find(map->toolStates.begin(), map->toolStates.end(), entry);
+    return at != map->toolStates.end() ? &*at : nullptr;
+}
+
 std::vector<ToolState*> DataWrapperTool::GetAllCraftingTools() {
     MapState* map = CurrentIsland("DataWrapperTool", "no craft is running");
     if (map == nullptr) return {};

@@ -27,6 +27,9 @@ public:
     // Every entry whose end is not before now, by end ascending.
     static std::vector<ToolState*> GetAllCraftingTools();
     static std::vector<ToolState*> GetAllToolStatesById(const std::string& id);
+    // The current island's first entry equal to `entry` (same item and stamp), wherever the list now keeps
+    // it; none when it is gone.
+    static ToolState* FindEntry(const ToolState& entry);
 
     // Pays the materials and queues one item behind the building's queue; none (nothing paid) for a tool
     // without a row or without a current island.

@@ -54,9 +54,14 @@ void SlotCrafting::Awake() {
     Show(btnComplete, false);
 }
 
+ToolState* SlotCrafting::toolState() const {
+    return bound_ ? DataWrapperTool::FindEntry(*bound_) : nullptr;
+}
+
 std::int64_t SlotCrafting::TimeComplete() const {
-    if (toolState_ == nullptr || data == nullptr) return TimeManager::UnixTimeNow();
-    return static_cast<std::int64_t>(toolState_->timeStampCreate) +
+    const ToolState* entry = toolState();
+    if (entry == nullptr || data == nullptr) return TimeManager::UnixTimeNow();
+    return static_cast<std::int64_t>(entry->timeStampCreate) +
            static_cast<std::int64_t>(data->craftTime) * 60;
 }
 
@@ -67,7 +72,8 @@ bool SlotCrafting::IsComplete() const {
 
 void SlotCrafting::Init(ToolState* entry) {
     StopCoroutine(countDown_);
-    toolState_ = entry;
+    bound_.reset();
+    if (entry != nullptr) bound_ = *entry;
     data = entry != nullptr ? ConfigWrapperItem::GetToolData(entry->id) : nullptr;
     if (entry == nullptr) {
         Hide();
@@ -92,7 +98,8 @@ void SlotCrafting::Init(ToolState* entry) {
 }
 
 void SlotCrafting::Refresh(std::int64_t now) {
-    const bool started = toolState_ != nullptr && now >= toolState_->timeStampCreate;
+    const ToolState* entry = toolState();
+    const bool started = entry != nullptr && now >= entry->timeStampCreate;
     Show(textTime, started);
     Show(btnComplete, started);
     Show(btnCancel, !started);
@@ -103,7 +110,7 @@ void SlotCrafting::Refresh(std::int64_t now) {
 }
 
 engine::Routine SlotCrafting::CountDown() {
-    while (toolState_ != nullptr) {
+    while (toolState() != nullptr) {
         const std::int64_t now = TimeManager::UnixTimeNow();
         if (now >= TimeComplete()) {
             // The panel binds the slot again, now as done.
@@ -117,13 +124,13 @@ engine::Routine SlotCrafting::CountDown() {
 
 void SlotCrafting::Release() {
     StopCoroutine(countDown_);
-    toolState_ = nullptr;
+    bound_.reset();
     data = nullptr;
 }
 
 void SlotCrafting::Hide() {
     StopCoroutine(countDown_);
-    toolState_ = nullptr;
+    bound_.reset();
     data = nullptr;
     Show(icon, false);
     Show(textTime, false);
@@ -133,7 +140,7 @@ void SlotCrafting::Hide() {
 }
 
 void SlotCrafting::OnClickComplete() {
-    if (toolState_ == nullptr) return;
+    if (toolState() == nullptr) return;
     const int32_t left = Clamp32(TimeComplete() - TimeManager::UnixTimeNow());
     switch (TimedCollect::PaySkip(left, SKIP_SOURCE)) {
     case TimedCollect::SkipPayment::NotEnoughGems:
@@ -148,15 +155,17 @@ void SlotCrafting::OnClickComplete() {
 }
 
 void SlotCrafting::ForceComplete() {
-    if (toolState_ == nullptr) return;
-    DataWrapperTool::ForceCompleteTool(toolState_);
+    ToolState* entry = toolState();
+    if (entry == nullptr) return;
+    DataWrapperTool::ForceCompleteTool(entry);
+    bound_ = *entry;
     Send(Message::Of<ZelMessageType::OnAlterCrafting>());
     Save();
     Play(finishGemClip);
 }
 
 void SlotCrafting::OnClickCancel() {
-    ToolState* entry = toolState_;
+    ToolState* entry = toolState();
     if (entry == nullptr || TimeManager::UnixTimeNow() >= entry->timeStampCreate) return;
     DataWrapperTool::CancelCraftTool(entry);
     Release();
@@ -166,7 +175,7 @@ void SlotCrafting::OnClickCancel() {
 }
 
 bool SlotCrafting::Harvest() {
-    ToolState* entry = toolState_;
+    ToolState* entry = toolState();
     if (!IsComplete() || entry == nullptr) return false;
     const std::string id = entry->id;
     if (!ToolCollect::HasRoom(id)) {

@@ -2,6 +2,7 @@
 // be cancelled), running (time left and the price of finishing now) or done (ready to collect).
 #pragma once
 
+#include "data/records/saved/ToolState.h"
 #include "data/records/sheets/ToolData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
@@ -12,10 +13,9 @@
 #include "engine/ui/canvas/Text.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace game {
-
-struct ToolState;
 
 class SlotCrafting : public engine::Component {
 public:
@@ -37,7 +37,8 @@ public:
     const ToolData* data = nullptr;
 
     void Awake() override;
-    // Binds the slot to a queue entry (kept by reference, never copied).
+    // Binds the slot to a queue entry. The slot keeps what identifies it (item and stamp) and finds it in
+    // the island's list at each use: the queue's sort moves the entries, so an address would not last.
     virtual void Init(ToolState* entry);
     // Unbinds the slot, hides everything and stops its countdown.
     void Hide();
@@ -53,7 +54,7 @@ public:
     bool IsComplete() const;
     // The entry's stamp plus its craft time; now when unbound.
     std::int64_t TimeComplete() const;
-    ToolState* toolState() const { return toolState_; }
+    ToolState* toolState() const;
 
 protected:
     // Unbinds the slot after its entry left the queue, stopping the countdown.
@@ -64,7 +65,7 @@ private:
     // One step of the countdown's display for the entry as it stands now.
     void Refresh(std::int64_t now);
 
-    ToolState* toolState_ = nullptr;
+    std::optional<ToolState> bound_;
     engine::RoutineHandle countDown_;
 };
 
