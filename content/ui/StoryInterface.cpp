@@ -8,6 +8,7 @@
 #include "core/container/ManagerExtension.h"
 #include "core/text/GameUtils.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/StateMachine.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/world2d/SpriteLibrary.h"
