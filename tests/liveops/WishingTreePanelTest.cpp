@@ -369,6 +369,61 @@ TEST_F(WishingTreePanelTest, AnAdPlayStartsOnceTheVideoPaidAndClosedInEitherOrde
     }
 }
 
+TEST_F(WishingTreePanelTest, TheFirstOpeningPlaysTheTutorialWhoseCloseComesAfterAMomentAndHelpReplaysIt) {
+    DataWrapperWishingTree::SetHasShowTut(false);
+    panel->Show();
+    EXPECT_TRUE(Shown(panel->tutPanel));
+    EXPECT_FALSE(Shown(panel->popup));
+    EXPECT_TRUE(DataWrapperWishingTree::HasShowTut());
+    engine.RunSeconds(1.1);
+    EXPECT_FALSE(Shown(panel->closeTut));
+    engine.RunSeconds(0.2);
+    ASSERT_TRUE(Shown(panel->closeTut)) << "1.2 s after the tutorial began";
+    panel->CloseTut();
+    EXPECT_FALSE(Shown(panel->tutPanel));
+    EXPECT_FALSE(Shown(panel->closeTut));
+    EXPECT_TRUE(Shown(panel->popup));
+
+    panel->OnClickClose();
+    engine.RunSeconds(0.6);
+    Open();
+    EXPECT_FALSE(Shown(panel->tutPanel)) << "seen once, the board comes straight";
+    panel->OnClickTut();
+    EXPECT_TRUE(Shown(panel->tutPanel));
+    EXPECT_FALSE(Shown(panel->popup));
+}
+
+TEST_F(WishingTreePanelTest, TheRefreshEndingWhileOpenClearsTheCountersAndLeavesTheButtons) {
+    PlayerPrefController::SetTimesPlayedPerDay(1);
+    PlayerPrefController::SetAdsTimesPlayedPerDay(2);
+    engine::PlayerPrefs::SetInt(WishingTreePanel::REFRESH_KEY, kTenOClock + 3);
+    Open();
+    EXPECT_FALSE(Shown(panel->btnPlay));
+    EXPECT_FALSE(Shown(panel->btnWatchAds)) << "both plays used";
+    EXPECT_EQ(static_cast<std::string>(panel->textResetTime.Get()->text), "Refresh later: 00m 02s")
+        << "R - 1 at once, then one a second";
+    engine.RunSeconds(3.5);
+    EXPECT_EQ(PlayerPrefController::TimesPlayedPerDay(), 0);
+    EXPECT_EQ(PlayerPrefController::AdsTimesPlayedPerDay(), 0);
+    EXPECT_EQ(Refresh(), 0);
+    EXPECT_FALSE(Shown(panel->btnPlay)) << "the buttons change at the next opening";
+}
+
+TEST_F(WishingTreePanelTest, ASettingTooShortForABoardKeepsTheGameClosed) {
+    struct Case {
+        std::size_t items;
+        bool reward;
+    };
+    for (const Case& c : {Case{11, true}, Case{12, false}}) {
+        panel->data.items.assign(kItems.begin(), kItems.begin() + static_cast<std::ptrdiff_t>(c.items));
+        if (!c.reward) panel->data.rewards.clear();
+        engine::PlayerPrefs::SetInt(WishingTreePanel::REFRESH_KEY, 0);
+        panel->Show();
+        EXPECT_FALSE(panel->gameObject()->activeSelf()) << c.items << " items";
+        EXPECT_TRUE(panel->cardTypes.empty());
+    }
+}
+
 } // namespace
 
 namespace {

@@ -132,7 +132,6 @@ void WishingTreePanel::ShuffleCardTypes() {
 }
 
 void WishingTreePanel::Show() {
-    data = FirebaseServiceController::GetWishingTreeData().value_or(data);
     if (!HasPlayableData()) return;
     gameObject()->SetAsLastSibling();
     gameObject()->SetActive(true);
