@@ -87,7 +87,8 @@ GameObject* BuildPanel(GameObject* parent) {
 
     // The clock, the matched share and the pair counter the markers fly to.
     panel->textTime = Caption("TextTime", frame, {-120, top - 96}, 28, "", {200, 40});
-    panel->iconCard = Box("IconCard", frame, {60, top - 96}, {40, 44}, kCover, Touch::PassesThrough);
+    panel->iconCard =
+        Box("IconCard", frame, {60, top - 96}, {44, 44}, kCover, "Icons/icon_card.png", Touch::PassesThrough);
     panel->progressSlider = Bar("ProgressSlider", frame, {170, top - 96}, {150, 28}, kGreen);
     panel->textProgress = Caption("TextProgress", panel->progressSlider.Get()->gameObject(), {0, 0}, 20,
                                   "0/24", {150, 28}, Color::white());
