@@ -14,6 +14,7 @@
 #include "data/records/saved/ToolState.h"
 #include "data/records/sheets/ResourceData.h"
 #include "data/save/DataController.h"
+#include "data/save/PlayerPrefController.h"
 #include "data/tables/ConfigWrapperQuest.h"
 #include "data/tables/ConfigWrapperResource.h"
 #include "engine/base/Log.h"
@@ -35,6 +36,7 @@
 #include "engine/world2d/Camera.h"
 #include "gameservices/core/VornCoreBase.h"
 #include "liveops/ads/AdsController.h"
+#include "liveops/wishing/WishingTreePanel.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
 #include "objects/buildings/production/CraftingBuilding.h"
@@ -311,6 +313,16 @@ void AddAds(nlohmann::ordered_json& summary) {
         {"muted", ads->IsMutedForVideo()}};
 }
 
+// The wishing tree: the plays used in the period, when the period ends (0: none), and the cards matched in
+// the open game's board (0 without one).
+void AddWishingTree(nlohmann::ordered_json& summary) {
+    const WishingTreePanel* panel = WishingTreePanel::ExistingInstance();
+    summary["wishingTree"] = {{"freePlays", PlayerPrefController::TimesPlayedPerDay()},
+                              {"adPlays", PlayerPrefController::AdsTimesPlayedPerDay()},
+                              {"refreshAt", engine::PlayerPrefs::GetInt(WishingTreePanel::REFRESH_KEY, 0)},
+                              {"matched", panel != nullptr ? panel->countCard : 0}};
+}
+
 // The HUD's mailbox: what its badge reads ("" before a count came) and the rows of its open panel as
 // they read, in list order.
 void AddMail(nlohmann::ordered_json& summary, const engine::Engine& engine) {
@@ -544,6 +556,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddPopups(summary);
     AddServices(summary);
     AddAds(summary);
+    AddWishingTree(summary);
     AddMail(summary, engine);
     AddEvents(summary);
     AddCloud(summary);

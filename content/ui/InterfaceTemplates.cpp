@@ -18,6 +18,7 @@
 #include "content/ui/RemoveAdInterface.h"
 #include "content/ui/SalvageInterface.h"
 #include "content/ui/SideQuestInterface.h"
+#include "content/ui/WishingTreeInterface.h"
 #include "core/text/GameUtils.h"
 #include "core/widgets/ScrollViewHelper.h"
 #include "engine/animation/Animator.h"
@@ -1125,6 +1126,7 @@ void RegisterInterfaceTemplates() {
     RegisterMailBoxInterfaceTemplates();
     RegisterLeaderboardInterfaceTemplates();
     RegisterAccountInterfaceTemplates();
+    RegisterWishingTreeInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1175,6 +1177,8 @@ void BuildIslandInterface() {
     for (const PopupTemplate& popup : OrderPopups())
         holder->popups.push_back(popup);
     holder->popups.push_back(LeaderboardRewardPopupTemplate());
+    holder->popups.push_back(WishingTreePopupTemplate());
+    BuildWishingTreeController();
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();
     // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.

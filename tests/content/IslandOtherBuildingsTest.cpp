@@ -1,7 +1,9 @@
 // The other building kinds on island 1: obstacles that block until cleared and count their clearing as a
-// harvest, the single reward, the storage and main houses, the cave and the wishing building.
+// harvest, the single reward, the storage and main houses, the cave and the wishing building with the game it
+// opens.
 #include "BuildingKindsFixture.h"
 #include "data/accessors/player/DataWrapperInfo.h"
+#include "liveops/wishing/WishingTreePanel.h"
 #include "objects/buildings/CaveBuilding.h"
 #include "objects/buildings/NonFunctionalBuilding.h"
 #include "objects/buildings/Obstacle.h"
@@ -157,7 +159,15 @@ TEST_F(IslandOtherBuildingsTest,
     LevelUp(*wishing);
     wishing->OnClick();
     EXPECT_FALSE(UpgradePanelOpen());
-    EXPECT_TRUE(log.Contains("no wishing-tree game")) << "the game it opens is not part of this build";
+    engine.RunSeconds(0.6);
+    // At its top it opens the wishing-tree game on a new board with its free play.
+    WishingTreePanel* game = WishingTreePanel::ExistingInstance();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->gameObject()->activeInHierarchy());
+    EXPECT_EQ(game->cards.size(), 24u);
+    EXPECT_TRUE(game->hasReset);
+    ASSERT_NE(game->btnPlay.Get(), nullptr);
+    EXPECT_TRUE(game->btnPlay.Get()->activeInHierarchy() || game->tutPanel.Get()->activeInHierarchy());
 }
 
 } // namespace

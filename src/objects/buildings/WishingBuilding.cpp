@@ -5,6 +5,8 @@
 #include "data/accessors/island/DataWrapperBuilding.h"
 #include "data/tables/ConfigWrapperBuilding.h"
 #include "engine/base/Log.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IWishingTreePanel.h"
 
 namespace game {
 
@@ -28,9 +30,11 @@ void WishingBuilding::OpenFunctionPanel() {
         OpenUpgradeOrRefuse();
         return;
     }
-    // The wishing-tree game belongs to the live operations; a build without it has nowhere to send the
-    // player, which the log says instead of failing silently.
-    engine::Log::Info("wishing building \"" + id + "\": no wishing-tree game in this build");
+    if (IWishingTreePanel* game = Seam<IWishingTreePanel>::Instance()) {
+        game->Show();
+        return;
+    }
+    engine::Log::Error("wishing building \"" + id + "\": the wishing-tree game is not in this scene");
 }
 
 } // namespace game
