@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/FileSystem.h"
+#include "engine/io/OrderedFileWriter.h"
 #include "engine/scene/Engine.h"
 
 #include <nlohmann/json.hpp>
@@ -117,6 +118,9 @@ std::optional<std::string> CloudDocuments::GetAsync(const std::string& collectio
         if (!done) return;
         switch (outcome) {
         case StandInBehaviour::Outcome::Succeed: {
+            // A read sees the writes made before it, as the service's own local cache does: posts still
+            // queued on the background writer land first.
+            OrderedFileWriter::Instance().WaitUntilIdle();
             Snapshot snapshot;
             if (auto fields = Read(folder, collection, id)) {
                 snapshot.exists = true;
@@ -143,6 +147,8 @@ std::optional<std::string> CloudDocuments::DeleteAsync(const std::string& collec
     reads.Answer([path, done = std::move(done)](StandInBehaviour::Outcome outcome, const std::string& text) {
         switch (outcome) {
         case StandInBehaviour::Outcome::Succeed: {
+            // A deletion comes after the writes made before it, which would otherwise bring it back.
+            OrderedFileWriter::Instance().WaitUntilIdle();
             std::string error;
             bool removed = true;
             {
