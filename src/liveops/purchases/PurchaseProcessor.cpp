@@ -37,7 +37,22 @@ void PurchaseProcessor::Start() {
     engine::PurchaseStore& store = engine::PurchaseStore::Current();
     store.OnPurchaseComplete.Subscribe(
         [this](const engine::StoreProduct& product) { OnPurchaseComplete(product); }, alive_);
+    store.OnPurchaseFailed.Subscribe(
+        [this](const engine::StoreProduct*, const engine::PurchaseFailureDescription& failure) {
+            OnPurchaseFailed(failure);
+        },
+        alive_);
     store.Initialize();
+}
+
+void PurchaseProcessor::OnPurchaseFailed(const engine::PurchaseFailureDescription& failure) {
+    // The oldest start of the product ends here: a later completion of it belongs to a later start.
+    auto start = std::find_if(starts_.begin(), starts_.end(),
+                              [&failure](const Start_& s) { return s.productId == failure.productId; });
+    if (start == starts_.end()) return;
+    const engine::WeakRef<CustomPack> button = start->button;
+    starts_.erase(start);
+    if (CustomPack* pack = button.Get()) pack->OnFailPurchase(static_cast<int>(failure.reason));
 }
 
 void PurchaseProcessor::NoteStart(const std::string& productId, const std::string& packName,

@@ -31,6 +31,8 @@ public:
 
     // The store reported a completed purchase (also a transaction delivered again).
     void OnPurchaseComplete(const engine::StoreProduct& product);
+    // The store reported a failure: the starting button logs its reason; nothing is granted.
+    void OnPurchaseFailed(const engine::PurchaseFailureDescription& failure);
 
     // Transactions granted whose save did not reach the disk yet.
     const std::vector<std::string>& AwaitingSave() const { return awaitingSave_; }
