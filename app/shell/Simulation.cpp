@@ -9,6 +9,7 @@
 #include "data/accessors/progress/DataWrapperQuest.h"
 #include "data/records/saved/BridgeState.h"
 #include "data/records/saved/EventState.h"
+#include "data/records/saved/GameData.h"
 #include "data/records/saved/MapState.h"
 #include "data/records/saved/OrderSourceState.h"
 #include "data/records/saved/ToolState.h"
@@ -32,6 +33,7 @@
 #include "engine/scene/WallClock.h"
 #include "engine/services/CloudAnalytics.h"
 #include "engine/services/CloudDocuments.h"
+#include "engine/services/PurchaseStore.h"
 #include "engine/services/StandIns.h"
 #include "engine/world2d/Camera.h"
 #include "gameservices/core/VornCoreBase.h"
@@ -323,6 +325,21 @@ void AddWishingTree(nlohmann::ordered_json& summary) {
                               {"matched", panel != nullptr ? panel->countCard : 0}};
 }
 
+// The purchases: the packs bought in the saved record, in order, and the store's transactions not yet
+// confirmed (product ids).
+void AddPurchases(nlohmann::ordered_json& summary) {
+    auto bought = nlohmann::ordered_json::array();
+    if (auto* data = ManagerContainer::FindManager<DataController>())
+        if (const GameData* record = data->gameData())
+            for (const std::string& name : record->iapPackBought)
+                bought.push_back(name);
+    auto pending = nlohmann::ordered_json::array();
+    if (auto* store = engine::Engine::Current().FindService<engine::PurchaseStore>())
+        for (const auto& transaction : store->Pending())
+            pending.push_back(transaction.productId);
+    summary["purchases"] = {{"bought", std::move(bought)}, {"pending", std::move(pending)}};
+}
+
 // The HUD's mailbox: what its badge reads ("" before a count came) and the rows of its open panel as
 // they read, in list order.
 void AddMail(nlohmann::ordered_json& summary, const engine::Engine& engine) {
@@ -557,6 +574,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddServices(summary);
     AddAds(summary);
     AddWishingTree(summary);
+    AddPurchases(summary);
     AddMail(summary, engine);
     AddEvents(summary);
     AddCloud(summary);

@@ -19,10 +19,12 @@
 #include "content/ui/SalvageInterface.h"
 #include "content/ui/SideQuestInterface.h"
 #include "content/ui/WishingTreeInterface.h"
+#include "core/container/ManagerContainer.h"
 #include "core/text/GameUtils.h"
 #include "core/widgets/ScrollViewHelper.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Engine.h"
+#include "engine/services/PurchaseStore.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/RectMask2D.h"
 #include "engine/ui/events/EventTrigger.h"
@@ -35,6 +37,8 @@
 #include "engine/world2d/SpriteLibrary.h"
 #include "liveops/panels/RemoveAdPanel.h"
 #include "liveops/panels/ShopPanel.h"
+#include "liveops/purchases/CustomPack.h"
+#include "liveops/purchases/IAPPackController.h"
 #include "liveops/sales/SaleCollectionPanel.h"
 #include "liveops/sales/SaleEnergy.h"
 #include "liveops/sales/SaleGem.h"
@@ -540,6 +544,33 @@ GameObject* BuildMapCompletePanel(GameObject* parent) {
 GameObject* Counter(const char* name, GameObject* bar, Vector2 position, Color colour, const char* mark,
                     const char* style);
 
+// The gem packs of the shop, two rows of three: each button sells its pack through its CustomPack and
+// reads the gems it brings and the store's price.
+void ShopPackButtons(GameObject* frame) {
+    const auto* packs = ManagerContainer::FindManager<IAPPackController>();
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "shop_gem_" + std::to_string(i + 1);
+        const Pack* pack = packs != nullptr ? packs->GetPackByName(name) : nullptr;
+        if (pack == nullptr) continue;
+        std::string caption;
+        for (std::size_t k = 0; k < pack->items.size() && k < pack->amounts.size(); ++k)
+            if (pack->items[k] == "ss_001")
+                caption = std::to_string(pack->amounts[k]) + " " + GameUtils::GetTranslateText("name_ss_001");
+        if (const engine::StoreProduct* product = engine::PurchaseStore::Current().GetProduct(pack->id))
+            caption.append("\n").append(product->localizedPriceString);
+        const engine::Vector2 at{-140.0f + 140.0f * static_cast<float>(i % 3),
+                                 60.0f - 150.0f * static_cast<float>(i / 3)};
+        auto* box = Box(name.c_str(), frame, at, {124, 124}, Color(0.3f, 0.6f, 0.95f, 1),
+                        ButtonStyle(Color(0.3f, 0.6f, 0.95f, 1)));
+        auto* button = box->AddComponent<engine::Button>();
+        button->targetGraphic = box->GetComponent<engine::Image>();
+        ButtonCaption(box, caption, {124, 124}, kDrawnButton);
+        auto* sells = box->AddComponent<CustomPack>();
+        sells->isPackShopPanel = true;
+        sells->SetupPack(name);
+    }
+}
+
 GameObject* BuildShopPanel(GameObject* parent) {
     auto* root = PopupRoot("ShopPanel", parent);
     // Opened from the remove-ads offer while the popup layer is faded out: it keeps its own alpha.
@@ -551,7 +582,7 @@ GameObject* BuildShopPanel(GameObject* parent) {
     auto* gem = Counter("GemIcon", frame, {-60, 180}, Color(0.6f, 0.35f, 0.85f, 1), "Gem", "UI/hud_gem.png");
     panel->gemIcon = gem;
     panel->textGem = Caption("TextGem", frame, {40, 180}, 28, "0", {140, 44});
-    Caption("Packs", frame, {0, 0}, 22, GameUtils::GetTranslateText("The store is not open yet"), {420, 60});
+    ShopPackButtons(frame);
     Button<ShopPanel>("ButtonClose", "X", frame, {210, 250}, {56, 56}, kRed, panel,
                       [](ShopPanel& p) { p.OnClickClose(); });
     return root;

@@ -8,6 +8,7 @@
 #include "engine/services/CloudSuite.h"
 #include "engine/services/FacebookSignIn.h"
 #include "engine/services/GoogleSignIn.h"
+#include "engine/services/PurchaseStore.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,8 +18,8 @@
 namespace engine {
 
 const std::vector<std::string>& StandIns::Services() {
-    static const std::vector<std::string> names = {"dependencies", "fetch",     "pushToken", "mediation",
-                                                   "auth",         "documents", "google",    "facebook"};
+    static const std::vector<std::string> names = {"dependencies", "fetch",  "pushToken", "mediation", "auth",
+                                                   "documents",    "google", "facebook",  "store"};
     return names;
 }
 
@@ -64,9 +65,11 @@ std::optional<std::string> StandIns::Apply(const std::string& service, const std
         error = GoogleSignIn::Current().Apply(setting, value);
     } else if (service == "facebook") {
         error = FacebookSignIn::Current().Apply(setting, value);
+    } else if (service == "store") {
+        error = PurchaseStore::Current().Apply(setting, value);
     } else {
         return "unknown stand-in \"" + service +
-               "\" (dependencies, fetch, pushToken, mediation, auth, documents, google, facebook)";
+               "\" (dependencies, fetch, pushToken, mediation, auth, documents, google, facebook, store)";
     }
     if (error) return service + ": " + *error;
     return std::nullopt;
@@ -79,6 +82,7 @@ std::optional<std::string> StandIns::Check(const std::string& service, const std
     if (service == "documents") return CloudDocuments::Check(setting, value);
     if (service == "google") return GoogleSignIn::Check(setting, value);
     if (service == "facebook") return FacebookSignIn::Check(setting, value);
+    if (service == "store") return PurchaseStore::Check(setting, value);
     // The others read their settings as every stand-in does.
     StandInBehaviour check;
     return check.Apply(setting, value);

@@ -9,6 +9,8 @@
 //   "documents"    the document store's reads and deletions (also folder PATH: where the documents are)
 //   "google"       the Google sign-in (also refuse TEXT: sign-ins fail to start; account NAME)
 //   "facebook"     the Facebook login (also picture PATH|none, user ID, initfail TEXT)
+//   "store"        the store purchase service: "succeed", "fail REASON", "cancel", "delay S", "preorder"
+//                  (see PurchaseStore)
 // Settings of the others: "succeed", "fail TEXT", "cancel", "hold", "delay S" (see StandInBehaviour).
 #pragma once
 

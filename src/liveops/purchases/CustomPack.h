@@ -3,7 +3,6 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Routine.h"
 #include "engine/scene/WeakRef.h"
 
 #include <functional>
@@ -16,34 +15,41 @@ class Button;
 
 namespace game {
 
+struct Pack;
+
 class CustomPack : public engine::Component {
 public:
-    // Frames between the store's completion and the grant.
-    static constexpr int GRANT_DELAY_FRAMES = 3;
-
     // Scene data.
     std::string packName;
     bool autoSetupPack = false;
+    // The gem shop's buttons: bought gems fly to the shop's gem icon and other items fly nowhere.
+    bool isPackShopPanel = false;
 
-    // Run time: raised with the pack name once a purchase has been granted.
+    // Run time: raised with the pack name once a purchase has been granted, while this button lives.
     std::vector<std::function<void(const std::string&)>> onPurchaseCompleted;
+    // The store product this button sells: the bound pack's id.
+    std::string productId;
+    // The order id of the purchase started last from this button.
+    std::string orderId;
 
     // Binds the button of this scene object to the pack; binding again replaces the pack and keeps one
     // registration on the button.
     void SetupPack(const std::string& name);
-    // The tap: the purchase of the bound pack. There is no store service on this platform, so the purchase
-    // completes as the offline store answers, on a later frame.
+    // The tap: the store purchase of the bound pack, then OnStartPurchase. The completion is granted by
+    // the pack manager's purchase processor, whether or not this button still lives then.
     void PurchaseProduct();
-    // The store reported the purchase completed: the grant follows GRANT_DELAY_FRAMES frames later.
-    void OnCompletePurchase();
-    // The grant itself: goods, the bought record, the first purchase's time, the announcement, the save.
-    // Nothing (logged) for a pack the catalogue does not hold.
-    void GrantPurchase();
+    // A new order id (a random GUID) and the purchase's start in the progress log.
+    void OnStartPurchase();
+    // The store reported a failure: its reason code goes to the progress log; nothing is granted.
+    void OnFailPurchase(int reasonCode);
+
+    // Called by the purchase processor while this button lives.
+    void FlyIcons(const Pack& pack);
+    void RaisePurchaseCompleted(const std::string& name);
 
     void OnEnable() override;
 
 private:
-    engine::Routine CompletePurchase();
     bool bound_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "core/container/ManagerContainer.h"
 #include "core/json/JsonHelper.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
 #include "engine/serial/JsonRecord.h"
 #include "platform/FirebaseServiceController.h"
 
@@ -44,6 +45,7 @@ void IAPPackController::Initialize() {
     } else {
         engine::Log::Error("The pack configuration is missing; no pack exists");
     }
+    if (engine::Engine::HasCurrent()) processor.Start();
 }
 
 const Pack* IAPPackController::GetPackByName(const std::string& packName) const {

@@ -5,6 +5,7 @@
 #include "data/accessors/offers/PackCatalog.h"
 #include "liveops/purchases/PackTier.h"
 #include "liveops/purchases/Packs.h"
+#include "liveops/purchases/PurchaseProcessor.h"
 
 #include <string>
 #include <unordered_map>
@@ -33,6 +34,8 @@ public:
     Packs packs;
     std::vector<PackTier> packTiers;
     std::unordered_map<std::string, PackTier> packTierDict;
+    // Grants every completed store purchase (started once the packs are read).
+    PurchaseProcessor processor;
 };
 
 } // namespace game

@@ -30,7 +30,7 @@ const char* const kNewGameData =
     R"("dailyQuestState":{"timeStampInit":0,"hasReceiveReward":false,"activeQuests":[]},"dailyQuestCompleted":[],)"
     R"("hasReplaceCloudZone":[],"growthPackClaim":[],"caveQuestStates":[],"caveQuestsCompleted":[],)"
     R"("sideQuestStates":[],"mapInitTimeStamps":[],"mapEventTimeEnd":[],"activeEvents":[],)"
-    R"("finishedEventTriggerPoints":[]})";
+    R"("finishedEventTriggerPoints":[],"iapTransactions":[]})";
 
 const char* const kNewIsland1 =
     R"({"id":1,"mineralAdsInitTimeStamp":[],"bridgeStates":[{"id":"br_1_0","isUnlocked":true,"upgradeCompleted":[]}],)"

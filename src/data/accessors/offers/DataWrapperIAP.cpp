@@ -26,6 +26,15 @@ void DataWrapperIAP::BuyIAP(const std::string& packName) {
     Data().iapPackBought.push_back(packName);
 }
 
+bool DataWrapperIAP::HasGrantedTransaction(const std::string& transactionId) {
+    const auto& list = Data().iapTransactions;
+    return std::find(list.begin(), list.end(), transactionId) != list.end();
+}
+
+void DataWrapperIAP::RecordTransaction(const std::string& transactionId) {
+    if (!HasGrantedTransaction(transactionId)) Data().iapTransactions.push_back(transactionId);
+}
+
 float DataWrapperIAP::GetTotalIAPBought() {
     const auto& bought = Data().iapPackBought;
     if (bought.empty()) return 0;

@@ -52,6 +52,8 @@ struct GameData {
     std::vector<int> mapEventTimeEnd;
     std::vector<EventState> activeEvents;
     std::vector<std::string> finishedEventTriggerPoints;
+    // The store transactions already granted, so a transaction delivered again grants nothing twice.
+    std::vector<std::string> iapTransactions;
 
     // A copy whose lists are its own but whose islands are the same island records.
     GameData GetClone() const { return *this; }
@@ -62,7 +64,7 @@ struct GameData {
                   totalPlayTime, dayPlayed, firstDayTimeStamp, mapDataCount, randomQuest, dailyQuestState,
                   dailyQuestCompleted, hasReplaceCloudZone, growthPackClaim, caveQuestStates,
                   caveQuestsCompleted, sideQuestStates, mapInitTimeStamps, mapEventTimeEnd, activeEvents,
-                  finishedEventTriggerPoints)
+                  finishedEventTriggerPoints, iapTransactions)
 };
 
 } // namespace game
