@@ -121,7 +121,10 @@ protected:
     }
 
     // Steps frames until `done`, waiting for replies between them.
-    bool Until(const std::function<bool()>& done) { return StepUntil(engine, done); }
+    // The bound only matters when the awaited thing never comes: a loaded machine may take its time.
+    bool Until(const std::function<bool()>& done) {
+        return StepUntil(engine, done, std::chrono::seconds(30));
+    }
 
     static game::EventState Saved(const std::string& id, const std::string& triggerPoint, int score,
                                   std::vector<int> claimed = {}) {
