@@ -47,7 +47,8 @@ const std::vector<std::string> kTemplates = {
     "SideQuestRewardButton", "SideQuestTutorial", "SideQuestRewardPanel", "SideQuestGiftNormal",
     "SideQuestGiftPremium", "CaveQuestPanel", "CaveQuestElement", "DailyQuestPanel", "DailyQuestElement",
     "SalvageUI", "BuildingUI", "BuildMenuHouseCard", "BuildMenuAnimalCard", "BuildMenuDecorationCard",
-    "BuildMenuStorageCard", "TradeBoatUI", "TradeBoatWaitUI", "PopupGiftElement"};
+    "BuildMenuStorageCard", "TradeBoatUI", "TradeBoatWaitUI", "PopupGiftElement", "MailBoxPanel", "MailRow",
+    "MailBoxRewardContent"};
 
 std::string Number(float value) {
     char text[32];
