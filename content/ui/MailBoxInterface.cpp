@@ -4,6 +4,7 @@
 #include "content/ui/MailBoxInterface.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/InterfaceParts.h"
 #include "core/text/GameUtils.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/CanvasGroup.h"
@@ -28,6 +29,7 @@ namespace game {
 
 namespace {
 using namespace sceneparts;
+using namespace interfaceparts;
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
@@ -44,49 +46,28 @@ constexpr float LIST_Y = 200;
 constexpr Vector2 DETAIL_SIZE{460, 350};
 constexpr float DETAIL_Y = -130;
 
-const Color kFrame(0.96f, 0.91f, 0.78f, 1);
-const Color kFrameEdge(0.55f, 0.36f, 0.2f, 1);
 const Color kDim(0, 0, 0, 0.45f);
-const Color kInk(0.25f, 0.16f, 0.08f, 1);
-const Color kCell(0.87f, 0.8f, 0.64f, 1);
-const Color kGreen(0.3f, 0.65f, 0.3f, 1);
 const Color kBlue(0.3f, 0.5f, 0.8f, 1);
-const Color kRed(0.85f, 0.3f, 0.25f, 1);
 const Color kGold(0.95f, 0.75f, 0.2f, 1);
 const Color kPurple(0.6f, 0.4f, 0.8f, 1);
 
-GameObject* Box(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color colour,
-                bool touchable = false) {
-    auto* go = UiObject(name, parent);
-    auto& rt = engine::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    auto* image = go->AddComponent<engine::Image>();
-    image->color = colour;
-    image->raycastTarget = touchable;
-    return go;
-}
-
-engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size,
+// The panel's texts shrink to fit their boxes, aligned as the layout asks.
+engine::Text* FitText(const char* name, GameObject* parent, Vector2 position, int size,
                       const std::string& text, Vector2 box, Color colour = kInk,
                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    auto* label = Label(name, parent, position, size, box);
-    label->text = text;
-    label->color = colour;
+    auto* label = FitCaption(name, parent, position, size, text, box, colour);
     label->alignment = alignment;
-    label->raycastTarget = false;
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = 10;
-    label->resizeTextMaxSize = size;
     return label;
 }
 
+// Plain buttons whose listeners the panel's own code adds.
+constexpr ButtonLook kButtonLook = PlainButtons(22, 10);
+
 engine::Button* ButtonBox(const char* name, const std::string& caption, GameObject* parent, Vector2 position,
                           Vector2 size, Color colour, engine::Text** label = nullptr) {
-    auto* go = Box(name, parent, position, size, colour, true);
+    auto* go = Box(name, parent, position, size, colour);
     auto* button = go->AddComponent<engine::Button>();
-    engine::Text* text =
-        Caption("Caption", go, {0, 0}, 22, caption, {size.x - 8, size.y - 4}, Color::white());
+    engine::Text* text = ButtonCaption(go, caption, size, kButtonLook);
     if (label != nullptr) *label = text;
     return button;
 }
@@ -97,7 +78,7 @@ std::string T(const char* key) {
 
 // The scrolling list and the text shown while it has no row.
 void BuildList(GameObject* frame, MailBoxPanelUI* ui) {
-    auto* back = Box("List", frame, {0, LIST_Y}, LIST_SIZE, kCell);
+    auto* back = Box("List", frame, {0, LIST_Y}, LIST_SIZE, kCell, Touch::PassesThrough);
     auto* view = UiObject("ScrollView", back);
     auto& viewRect = engine::RectTransform::Of(view);
     viewRect.SetAnchors({0, 0}, {1, 1});
@@ -127,37 +108,37 @@ void BuildList(GameObject* frame, MailBoxPanelUI* ui) {
 
     auto* empty = UiObject("PanelEmpty", back);
     engine::RectTransform::Of(empty).SetSizeDelta(LIST_SIZE);
-    Caption("Text", empty, {0, 0}, 24, T("Your mailbox is empty"), {420, 40});
+    FitText("Text", empty, {0, 0}, 24, T("Your mailbox is empty"), {420, 40});
     ui->panelEmpty = empty;
 }
 
 // The selected message: its text, its reward, the text field of a message that asks for one, the
 // action button and the delete button; over it the placeholder shown while nothing is selected.
 void BuildDetail(GameObject* frame, MailBoxPanelUI* ui) {
-    auto* area = Box("Detail", frame, {0, DETAIL_Y}, DETAIL_SIZE, kCell);
+    auto* area = Box("Detail", frame, {0, DETAIL_Y}, DETAIL_SIZE, kCell, Touch::PassesThrough);
     auto* detail = UiObject("DetailPanel", area);
     engine::RectTransform::Of(detail).SetSizeDelta(DETAIL_SIZE);
     ui->detailPanel = detail;
-    ui->contentText = Caption("ContentText", detail, {0, 105}, 22, "", {DETAIL_SIZE.x - 30, 120}, kInk,
+    ui->contentText = FitText("ContentText", detail, {0, 105}, 22, "", {DETAIL_SIZE.x - 30, 120}, kInk,
                               engine::TextAnchor::UpperLeft);
 
-    auto* reward = Box("RewardPanel", detail, {0, 5}, {DETAIL_SIZE.x - 30, 64}, kFrame);
-    Caption("RewardLabel", reward, {-160, 0}, 20, T("Reward"), {100, 40});
+    auto* reward = Box("RewardPanel", detail, {0, 5}, {DETAIL_SIZE.x - 30, 64}, kFrame, Touch::PassesThrough);
+    FitText("RewardLabel", reward, {-160, 0}, 20, T("Reward"), {100, 40});
     auto* rewardHolder = UiObject("RewardContentHolder", reward);
     auto& holderRect = engine::RectTransform::Of(rewardHolder);
     holderRect.SetSizeDelta({300, 56});
     holderRect.SetAnchoredPosition({50, 0});
     ui->rewardPanel = reward;
     ui->rewardContentHolder = rewardHolder;
-    ui->rewardText = Caption("RewardText", detail, {0, -45}, 20, "", {DETAIL_SIZE.x - 30, 30}, kGreen);
+    ui->rewardText = FitText("RewardText", detail, {0, -45}, 20, "", {DETAIL_SIZE.x - 30, 30}, kGreen);
 
-    auto* input = Box("InputPanel", detail, {0, -90}, {DETAIL_SIZE.x - 30, 48}, Color::white(), true);
+    auto* input = Box("InputPanel", detail, {0, -90}, {DETAIL_SIZE.x - 30, 48}, Color::white());
     auto* field = input->AddComponent<engine::InputField>();
     field->characterLimit = 100;
-    field->textComponent = Caption("Text", input, {0, 0}, 22, "", {DETAIL_SIZE.x - 50, 44}, kInk,
+    field->textComponent = FitText("Text", input, {0, 0}, 22, "", {DETAIL_SIZE.x - 50, 44}, kInk,
                                    engine::TextAnchor::MiddleLeft);
     auto* hint =
-        Caption("Placeholder", input, {0, 0}, 22, T("Type your answer here"), {DETAIL_SIZE.x - 50, 44},
+        FitText("Placeholder", input, {0, 0}, 22, T("Type your answer here"), {DETAIL_SIZE.x - 50, 44},
                 Color(0.5f, 0.5f, 0.5f, 1), engine::TextAnchor::MiddleLeft);
     field->placeholder = hint;
     ui->inputPanel = input;
@@ -175,8 +156,8 @@ void BuildDetail(GameObject* frame, MailBoxPanelUI* ui) {
 
     // Drawn over the detail and taking its touches, so nothing of a message shows or answers while
     // nothing is selected.
-    auto* placeholder = Box("PanelEmptyContent", area, {0, 0}, DETAIL_SIZE, kCell, true);
-    Caption("Text", placeholder, {0, 0}, 24, T("Choose a mail to read it"), {420, 40});
+    auto* placeholder = Box("PanelEmptyContent", area, {0, 0}, DETAIL_SIZE, kCell);
+    FitText("Text", placeholder, {0, 0}, 24, T("Choose a mail to read it"), {420, 40});
     ui->panelEmptyContent = placeholder;
 }
 
@@ -189,9 +170,9 @@ GameObject* BuildPanel(GameObject* parent) {
     panel->mailboxItemTemplate = ObjectTemplate{ROW_TEMPLATE};
     panel->mailBoxRewardContentTemplate = ObjectTemplate{REWARD_TEMPLATE};
 
-    auto* frame = Box("Popup", root, {0, 0}, FRAME_SIZE, kFrameEdge);
-    Box("Face", frame, {0, 0}, {FRAME_SIZE.x - 12, FRAME_SIZE.y - 12}, kFrame);
-    Caption("Title", frame, {0, FRAME_SIZE.y / 2 - 44}, 32, T("Mailbox"), {FRAME_SIZE.x - 140, 56});
+    auto* frame = Box("Popup", root, {0, 0}, FRAME_SIZE, kFrameEdge, Touch::PassesThrough);
+    Box("Face", frame, {0, 0}, {FRAME_SIZE.x - 12, FRAME_SIZE.y - 12}, kFrame, Touch::PassesThrough);
+    FitText("Title", frame, {0, FRAME_SIZE.y / 2 - 44}, 32, T("Mailbox"), {FRAME_SIZE.x - 140, 56});
     panel->popup = frame;
     ui->buttonClose =
         ButtonBox("ButtonClose", "X", frame, {FRAME_SIZE.x / 2 - 40, FRAME_SIZE.y / 2 - 40}, {56, 56}, kRed);
@@ -207,18 +188,19 @@ GameObject* BuildPanel(GameObject* parent) {
 
 // One row: the kind's icon, the title and the date; the highlight frames the selected row.
 GameObject* BuildRow(GameObject* parent) {
-    auto* row = Box(ROW_TEMPLATE, parent, {0, 0}, ROW_SIZE, kFrame, true);
+    auto* row = Box(ROW_TEMPLATE, parent, {0, 0}, ROW_SIZE, kFrame);
     row->AddComponent<engine::Button>();
     auto* ui = row->AddComponent<VornMailBoxItemUI>();
     ui->canvasGroup = row->AddComponent<engine::CanvasGroup>();
     auto* item = row->AddComponent<VornMailBoxItem>();
     item->uiManager = ui;
-    auto* highlight = Box("Highlight", row, {0, 0}, ROW_SIZE, Color(1, 0.85f, 0.3f, 0.45f));
+    auto* highlight =
+        Box("Highlight", row, {0, 0}, ROW_SIZE, Color(1, 0.85f, 0.3f, 0.45f), Touch::PassesThrough);
     highlight->SetActive(false);
     ui->highlight = highlight;
     auto icon = [&](const char* name, const char* mark, Color colour) {
-        auto* go = Box(name, row, {-ROW_SIZE.x / 2 + 32, 0}, {48, 48}, colour);
-        Caption("Mark", go, {0, 0}, 16, mark, {46, 46}, Color::white());
+        auto* go = Box(name, row, {-ROW_SIZE.x / 2 + 32, 0}, {48, 48}, colour, Touch::PassesThrough);
+        FitText("Mark", go, {0, 0}, 16, mark, {46, 46}, Color::white());
         go->SetActive(false);
         return go;
     };
@@ -227,8 +209,8 @@ GameObject* BuildRow(GameObject* parent) {
     ui->iconLink = icon("IconLink", "Link", kGreen);
     ui->iconInput = icon("IconInput", "Ask", kPurple);
     ui->textTitle =
-        Caption("TextTitle", row, {-20, 0}, 22, "", {250, 52}, kInk, engine::TextAnchor::MiddleLeft);
-    ui->textDate = Caption("TextDate", row, {ROW_SIZE.x / 2 - 60, 0}, 18, "", {108, 40}, kInk,
+        FitText("TextTitle", row, {-20, 0}, 22, "", {250, 52}, kInk, engine::TextAnchor::MiddleLeft);
+    ui->textDate = FitText("TextDate", row, {ROW_SIZE.x / 2 - 60, 0}, 18, "", {108, 40}, kInk,
                            engine::TextAnchor::MiddleRight);
     return row;
 }
@@ -241,7 +223,7 @@ GameObject* BuildRewardContent(GameObject* parent) {
     rt.SetOffsetMax({0, 0});
     auto* ui = go->AddComponent<MaiBoxRewardPanelUI>();
     ui->rewardContentText =
-        Caption("RewardContentText", go, {0, 0}, 22, "", {290, 50}, kInk, engine::TextAnchor::MiddleLeft);
+        FitText("RewardContentText", go, {0, 0}, 22, "", {290, 50}, kInk, engine::TextAnchor::MiddleLeft);
     go->AddComponent<MailBoxRewardContent>()->uiManager = ui;
     return go;
 }
@@ -256,7 +238,7 @@ void RegisterMailBoxInterfaceTemplates() {
 }
 
 void BuildMailBoxButton(GameObject* topBar) {
-    auto* button = Box("BtnMailBox", topBar, {234, -340}, {64, 64}, kBlue, true);
+    auto* button = Box("BtnMailBox", topBar, {234, -340}, {64, 64}, kBlue);
     auto* controller = button->AddComponent<MailBoxController>();
     controller->panelTemplate = ObjectTemplate{PANEL_TEMPLATE};
     engine::WeakRef<MailBoxController> weak(controller);
@@ -265,9 +247,9 @@ void BuildMailBoxButton(GameObject* topBar) {
             if (MailBoxController* target = weak.Get()) target->ShowMailBox();
         },
         controller->Lifetime());
-    Caption("Caption", button, {0, 6}, 18, T("Mail"), {60, 40}, Color::white());
-    auto* dot = Box("Noti", button, {22, 24}, {26, 26}, kRed);
-    controller->textCount = Caption("TextCount", dot, {0, 0}, 16, "", {24, 24}, Color::white());
+    FitText("Caption", button, {0, 6}, 18, T("Mail"), {60, 40}, Color::white());
+    auto* dot = Box("Noti", button, {22, 24}, {26, 26}, kRed, Touch::PassesThrough);
+    controller->textCount = FitText("TextCount", dot, {0, 0}, 16, "", {24, 24}, Color::white());
     dot->SetActive(false);
     controller->noti = dot;
 }
