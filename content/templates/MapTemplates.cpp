@@ -215,13 +215,7 @@ engine::SpriteRenderer* BuildMapObjectLook(engine::GameObject* root, MapGridObje
     shape->SetOffset({0, width / 2.0f});
     if (auto* harvested = engine::ComponentCast<HarvestableObject>(object)) {
         harvested->avatar = renderer;
-        if (withBubble) {
-            HarvestMineralUI* bubble = BuildHarvestBubble(root, width * 1.1f, shape);
-            bubble->onClick = [weak = engine::WeakRef<HarvestableObject>(harvested)] {
-                if (HarvestableObject* owner = weak.Get()) owner->OnClickHarvest();
-            };
-            harvested->harvestUI = bubble;
-        }
+        if (withBubble) harvested->bubbleHeight = width * 1.1f;
     }
     return renderer;
 }
@@ -246,6 +240,15 @@ void RegisterBuildingTemplate(const std::string& id, BuildingKind kind, engine::
 }
 
 void RegisterMapTemplates() {
+    HarvestableObject::buildBubble = [](HarvestableObject& owner, float height) {
+        engine::GameObject* root = owner.gameObject();
+        HarvestMineralUI* bubble =
+            BuildHarvestBubble(root, height, root->GetComponent<engine::BoxCollider2D>());
+        bubble->onClick = [weak = engine::WeakRef<HarvestableObject>(&owner)] {
+            if (HarvestableObject* live = weak.Get()) live->OnClickHarvest();
+        };
+        return bubble;
+    };
     RegisterFarmTemplates();
     for (const auto& [id, entry] : Catalogue()) {
         engine::Engine::Current().RegisterTemplate(

@@ -91,11 +91,6 @@ engine::GameObject* BuildVariant(const std::string& id, const Variant& variant, 
         auto* machine = picture->gameObject()->AddComponent<engine::Animator>();
         machine->controllerName = "bomb";
         bomb->animator = machine;
-        // Once the bomb has started, the bubble's closing leaves its blast alone.
-        if (HarvestMineralUI* bubble = bomb->harvestUI.Get())
-            bubble->onDisable = [weak = engine::WeakRef<MineralBomb>(bomb)] {
-                if (MineralBomb* live = weak.Get()) live->HideExplodeRange();
-            };
     } else if (auto* supply = dynamic_cast<MineralSupply*>(mineral)) {
         supply->iconTool = AddIcon(root, 0.9f);
     } else if (auto* offer = dynamic_cast<MineralSupplyManual*>(mineral)) {

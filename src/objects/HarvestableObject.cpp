@@ -4,8 +4,21 @@
 #include "core/container/ManagerExtension.h"
 #include "engine/scene/GameObject.h"
 #include "engine/world2d/SpriteRenderer.h"
+#include "world/harvest/HarvestMineralUI.h"
 
 namespace game {
+
+HarvestMineralUI* HarvestableObject::HarvestBubble() {
+    if (HarvestMineralUI* built = harvestUI.Get()) return built;
+    if (bubbleHeight <= 0 || buildBubble == nullptr) return nullptr;
+    HarvestMineralUI* bubble = buildBubble(*this, bubbleHeight);
+    if (bubble == nullptr) return nullptr;
+    // Built once: a bubble taken away later is not made again.
+    bubbleHeight = 0;
+    harvestUI = bubble;
+    OnBubbleBuilt(*bubble);
+    return bubble;
+}
 
 engine::Vector3 HarvestableObject::GetRenderPosition() {
     // Where its picture sorts: the front of its footprint, on which the picture stands.

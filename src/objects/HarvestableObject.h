@@ -31,7 +31,13 @@ public:
     engine::WeakRef<engine::SpriteRenderer> avatar;
     engine::MaterialPtr outlineMaterial;
     engine::MaterialPtr defaultMaterial;
+    // The harvest bubble once it is built. Most objects' bubbles are built on their first use, at
+    // `bubbleHeight` above the object (0: built with the object, or it has none) by `buildBubble`, which
+    // the templates set: an island of thousands of minerals makes none until the player taps one.
     engine::WeakRef<HarvestMineralUI> harvestUI;
+    float bubbleHeight = 0;
+    using BubbleBuilder = HarvestMineralUI* (*)(HarvestableObject& owner, float height);
+    static inline BubbleBuilder buildBubble = nullptr;
     ObjectTemplate fxHarvest;
     engine::AudioClipPtr startHarvestClip;
     engine::AudioClipPtr finishHarvestClip;
@@ -42,6 +48,9 @@ public:
     // The bubble's confirm.
     virtual void OnClickHarvest() = 0;
 
+    // The bubble, built now when it was not yet; null for an object without one.
+    HarvestMineralUI* HarvestBubble();
+
     // The object's own position, the front of its footprint by which its picture sorts.
     engine::Vector3 GetRenderPosition() override;
     void SetOutline(bool isActive) override;
@@ -49,6 +58,9 @@ public:
     engine::Vector3 GetUpperSpriteBound() const;
 
 protected:
+    // What a kind adds to its bubble when it is built.
+    virtual void OnBubbleBuilt(HarvestMineralUI& /*bubble*/) {}
+
     // Shows the harvest effect (a pooled copy of fxHarvest) and returns it to the pool after FX_SECONDS.
     void PlayHarvestFx();
 };

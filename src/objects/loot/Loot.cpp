@@ -131,7 +131,7 @@ void Loot::OnClick() {
     SetOutline(true);
     Character* karl = Karl();
     if (karl != nullptr && karl->CanMoveTo(area.AllPositionNextTo())) {
-        if (bubble != nullptr) bubble->Show(true, CountObject::Zero(), 0);
+        if (HarvestMineralUI* shown = HarvestBubble()) shown->Show(true, CountObject::Zero(), 0);
     } else {
         Notify::Post(GameUtils::GetTranslateText("Notis_cannotmove"));
     }

@@ -383,7 +383,7 @@ void Mineral::OnClick() {
 
 void Mineral::ShowBubble() {
     const ResourceData* row = Data();
-    if (HarvestMineralUI* bubble = harvestUI.Get(); bubble != nullptr && row != nullptr)
+    if (HarvestMineralUI* bubble = HarvestBubble(); bubble != nullptr && row != nullptr)
         bubble->Show(DataWrapperInfo::Level() >= row->unlockLevel, row->cost, row->unlockLevel);
     if (MessageManager* bus = Bus()) bus->SendMessage(Message::Of<ZelMessageType::OnDataChange>());
     if (row != nullptr && row->cost.id == "ss_002")

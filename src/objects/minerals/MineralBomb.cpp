@@ -80,9 +80,17 @@ void MineralBomb::OnClick() {
     }
     DrawMineralRange();
     const ResourceData* row = Data();
+    bubble = HarvestBubble();
     if (bubble != nullptr && row != nullptr)
         bubble->Show(DataWrapperInfo::Level() >= row->unlockLevel, row->cost, row->unlockLevel);
     SelectAsLatest();
+}
+
+void MineralBomb::OnBubbleBuilt(HarvestMineralUI& bubble) {
+    // Once the bomb has started, the bubble's closing leaves its blast alone.
+    bubble.onDisable = [weak = engine::WeakRef<MineralBomb>(this)] {
+        if (MineralBomb* live = weak.Get()) live->HideExplodeRange();
+    };
 }
 
 void MineralBomb::DrawMineralRange() {

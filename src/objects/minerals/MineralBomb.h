@@ -53,6 +53,9 @@ public:
     void HideExplodeRange();
     engine::Routine CountDownExplode();
 
+protected:
+    void OnBubbleBuilt(HarvestMineralUI& bubble) override;
+
 private:
     void ReleaseRange();
     void Explode();

@@ -104,6 +104,7 @@ void MineralSupplyManual::OnClick() {
     Mineral::OnClick();
     // The offer has no level lock: the bubble it opened shows the price. (A tap on an open bubble confirms
     // and opens nothing.)
+    bubble = harvestUI.Get();
     if (!confirming && bubble != nullptr && bubble->IsShown())
         bubble->Show(true, CountObject(DataWrapperItem::GEM, price), 0);
 }

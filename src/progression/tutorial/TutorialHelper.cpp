@@ -235,7 +235,7 @@ void TutorialHelper::MoveCharacter(engine::GameObject* character) {
 void TutorialHelper::ActivateMineral(Vector2IntHolder* holder) {
     Mineral* mineral = MineralAt(holder);
     if (mineral == nullptr) return;
-    if (HarvestMineralUI* bubble = mineral->harvestUI.Get()) bubble->Activate();
+    if (HarvestMineralUI* bubble = mineral->HarvestBubble()) bubble->Activate();
 }
 
 void TutorialHelper::ClickMineral(Vector2IntHolder* holder) {

@@ -197,7 +197,7 @@ TEST_F(IslandDrawingOrderTest, EveryMineralThatShowsAQuarterOfItsPictureCanBeTap
                           << " of " << kSteps * kSteps << " samples but does not take the tap";
         }
         // Out of the way of the next one.
-        if (HarvestMineralUI* bubble = mineral->harvestUI.Get()) bubble->gameObject()->SetActive(false);
+        if (HarvestMineralUI* bubble = mineral->HarvestBubble()) bubble->gameObject()->SetActive(false);
         Frames(1);
     }
     EXPECT_GE(shown, 15) << "the starting view shows most of the island's open ground";
@@ -263,7 +263,7 @@ TEST_F(IslandDrawingOrderTest, ATapRightAfterConfirmingANeighbourReachesItsMiner
     const int before = taps.count;
     Tap(View().WorldToScreenPoint(middle).XY());
     EXPECT_EQ(taps.count, before + 1) << "the tap reached a mineral";
-    EXPECT_TRUE(second.harvestUI.Get()->IsShown());
+    EXPECT_TRUE(second.HarvestBubble()->IsShown());
 }
 
 } // namespace

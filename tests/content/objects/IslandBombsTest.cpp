@@ -67,7 +67,7 @@ TEST_F(IslandBombsTest, ABombMineralTakesWhatItsBudgetCoversInRingOrderAndGivesN
     const int energy = DataWrapperItem::Energy();
 
     bomb->OnClick();
-    ASSERT_TRUE(bomb->harvestUI.Get()->IsShown());
+    ASSERT_TRUE(bomb->HarvestBubble()->IsShown());
     ASSERT_EQ(bomb->mineralsToExplode.size(), 2u);
     EXPECT_EQ(bomb->mineralsToExplode[0].Get(), t.six);
     EXPECT_EQ(bomb->mineralsToExplode[1].Get(), t.four) << "the 5 would pass the budget; the 4 still fits";
@@ -192,7 +192,7 @@ TEST_F(IslandBombsTest, ATapOnAMineralOrABombGivesUpAMoveInProgress) {
         EXPECT_FALSE(bar->IsMovingState()) << tapped->id << ": the bar closed";
         bar->Yes();
         EXPECT_EQ(storage->OriginPos, origin) << tapped->id << ": a later Yes places nothing";
-        if (HarvestMineralUI* bubble = tapped->harvestUI.Get()) bubble->gameObject()->SetActive(false);
+        if (HarvestMineralUI* bubble = tapped->HarvestBubble()) bubble->gameObject()->SetActive(false);
         Frames(1);
     }
 }

@@ -118,10 +118,11 @@ TEST_F(IslandMineralsTest, TheTapShowsTheBubbleAndTheConfirmedHarvestRunsToItsSu
     const int material = DataWrapperItem::GetItem("m_01");
     const int exp = DataWrapperInfo::Exp();
 
-    HarvestMineralUI* bubble = mineral->harvestUI.Get();
-    ASSERT_NE(bubble, nullptr);
-    EXPECT_EQ(bubble->panelUnlock.Get(), nullptr) << "a bubble never opened carries no lock panels yet";
+    EXPECT_EQ(mineral->harvestUI.Get(), nullptr) << "a mineral never tapped has no bubble yet";
     mineral->OnClick();
+    HarvestMineralUI* bubble = mineral->harvestUI.Get();
+    ASSERT_NE(bubble, nullptr) << "the tap built it";
+    EXPECT_EQ(bubble, mineral->HarvestBubble()) << "and only once";
     EXPECT_TRUE(bubble->IsShown());
     EXPECT_TRUE(bubble->IsActive());
     ASSERT_NE(bubble->panelUnlock.Get(), nullptr);
@@ -274,8 +275,8 @@ TEST_F(IslandMineralsTest, OneBubbleIsOpenAtATimeAndItClosesAfterTenSeconds) {
     ASSERT_NE(second, nullptr);
     first->OnClick();
     second->OnClick();
-    EXPECT_FALSE(first->harvestUI.Get()->IsShown());
-    HarvestMineralUI* bubble = second->harvestUI.Get();
+    EXPECT_FALSE(first->HarvestBubble()->IsShown());
+    HarvestMineralUI* bubble = second->HarvestBubble();
     EXPECT_TRUE(bubble->IsShown());
 
     // Dimmed, a confirm only wakes it; the next one confirms.
@@ -302,12 +303,12 @@ TEST_F(IslandMineralsTest, APileTooHeavyForTheStorageStaysWhole) {
     DataWrapperInfo::SetMaxInventory(DataWrapperItem::InventoryCount() + 3);
     pile->OnClick();
     EXPECT_EQ(NoticeText(), GameUtils::GetTranslateText("Max storage"));
-    EXPECT_FALSE(pile->harvestUI.Get()->IsShown());
+    EXPECT_FALSE(pile->HarvestBubble()->IsShown());
 
     DataWrapperInfo::SetMaxInventory(DataWrapperItem::InventoryCount() + 4);
     const int material = DataWrapperItem::GetItem("m_01");
     pile->OnClick();
-    EXPECT_TRUE(pile->harvestUI.Get()->IsShown());
+    EXPECT_TRUE(pile->HarvestBubble()->IsShown());
     pile->OnClick();
     engine.RunSeconds(10);
     EXPECT_EQ(DataWrapperItem::GetItem("m_01"), material + 4);

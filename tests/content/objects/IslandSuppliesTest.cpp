@@ -66,7 +66,7 @@ TEST_F(IslandSuppliesTest, TheFirstSupplyOfAnIslandIsFreeUnlocksTheSupplyQuestAn
 
     const int tools = DataWrapperItem::GetItem("t_02");
     supply->OnClick();
-    ASSERT_TRUE(supply->harvestUI.Get()->IsShown());
+    ASSERT_TRUE(supply->HarvestBubble()->IsShown());
     supply->OnClick();
     EXPECT_TRUE(supply->isHarvesting);
     engine.RunSeconds(12);
@@ -170,7 +170,7 @@ TEST_F(IslandSuppliesTest, TheOfferSellsItsItemAtItsDiscountOnceAndNeverComesBac
     DataWrapperItem::SetGem(10);
     const int tools = DataWrapperItem::GetItem("t_01");
     offer->OnClick();
-    HarvestMineralUI* bubble = offer->harvestUI.Get();
+    HarvestMineralUI* bubble = offer->HarvestBubble();
     ASSERT_TRUE(bubble->IsShown());
     EXPECT_EQ(bubble->cost(), CountObject(DataWrapperItem::GEM, 4));
     offer->OnClick();
@@ -224,7 +224,7 @@ protected:
     // Tap, confirm, and let the worker walk there until the video is asked for.
     void RunToTheVideo() {
         mineral->OnClick();
-        HarvestMineralUI* bubble = mineral->harvestUI.Get();
+        HarvestMineralUI* bubble = mineral->HarvestBubble();
         ASSERT_TRUE(bubble->IsShown());
         EXPECT_EQ(bubble->spriteRenderer.Get()->sprite, bubble->spriteBubbleBlue)
             << "an advert is affordable";
@@ -283,7 +283,7 @@ TEST_F(IslandAdMineralTest, WithoutAReadyVideoTheTapSaysSoAndNothingIsQueued) {
     provider->ready = false;
     mineral->OnClick();
     EXPECT_EQ(NoticeText(), GameUtils::GetTranslateText("ad_not_downloaded"));
-    EXPECT_FALSE(mineral->harvestUI.Get()->IsShown());
+    EXPECT_FALSE(mineral->HarvestBubble()->IsShown());
 }
 
 } // namespace
