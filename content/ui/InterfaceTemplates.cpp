@@ -558,15 +558,15 @@ void ShopPackButtons(GameObject* frame) {
         for (std::size_t k = 0; k < pack->items.size() && k < pack->amounts.size(); ++k)
             if (pack->items[k] == "ss_001") gems = std::to_string(pack->amounts[k]);
         const engine::Vector2 at{-140.0f + 140.0f * static_cast<float>(i % 3),
-                                 60.0f - 150.0f * static_cast<float>(i / 3)};
+                                 40.0f - 160.0f * static_cast<float>(i / 3)};
         auto* box = Box(name.c_str(), frame, at, {124, 124}, Color(0.3f, 0.6f, 0.95f, 1),
                         ButtonStyle(Color(0.3f, 0.6f, 0.95f, 1)));
         auto* button = box->AddComponent<engine::Button>();
         button->targetGraphic = box->GetComponent<engine::Image>();
-        auto* gem = Box("IconGem", box, {-26, 26}, {40, 40}, Color(0.6f, 0.35f, 0.85f, 1), "UI/hud_gem.png",
+        auto* gem = Box("IconGem", box, {-38, 26}, {34, 34}, Color(0.6f, 0.35f, 0.85f, 1), "UI/hud_gem.png",
                         Touch::PassesThrough);
         gem->GetComponent<engine::Image>()->raycastTarget = false;
-        FitCaption("TextGem", box, {22, 26}, 28, gems, {64, 40}, Color::white());
+        FitCaption("TextGem", box, {16, 26}, 24, gems, {72, 40}, Color::white());
         auto* price =
             Box("Price", box, {0, -32}, {108, 40}, kGreen, ButtonStyle(kGreen), Touch::PassesThrough);
         price->GetComponent<engine::Image>()->raycastTarget = false;
@@ -589,7 +589,7 @@ GameObject* BuildShopPanel(GameObject* parent) {
     panel->popup = frame;
     auto* gem = Counter("GemIcon", frame, {-60, 180}, Color(0.6f, 0.35f, 0.85f, 1), "Gem", "UI/hud_gem.png");
     panel->gemIcon = gem;
-    panel->textGem = Caption("TextGem", frame, {40, 180}, 28, "0", {140, 44});
+    panel->textGem = FitCaption("TextGem", frame, {14, 180}, 28, "0", {92, 44});
     ShopPackButtons(frame);
     Button<ShopPanel>("ButtonClose", "X", frame, {210, 250}, {56, 56}, kRed, panel,
                       [](ShopPanel& p) { p.OnClickClose(); });
