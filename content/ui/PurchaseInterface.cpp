@@ -33,8 +33,10 @@ void FillPurchaseIcons() {
             ItemProp::Spawn(itemId, amount, engine::Vector2{at.x, at.y}, target, true, duration);
         },
         [](const std::vector<CountObject>& items, GameObject* from) {
+            // From where the button is now: a button that hides on its purchase still sends every icon.
             if (from == nullptr) return;
-            ItemProp::Spawn(items, from, true);
+            const engine::Vector3 at = ItemProp::OverlayPointOf(from);
+            ItemProp::Spawn(items, engine::Vector2{at.x, at.y}, true);
         });
 }
 } // namespace
