@@ -79,6 +79,11 @@ foreach(unit ISLAND_AD_UNIT_INTERSTITIAL ISLAND_AD_UNIT_REWARDED)
     message(FATAL_ERROR "${unit} must be 16 hexadecimal digits")
   endif()
 endforeach()
+# The attribution service's token of the purchase-revenue event (6 lowercase letters and digits).
+set(ISLAND_PURCHASE_REVENUE_TOKEN "rv2k8p" CACHE STRING "Attribution token of the purchase-revenue event")
+if(NOT ISLAND_PURCHASE_REVENUE_TOKEN MATCHES "^[a-z0-9][a-z0-9][a-z0-9][a-z0-9][a-z0-9][a-z0-9]$")
+  message(FATAL_ERROR "ISLAND_PURCHASE_REVENUE_TOKEN must be 6 lowercase letters and digits")
+endif()
 # Where the programs find their content when no folder is named: the installed location (relative to the
 # install prefix, as `cmake --install` lays it out) and this source tree's content folder.
 include(GNUInstallDirs)

@@ -15,6 +15,7 @@
 #include "content/ui/MailBoxInterface.h"
 #include "content/ui/MineralVariantInterface.h"
 #include "content/ui/OrderInterface.h"
+#include "content/ui/PurchaseInterface.h"
 #include "content/ui/RemoveAdInterface.h"
 #include "content/ui/SalvageInterface.h"
 #include "content/ui/SideQuestInterface.h"
@@ -39,6 +40,7 @@
 #include "liveops/panels/ShopPanel.h"
 #include "liveops/purchases/CustomPack.h"
 #include "liveops/purchases/IAPPackController.h"
+#include "liveops/purchases/ZelIAPButton.h"
 #include "liveops/sales/SaleCollectionPanel.h"
 #include "liveops/sales/SaleEnergy.h"
 #include "liveops/sales/SaleGem.h"
@@ -544,29 +546,35 @@ GameObject* BuildMapCompletePanel(GameObject* parent) {
 GameObject* Counter(const char* name, GameObject* bar, Vector2 position, Color colour, const char* mark,
                     const char* style);
 
-// The gem packs of the shop, two rows of three: each button sells its pack through its CustomPack and
-// reads the gems it brings and the store's price.
+// The gem packs of the shop, two rows of three: each button sells its pack through its CustomPack and its
+// purchase button, and shows the gems it brings over the store's price.
 void ShopPackButtons(GameObject* frame) {
     const auto* packs = ManagerContainer::FindManager<IAPPackController>();
     for (int i = 0; i < 6; ++i) {
         const std::string name = "shop_gem_" + std::to_string(i + 1);
         const Pack* pack = packs != nullptr ? packs->GetPackByName(name) : nullptr;
         if (pack == nullptr) continue;
-        std::string caption;
+        std::string gems;
         for (std::size_t k = 0; k < pack->items.size() && k < pack->amounts.size(); ++k)
-            if (pack->items[k] == "ss_001")
-                caption = std::to_string(pack->amounts[k]) + " " + GameUtils::GetTranslateText("name_ss_001");
-        if (const engine::StoreProduct* product = engine::PurchaseStore::Current().GetProduct(pack->id))
-            caption.append("\n").append(product->localizedPriceString);
+            if (pack->items[k] == "ss_001") gems = std::to_string(pack->amounts[k]);
         const engine::Vector2 at{-140.0f + 140.0f * static_cast<float>(i % 3),
-                                 60.0f - 150.0f * static_cast<float>(i / 3)};
+                                 40.0f - 160.0f * static_cast<float>(i / 3)};
         auto* box = Box(name.c_str(), frame, at, {124, 124}, Color(0.3f, 0.6f, 0.95f, 1),
                         ButtonStyle(Color(0.3f, 0.6f, 0.95f, 1)));
         auto* button = box->AddComponent<engine::Button>();
         button->targetGraphic = box->GetComponent<engine::Image>();
-        ButtonCaption(box, caption, {124, 124}, kDrawnButton);
+        auto* gem = Box("IconGem", box, {-38, 26}, {34, 34}, Color(0.6f, 0.35f, 0.85f, 1), "UI/hud_gem.png",
+                        Touch::PassesThrough);
+        gem->GetComponent<engine::Image>()->raycastTarget = false;
+        FitCaption("TextGem", box, {16, 26}, 24, gems, {72, 40}, Color::white());
+        auto* price =
+            Box("Price", box, {0, -32}, {108, 40}, kGreen, ButtonStyle(kGreen), Touch::PassesThrough);
+        price->GetComponent<engine::Image>()->raycastTarget = false;
+        auto* iap = box->AddComponent<ZelIAPButton>();
+        iap->priceText = FitCaption("TextPrice", price, {0, 0}, 24, "", {100, 36}, Color::white());
         auto* sells = box->AddComponent<CustomPack>();
         sells->isPackShopPanel = true;
+        sells->iapButton = iap;
         sells->SetupPack(name);
     }
 }
@@ -581,7 +589,7 @@ GameObject* BuildShopPanel(GameObject* parent) {
     panel->popup = frame;
     auto* gem = Counter("GemIcon", frame, {-60, 180}, Color(0.6f, 0.35f, 0.85f, 1), "Gem", "UI/hud_gem.png");
     panel->gemIcon = gem;
-    panel->textGem = Caption("TextGem", frame, {40, 180}, 28, "0", {140, 44});
+    panel->textGem = FitCaption("TextGem", frame, {14, 180}, 28, "0", {92, 44});
     ShopPackButtons(frame);
     Button<ShopPanel>("ButtonClose", "X", frame, {210, 250}, {56, 56}, kRed, panel,
                       [](ShopPanel& p) { p.OnClickClose(); });
@@ -1219,6 +1227,8 @@ void BuildIslandInterface() {
         if (RemoveAdPanel* panel = RemoveAdPanel::Instance())
             panel->ShowPanel(std::move(onClose), isAdsFullActive);
     });
+    // The purchase overlay and the icons of a granted purchase.
+    BuildPurchaseInterface();
 }
 
 } // namespace game

@@ -72,6 +72,7 @@ void PurchaseStore::Initialize() {
     LoadPending();
     Later(0, [](PurchaseStore& store) {
         store.initialized_ = true;
+        store.OnInitialized.Invoke();
         // Delivered again: what an earlier run bought and never confirmed.
         const std::vector<Transaction> again = store.pending_;
         for (const Transaction& transaction : again)

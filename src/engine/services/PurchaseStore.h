@@ -87,6 +87,9 @@ public:
 
     Event<const StoreProduct&> OnPurchaseComplete;
     Event<const StoreProduct*, const PurchaseFailureDescription&> OnPurchaseFailed;
+    // Raised once, when the store has finished initialising (before the transactions delivered again):
+    // the purchase buttons registered with the store refresh their texts then.
+    Event<> OnInitialized;
 
     // ---- Script ----
     enum class Outcome { Succeed, Fail, Cancel };

@@ -10,12 +10,13 @@
 #include <vector>
 
 namespace engine {
-class Button;
+struct StoreProduct;
 }
 
 namespace game {
 
 struct Pack;
+class ZelIAPButton;
 
 class CustomPack : public engine::Component {
 public:
@@ -31,26 +32,40 @@ public:
     std::string productId;
     // The order id of the purchase started last from this button.
     std::string orderId;
+    // The purchase button; when unset, the one on this scene object (made there when missing).
+    engine::WeakRef<ZelIAPButton> iapButton;
 
-    // Binds the button of this scene object to the pack; binding again replaces the pack and keeps one
-    // registration on the button.
+    // The attribution service's token of the purchase-revenue event.
+    static const char* RevenueEventToken();
+
+    // Binds the purchase button of this scene object to the pack: its product becomes the pack's id and
+    // its labels the product's store texts; binding again replaces the pack and keeps one registration on
+    // the button.
     void SetupPack(const std::string& name);
-    // The tap: the store purchase of the bound pack, then OnStartPurchase. The completion is granted by
-    // the pack manager's purchase processor, whether or not this button still lives then.
+    // The tap of the purchase button: the store purchase of the bound pack, then OnStartPurchase. The
+    // completion is granted by the pack manager's purchase processor, whether or not this button still
+    // lives then.
     void PurchaseProduct();
     // A new order id (a random GUID) and the purchase's start in the progress log.
     void OnStartPurchase();
     // The store reported a failure: its reason code goes to the progress log; nothing is granted.
     void OnFailPurchase(int reasonCode);
 
-    // Called by the purchase processor while this button lives.
+    // The attribution service's revenue event of a completed purchase: the product's price in its
+    // currency, with its store transaction id.
+    static void AdjustSDKEvent(const engine::StoreProduct& product);
+
+    // Called by the purchase processor while this button lives. The icons of the granted goods: on a gem
+    // shop button only the gems, to the shop's gem icon in SHOP_FLIGHT_SECONDS; elsewhere every item to
+    // its counter, all at once.
+    static constexpr float SHOP_FLIGHT_SECONDS = 1.0f;
     void FlyIcons(const Pack& pack);
     void RaisePurchaseCompleted(const std::string& name);
 
     void OnEnable() override;
 
 private:
-    bool bound_ = false;
+    ZelIAPButton* Button();
 };
 
 } // namespace game

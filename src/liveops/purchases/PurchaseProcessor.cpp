@@ -18,6 +18,8 @@
 #include "engine/scene/MainThreadDispatcher.h"
 #include "liveops/purchases/CustomPack.h"
 #include "liveops/purchases/IAPPackController.h"
+#include "liveops/purchases/IAPTransactionStatus.h"
+#include "liveops/purchases/ZelIAPButton.h"
 #include "platform/AdjustController.h"
 #include "platform/FirebaseServiceController.h"
 #include "platform/VornController.h"
@@ -38,21 +40,54 @@ void PurchaseProcessor::Start() {
     store.OnPurchaseComplete.Subscribe(
         [this](const engine::StoreProduct& product) { OnPurchaseComplete(product); }, alive_);
     store.OnPurchaseFailed.Subscribe(
-        [this](const engine::StoreProduct*, const engine::PurchaseFailureDescription& failure) {
-            OnPurchaseFailed(failure);
+        [this](const engine::StoreProduct* product, const engine::PurchaseFailureDescription& failure) {
+            OnPurchaseFailed(product, failure);
         },
         alive_);
     store.Initialize();
 }
 
 void PurchaseProcessor::OnPurchaseFailed(const engine::PurchaseFailureDescription& failure) {
+    OnPurchaseFailed(engine::PurchaseStore::Current().GetProduct(failure.productId), failure);
+}
+
+void PurchaseProcessor::OnPurchaseFailed(const engine::StoreProduct* product,
+                                         const engine::PurchaseFailureDescription& failure) {
     // The oldest start of the product ends here: a later completion of it belongs to a later start.
     auto start = std::find_if(starts_.begin(), starts_.end(),
                               [&failure](const Start_& s) { return s.productId == failure.productId; });
-    if (start == starts_.end()) return;
-    const engine::WeakRef<CustomPack> button = start->button;
-    starts_.erase(start);
+    engine::WeakRef<CustomPack> button;
+    if (start != starts_.end()) {
+        button = start->button;
+        starts_.erase(start);
+    }
     if (CustomPack* pack = button.Get()) pack->OnFailPurchase(static_cast<int>(failure.reason));
+    ShowFailure(button, product, failure);
+}
+
+void PurchaseProcessor::ShowCompletion(const engine::WeakRef<CustomPack>& button,
+                                       const engine::StoreProduct& product) {
+    CustomPack* pack = button.Get();
+    if (ZelIAPButton* iap = pack != nullptr ? pack->iapButton.Get() : nullptr) {
+        iap->OnCompletePurchase(product);
+        return;
+    }
+    IAPTransactionStatus* overlay = IAPTransactionStatus::Instance();
+    if (overlay != nullptr && overlay->PanelShown())
+        overlay->ShowStatus(true, &product, IAPTransactionStatus::SUCCESS_REASON);
+}
+
+void PurchaseProcessor::ShowFailure(const engine::WeakRef<CustomPack>& button,
+                                    const engine::StoreProduct* product,
+                                    const engine::PurchaseFailureDescription& failure) {
+    CustomPack* pack = button.Get();
+    if (ZelIAPButton* iap = pack != nullptr ? pack->iapButton.Get() : nullptr) {
+        iap->OnFailPurchase(product, failure);
+        return;
+    }
+    IAPTransactionStatus* overlay = IAPTransactionStatus::Instance();
+    if (overlay != nullptr && overlay->PanelShown())
+        overlay->ShowStatus(false, product, static_cast<int>(failure.reason));
 }
 
 void PurchaseProcessor::NoteStart(const std::string& productId, const std::string& packName,
@@ -76,6 +111,7 @@ void PurchaseProcessor::OnPurchaseComplete(const engine::StoreProduct& product) 
         return;
     }
     auto job = std::make_shared<Job>();
+    job->product = product;
     job->transactionId = transaction;
     job->productId = product.id;
     // The oldest start of this product still waiting, else (a delivery from an earlier run) the first pack
@@ -87,6 +123,7 @@ void PurchaseProcessor::OnPurchaseComplete(const engine::StoreProduct& product) 
         job->orderId = start->orderId;
         job->button = start->button;
         starts_.erase(start);
+        ShowCompletion(job->button, product);
     } else if (auto* controller = ManagerContainer::FindManager<IAPPackController>()) {
         for (const Pack& pack : controller->packs.packs) {
             if (pack.id == product.id) {
@@ -175,6 +212,7 @@ void PurchaseProcessor::Grant(const Job& job) {
         }
         GameUtils::LogCurrencyEarn(GEMS, pack.name, gems, "IAP");
         PlayerPrefController::SetDemandIAP("default");
+        CustomPack::AdjustSDKEvent(job.product);
     } catch (...) {
         engine::Log::Exception("purchase analytics of " + job.packName, std::current_exception());
     }

@@ -31,8 +31,11 @@ public:
 
     // The store reported a completed purchase (also a transaction delivered again).
     void OnPurchaseComplete(const engine::StoreProduct& product);
-    // The store reported a failure: the starting button logs its reason; nothing is granted.
+    // The store reported a failure: the starting button logs its reason and its overlay shows it; nothing
+    // is granted.
     void OnPurchaseFailed(const engine::PurchaseFailureDescription& failure);
+    void OnPurchaseFailed(const engine::StoreProduct* product,
+                          const engine::PurchaseFailureDescription& failure);
 
     // Transactions granted whose save did not reach the disk yet.
     const std::vector<std::string>& AwaitingSave() const { return awaitingSave_; }
@@ -47,6 +50,7 @@ private:
         engine::WeakRef<CustomPack> button;
     };
     struct Job {
+        engine::StoreProduct product;
         std::string transactionId;
         std::string productId;
         std::string packName;
@@ -54,6 +58,12 @@ private:
         engine::WeakRef<CustomPack> button;
         int framesLeft = GRANT_DELAY_FRAMES;
     };
+    // The store's answer on the purchase overlay: through the starting button while it lives, else on the
+    // overlay itself while it is shown.
+    static void ShowCompletion(const engine::WeakRef<CustomPack>& button,
+                               const engine::StoreProduct& product);
+    static void ShowFailure(const engine::WeakRef<CustomPack>& button, const engine::StoreProduct* product,
+                            const engine::PurchaseFailureDescription& failure);
     void Wait(std::shared_ptr<Job> job);
     void Grant(const Job& job);
     void ConfirmAfterSave(const std::string& transactionId);

@@ -72,3 +72,28 @@ TEST_F(SimulationPurchase, AGemPackTappedInTheShopGrantsItsGemsOnceAndLeavesNoth
     EXPECT_EQ(summary["purchases"]["pending"], nlohmann::ordered_json::array());
     EXPECT_GT(Gems(summary), 5) << summary["items"].dump();
 }
+
+TEST_F(SimulationPurchase, ATransactionLeftUnconfirmedInTheStoreIsGrantedOnceAtTheNextStart) {
+    // An earlier run bought a gem pack and ended before the purchase was granted and confirmed.
+    std::filesystem::create_directories(folder / "store");
+    {
+        std::ofstream out(folder / "store" / "transactions.json");
+        out << R"({"next": 8, "pending": [{"transactionId": "GPA.standin-7", "productId": "island.shop_gem_1"}]})";
+    }
+    testsupport::ScriptFile script("wait 6\n");
+    int gems = -1;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        game::Simulation simulation(Options(script));
+        ASSERT_TRUE(simulation.Run()) << simulation.error();
+        const auto& summary = simulation.summary();
+        EXPECT_EQ(summary["purchases"]["bought"], nlohmann::ordered_json::array({"shop_gem_1"}));
+        EXPECT_EQ(summary["purchases"]["pending"], nlohmann::ordered_json::array());
+        if (run == 1) {
+            gems = Gems(summary);
+            EXPECT_GT(gems, 5) << summary["items"].dump();
+        } else {
+            EXPECT_EQ(Gems(summary), gems) << "granted once";
+        }
+    }
+}

@@ -3,16 +3,25 @@
 // before the grant, and a transaction the store delivers again at the next start.
 #include "IslandFixture.h"
 
+#include "core/pool/ObjectPool.h"
 #include "data/accessors/offers/DataWrapperIAP.h"
 #include "data/accessors/player/DataWrapperItem.h"
 #include "data/accessors/player/DataWrapperStorage.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/OrderedFileWriter.h"
+#include "engine/services/CloudAnalytics.h"
 #include "engine/services/PurchaseStore.h"
 #include "engine/ui/widgets/Button.h"
+#include "liveops/panels/ShopPanel.h"
 #include "liveops/purchases/CustomPack.h"
 #include "liveops/purchases/IAPPackController.h"
+#include "platform/AdjustController.h"
+#include "platform/FirebaseServiceController.h"
+#include "ui/framework/ItemProp.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -188,6 +197,75 @@ TEST_F(PurchaseFlow, ATransactionDeliveredTwiceIsGrantedOnce) {
     Frames(5);
     EXPECT_EQ(DataWrapperItem::GetItem("ss_001"), gems + pack->amounts.front());
     EXPECT_TRUE(DataWrapperIAP::HasGrantedTransaction("T-twice"));
+}
+
+int Attributions(const std::string& token) {
+    int count = 0;
+    for (const engine::AnalyticsEvent& event : engine::CloudAnalytics::Current().Events())
+        if (event.service == "attribution" && event.name == token) ++count;
+    return count;
+}
+
+TEST_F(PurchaseFlow, TheFirstPurchaseAloneSendsTheFirstPurchaseEventsAndEachPostsTheCloudCopy) {
+    Boot();
+    auto* cloud = FirebaseServiceController::Instance();
+    ASSERT_NE(cloud, nullptr);
+    cloud->firebaseUser = engine::CloudUser{.userId = "buyer-1", .displayName = "", .email = ""};
+    CustomPack* button = Button("shop_gem_1");
+    const engine::StoreProduct product = *PurchaseStore::Current().GetProduct("island.shop_gem_1");
+    for (int purchase = 1; purchase <= 2; ++purchase) {
+        SCOPED_TRACE(purchase);
+        const int posts = cloud->cloudPosts;
+        Tap(button);
+        Frames(4);
+        ASSERT_TRUE(heard.Purchases().size() == static_cast<std::size_t>(2 * purchase));
+        EXPECT_EQ(cloud->cloudPosts, posts + 1) << "the cloud copy is posted in the completion's frame";
+        EXPECT_EQ(engine::CloudAnalytics::Current().EventsNamed("first_inapp").size(), 1u);
+        EXPECT_EQ(Attributions(AdjustController::FIRST_IAP), 1);
+        EXPECT_EQ(engine::CloudAnalytics::Current().EventsNamed("in_app_purchase_custom").size(),
+                  static_cast<std::size_t>(purchase));
+        // The revenue event: the store's price in its currency, with the transaction.
+        const auto revenue = [] {
+            std::vector<engine::AnalyticsEvent> found;
+            for (const engine::AnalyticsEvent& event : engine::CloudAnalytics::Current().Events())
+                if (event.service == "attribution" && event.name == CustomPack::RevenueEventToken())
+                    found.push_back(event);
+            return found;
+        }();
+        ASSERT_EQ(revenue.size(), static_cast<std::size_t>(purchase));
+        EXPECT_EQ(revenue.back().Text("currency"), "USD");
+        EXPECT_EQ(std::stod(revenue.back().Text("revenue")), product.localizedPrice);
+        EXPECT_EQ(revenue.back().Text("transaction_id").rfind("GPA.standin-", 0), 0u);
+    }
+}
+
+TEST_F(PurchaseFlow, ShopButtonsFlyOnlyTheGemsToTheShopAndOtherButtonsFlyEveryItemAtOnce) {
+    Boot();
+    AddDecorationPack();
+    const ObjectTemplate icon{ItemProp::TEMPLATE_NAME};
+    ShopPanel* shop = ShopPanel::Instance();
+    ASSERT_NE(shop, nullptr);
+    shop->Show();
+    Frames(40);
+    struct Case {
+        bool shopButton;
+        int icons; // "d_1" x 1 and 25 gems
+    };
+    for (const Case c : {Case{false, 26}, Case{true, 25}}) {
+        SCOPED_TRACE(c.shopButton);
+        ItemProp::RecycleAll();
+        CustomPack* button = Button("decor_pack");
+        button->isPackShopPanel = c.shopButton;
+        Tap(button);
+        Frames(4);
+        const std::vector<engine::GameObject*> flying = ObjectPool::GetSpawned(icon);
+        ASSERT_EQ(static_cast<int>(flying.size()), c.icons);
+        if (!c.shopButton) continue;
+        engine.RunSeconds(0.95);
+        const engine::Vector3 at = flying.front()->transform().position();
+        const engine::Vector3 gem = shop->gemIcon.Get()->transform().position();
+        EXPECT_LT(std::hypot(at.x - gem.x, at.y - gem.y), 40.0f) << "to the shop's gem icon in 1 s";
+    }
 }
 
 } // namespace
