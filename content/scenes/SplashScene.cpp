@@ -214,8 +214,7 @@ void RegisterSplashScene() {
         mediation->InterstitalAdIdAndroid = buildsettings::AD_UNIT_INTERSTITIAL;
         mediation->RewardedAdIdAndroid = buildsettings::AD_UNIT_REWARDED;
         // The house ads serve when the mediation provider has nothing ready.
-        auto* house =
-            engine::GameObject::Create("PelkAdsController", ads)->AddComponent<PelkAdsController>();
+        auto* house = engine::GameObject::Create("PelkAdsController", ads)->AddComponent<PelkAdsController>();
         house->trovAppKey = buildsettings::HOUSE_ADS_APP_KEY;
         house->androidPackageName = buildsettings::APP_IDENTIFIER;
         house->landscapeVideoAdsTemplate = HOUSE_VIDEO_LANDSCAPE;

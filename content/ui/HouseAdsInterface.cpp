@@ -53,8 +53,9 @@ template <class View> void CountDown(View* view, GameObject* root) {
     circle->fillMethod = engine::Image::FillMethod::Radial360;
     view->countDownCircle = circle;
     view->countDownText = Caption("Seconds", circle->gameObject(), {0, 0}, 28, "", CORNER_SIZE);
-    auto* close = Button<View>("Close", "X", root, CORNER, CORNER_SIZE, kClose, view,
-                               [](View& v) { v.OnClickClose(); }, PlainButtons(28, 0));
+    auto* close = Button<View>(
+        "Close", "X", root, CORNER, CORNER_SIZE, kClose, view, [](View& v) { v.OnClickClose(); },
+        PlainButtons(28, 0));
     close->SetActive(false);
     view->closeBtn = close;
 }
@@ -94,8 +95,10 @@ void RegisterHouseAdsInterfaceTemplates() {
                             [](GameObject*) { return Interstitial(HOUSE_INTERSTITIAL_LANDSCAPE, true); });
     engine.RegisterTemplate(HOUSE_INTERSTITIAL_VERTICAL,
                             [](GameObject*) { return Interstitial(HOUSE_INTERSTITIAL_VERTICAL, false); });
-    engine.RegisterTemplate(HOUSE_VIDEO_LANDSCAPE, [](GameObject*) { return Video(HOUSE_VIDEO_LANDSCAPE, true); });
-    engine.RegisterTemplate(HOUSE_VIDEO_VERTICAL, [](GameObject*) { return Video(HOUSE_VIDEO_VERTICAL, false); });
+    engine.RegisterTemplate(HOUSE_VIDEO_LANDSCAPE,
+                            [](GameObject*) { return Video(HOUSE_VIDEO_LANDSCAPE, true); });
+    engine.RegisterTemplate(HOUSE_VIDEO_VERTICAL,
+                            [](GameObject*) { return Video(HOUSE_VIDEO_VERTICAL, false); });
 }
 
 } // namespace game

@@ -1,8 +1,8 @@
 // The house-ad views: the full-screen picture, the rewarded video and the icon.
 #include "engine/base/DotNetFormat.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Engine.h"
 #include "engine/base/Random.h"
+#include "engine/scene/Engine.h"
 #include "liveops/ads/house/PelkAdsController.h"
 #include "liveops/ads/house/PelkAdsIcon.h"
 #include "liveops/ads/house/PelkInterstitialAds.h"
@@ -27,7 +27,9 @@ void ShowCircle(const engine::WeakRef<engine::Image>& circle, bool shown) {
 template <class View> View* Copy(const std::string& templateName, const char* kind) {
     engine::Engine& engine = engine::Engine::Current();
     if (templateName.empty() || !engine.HasTemplate(templateName)) {
-        engine::Log::Error(std::string("No house-ad ").append(kind).append(" template \"")
+        engine::Log::Error(std::string("No house-ad ")
+                               .append(kind)
+                               .append(" template \"")
                                .append(templateName)
                                .append("\""));
         return nullptr;
@@ -36,8 +38,8 @@ template <class View> View* Copy(const std::string& templateName, const char* ki
     View* view = root != nullptr ? root->GetComponentInChildren<View>(true) : nullptr;
     if (view == nullptr) {
         if (root != nullptr) engine::Object::Destroy(root);
-        engine::Log::Error(std::string("The template \"").append(templateName).append("\" holds no ").append(
-            kind));
+        engine::Log::Error(
+            std::string("The template \"").append(templateName).append("\" holds no ").append(kind));
         return nullptr;
     }
     return view;
@@ -98,7 +100,8 @@ PelkVideoAds* PelkVideoAds::Spawn(const std::string& templateName, const AdsElem
     return view;
 }
 
-void PelkVideoAds::Init(const AdsElement& element, std::function<void()> reward, std::function<void()> close) {
+void PelkVideoAds::Init(const AdsElement& element, std::function<void()> reward,
+                        std::function<void()> close) {
     adsData = element;
     onCloseAndReward = std::move(reward);
     onClose = std::move(close);

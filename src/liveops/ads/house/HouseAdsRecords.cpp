@@ -3,6 +3,8 @@
 
 #include "engine/io/DataFolder.h"
 #include "engine/io/DeviceInfo.h"
+#include "engine/serial/JsonRecord.h"
+#include "engine/serial/Nrbf.h"
 #include "engine/world2d/SpriteLibrary.h"
 
 #include <algorithm>
@@ -25,7 +27,8 @@ constexpr std::array<std::string_view, 9> MEDIA_EXTENSIONS = {".png", ".jpg",  "
                                                               ".mp4", ".webm", ".mov",  ".m4v"};
 
 bool IsPictureKind(std::string_view type) {
-    return type == AdsElement::ICON || type == AdsElement::FULL_PORTRAIT || type == AdsElement::FULL_LANDSCAPE;
+    return type == AdsElement::ICON || type == AdsElement::FULL_PORTRAIT ||
+           type == AdsElement::FULL_LANDSCAPE;
 }
 
 bool IsVideoKind(std::string_view type) {
@@ -97,6 +100,22 @@ bool AdsCampaignCollection::IsCampaignNew(const AdsCampaign& campaign) const {
     return std::none_of(result->begin(), result->end(), [&campaign](const AdsCampaign& saved) {
         return saved.id == campaign.id && saved.time == campaign.time;
     });
+}
+
+std::optional<AdsCampaignCollection> AdsCampaignCollection::FromReply(std::string_view text,
+                                                                      std::string* error) {
+    return engine::JsonRecord::FromJson<AdsCampaignCollection>(text, error);
+}
+
+std::string AdsCampaignCollection::ToSavedFile() const {
+    return engine::Nrbf::WriteString(engine::JsonRecord::ToJson(*this));
+}
+
+std::optional<AdsCampaignCollection> AdsCampaignCollection::FromSavedFile(std::string_view bytes,
+                                                                          std::string* error) {
+    const std::optional<std::string> text = engine::Nrbf::ReadString(bytes, error);
+    if (!text) return std::nullopt;
+    return FromReply(*text, error);
 }
 
 AdsCampaignStatus::AdsCampaignStatus(std::string appKey, std::string campaignId, std::int32_t action,

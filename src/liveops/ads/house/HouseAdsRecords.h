@@ -72,6 +72,14 @@ struct AdsCampaignCollection {
     // No campaign of this list has the campaign's id and time; every campaign is new to a list without
     // `result`.
     bool IsCampaignNew(const AdsCampaign& campaign) const;
+
+    // The campaign server's reply; none, with the reason, when it is not JSON of this record.
+    static std::optional<AdsCampaignCollection> FromReply(std::string_view text,
+                                                          std::string* error = nullptr);
+    // "ads_inhouse_data.dat": the JSON as the one string of a record stream, without scrambling.
+    std::string ToSavedFile() const;
+    static std::optional<AdsCampaignCollection> FromSavedFile(std::string_view bytes,
+                                                              std::string* error = nullptr);
 };
 
 // One report of a shown (act 1) or clicked (act 2) creative.

@@ -8,7 +8,6 @@
 #include "engine/net/Network.h"
 #include "engine/net/UrlEncoding.h"
 #include "engine/serial/JsonRecord.h"
-#include "engine/serial/Nrbf.h"
 #include "gameservices/ads/AdLinks.h"
 #include "liveops/ads/house/PelkInterstitialAds.h"
 #include "liveops/ads/house/PelkVideoAds.h"
@@ -72,8 +71,7 @@ void PelkAdsController::OnCampaigns(bool ok, const std::string& error, const std
         return;
     }
     std::string parseError;
-    std::optional<AdsCampaignCollection> reply = engine::JsonRecord::FromJson<AdsCampaignCollection>(body,
-                                                                                                    &parseError);
+    std::optional<AdsCampaignCollection> reply = AdsCampaignCollection::FromReply(body, &parseError);
     if (!reply) {
         engine::Log::Error("House-ad campaigns unreadable: " + parseError);
         return;
@@ -129,7 +127,8 @@ void PelkAdsController::OnDownloaded(const AdsElement& element, bool ok, const s
     if (!ok) {
         engine::Log::Error(error);
     } else if (bytes.size() > maxCreativeBytes || !AdsElement::IsShowable(element.type, bytes)) {
-        engine::Log::Error("House-ad creative " + element.name + " refused: not a picture or video of its kind");
+        engine::Log::Error("House-ad creative " + element.name +
+                           " refused: not a picture or video of its kind");
     } else {
         std::string writeError;
         if (!engine::DataFolder::Write(element.name, bytes, &writeError))
@@ -141,9 +140,8 @@ void PelkAdsController::OnDownloaded(const AdsElement& element, bool ok, const s
 
 void PelkAdsController::SaveData() {
     const AdsCampaignCollection empty;
-    const std::string text = engine::JsonRecord::ToJson(campaigns ? *campaigns : empty);
     std::string error;
-    if (!engine::DataFolder::Write(DATA_FILE, engine::Nrbf::WriteString(text), &error))
+    if (!engine::DataFolder::Write(DATA_FILE, (campaigns ? *campaigns : empty).ToSavedFile(), &error))
         engine::Log::Error("House-ad campaigns not saved: " + error);
 }
 
@@ -156,13 +154,7 @@ void PelkAdsController::LoadData() {
         engine::Log::Error(error);
         return;
     }
-    const std::optional<std::string> text = engine::Nrbf::ReadString(*stream, &error);
-    if (!text) {
-        engine::Log::Error(error);
-        return;
-    }
-    std::optional<AdsCampaignCollection> loaded = engine::JsonRecord::FromJson<AdsCampaignCollection>(*text,
-                                                                                                     &error);
+    std::optional<AdsCampaignCollection> loaded = AdsCampaignCollection::FromSavedFile(*stream, &error);
     if (!loaded) {
         engine::Log::Error(error);
         return;
@@ -221,13 +213,14 @@ void PelkAdsController::ShowInterstitial() {
     if (!picked) return;
     adsData = picked;
     const std::string& view = picked->type == AdsElement::FULL_LANDSCAPE ? landscapeInterstitialAdsTemplate
-                                                                          : verticalInterstitialAdsTemplate;
+                                                                         : verticalInterstitialAdsTemplate;
     // A view that could not be made was not shown, so it is not reported.
     if (PelkInterstitialAds::Spawn(view, *picked) == nullptr) return;
     UpdateAdsCampaign(picked->id, AdsCampaignStatus::ACT_SHOWN, picked->TypeNumber());
 }
 
-void PelkAdsController::ShowVideoAds(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed) {
+void PelkAdsController::ShowVideoAds(std::function<void()> onUserEarnedReward,
+                                     std::function<void()> onAdClosed) {
     std::optional<AdsElement> picked = Pick(AdsElement::VIDEO_LANDSCAPE, AdsElement::VIDEO_PORTRAIT);
     if (!picked) return;
     adsData = picked;
@@ -263,8 +256,9 @@ std::size_t PelkAdsController::AvailableCreatives() const {
     std::size_t count = 0;
     if (!campaigns || !campaigns->result) return count;
     for (const AdsCampaign& campaign : *campaigns->result)
-        count += static_cast<std::size_t>(std::count_if(campaign.arrImages.begin(), campaign.arrImages.end(),
-                                                        [](const AdsElement& e) { return e.IsAdsAvaiable(); }));
+        count +=
+            static_cast<std::size_t>(std::count_if(campaign.arrImages.begin(), campaign.arrImages.end(),
+                                                   [](const AdsElement& e) { return e.IsAdsAvaiable(); }));
     return count;
 }
 
