@@ -5,6 +5,7 @@
 #include "support/LoopbackServer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,12 @@ public:
     // The first bytes of a picture and of a video that the game's checks take for real ones.
     static std::string PngBytes();
     static std::string Mp4Bytes();
+    // A whole PNG of one colour that a drawer can decode (stored, not compressed).
+    static std::string SolidPng(int width, int height, std::uint8_t red, std::uint8_t green,
+                                std::uint8_t blue);
+    // One campaign, "house-1", with a landscape picture, a landscape video and an icon, all served here;
+    // its reply is set. For playing the game against this server by hand.
+    void ServeSampleCampaign();
 
     std::string BaseUrl() const { return server_.BaseUrl(); }
     // "http://127.0.0.1:<port>/files/<name>"
