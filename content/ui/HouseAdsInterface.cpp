@@ -4,6 +4,7 @@
 #include "content/ui/HouseAdsInterface.h"
 
 #include "content/ui/InterfaceParts.h"
+#include "core/text/GameUtils.h"
 #include "engine/scene/Engine.h"
 #include "engine/services/VideoPlayer.h"
 #include "engine/ui/canvas/RawImage.h"
@@ -25,6 +26,7 @@ constexpr int HOUSE_AD_ORDER = 400;
 const Color kShade(0, 0, 0, 0.9f);
 const Color kCircle(1, 1, 1, 0.9f);
 const Color kClose(0.2f, 0.2f, 0.2f, 1);
+const Color kScreen(0.08f, 0.08f, 0.1f, 1);
 constexpr Vector2 CORNER_SIZE{64, 64};
 // From the reference screen's centre to the top right corner, a margin inside.
 constexpr Vector2 CORNER{REFERENCE_SCREEN.x / 2 - 48, REFERENCE_SCREEN.y / 2 - 48};
@@ -74,13 +76,15 @@ GameObject* Video(const char* name, bool landscape) {
     auto* root = Root(name);
     auto* view = root->AddComponent<PelkVideoAds>();
     auto* screen = CreativeArea("Video", root, landscape);
-    screen->AddComponent<engine::RawImage>();
+    screen->AddComponent<engine::RawImage>()->color = kScreen;
+    Caption("Playing", screen, {0, 0}, 24, GameUtils::GetTranslateText("Sponsored video"), {400, 40},
+            engine::Color::white());
     auto* player = screen->AddComponent<engine::VideoPlayer>();
     player->playOnAwake = false;
     view->videoPlayer = player;
     Tap<PelkVideoAds>(screen, view, [](PelkVideoAds& v) { v.OnClickAds(); });
     CountDown(view, root);
-    auto* install = Button<PelkVideoAds>("Install", "Install", root, {0, -REFERENCE_SCREEN.y / 2 + 110},
+    auto* install = Button<PelkVideoAds>("Install", GameUtils::GetTranslateText("Install"), root, {0, -REFERENCE_SCREEN.y / 2 + 110},
                                          {280, 80}, kGreen, view, [](PelkVideoAds& v) { v.OnClickAds(); });
     install->SetActive(false);
     view->installBtn = install;

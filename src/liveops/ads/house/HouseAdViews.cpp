@@ -111,9 +111,9 @@ void PelkVideoAds::Start() {
     engine::VideoPlayer* player = videoPlayer.Get();
     if (player != nullptr && adsData && adsData->IsAdsAvaiable()) {
         player->url = adsData->GetAdsPath();
+        // The player draws into its target; the screen's picture stays the template's, since this platform's
+        // player shows no frames and a target's name is no picture the drawer could find.
         renderTexture_ = engine::RenderTexture::Create(1280, 720);
-        if (auto* image = player->gameObject()->GetComponent<engine::RawImage>())
-            image->texture = renderTexture_->name;
         player->targetTexture = renderTexture_;
         player->Play();
     }
