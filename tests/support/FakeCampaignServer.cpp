@@ -97,10 +97,13 @@ std::string FakeCampaignServer::SolidPng(int width, int height, std::uint8_t red
     return png;
 }
 
-void FakeCampaignServer::ServeSampleCampaign() {
-    AddFile("house-1-landscape.png", SolidPng(160, 90, 40, 120, 200));
-    AddFile("house-1-video.mp4", Mp4Bytes());
-    AddFile("house-1-icon.png", SolidPng(32, 32, 240, 180, 40));
+std::vector<std::pair<std::string, std::string>> FakeCampaignServer::SampleFiles() {
+    return {{"house-1-landscape.png", SolidPng(160, 90, 40, 120, 200)},
+            {"house-1-video.mp4", Mp4Bytes()},
+            {"house-1-icon.png", SolidPng(32, 32, 240, 180, 40)}};
+}
+
+std::string FakeCampaignServer::SampleReply() const {
     const auto element = [this](const char* type, const char* name) {
         return nlohmann::json{{"type", type}, {"url", FileUrl(name)}, {"name", name}};
     };
@@ -113,7 +116,13 @@ void FakeCampaignServer::ServeSampleCampaign() {
                                       {element("5", "house-1-landscape.png"),
                                        element("7", "house-1-video.mp4"), element("1", "house-1-icon.png")}},
                                      {"time", 1}}}}};
-    SetCampaigns(reply.dump());
+    return reply.dump();
+}
+
+void FakeCampaignServer::ServeSampleCampaign() {
+    for (auto& [name, bytes] : SampleFiles())
+        AddFile(name, std::move(bytes));
+    SetCampaigns(SampleReply());
 }
 
 std::string FakeCampaignServer::HostsJson() const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -38,6 +39,9 @@ public:
     // One campaign, "house-1", with a landscape picture, a landscape video and an icon, all served here;
     // its reply is set. For playing the game against this server by hand.
     void ServeSampleCampaign();
+    // That campaign's files by name, and its reply as served.
+    static std::vector<std::pair<std::string, std::string>> SampleFiles();
+    std::string SampleReply() const;
 
     std::string BaseUrl() const { return server_.BaseUrl(); }
     // "http://127.0.0.1:<port>/files/<name>"

@@ -1,12 +1,13 @@
 // The runner's house ads as a player meets them: pointed at the campaign server with the mediation fill
-// off, the HUD's free-energy offer (made at the first change of the player's data once the house ads are
-// in) plays the house video; closing it after its ten seconds pays the
-// "energy" reward, and the summary counts the campaign and its cached creatives.
+// off and the campaign cached by an earlier run, the HUD's free-energy offer (made at the first change of
+// the player's data once the house ads are in) plays the house video; closing it after its ten seconds pays
+// the "energy" reward, and the summary counts the campaign and its cached creatives.
 #include "app/shell/Simulation.h"
 #include "data/ShippedContentFixture.h"
 #include "data/records/saved/GameData.h"
 #include "data/save/SaveFile.h"
 #include "engine/serial/JsonRecord.h"
+#include "engine/serial/Nrbf.h"
 #include "support/FakeCampaignServer.h"
 
 #include "ReturningPlayer.h"
@@ -42,8 +43,14 @@ protected:
         data.dialogs = {"dl_q1_01"};
         data.inventory = {game::CountObject("ss_000", 19)};
         data.energyAddTimeStamp = kStart - 112;
-        std::ofstream out(folder / "data.dat", std::ios::binary);
-        out << game::SaveFile::Encode(engine::JsonRecord::ToJson(data));
+        std::ofstream(folder / "data.dat", std::ios::binary)
+            << game::SaveFile::Encode(engine::JsonRecord::ToJson(data));
+        // An earlier run cached the campaign, so the house ads are ready when the list is read at 4 s
+        // whatever time the replies take.
+        std::ofstream(folder / "ads_inhouse_data.dat", std::ios::binary)
+            << engine::Nrbf::WriteString(campaigns.SampleReply());
+        for (const auto& [name, bytes] : testsupport::FakeCampaignServer::SampleFiles())
+            std::ofstream(folder / name, std::ios::binary) << bytes;
     }
     ~SimulationHouseAds() override {
         std::error_code ignored;
@@ -79,7 +86,12 @@ TEST_F(SimulationHouseAds, TheFreeEnergyOfferPlaysAHouseVideoWhoseCloseAfterTenS
     EXPECT_EQ(summary["energy"], 30) << "the shipped \"energy\" reward is 10";
     EXPECT_EQ(summary["ads"]["placements"]["energy"], 1);
     EXPECT_EQ(summary["ads"]["muted"], false) << "the sound came back with the close";
-    EXPECT_GE(campaigns.Reports().size(), 1u) << "the show is reported";
+    EXPECT_EQ(campaigns.FileDownloads(), 0u) << "the cached campaign is not downloaded again";
+    ASSERT_FALSE(campaigns.Reports().empty());
+    const auto shown = nlohmann::json::parse(campaigns.Reports()[0]);
+    EXPECT_EQ(shown["campId"], "house-1");
+    EXPECT_EQ(shown["act"], 1);
+    EXPECT_EQ(shown["type"], 7);
 }
 
 } // namespace
