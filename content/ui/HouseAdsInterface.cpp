@@ -84,8 +84,9 @@ GameObject* Video(const char* name, bool landscape) {
     view->videoPlayer = player;
     Tap<PelkVideoAds>(screen, view, [](PelkVideoAds& v) { v.OnClickAds(); });
     CountDown(view, root);
-    auto* install = Button<PelkVideoAds>("Install", GameUtils::GetTranslateText("Install"), root, {0, -REFERENCE_SCREEN.y / 2 + 110},
-                                         {280, 80}, kGreen, view, [](PelkVideoAds& v) { v.OnClickAds(); });
+    auto* install = Button<PelkVideoAds>("Install", GameUtils::GetTranslateText("Install"), root,
+                                         {0, -REFERENCE_SCREEN.y / 2 + 110}, {280, 80}, kGreen, view,
+                                         [](PelkVideoAds& v) { v.OnClickAds(); });
     install->SetActive(false);
     view->installBtn = install;
     return root;
