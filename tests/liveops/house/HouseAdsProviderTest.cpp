@@ -214,6 +214,24 @@ TEST_F(HouseAdsProviderTest, AWriteFailureIsLoggedAndTheCreativeStaysUnavailable
     EXPECT_FALSE(provider->IsInterstitialAdsReady());
 }
 
+TEST_F(HouseAdsProviderTest, AFailedDownloadIsLoggedAndTheNextStartFetchesIt) {
+    const json missing = {{"type", "5"}, {"url", server.FileUrl("late.png")}, {"name", "late.png"}};
+    server.SetCampaigns(Reply({Campaign("A", 1, {missing, Element("4", "early.png")})}));
+    Started();
+    EXPECT_TRUE(log.Contains("404")) << "the error reply is logged";
+    EXPECT_EQ(server.Downloads("early.png"), 1u) << "the next creative is still downloaded";
+    EXPECT_TRUE(provider->GetAdsElementWithType("5").empty());
+    engine::Object::Destroy(provider->gameObject());
+    Frames(1);
+
+    // The campaign is not cached, so the next start downloads all of it although its time is the same.
+    server.AddFile("late.png", FakeCampaignServer::PngBytes());
+    Started();
+    EXPECT_EQ(server.Downloads("late.png"), 2u);
+    EXPECT_EQ(server.Downloads("early.png"), 2u);
+    EXPECT_EQ(provider->GetAdsElementWithType("5").size(), 1u);
+}
+
 TEST_F(HouseAdsProviderTest, OnlyLandscapePicturesCachedEveryShowUsesTheLandscapeViewAndIsReported) {
     server.SetCampaigns(Reply({Campaign("A", 1, {Element("5", "a1.png"), Element("6", "a.mp4")}),
                                Campaign("B", 2, {Element("5", "b1.png")})}));
