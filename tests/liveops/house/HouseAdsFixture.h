@@ -49,7 +49,7 @@ protected:
     }
     ~HouseAdsFixture() override {
         game::ServiceHosts::ResetToBuildSettings();
-        engine::HttpSettings::SetAllowPlainHttp(false);
+        engine::HttpSettings::SetAllowPlainHttp(plainHttpBefore_);
         engine::UrlOpener::Clear();
     }
 
@@ -131,6 +131,8 @@ protected:
     game::PelkAdsController* provider = nullptr;
 
 private:
+    const bool plainHttpBefore_ = engine::HttpSettings::AllowPlainHttp();
+
     template <class View> static void CountDownParts(View* view, engine::GameObject* root) {
         auto* circle = engine::GameObject::Create("CountDown", root);
         view->countDownCircle = circle->AddComponent<engine::Image>();
