@@ -84,6 +84,11 @@ set(ISLAND_PURCHASE_REVENUE_TOKEN "rv2k8p" CACHE STRING "Attribution token of th
 if(NOT ISLAND_PURCHASE_REVENUE_TOKEN MATCHES "^[a-z0-9][a-z0-9][a-z0-9][a-z0-9][a-z0-9][a-z0-9]$")
   message(FATAL_ERROR "ISLAND_PURCHASE_REVENUE_TOKEN must be 6 lowercase letters and digits")
 endif()
+# The house-ad campaign server's key for this app.
+set(ISLAND_HOUSE_ADS_APP_KEY "isle-7f3c1a" CACHE STRING "House-ad campaign server app key (letters, digits, _ and -)")
+if(NOT ISLAND_HOUSE_ADS_APP_KEY MATCHES "^[A-Za-z0-9_-]+$")
+  message(FATAL_ERROR "ISLAND_HOUSE_ADS_APP_KEY must be letters, digits, _ and -")
+endif()
 # Where the programs find their content when no folder is named: the installed location (relative to the
 # install prefix, as `cmake --install` lays it out) and this source tree's content folder.
 include(GNUInstallDirs)

@@ -38,6 +38,7 @@
 #include "engine/world2d/Camera.h"
 #include "gameservices/core/VornCoreBase.h"
 #include "liveops/ads/AdsController.h"
+#include "liveops/ads/house/PelkAdsController.h"
 #include "liveops/wishing/WishingTreePanel.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
@@ -315,6 +316,13 @@ void AddAds(nlohmann::ordered_json& summary) {
         {"muted", ads->IsMutedForVideo()}};
 }
 
+// The house ads: the campaigns in the list in use and their creatives available now.
+void AddHouseAds(nlohmann::ordered_json& summary) {
+    const PelkAdsController* house = PelkAdsController::Instance();
+    if (house == nullptr) return;
+    summary["houseAds"] = {{"campaigns", house->CampaignCount()}, {"creatives", house->AvailableCreatives()}};
+}
+
 // The wishing tree: the plays used in the period, when the period ends (0: none), and the cards matched in
 // the open game's board (0 without one).
 void AddWishingTree(nlohmann::ordered_json& summary) {
@@ -578,6 +586,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddMail(summary, engine);
     AddEvents(summary);
     AddCloud(summary);
+    AddHouseAds(summary);
     return summary;
 }
 

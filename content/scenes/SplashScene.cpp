@@ -4,6 +4,7 @@
 
 #include "BuildSettings.h"
 #include "content/scenes/SceneParts.h"
+#include "content/ui/HouseAdsInterface.h"
 #include "core/audio/AudioManager.h"
 #include "core/bundles/AddressableController.h"
 #include "core/bundles/SpriteController.h"
@@ -47,6 +48,7 @@
 #include "liveops/ads/ATTController.h"
 #include "liveops/ads/AdsController.h"
 #include "liveops/ads/MaxAdsController.h"
+#include "liveops/ads/house/PelkAdsController.h"
 #include "liveops/events/LeaderboardController.h"
 #include "liveops/purchases/IAPPackController.h"
 #include "progression/daily/DailyQuestController.h"
@@ -211,6 +213,14 @@ void RegisterSplashScene() {
         mediation->MaxSdkKey = buildsettings::MEDIATION_SDK_KEY;
         mediation->InterstitalAdIdAndroid = buildsettings::AD_UNIT_INTERSTITIAL;
         mediation->RewardedAdIdAndroid = buildsettings::AD_UNIT_REWARDED;
+        // The house ads serve when the mediation provider has nothing ready.
+        auto* house = engine::GameObject::Create("PelkAdsController", ads)->AddComponent<PelkAdsController>();
+        house->trovAppKey = buildsettings::HOUSE_ADS_APP_KEY;
+        house->androidPackageName = buildsettings::APP_IDENTIFIER;
+        house->landscapeVideoAdsTemplate = HOUSE_VIDEO_LANDSCAPE;
+        house->verticalVideoAdsTemplate = HOUSE_VIDEO_VERTICAL;
+        house->landscapeInterstitialAdsTemplate = HOUSE_INTERSTITIAL_LANDSCAPE;
+        house->verticalInterstitialAdsTemplate = HOUSE_INTERSTITIAL_VERTICAL;
         ads->AddComponent<AdsController>();
         // The tracking-permission step asks nothing; it only wakes.
         auto* tracking = engine::GameObject::Create("ATTController");

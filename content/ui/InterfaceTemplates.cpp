@@ -9,6 +9,7 @@
 #include "content/ui/CaveQuestInterface.h"
 #include "content/ui/CheatPanelInterface.h"
 #include "content/ui/DailyQuestInterface.h"
+#include "content/ui/HouseAdsInterface.h"
 #include "content/ui/InterfaceParts.h"
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/LeaderboardInterface.h"
@@ -1166,6 +1167,7 @@ void RegisterInterfaceTemplates() {
     RegisterLeaderboardInterfaceTemplates();
     RegisterAccountInterfaceTemplates();
     RegisterWishingTreeInterfaceTemplates();
+    RegisterHouseAdsInterfaceTemplates();
 }
 
 void BuildIslandInterface() {

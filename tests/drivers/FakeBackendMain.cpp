@@ -3,6 +3,7 @@
 // its standard input closes (`sleep 600 | fake-backend --hosts hosts.json` serves ten minutes). Test-only:
 // built with the tests, never installed.
 #include "support/FakeBackend.h"
+#include "support/FakeCampaignServer.h"
 #include "support/FakeEventBatches.h"
 #include "support/FakeFeatureServices.h"
 #include "support/FakeUserServices.h"
@@ -82,6 +83,11 @@ int main(int argc, char** argv) {
                 nlohmann::json{{"code", "200"}, {"success", true}, {"data", UtcText()}, {"msg", ""}}.dump());
         });
 
+    // The house ads' campaign server, on a port of its own, with one campaign of a picture, a video and
+    // an icon.
+    testsupport::FakeCampaignServer campaigns;
+    campaigns.ServeSampleCampaign();
+
     const nlohmann::ordered_json hosts = {
         {"sso", backend.RoleUrl(FakeBackend::SSO)},
         {"vornProd", backend.RoleUrl(FakeBackend::SERVICES)},
@@ -92,6 +98,7 @@ int main(int argc, char** argv) {
         {"vornSessionTime", backend.RoleUrl(FakeBackend::SESSION_TIME)},
         {"config", backend.RoleUrl(FakeBackend::CONFIG)},
         {"serverClock", backend.RoleUrl(kClockPrefix)},
+        {"houseAds", campaigns.BaseUrl()},
     };
     {
         std::ofstream out(hostsFile, std::ios::trunc);
@@ -108,6 +115,7 @@ int main(int argc, char** argv) {
     }
     std::cout << "fake-backend: " << backend.RequestCount() << " requests, " << backend.Logins().size()
               << " logins" << std::endl;
+    std::cout << "fake-backend: house-ad reports " << campaigns.Reports().size() << std::endl;
     std::cout << "fake-backend: mail use calls " << MailUseCalls(backend) << std::endl;
     return 0;
 }
