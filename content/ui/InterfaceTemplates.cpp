@@ -9,12 +9,14 @@
 #include "content/ui/CaveQuestInterface.h"
 #include "content/ui/CheatPanelInterface.h"
 #include "content/ui/DailyQuestInterface.h"
+#include "content/ui/GrowthFundInterface.h"
 #include "content/ui/InterfaceParts.h"
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/LeaderboardInterface.h"
 #include "content/ui/MailBoxInterface.h"
 #include "content/ui/MineralVariantInterface.h"
 #include "content/ui/OrderInterface.h"
+#include "content/ui/PiggyBankInterface.h"
 #include "content/ui/RemoveAdInterface.h"
 #include "content/ui/SalvageInterface.h"
 #include "content/ui/SideQuestInterface.h"
@@ -967,6 +969,8 @@ void BuildHud() {
     // The running ranking events under the daily quests.
     BuildLeaderboardIcons(top);
     BuildRemoveAdButton(canvas, top);
+    BuildPiggyIcon(top);
+    BuildGrowthFundIcon(top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1158,6 +1162,8 @@ void RegisterInterfaceTemplates() {
     RegisterLeaderboardInterfaceTemplates();
     RegisterAccountInterfaceTemplates();
     RegisterWishingTreeInterfaceTemplates();
+    RegisterPiggyBankInterfaceTemplates();
+    RegisterGrowthFundInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1210,6 +1216,8 @@ void BuildIslandInterface() {
     holder->popups.push_back(LeaderboardRewardPopupTemplate());
     holder->popups.push_back(WishingTreePopupTemplate());
     BuildWishingTreeController();
+    holder->popups.push_back(PiggyPopupTemplate());
+    holder->popups.push_back(GrowthFundPopupTemplate());
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();
     // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.
