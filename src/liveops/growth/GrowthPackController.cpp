@@ -84,6 +84,7 @@ void GrowthPackController::Start() {
 
 void GrowthPackController::Setup() {
     currentPackIndex = OfferedFund(data, DataWrapperGrowthPack::TotalPackClaimed());
+    setUp_ = false;
     if (!HasOffer()) {
         if (engine::GameObject* go = icon.Get()) go->SetActive(false);
         return;
@@ -115,7 +116,12 @@ void GrowthPackController::Setup() {
     }
     if (engine::GameObject* go = icon.Get()) go->SetActive(currentPackIndex > 0);
     CheckFirstFundIcon();
+    setUp_ = true;
     bus_.Subscribe();
+}
+
+void GrowthPackController::OnEnable() {
+    if (setUp_ && HasOffer()) bus_.Subscribe();
 }
 
 void GrowthPackController::CheckFirstFundIcon() {

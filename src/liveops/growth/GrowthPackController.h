@@ -42,6 +42,8 @@ public:
 
     // The first frame: the steps of every fund are read, then the start-up.
     void Start() override;
+    // Back on the bus after an inactive spell, once the start-up offered a fund.
+    void OnEnable() override;
     void OnDisable() override;
     void Handle(const Message& message) override;
     void OnClickIcon();
@@ -73,6 +75,7 @@ private:
     BusSubscription bus_{this, {ZelMessageType::OnLevelUp, ZelMessageType::OnDataChange}};
     std::optional<std::string> indexBase_;
     bool dayListener_ = false;
+    bool setUp_ = false;
 };
 
 } // namespace game

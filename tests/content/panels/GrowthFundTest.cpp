@@ -24,8 +24,6 @@ using namespace game;
 
 namespace {
 
-constexpr int32_t kNoon = 1767268800; // 2026-01-01T12:00:00Z
-
 std::string TextOf(const engine::WeakRef<engine::Text>& text) {
     return text.Get() ? static_cast<const std::string&>(text.Get()->text) : std::string("<none>");
 }
