@@ -101,6 +101,8 @@ void PiggyController::OnDisable() {
     spending_.Unsubscribe();
     StopTimedRoutines();
     return_.Stop();
+    // The next activation starts the pulse again.
+    isAnimActive = false;
 }
 
 void PiggyController::UnlockCheck() {

@@ -143,9 +143,20 @@ TEST_F(PiggyBankTest, LockedUntilItsQuestThenEveryGemOrEnergySpendingFillsIt) {
     Spend("ss_003", 40);
     EXPECT_EQ(DataWrapperPiggy::PiggyProgress(), 11) << "a count of 0 and other items add nothing";
 
-    // At a later start the setting's quest decides, here one the player has not done.
+    // A language change keeps the figures while filling.
+    ManagerContainer::FindManager<MessageManager>()->SendMessage(
+        Message::Of<ZelMessageType::OnChangeLanguage>());
+    EXPECT_EQ(TextOf(piggy.progressText), "11/" + std::to_string(target));
+
+    // At a later start the setting's quest decides, here one the player has not done; during play the
+    // piggy's own quest unlocks it whatever the setting names.
     RemoteSetting(
         R"({"questId": "q9_01", "saleRate": 300, "energyRate": 10, "gemRate": 2, "lifeTime": 0, "cooldownTime": 0})");
+    Restart();
+    EXPECT_FALSE(Piggy().IsShown());
+    ManagerContainer::FindManager<MessageManager>()->SendMessage(
+        Message::Of<ZelMessageType::OnCompleteQuest>({"q5_01"}));
+    EXPECT_TRUE(Piggy().IsShown());
     Restart();
     EXPECT_FALSE(Piggy().IsShown());
     DataWrapperQuest::GetAllCompleteQuest().insert("q9_01");
