@@ -99,6 +99,8 @@ GameObject* BuildPanel(GameObject* parent) {
     auto* buy = Button<GrowthPackPanel>(
         "BtnBuy", T("Buy"), frame, {0, bottom + 56}, {240, 64}, kGreen, panel, [](GrowthPackPanel&) {},
         kButtons);
+    if (GameObject* caption = buy->FindChild("Caption"))
+        panel->textPrice = caption->GetComponent<engine::Text>();
     auto* pack = buy->AddComponent<CustomPack>();
     engine::WeakRef<GrowthPackPanel> weak(panel);
     pack->onPurchaseCompleted.push_back([weak](const std::string&) {

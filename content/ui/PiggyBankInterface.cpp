@@ -5,6 +5,7 @@
 #include "content/ui/InterfaceParts.h"
 #include "core/text/GameUtils.h"
 #include "engine/scene/Engine.h"
+#include "engine/services/PurchaseStore.h"
 #include "engine/ui/canvas/Text.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Slider.h"
@@ -84,6 +85,10 @@ GameObject* BuildPanel(GameObject* parent) {
         "EnableBtn", T("Buy"), frame, {0, -240}, {220, 68}, kGreen, panel, [](PiggyPanel&) {}, kButtons);
     auto* pack = buy->AddComponent<CustomPack>();
     pack->SetupPack("piggy_bank");
+    if (const engine::StoreProduct* product = engine::PurchaseStore::Current().GetProduct(pack->productId))
+        if (GameObject* caption = buy->FindChild("Caption"))
+            if (auto* text = caption->GetComponent<engine::Text>())
+                text->text = T("Buy").append(" ").append(product->localizedPriceString);
     engine::WeakRef<PiggyPanel> weak(panel);
     pack->onPurchaseCompleted.push_back([weak](const std::string&) {
         if (PiggyPanel* live = weak.Get()) live->OnCompletePurchase();

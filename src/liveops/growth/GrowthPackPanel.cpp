@@ -6,6 +6,7 @@
 #include "data/accessors/offers/DataWrapperGrowthPack.h"
 #include "data/accessors/offers/DataWrapperIAP.h"
 #include "engine/base/Log.h"
+#include "engine/services/PurchaseStore.h"
 #include "engine/ui/canvas/Text.h"
 #include "engine/ui/widgets/ScrollRect.h"
 #include "liveops/growth/GrowthPackController.h"
@@ -50,6 +51,13 @@ void GrowthPackPanel::ShowSteps(std::vector<GrowthPackData> steps, const std::st
     if (CustomPack* buy = btnBuy.Get()) {
         buy->SetupPack(packName);
         buy->gameObject()->SetActive(!bought);
+        if (engine::Text* caption = textPrice.Get()) {
+            std::string line = GameUtils::GetTranslateText("Buy");
+            if (const engine::StoreProduct* product =
+                    engine::PurchaseStore::Current().GetProduct(buy->productId))
+                line.append(" ").append(product->localizedPriceString);
+            caption->text = line;
+        }
     }
     SetScrolling(false);
     engine::WeakRef<GrowthPackPanel> weak(this);

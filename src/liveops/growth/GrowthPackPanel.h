@@ -35,6 +35,7 @@ public:
     engine::WeakRef<engine::Text> textSale;
     engine::WeakRef<engine::Text> textTotalEnergy;
     engine::WeakRef<engine::Text> textTitle;
+    engine::WeakRef<engine::Text> textPrice; // the buy button's caption: "Buy" and the store's price
 
     // Run time: the shown fund's steps and pack.
     std::vector<GrowthPackData> data;
