@@ -142,6 +142,15 @@ TEST_F(GrowthFundTest, TheRedDotArmsOnANewDayAndAStepsLevelAndOpeningDisarmsIt) 
     EXPECT_FALSE(Shown(fund.noti)) << "no step at level 7";
     LevelUp(8);
     EXPECT_TRUE(Shown(fund.noti)) << "a step at level 8";
+
+    // Opened again, then the UTC day changes while steps wait.
+    fund.OnClickIcon();
+    EXPECT_FALSE(Shown(fund.noti));
+    TimeManager::unixTimeNow = 1767311998; // 2026-01-01T23:59:58Z
+    TimeManager::alterTime = 0;
+    engine.RunSeconds(3);
+    EXPECT_TRUE(Shown(fund.noti)) << "a new day";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(GrowthPackController::SHOULD_NOTI_KEY), 1);
 }
 
 TEST_F(GrowthFundTest, RowsByLevelThePurchaseAndAClaimThatPaysOnce) {
