@@ -39,6 +39,7 @@
 #include "gameservices/core/VornCoreBase.h"
 #include "liveops/ads/AdsController.h"
 #include "liveops/ads/house/PelkAdsController.h"
+#include "liveops/growth/GrowthPackController.h"
 #include "liveops/wishing/WishingTreePanel.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
@@ -348,6 +349,30 @@ void AddPurchases(nlohmann::ordered_json& summary) {
     summary["purchases"] = {{"bought", std::move(bought)}, {"pending", std::move(pending)}};
 }
 
+// The piggy bank as saved: its gems, its target (0 before it first unlocked) and whether it is full.
+void AddPiggy(nlohmann::ordered_json& summary) {
+    const GameData* record = nullptr;
+    if (auto* data = ManagerContainer::FindManager<DataController>()) record = data->gameData();
+    const PiggyBankState bank = record != nullptr ? record->piggyBankState : PiggyBankState{};
+    summary["piggy"] = {{"progress", bank.progress},
+                        {"target", bank.target},
+                        {"full", bank.target > 0 && bank.progress >= bank.target}};
+}
+
+// The growth fund: the pack of the fund on offer (none when the HUD has no fund to offer) and the steps
+// claimed over every fund.
+void AddGrowthFund(nlohmann::ordered_json& summary, const engine::Engine& engine) {
+    nlohmann::ordered_json offered = nullptr;
+    for (const GrowthPackController* fund : engine.FindObjectsOfType<GrowthPackController>(true))
+        if (fund->HasOffer() && static_cast<std::size_t>(fund->currentPackIndex) < fund->packNames.size())
+            offered = fund->packNames[static_cast<std::size_t>(fund->currentPackIndex)];
+    int claimed = 0;
+    if (auto* data = ManagerContainer::FindManager<DataController>())
+        if (const GameData* record = data->gameData())
+            claimed = static_cast<int>(record->growthPackClaim.size());
+    summary["growthFund"] = {{"offered", std::move(offered)}, {"claimed", claimed}};
+}
+
 // The HUD's mailbox: what its badge reads ("" before a count came) and the rows of its open panel as
 // they read, in list order.
 void AddMail(nlohmann::ordered_json& summary, const engine::Engine& engine) {
@@ -587,6 +612,8 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddEvents(summary);
     AddCloud(summary);
     AddHouseAds(summary);
+    AddPiggy(summary);
+    AddGrowthFund(summary, engine);
     return summary;
 }
 

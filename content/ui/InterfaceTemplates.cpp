@@ -10,6 +10,7 @@
 #include "content/ui/CheatPanelInterface.h"
 #include "content/ui/DailyQuestInterface.h"
 #include "content/ui/HouseAdsInterface.h"
+#include "content/ui/GrowthFundInterface.h"
 #include "content/ui/InterfaceParts.h"
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/LeaderboardInterface.h"
@@ -17,6 +18,7 @@
 #include "content/ui/MineralVariantInterface.h"
 #include "content/ui/OrderInterface.h"
 #include "content/ui/PurchaseInterface.h"
+#include "content/ui/PiggyBankInterface.h"
 #include "content/ui/RemoveAdInterface.h"
 #include "content/ui/SalvageInterface.h"
 #include "content/ui/SideQuestInterface.h"
@@ -976,6 +978,8 @@ void BuildHud() {
     // The running ranking events under the daily quests.
     BuildLeaderboardIcons(top);
     BuildRemoveAdButton(canvas, top);
+    BuildPiggyIcon(top);
+    BuildGrowthFundIcon(top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1168,6 +1172,8 @@ void RegisterInterfaceTemplates() {
     RegisterAccountInterfaceTemplates();
     RegisterWishingTreeInterfaceTemplates();
     RegisterHouseAdsInterfaceTemplates();
+    RegisterPiggyBankInterfaceTemplates();
+    RegisterGrowthFundInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1220,6 +1226,8 @@ void BuildIslandInterface() {
     holder->popups.push_back(LeaderboardRewardPopupTemplate());
     holder->popups.push_back(WishingTreePopupTemplate());
     BuildWishingTreeController();
+    holder->popups.push_back(PiggyPopupTemplate());
+    holder->popups.push_back(GrowthFundPopupTemplate());
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();
     // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.

@@ -1,8 +1,10 @@
 // The island's panels on screens of several sizes: every picture of an open panel lies on the screen.
 #include "ScriptFile.h"
 #include "app/shell/Simulation.h"
+#include "core/clock/TimeManager.h"
 #include "core/text/GameUtils.h"
 #include "data/ShippedContentFixture.h"
+#include "data/accessors/offers/DataWrapperPiggy.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/FindObjectsOfType.h"
 #include "engine/scene/GameObject.h"
@@ -11,7 +13,9 @@
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "liveops/growth/GrowthPackPanel.h"
 #include "liveops/panels/ShopPanel.h"
+#include "liveops/piggy/PiggyPanel.h"
 #include "objects/sickle/SickleController.h"
 #include "platform/mail/MailBoxController.h"
 #include "platform/panels/SettingPanel.h"
@@ -165,6 +169,21 @@ TEST_F(PanelsOnScreen, TheHudThePopupsAndTheUpgradePanelsLieWhollyOnEveryScreen)
              }
              p->RenderMail(mails);
              p->MailBoxItemClick(p->mailItems.front().Get()->Data());
+             return p->popup.Get();
+         }},
+        {"PiggyPanel",
+         [] {
+             // Full, with its life countdown and the buy button.
+             game::DataWrapperPiggy::SetHasShowTut(true);
+             game::DataWrapperPiggy::SetPiggyFullTimeStamp(game::TimeManager::UnixTimeNow());
+             auto* p = game::PiggyPanel::Instance();
+             p->Show(game::DataWrapperPiggy::GetPiggyTarget(), 300, {}, 3600);
+             return p->popup.Get();
+         }},
+        {"GrowthPackPanel",
+         [] {
+             auto* p = game::GrowthPackPanel::Instance();
+             p->Show("ConfigGrowthPack_1", "growth_pack_1", 0);
              return p->popup.Get();
          }},
     };
@@ -390,6 +409,14 @@ TEST_F(PanelsOnScreen, TheHudsButtonsStandApartWhenAllShow) {
             // ranking events' column.
             std::vector<engine::GameObject*> shown;
             for (const auto& child : hud->panelTop.Get()->gameObject()->children()) {
+                // The piggy bank's and the growth fund's icons stand under their controllers' holders.
+                if (child->name() == "PiggyBank" || child->name() == "GrowthFund") {
+                    for (const auto& icon : child->children()) {
+                        icon->SetActive(true);
+                        shown.push_back(icon.get());
+                    }
+                    continue;
+                }
                 if (child->GetComponent<engine::Button>() == nullptr && child->name() != "LeaderboardIcons")
                     continue;
                 child->SetActive(true);
