@@ -2,6 +2,7 @@
 #include "content/ui/RemoveAdInterface.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/InterfaceParts.h"
 #include "core/text/GameUtils.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
@@ -20,6 +21,7 @@ namespace game {
 
 namespace {
 using namespace sceneparts;
+using namespace interfaceparts;
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
@@ -29,67 +31,24 @@ constexpr Vector2 NOTICE_SIZE{440, 320};
 // Above the popup layer (200) and below the flying icons' overlay (300).
 constexpr int OFFER_ORDER = 250;
 
-const Color kFrame(0.96f, 0.91f, 0.78f, 1);
-const Color kFrameEdge(0.55f, 0.36f, 0.2f, 1);
 const Color kDim(0, 0, 0, 0.45f);
-const Color kInk(0.25f, 0.16f, 0.08f, 1);
-const Color kCell(0.87f, 0.8f, 0.64f, 1);
-const Color kGreen(0.3f, 0.65f, 0.3f, 1);
 const Color kBlue(0.3f, 0.5f, 0.8f, 1);
-const Color kRed(0.85f, 0.3f, 0.25f, 1);
 const Color kGold(0.95f, 0.75f, 0.2f, 1);
 
-GameObject* Box(const char* name, GameObject* parent, Vector2 position, Vector2 size, Color colour,
-                bool touchable = false) {
-    auto* go = UiObject(name, parent);
-    auto& rt = engine::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    auto* image = go->AddComponent<engine::Image>();
-    image->color = colour;
-    image->raycastTarget = touchable;
-    return go;
-}
-
-engine::Text* Caption(const char* name, GameObject* parent, Vector2 position, int size,
-                      const std::string& text, Vector2 box, Color colour = kInk) {
-    auto* label = Label(name, parent, position, size, box);
-    label->text = text;
-    label->color = colour;
-    label->raycastTarget = false;
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = 10;
-    label->resizeTextMaxSize = size;
-    return label;
-}
-
-// A button whose first child is its caption; it reaches its component through a weak reference, so a tap
-// after the popup went does nothing.
-template <class T>
-GameObject* Button(const char* name, const std::string& caption, GameObject* parent, Vector2 position,
-                   Vector2 size, Color colour, T* owner, std::function<void(T&)> onClick) {
-    auto* go = Box(name, parent, position, size, colour, true);
-    engine::WeakRef<T> weak(owner);
-    go->AddComponent<engine::Button>()->onClick.AddListener(
-        [weak, onClick = std::move(onClick)] {
-            if (T* target = weak.Get()) onClick(*target);
-        },
-        owner->Lifetime());
-    Caption("Caption", go, {0, 0}, 22, caption, {size.x - 8, size.y - 4}, Color::white());
-    return go;
-}
+// Plain buttons with captions shrinking to fit.
+constexpr ButtonLook kButtonLook = PlainButtons(22, 10);
 
 // A frame with its face and title; the frame is the body that scales.
 GameObject* Frame(GameObject* root, const char* name, Vector2 size, const std::string& title) {
-    auto* edge = Box(name, root, {0, 0}, size, kFrameEdge, true);
-    Box("Face", edge, {0, 0}, {size.x - 12, size.y - 12}, kFrame);
-    Caption("Title", edge, {0, size.y / 2 - 40}, 30, title, {size.x - 120, 52});
+    auto* edge = Box(name, root, {0, 0}, size, kFrameEdge);
+    Box("Face", edge, {0, 0}, {size.x - 12, size.y - 12}, kFrame, Touch::PassesThrough);
+    FitCaption("Title", edge, {0, size.y / 2 - 40}, 30, title, {size.x - 120, 52});
     return edge;
 }
 
 engine::Text* Line(const char* name, GameObject* parent, Vector2 position, int size, const std::string& text,
                    Vector2 box = {FRAME_SIZE.x - 60, 70}) {
-    return Caption(name, parent, position, size, text, box);
+    return FitCaption(name, parent, position, size, text, box);
 }
 } // namespace
 
@@ -110,13 +69,14 @@ GameObject* BuildRemoveAdPanel(GameObject* parent) {
     auto* frame = Frame(root, "Popup", FRAME_SIZE, GameUtils::GetTranslateText("Remove ads"));
     frame->transform().SetLocalScale(0);
     panel->popup = frame;
-    panel->btnClose =
-        Button<RemoveAdPanel>("ButtonClose", "X", frame, {FRAME_SIZE.x / 2 - 40, FRAME_SIZE.y / 2 - 40},
-                              {56, 56}, kRed, panel, [](RemoveAdPanel& p) { p.OnClickClose(); });
+    panel->btnClose = Button<RemoveAdPanel>(
+        "ButtonClose", "X", frame, {FRAME_SIZE.x / 2 - 40, FRAME_SIZE.y / 2 - 40}, {56, 56}, kRed, panel,
+        [](RemoveAdPanel& p) { p.OnClickClose(); }, kButtonLook);
 
     // The ads-off mark of the Removed and Removed-today states.
-    auto* status = Box("Status", frame, {0, 140}, {220, 48}, kGreen);
-    Caption("Caption", status, {0, 0}, 22, GameUtils::GetTranslateText("No ads"), {210, 44}, Color::white());
+    auto* status = Box("Status", frame, {0, 140}, {220, 48}, kGreen, Touch::PassesThrough);
+    FitCaption("Caption", status, {0, 0}, 22, GameUtils::GetTranslateText("No ads"), {210, 44},
+               Color::white());
     panel->status = status;
     panel->suggestText =
         Line("SuggestText", frame, {0, 120}, 24, GameUtils::GetTranslateText("Remove Ads Suggest"));
@@ -128,24 +88,25 @@ GameObject* BuildRemoveAdPanel(GameObject* parent) {
             ->gameObject();
 
     // The ad-free period's time left, and in its place once it ends the wait for the next interstitial.
-    auto* countdown = Box("Countdown", frame, {0, -20}, {260, 48}, kCell);
-    panel->countDownText = Caption("CountDownText", countdown, {0, 0}, 26, "", {250, 44});
+    auto* countdown = Box("Countdown", frame, {0, -20}, {260, 48}, kCell, Touch::PassesThrough);
+    panel->countDownText = FitCaption("CountDownText", countdown, {0, 0}, 26, "", {250, 44});
     panel->countdown = countdown;
-    auto* cooldown = Box("CooldownAdFull", frame, {0, -20}, {360, 44}, kCell);
-    panel->cooldownText = Caption("CooldownText", cooldown, {0, 0}, 22, "", {350, 40});
+    auto* cooldown = Box("CooldownAdFull", frame, {0, -20}, {360, 44}, kCell, Touch::PassesThrough);
+    panel->cooldownText = FitCaption("CooldownText", cooldown, {0, 0}, 22, "", {350, 40});
     panel->cooldownAdFull = cooldown;
 
-    panel->btnWatchAd = Button<RemoveAdPanel>("ButtonWatchAd", "", frame, {-110, -150}, {200, 72}, kGreen,
-                                              panel, [](RemoveAdPanel& p) { p.OnClickWatchAds(); });
+    panel->btnWatchAd = Button<RemoveAdPanel>(
+        "ButtonWatchAd", "", frame, {-110, -150}, {200, 72}, kGreen, panel,
+        [](RemoveAdPanel& p) { p.OnClickWatchAds(); }, kButtonLook);
     panel->textWatchAds = panel->btnWatchAd.Get()->GetChild(0)->GetComponent<engine::Text>();
     // The video mark beside the caption, dimmed with it while no video is ready.
-    Box("Icon", panel->btnWatchAd.Get(), {-86, 26}, {22, 22}, kGold);
-    panel->btnBuyIAP =
-        Button<RemoveAdPanel>("ButtonBuyIAP", GameUtils::GetTranslateText("Buy gems"), frame, {110, -150},
-                              {200, 72}, kBlue, panel, [](RemoveAdPanel& p) { p.OnClickBuyIAP(); });
-    panel->btnConfirm =
-        Button<RemoveAdPanel>("ButtonConfirm", GameUtils::GetTranslateText("OK"), frame, {0, -150}, {200, 72},
-                              kGreen, panel, [](RemoveAdPanel& p) { p.OnClickConfirm(); });
+    Box("Icon", panel->btnWatchAd.Get(), {-86, 26}, {22, 22}, kGold, Touch::PassesThrough);
+    panel->btnBuyIAP = Button<RemoveAdPanel>(
+        "ButtonBuyIAP", GameUtils::GetTranslateText("Buy gems"), frame, {110, -150}, {200, 72}, kBlue, panel,
+        [](RemoveAdPanel& p) { p.OnClickBuyIAP(); }, kButtonLook);
+    panel->btnConfirm = Button<RemoveAdPanel>(
+        "ButtonConfirm", GameUtils::GetTranslateText("OK"), frame, {0, -150}, {200, 72}, kGreen, panel,
+        [](RemoveAdPanel& p) { p.OnClickConfirm(); }, kButtonLook);
 
     // The notice on closing the day's first offer, over the whole panel.
     auto* notice = FullScreen("PanelNoti", root);
@@ -154,11 +115,12 @@ GameObject* BuildRemoveAdPanel(GameObject* parent) {
     noticeBody->transform().SetLocalScale(0);
     Line("NoticeText", noticeBody, {0, 20}, 22, GameUtils::GetTranslateText("Remove Ads Notice"),
          {NOTICE_SIZE.x - 50, 110});
-    Button<RemoveAdPanel>("ButtonCloseNoti", "X", noticeBody,
-                          {NOTICE_SIZE.x / 2 - 40, NOTICE_SIZE.y / 2 - 40}, {56, 56}, kRed, panel,
-                          [](RemoveAdPanel& p) { p.OnClickCloseNoti(); });
-    Button<RemoveAdPanel>("ButtonOkNoti", GameUtils::GetTranslateText("OK"), noticeBody, {0, -100}, {180, 64},
-                          kGreen, panel, [](RemoveAdPanel& p) { p.OnClickOkNoti(); });
+    Button<RemoveAdPanel>(
+        "ButtonCloseNoti", "X", noticeBody, {NOTICE_SIZE.x / 2 - 40, NOTICE_SIZE.y / 2 - 40}, {56, 56}, kRed,
+        panel, [](RemoveAdPanel& p) { p.OnClickCloseNoti(); }, kButtonLook);
+    Button<RemoveAdPanel>(
+        "ButtonOkNoti", GameUtils::GetTranslateText("OK"), noticeBody, {0, -100}, {180, 64}, kGreen, panel,
+        [](RemoveAdPanel& p) { p.OnClickOkNoti(); }, kButtonLook);
     notice->SetActive(false);
     panel->panelNoti = notice;
     panel->popupNoti = noticeBody;
@@ -167,10 +129,10 @@ GameObject* BuildRemoveAdPanel(GameObject* parent) {
 
 void BuildRemoveAdButton(GameObject* hud, GameObject* topBar) {
     auto* controller = hud->AddComponent<RemoveAdController>();
-    auto* button = Button<RemoveAdController>("BtnRemoveAd", GameUtils::GetTranslateText("No ads"), topBar,
-                                              {234, -410}, {64, 64}, kBlue, controller,
-                                              [](RemoveAdController& c) { c.OnClickBtn(); });
-    auto* badge = Box("Status", button, {22, 24}, {18, 18}, kRed);
+    auto* button = Button<RemoveAdController>(
+        "BtnRemoveAd", GameUtils::GetTranslateText("No ads"), topBar, {234, -410}, {64, 64}, kBlue,
+        controller, [](RemoveAdController& c) { c.OnClickBtn(); }, kButtonLook);
+    auto* badge = Box("Status", button, {22, 24}, {18, 18}, kRed, Touch::PassesThrough);
     button->SetActive(false);
     controller->btnRemoveAd = button;
     controller->btnStatus = badge;
