@@ -38,6 +38,7 @@
 #include "engine/world2d/Camera.h"
 #include "gameservices/core/VornCoreBase.h"
 #include "liveops/ads/AdsController.h"
+#include "liveops/wheel/PirateWheel.h"
 #include "liveops/wishing/WishingTreePanel.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
@@ -325,6 +326,15 @@ void AddWishingTree(nlohmann::ordered_json& summary) {
                               {"matched", panel != nullptr ? panel->countCard : 0}};
 }
 
+// The pirate wheel of the current island: spins on the milestone track, whether today's free spin waits,
+// and the ad spins taken today.
+void AddWheel(nlohmann::ordered_json& summary) {
+    const WheelState* wheel = PirateWheel::state();
+    if (wheel == nullptr) return;
+    summary["wheel"] = {
+        {"progress", wheel->progress}, {"freeSpin", wheel->freeSpinToday}, {"adsSpins", wheel->adsSpinToday}};
+}
+
 // The purchases: the packs bought in the saved record, in order, and the store's transactions not yet
 // confirmed (product ids).
 void AddPurchases(nlohmann::ordered_json& summary) {
@@ -578,6 +588,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddMail(summary, engine);
     AddEvents(summary);
     AddCloud(summary);
+    AddWheel(summary);
     return summary;
 }
 

@@ -15,6 +15,7 @@
 #include "content/ui/MailBoxInterface.h"
 #include "content/ui/MineralVariantInterface.h"
 #include "content/ui/OrderInterface.h"
+#include "content/ui/PirateWheelInterface.h"
 #include "content/ui/RemoveAdInterface.h"
 #include "content/ui/SalvageInterface.h"
 #include "content/ui/SideQuestInterface.h"
@@ -1158,6 +1159,7 @@ void RegisterInterfaceTemplates() {
     RegisterLeaderboardInterfaceTemplates();
     RegisterAccountInterfaceTemplates();
     RegisterWishingTreeInterfaceTemplates();
+    RegisterPirateWheelInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1210,6 +1212,7 @@ void BuildIslandInterface() {
     holder->popups.push_back(LeaderboardRewardPopupTemplate());
     holder->popups.push_back(WishingTreePopupTemplate());
     BuildWishingTreeController();
+    holder->popups.push_back(PirateWheelPopupTemplate());
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();
     // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.
