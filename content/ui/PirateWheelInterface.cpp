@@ -88,8 +88,8 @@ GameObject* BuildPanel(GameObject* parent) {
         [](PirateWheel& w) { w.OnClickClose(); }, kButtons);
 
     // The day's countdown under the title.
-    FitCaption("TextRenews", frame, {-70, top - 88}, 22, T("Wheel renews in"), {220, 30});
-    wheel->textCountDown = Caption("TextCountDown", frame, {100, top - 88}, 24, "", {160, 30});
+    FitCaption("TextRenews", frame, {-80, top - 88}, 22, T("Wheel renews in"), {230, 30});
+    wheel->textCountDown = Caption("TextCountDown", frame, {120, top - 88}, 24, "", {160, 30});
 
     // The wheel: its disc turns with the sector views on it; the pointer stays at the top.
     const float wheelY = top - 130 - DISC / 2;
@@ -127,7 +127,7 @@ GameObject* BuildPanel(GameObject* parent) {
     }
 
     // The spins: free while the day's free spin waits, else for gems or, while the quota lasts, for a video.
-    const float buttonsY = bottom + 120;
+    const float buttonsY = bottom + 150;
     wheel->btnSpinFree = Button<PirateWheel>(
         "BtnSpinFree", T("Free spin"), frame, {0, buttonsY}, {240, 70}, kGreen, wheel,
         [](PirateWheel& w) { w.OnClickTurnWheelFree(); }, kButtons);
@@ -143,7 +143,8 @@ GameObject* BuildPanel(GameObject* parent) {
         "BtnSpinAds", T("Watch ad"), frame, {115, buttonsY}, {200, 70}, kBlue, wheel,
         [](PirateWheel& w) { w.OnClickTurnWheelAds(); }, kButtons);
     wheel->btnSpinAds = ads;
-    wheel->textAdsRemaining = FitCaption("TextAdsRemaining", frame, {115, buttonsY - 56}, 20, "", {200, 28});
+    // The ad spins left today, shown with the ad button.
+    wheel->textAdsRemaining = FitCaption("TextAdsRemaining", ads, {0, -56}, 20, "", {200, 28});
 
     // While the wheel turns nothing of the panel takes a touch.
     auto* block = Box("RaycastBlock", root, {0, 0}, REFERENCE_SCREEN, kClear);
