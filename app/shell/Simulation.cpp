@@ -38,6 +38,7 @@
 #include "engine/world2d/Camera.h"
 #include "gameservices/core/VornCoreBase.h"
 #include "liveops/ads/AdsController.h"
+#include "liveops/relax/AdsRelaxPanel.h"
 #include "liveops/wheel/PirateWheel.h"
 #include "liveops/wishing/WishingTreePanel.h"
 #include "objects/animals/Animal.h"
@@ -335,6 +336,11 @@ void AddWheel(nlohmann::ordered_json& summary) {
         {"progress", wheel->progress}, {"freeSpin", wheel->freeSpinToday}, {"adsSpins", wheel->adsSpinToday}};
 }
 
+// The rewarded-ads ladder: the steps claimed today and whether today's row is bought.
+void AddAdsLadder(nlohmann::ordered_json& summary) {
+    summary["adsLadder"] = {{"count", AdsRelaxPanel::Count()}, {"bought", AdsRelaxPanel::Bought()}};
+}
+
 // The purchases: the packs bought in the saved record, in order, and the store's transactions not yet
 // confirmed (product ids).
 void AddPurchases(nlohmann::ordered_json& summary) {
@@ -589,6 +595,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddEvents(summary);
     AddCloud(summary);
     AddWheel(summary);
+    AddAdsLadder(summary);
     return summary;
 }
 

@@ -5,6 +5,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FarmTemplates.h"
 #include "content/ui/AccountInterface.h"
+#include "content/ui/AdsRelaxInterface.h"
 #include "content/ui/BuildMenuInterface.h"
 #include "content/ui/CaveQuestInterface.h"
 #include "content/ui/CheatPanelInterface.h"
@@ -968,6 +969,7 @@ void BuildHud() {
     // The running ranking events under the daily quests.
     BuildLeaderboardIcons(top);
     BuildRemoveAdButton(canvas, top);
+    BuildAdsRelaxButton(canvas, top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1160,6 +1162,7 @@ void RegisterInterfaceTemplates() {
     RegisterAccountInterfaceTemplates();
     RegisterWishingTreeInterfaceTemplates();
     RegisterPirateWheelInterfaceTemplates();
+    RegisterAdsRelaxInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1213,6 +1216,8 @@ void BuildIslandInterface() {
     holder->popups.push_back(WishingTreePopupTemplate());
     BuildWishingTreeController();
     holder->popups.push_back(PirateWheelPopupTemplate());
+    holder->popups.push_back(AdsRelaxPopupTemplate());
+    holder->popups.push_back(AdRewardPopupTemplate());
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();
     // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.

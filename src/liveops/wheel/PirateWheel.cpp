@@ -226,6 +226,7 @@ void PirateWheel::Show() {
     SetProgressViews(wheel->progress);
     ResetProgress();
     if (engine::GameObject* turning = circleWheel.Get()) turning->transform().localRotationZ = 0;
+    scale_.Kill();
     scale_ = ScaleIn(popup.Get());
     StopCoroutine(countDown_);
     countDown_ = StartCoroutine(CountDown());
@@ -463,6 +464,7 @@ void PirateWheel::OnClickClose() {
         gameObject()->SetActive(false);
         return;
     }
+    scale_.Kill();
     engine::WeakRef<PirateWheel> self(this);
     scale_ = ScaleOut(area, [self] {
         if (PirateWheel* panel = self.Get()) panel->gameObject()->SetActive(false);
