@@ -40,6 +40,7 @@ const Color kDim(0, 0, 0, 0.5f);
 const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 const Color kGold(0.95f, 0.76f, 0.19f, 1);
 const Color kShade(0, 0, 0, 0.35f);
+const Color kGlow(0.95f, 0.76f, 0.19f, 0.35f);
 
 std::string T(const char* key) {
     return GameUtils::GetTranslateText(key);
@@ -51,8 +52,7 @@ GameObject* BuildStep(GameObject* holder, AdsRelaxPanel* panel, int index) {
                    kCell, "UI/cell.png");
     auto* step = go->AddComponent<AdsRelaxElement>();
     step->background = go->GetComponent<engine::Image>();
-    auto* light =
-        Box("Highlight", go, {0, 0}, {STEP_SIZE.x + 14, STEP_SIZE.y + 14}, kGold, Touch::PassesThrough);
+    auto* light = Box("Highlight", go, {0, 0}, STEP_SIZE, kGlow, Touch::PassesThrough);
     light->SetAsFirstSibling();
     step->highlight = light;
     step->effect =
@@ -139,7 +139,7 @@ GameObject* BuildPanel(GameObject* parent) {
     // The watch button: its first child is the caption, its second the video picture.
     auto* watch = Box("WatchAdsBtn", frame, {-115, bottom + 80}, {210, 70}, kGreen, ButtonStyle(kGreen));
     ButtonCaption(watch, T("Watch ad"), {210, 70}, DrawnButtons(24, 12));
-    BoxImage("Video", watch, {80, 22}, {28, 28}, Color::white(), Touch::PassesThrough);
+    BoxImage("Video", watch, {86, 22}, {18, 18}, kRed, Touch::PassesThrough);
     panel->watchAdsBtn = Tap<AdsRelaxPanel>(watch, panel, [](AdsRelaxPanel& p) { p.OnClickWatchAds(); });
     auto* buy = Box("BtnBuy", frame, {115, bottom + 80}, {210, 70}, kBlue, ButtonStyle(kBlue));
     ButtonCaption(buy, T("Claim all"), {210, 70}, DrawnButtons(24, 12));
