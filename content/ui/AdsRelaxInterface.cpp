@@ -64,7 +64,7 @@ GameObject* BuildStep(GameObject* holder, AdsRelaxPanel* panel, int index) {
     step->tickIcon = BoxImage("Tick", go, {0, 10}, {80, 80}, kGreen, Touch::PassesThrough);
     Style(step->tickIcon.Get()->gameObject(), "UI/tick.png");
     // In the bought state the highlighted step is the only tappable one: its tap claims it.
-    step->btn = Tap<AdsRelaxPanel>(go, panel, [](AdsRelaxPanel& p) { p.OnClickWatchAds(); });
+    step->btn = Tap<AdsRelaxPanel>(go, panel, [index](AdsRelaxPanel& p) { p.OnClickStep(index); });
     return go;
 }
 
@@ -143,6 +143,8 @@ GameObject* BuildPanel(GameObject* parent) {
     panel->watchAdsBtn = Tap<AdsRelaxPanel>(watch, panel, [](AdsRelaxPanel& p) { p.OnClickWatchAds(); });
     auto* buy = Box("BtnBuy", frame, {115, bottom + 80}, {210, 70}, kBlue, ButtonStyle(kBlue));
     ButtonCaption(buy, T("Claim all"), {210, 70}, DrawnButtons(24, 12));
+    buy->AddComponent<engine::Button>()->targetGraphic = buy->GetComponent<engine::Image>();
+    // The completed purchase reaches the ladder through the HUD controller's OnBuyIAP.
     buy->AddComponent<CustomPack>()->SetupPack(AdsRelaxPanel::PACK_NAME);
     panel->btnBuy = buy;
     return root;

@@ -213,6 +213,8 @@ TEST_F(AdsRelaxPanelTest, AnAdClaimGrantsAtOnceCountsAndLogsTheCornerAndAClosedV
     ASSERT_TRUE(panel->watchAdsBtn.Get()->interactable());
     const CountObject first = Reward(0);
     const int before = DataWrapperItem::GetItem(first.id);
+    panel->OnClickStep(0);
+    EXPECT_EQ(provider->shown, 0) << "without the purchase a step's tap plays no video";
 
     panel->OnClickWatchAds();
     provider->close();
@@ -275,7 +277,9 @@ TEST_F(AdsRelaxPanelTest, AfterThePurchaseClaimsNeedNoVideoLogIapAndSendNoCorner
     ASSERT_TRUE(Step(0)->IsTappable());
     const CountObject first = Reward(0);
     const int before = DataWrapperItem::GetItem(first.id);
-    panel->OnClickWatchAds();
+    panel->OnClickStep(1);
+    EXPECT_EQ(AdsRelaxPanel::Count(), 0) << "only the highlighted step claims";
+    panel->OnClickStep(0);
     EXPECT_EQ(provider->shown, 0);
     EXPECT_FALSE(Step(0)->IsTappable());
     EXPECT_EQ(panel->sourceSub, "IAP");

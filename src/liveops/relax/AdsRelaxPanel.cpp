@@ -191,6 +191,11 @@ void AdsRelaxPanel::OnClickWatchAds() {
     Claim();
 }
 
+void AdsRelaxPanel::OnClickStep(int index) {
+    if (!hasBoughtIAP || index != adsWatchedCount) return;
+    Claim();
+}
+
 void AdsRelaxPanel::Claim() {
     const int c = adsWatchedCount;
     // At 20 claims, or past the setting's rewards, nothing is left to claim; a video under way claims first.

@@ -66,6 +66,9 @@ public:
     void Show();
     void InitPanel();
     void OnClickWatchAds();
+    // A step's tap claims only in the bought state, and only the highlighted step: without the purchase
+    // every claim goes through the watch button's video.
+    void OnClickStep(int index);
     // The ladder's purchase has completed: the bought state after BOUGHT_DELAY.
     void OnClickBuyWatchFull();
     void OnClickClose();
