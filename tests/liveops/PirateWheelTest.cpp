@@ -479,7 +479,9 @@ TEST_F(PirateWheelNotiTest, TheDotFollowsTheRenewalDateOnceAFreeSpinWasTakenOnAn
         engine::PlayerPrefs::SetInt(PirateWheel::TIMESTAMP_KEY, c.stamp);
         PirateWheelNoti* noti = MakeNoti();
         EXPECT_EQ(noti->ListensToDataChange(), c.listens) << c.stamp;
-        if (!c.listens) EXPECT_FALSE(noti->IsDotShown()) << c.stamp;
+        if (!c.listens) {
+            EXPECT_FALSE(noti->IsDotShown()) << c.stamp;
+        }
         engine::Object::Destroy(noti->gameObject());
         engine.RunFrames(1);
     }
