@@ -40,6 +40,8 @@
 #include "liveops/ads/AdsController.h"
 #include "liveops/ads/house/PelkAdsController.h"
 #include "liveops/growth/GrowthPackController.h"
+#include "liveops/relax/AdsRelaxPanel.h"
+#include "liveops/wheel/PirateWheel.h"
 #include "liveops/wishing/WishingTreePanel.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
@@ -334,6 +336,20 @@ void AddWishingTree(nlohmann::ordered_json& summary) {
                               {"matched", panel != nullptr ? panel->countCard : 0}};
 }
 
+// The pirate wheel of the current island: spins on the milestone track, whether today's free spin waits,
+// and the ad spins taken today.
+void AddWheel(nlohmann::ordered_json& summary) {
+    const WheelState* wheel = PirateWheel::state();
+    if (wheel == nullptr) return;
+    summary["wheel"] = {
+        {"progress", wheel->progress}, {"freeSpin", wheel->freeSpinToday}, {"adsSpins", wheel->adsSpinToday}};
+}
+
+// The rewarded-ads ladder: the steps claimed today and whether today's row is bought.
+void AddAdsLadder(nlohmann::ordered_json& summary) {
+    summary["adsLadder"] = {{"count", AdsRelaxPanel::Count()}, {"bought", AdsRelaxPanel::Bought()}};
+}
+
 // The purchases: the packs bought in the saved record, in order, and the store's transactions not yet
 // confirmed (product ids).
 void AddPurchases(nlohmann::ordered_json& summary) {
@@ -614,6 +630,8 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddHouseAds(summary);
     AddPiggy(summary);
     AddGrowthFund(summary, engine);
+    AddWheel(summary);
+    AddAdsLadder(summary);
     return summary;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/world2d/BoxCollider2D.h"
 #include "engine/world2d/SpriteLibrary.h"
 #include "engine/world2d/SpriteRenderer.h"
+#include "liveops/wheel/PirateWheelNoti.h"
 #include "objects/buildings/BuildingButton.h"
 #include "objects/buildings/CaveBuilding.h"
 #include "objects/buildings/CaveQuestTable.h"
@@ -18,6 +19,7 @@
 #include "objects/buildings/Obstacle.h"
 #include "objects/buildings/SingleRewardBuilding.h"
 #include "objects/buildings/StorageBuilding.h"
+#include "objects/buildings/WheelBuilding.h"
 #include "objects/buildings/WishingBuilding.h"
 #include "objects/buildings/production/CookingBuilding.h"
 #include "objects/buildings/production/CraftingBuilding.h"
@@ -43,8 +45,9 @@ namespace {
 std::map<std::string, BuildingKind>& Kinds() {
     using enum BuildingKind;
     static std::map<std::string, BuildingKind> kinds = {
-        {"b_02", NonFunctional}, {"b_03", Storage}, {"b_05", Crafting},        {"b_07", Crafting},
-        {"b_09", Crafting},      {"b_10", Eating},  {"b_121", CaveQuestTable}, {"b_17", Salvage},
+        {"b_02", NonFunctional},   {"b_03", Storage},  {"b_05", Crafting},
+        {"b_07", Crafting},        {"b_09", Crafting}, {"b_10", Eating},
+        {"b_121", CaveQuestTable}, {"b_17", Salvage},  {"b_504", Wheel},
     };
     return kinds;
 }
@@ -247,6 +250,8 @@ BuildingObject* AddBuildingKind(engine::GameObject* root, BuildingKind kind) {
         return root->AddComponent<GiftBuilding>();
     case BuildingKind::CaveQuestTable:
         return root->AddComponent<CaveQuestTable>();
+    case BuildingKind::Wheel:
+        return root->AddComponent<WheelBuilding>();
     case BuildingKind::Harvest:
         return root->AddComponent<HarvestBuilding>();
     }
@@ -304,6 +309,15 @@ void DressBuildingKind(BuildingObject& building, BuildingKind kind, float width)
         Picture(dot, "UI/dot_red.png", 0.15f * width);
         dot->SetActive(false);
         table.noti = dot;
+        break;
+    }
+    case BuildingKind::Wheel: {
+        // The wheel's red dot over the building: a new day's free spin waits.
+        auto* holder = Node("PirateWheelNoti", building.gameObject(), {0.3f * width, 1.0f * width, 0});
+        auto* dot = Node("Dot", holder);
+        Picture(dot, "UI/dot_red.png", 0.15f * width);
+        dot->SetActive(false);
+        holder->AddComponent<PirateWheelNoti>()->dot = dot;
         break;
     }
     case BuildingKind::Plain:

@@ -31,6 +31,7 @@ enum class BuildingKind {
     Gift,
     Harvest,
     CaveQuestTable,
+    Wheel, // the pirate wheel's building
 };
 
 // The kind of a building id: the shipped buildings' own, one registered for the id, else Plain.

@@ -5,6 +5,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FarmTemplates.h"
 #include "content/ui/AccountInterface.h"
+#include "content/ui/AdsRelaxInterface.h"
 #include "content/ui/BuildMenuInterface.h"
 #include "content/ui/CaveQuestInterface.h"
 #include "content/ui/CheatPanelInterface.h"
@@ -19,6 +20,7 @@
 #include "content/ui/OrderInterface.h"
 #include "content/ui/PurchaseInterface.h"
 #include "content/ui/PiggyBankInterface.h"
+#include "content/ui/PirateWheelInterface.h"
 #include "content/ui/RemoveAdInterface.h"
 #include "content/ui/SalvageInterface.h"
 #include "content/ui/SideQuestInterface.h"
@@ -980,6 +982,7 @@ void BuildHud() {
     BuildRemoveAdButton(canvas, top);
     BuildPiggyIcon(top);
     BuildGrowthFundIcon(top);
+    BuildAdsRelaxButton(canvas, top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1174,6 +1177,8 @@ void RegisterInterfaceTemplates() {
     RegisterHouseAdsInterfaceTemplates();
     RegisterPiggyBankInterfaceTemplates();
     RegisterGrowthFundInterfaceTemplates();
+    RegisterPirateWheelInterfaceTemplates();
+    RegisterAdsRelaxInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1228,6 +1233,9 @@ void BuildIslandInterface() {
     BuildWishingTreeController();
     holder->popups.push_back(PiggyPopupTemplate());
     holder->popups.push_back(GrowthFundPopupTemplate());
+    holder->popups.push_back(PirateWheelPopupTemplate());
+    holder->popups.push_back(AdsRelaxPopupTemplate());
+    holder->popups.push_back(AdRewardPopupTemplate());
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();
     // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.
