@@ -38,6 +38,9 @@
 #include "engine/world2d/Camera.h"
 #include "gameservices/core/VornCoreBase.h"
 #include "liveops/ads/AdsController.h"
+#include "liveops/dailyreward/DailyRewardController.h"
+#include "liveops/dailyreward/DailyRewardElement.h"
+#include "liveops/dailyreward/DailyRewardPanel.h"
 #include "liveops/wishing/WishingTreePanel.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
@@ -340,6 +343,20 @@ void AddPurchases(nlohmann::ordered_json& summary) {
     summary["purchases"] = {{"bought", std::move(bought)}, {"pending", std::move(pending)}};
 }
 
+// The seven-day login reward: the highest unlocked day index (-1 before the event starts), the day cells
+// claimed, in day order, and whether the event is over.
+void AddDailyReward(nlohmann::ordered_json& summary) {
+    auto claimed = nlohmann::ordered_json::array();
+    for (int32_t day = 0; day < DailyRewardPanel::CELLS; ++day)
+        if (DailyRewardElement::IsClaimed(day)) claimed.push_back(day);
+    summary["dailyReward"] = {
+        {"dayCanGet", engine::PlayerPrefs::HasKey(DailyRewardController::DAY_PREF)
+                          ? engine::PlayerPrefs::GetInt(DailyRewardController::DAY_PREF, 0)
+                          : -1},
+        {"claimed", std::move(claimed)},
+        {"complete", engine::PlayerPrefs::GetInt(DailyRewardController::COMPLETE_PREF, 0) == 1}};
+}
+
 // The HUD's mailbox: what its badge reads ("" before a count came) and the rows of its open panel as
 // they read, in list order.
 void AddMail(nlohmann::ordered_json& summary, const engine::Engine& engine) {
@@ -578,6 +595,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddMail(summary, engine);
     AddEvents(summary);
     AddCloud(summary);
+    AddDailyReward(summary);
     return summary;
 }
 

@@ -9,6 +9,7 @@
 #include "content/ui/CaveQuestInterface.h"
 #include "content/ui/CheatPanelInterface.h"
 #include "content/ui/DailyQuestInterface.h"
+#include "content/ui/DailyRewardInterface.h"
 #include "content/ui/InterfaceParts.h"
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/LeaderboardInterface.h"
@@ -967,6 +968,7 @@ void BuildHud() {
     // The running ranking events under the daily quests.
     BuildLeaderboardIcons(top);
     BuildRemoveAdButton(canvas, top);
+    BuildDailyRewardButton(top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1158,6 +1160,7 @@ void RegisterInterfaceTemplates() {
     RegisterLeaderboardInterfaceTemplates();
     RegisterAccountInterfaceTemplates();
     RegisterWishingTreeInterfaceTemplates();
+    RegisterDailyRewardInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1210,6 +1213,10 @@ void BuildIslandInterface() {
     holder->popups.push_back(LeaderboardRewardPopupTemplate());
     holder->popups.push_back(WishingTreePopupTemplate());
     BuildWishingTreeController();
+    holder->popups.push_back(DailyRewardPopupTemplate());
+    // The pre-order gift hears the level-up's call only once it exists.
+    holder->popups.push_back(PreorderPopupTemplate());
+    holder->preloadPopups.push_back(PreorderPopupTemplate());
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();
     // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.
