@@ -5,6 +5,7 @@
 #include "content/ui/InterfaceParts.h"
 #include "core/pool/UISkeletonAnimationController.h"
 #include "core/text/GameUtils.h"
+#include "engine/animation/SkeletonGraphic.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/RectTransform.h"
@@ -58,18 +59,19 @@ DailyRewardElement* BuildCell(GameObject* row, Vector2 at, int day) {
     rect.SetAnchoredPosition(at);
     auto* cell = go->AddComponent<DailyRewardElement>();
     cell->bgDefault = Box("BgDefault", go, {0, 0}, size, kCell, "UI/cell.png", Touch::PassesThrough);
-    cell->highlight = Box("Highlight", go, {0, 0}, size, kGold, "UI/cell.png", Touch::PassesThrough);
+    // Claimable: a plain gold face, apart from the drawn cell of the others.
+    cell->highlight = Box("Highlight", go, {0, 0}, size, kGold, Touch::PassesThrough);
     cell->dayText = FitCaption("DayText", go, {0, size.y / 2 - 20}, 20, "", {size.x - 8, 30});
-    auto* icon = BoxImage("Icon", go, {0, 2}, {72, 72}, Color::white(), Touch::PassesThrough);
+    // The seventh day's artwork is the animal itself; the others show their reward's picture.
+    engine::Image* icon =
+        day == DailyRewardElement::ANIMAL_DAY
+            ? Box("Icon", go, {0, -8}, {84, 84}, Color::white(), "Icons/a_04.png", Touch::PassesThrough)
+                  ->GetComponent<engine::Image>()
+            : BoxImage("Icon", go, {0, 2}, {72, 72}, Color::white(), Touch::PassesThrough);
     cell->icon = icon;
-    if (day == DailyRewardElement::ANIMAL_DAY) {
-        // The seventh day's artwork: the animal itself.
-        Style(icon->gameObject(), "Icons/a_04.png");
-        engine::RectTransform::Of(icon->gameObject()).SetSizeDelta({96, 96});
-    }
     cell->quantity = Caption("Quantity", go, {0, -size.y / 2 + 22}, 22, "", {size.x - 8, 30});
     auto* mask = Box("Mask", go, {0, 0}, size, kClaimed, Touch::PassesThrough);
-    Caption("Mark", mask, {0, 0}, 26, T("Claimed"), {size.x, 40}, Color::white());
+    FitCaption("Mark", mask, {0, 0}, 24, T("Claimed"), {size.x - 10, 40}, Color::white());
     cell->mask = mask;
     // The whole cell takes the tap; it answers only while claimable.
     auto* touch = go->AddComponent<engine::Image>();
@@ -137,9 +139,15 @@ GameObject* BuildGift(GameObject* parent) {
     frame->transform().SetLocalScale(0);
     gift->popup = frame;
     Caption("Title", frame, {0, 210}, 32, T("Pre-order Gift"), {400, 50});
-    auto* chest =
-        Box("Gift", frame, {0, 40}, {200, 200}, kGold, "Icons/icon_chest.png", Touch::PassesThrough);
-    gift->spine = chest->AddComponent<UISkeletonAnimationController>();
+    // The gift box: drawn as the reward boxes are, its skeleton opening it ("start") and keeping it open.
+    auto* box = Box("Gift", frame, {0, 40}, {200, 170}, kGold, Touch::PassesThrough);
+    Box("Lid", box, {0, 60}, {220, 50}, kFrameEdge, Touch::PassesThrough);
+    Box("Band", box, {0, 0}, {34, 170}, kRed, Touch::PassesThrough);
+    auto* skeleton = box->AddComponent<engine::SkeletonGraphic>();
+    skeleton->skeletonName = "pre_order_gift";
+    skeleton->startingAnimation = "idle";
+    skeleton->startingLoop = true;
+    gift->spine = box->AddComponent<UISkeletonAnimationController>();
     auto* holder = UiObject("UnlockPanel", frame);
     engine::RectTransform::Of(holder).SetSizeDelta({400, 80});
     engine::RectTransform::Of(holder).SetAnchoredPosition({0, -130});
