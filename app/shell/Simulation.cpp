@@ -33,6 +33,7 @@
 #include "engine/scene/WallClock.h"
 #include "engine/services/CloudAnalytics.h"
 #include "engine/services/CloudDocuments.h"
+#include "engine/services/LocalNotifications.h"
 #include "engine/services/PurchaseStore.h"
 #include "engine/services/StandIns.h"
 #include "engine/world2d/Camera.h"
@@ -66,6 +67,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -357,6 +359,26 @@ void AddDailyReward(nlohmann::ordered_json& summary) {
         {"complete", engine::PlayerPrefs::GetInt(DailyRewardController::COMPLETE_PREF, 0) == 1}};
 }
 
+// The local notifications scheduled now, in the order they were scheduled: id, data text and local
+// delivery time ("2026-01-02 19:55:00").
+void AddNotifications(nlohmann::ordered_json& summary) {
+    auto list = nlohmann::ordered_json::array();
+    if (auto* notifications = engine::Engine::Current().FindService<engine::LocalNotifications>())
+        for (const auto& n : notifications->Scheduled()) {
+            std::string local;
+            if (n.localTime) {
+                const auto seconds = static_cast<std::time_t>(*n.localTime);
+                std::tm at{};
+                char text[32] = "";
+                if (::gmtime_r(&seconds, &at) != nullptr)
+                    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &at);
+                local = text;
+            }
+            list.push_back({{"id", n.id}, {"data", n.intentData}, {"localTime", local}});
+        }
+    summary["notifications"] = std::move(list);
+}
+
 // The HUD's mailbox: what its badge reads ("" before a count came) and the rows of its open panel as
 // they read, in list order.
 void AddMail(nlohmann::ordered_json& summary, const engine::Engine& engine) {
@@ -596,6 +618,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddEvents(summary);
     AddCloud(summary);
     AddDailyReward(summary);
+    AddNotifications(summary);
     return summary;
 }
 

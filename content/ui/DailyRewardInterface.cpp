@@ -179,8 +179,7 @@ void BuildDailyRewardButton(GameObject* topBar) {
     auto* button = Box("BtnDailyReward", holder, BUTTON_AT, BUTTON_SIZE, kGold);
     Tap<DailyRewardController>(button, controller,
                                [](DailyRewardController& c) { c.OnClickBtnDailyReward(); });
-    auto* caption = FitCaption("Caption", button, {0, 4}, 16, T("Daily Reward"), {60, 44}, Color::white());
-    (void)caption;
+    FitCaption("Caption", button, {0, 4}, 16, T("Daily Reward"), {60, 44}, Color::white());
     auto* back =
         Box("CountDownBack", button, {0, -40}, {92, 22}, Color(1, 1, 1, 0.85f), Touch::PassesThrough);
     controller->countDownText = FitCaption("CountDownText", back, {0, 0}, 14, "", {90, 20});
