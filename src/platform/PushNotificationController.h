@@ -25,6 +25,18 @@ enum class PushNotiType {
     Day_3 = 5,
     Day_5 = 6,
     Daily_reward_push_1 = 101,
+    Daily_reward_push_2 = 102,
+    Daily_reward_push_3 = 103,
+    Daily_reward_push_4 = 104,
+    Daily_reward_push_5 = 105,
+    Daily_reward_push_6 = 106,
+    Daily_reward_push_7 = 107,
+    Daily_reward_push_8 = 108,
+    Daily_reward_push_9 = 109,
+    Daily_reward_push_10 = 110,
+    Daily_reward_push_11 = 111,
+    Daily_reward_push_12 = 112,
+    Daily_reward_push_13 = 113,
     Daily_reward_push_14 = 114,
 };
 // "EnergyFull" ... "Daily_reward_push_7" for 107 ...; "" for a number outside the list.
