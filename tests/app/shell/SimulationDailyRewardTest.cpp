@@ -29,7 +29,7 @@ protected:
             // The event's quest is done in this save.
             engine.AddHook(engine::FramePhase::EndFrame, [] {
                 if (game::DataWrapperInfo::CurrentMap() != nullptr)
-                    game::DataWrapperQuest::GetAllCompleteQuest().insert("q1_06");
+                    game::DataWrapperQuest::GetAllCompleteQuest().insert("q3_01");
             });
         };
         game::Simulation simulation(options);

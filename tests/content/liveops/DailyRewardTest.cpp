@@ -44,7 +44,7 @@ protected:
         RunToIsland([this](MapState&) {
             if (questDone)
                 DataWrapperQuest::GetAllCompleteQuest().insert(DailyRewardController::Data.questID.empty()
-                                                                   ? std::string("q1_06")
+                                                                   ? std::string("q3_01")
                                                                    : DailyRewardController::Data.questID);
             if (prepare) prepare();
         });
