@@ -2,6 +2,9 @@
 # Each becomes a constant in the generated header BuildSettings.h.
 set(ISLAND_APP_VERSION "${PROJECT_VERSION}" CACHE STRING "Application version reported by the device facts")
 set(ISLAND_APP_IDENTIFIER "com.island.adventure" CACHE STRING "Application identifier")
+# The store's package identifier: the pack products are named under it ("island.shop_gem_1") and the
+# pre-order product is it followed by ".preorder".
+set(ISLAND_STORE_PACKAGE "island" CACHE STRING "Store package identifier of the products")
 set(ISLAND_SAVE_KEY "qtzmwhe" CACHE STRING "Save-text scramble key: 7 lowercase letters; saves are readable only with the key that wrote them")
 if(NOT ISLAND_SAVE_KEY MATCHES "^[a-z][a-z][a-z][a-z][a-z][a-z][a-z]$")
   message(FATAL_ERROR "ISLAND_SAVE_KEY must be exactly 7 lowercase letters")

@@ -33,6 +33,7 @@
 #include "engine/scene/WallClock.h"
 #include "engine/services/CloudAnalytics.h"
 #include "engine/services/CloudDocuments.h"
+#include "engine/services/LocalNotifications.h"
 #include "engine/services/PurchaseStore.h"
 #include "engine/services/StandIns.h"
 #include "engine/world2d/Camera.h"
@@ -42,6 +43,9 @@
 #include "liveops/growth/GrowthPackController.h"
 #include "liveops/relax/AdsRelaxPanel.h"
 #include "liveops/wheel/PirateWheel.h"
+#include "liveops/dailyreward/DailyRewardController.h"
+#include "liveops/dailyreward/DailyRewardElement.h"
+#include "liveops/dailyreward/DailyRewardPanel.h"
 #include "liveops/wishing/WishingTreePanel.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
@@ -67,6 +71,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -387,6 +392,38 @@ void AddGrowthFund(nlohmann::ordered_json& summary, const engine::Engine& engine
         if (const GameData* record = data->gameData())
             claimed = static_cast<int>(record->growthPackClaim.size());
     summary["growthFund"] = {{"offered", std::move(offered)}, {"claimed", claimed}};
+// The seven-day login reward: the highest unlocked day index (-1 before the event starts), the day cells
+// claimed, in day order, and whether the event is over.
+void AddDailyReward(nlohmann::ordered_json& summary) {
+    auto claimed = nlohmann::ordered_json::array();
+    for (int32_t day = 0; day < DailyRewardPanel::CELLS; ++day)
+        if (DailyRewardElement::IsClaimed(day)) claimed.push_back(day);
+    summary["dailyReward"] = {
+        {"dayCanGet", engine::PlayerPrefs::HasKey(DailyRewardController::DAY_PREF)
+                          ? engine::PlayerPrefs::GetInt(DailyRewardController::DAY_PREF, 0)
+                          : -1},
+        {"claimed", std::move(claimed)},
+        {"complete", engine::PlayerPrefs::GetInt(DailyRewardController::COMPLETE_PREF, 0) == 1}};
+}
+
+// The local notifications scheduled now, in the order they were scheduled: id, data text and local
+// delivery time ("2026-01-02 19:55:00").
+void AddNotifications(nlohmann::ordered_json& summary) {
+    auto list = nlohmann::ordered_json::array();
+    if (auto* notifications = engine::Engine::Current().FindService<engine::LocalNotifications>())
+        for (const auto& n : notifications->Scheduled()) {
+            std::string local;
+            if (n.localTime) {
+                const auto seconds = static_cast<std::time_t>(*n.localTime);
+                std::tm at{};
+                char text[32] = "";
+                if (::gmtime_r(&seconds, &at) != nullptr)
+                    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &at);
+                local = text;
+            }
+            list.push_back({{"id", n.id}, {"data", n.intentData}, {"localTime", local}});
+        }
+    summary["notifications"] = std::move(list);
 }
 
 // The HUD's mailbox: what its badge reads ("" before a count came) and the rows of its open panel as
@@ -632,6 +669,8 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddGrowthFund(summary, engine);
     AddWheel(summary);
     AddAdsLadder(summary);
+    AddDailyReward(summary);
+    AddNotifications(summary);
     return summary;
 }
 

@@ -11,6 +11,7 @@
 #include "gameservices/core/VornCore.h"
 #include "platform/AdjustController.h"
 #include "platform/FirebaseServiceController.h"
+#include "platform/PushNotificationController.h"
 #include "platform/VornController.h"
 
 namespace game {
@@ -31,6 +32,9 @@ void RegisterBootScene() {
             ->AddComponent<FirebaseServiceController>();
         // The sign-in overlay and its providers, after the facade they sign in through.
         BuildAccountOverlay(services);
+        // The local notifications, scheduled at every pause of the whole run.
+        engine::GameObject::Create("PushNotificationController", services)
+            ->AddComponent<PushNotificationController>();
     });
 }
 

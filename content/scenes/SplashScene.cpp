@@ -5,6 +5,7 @@
 #include "BuildSettings.h"
 #include "content/scenes/SceneParts.h"
 #include "content/ui/HouseAdsInterface.h"
+#include "content/ui/DailyRewardInterface.h"
 #include "core/audio/AudioManager.h"
 #include "core/bundles/AddressableController.h"
 #include "core/bundles/SpriteController.h"
@@ -226,6 +227,9 @@ void RegisterSplashScene() {
         auto* tracking = engine::GameObject::Create("ATTController");
         engine::GameObject::DontDestroyOnLoad(tracking);
         tracking->AddComponent<ATTController>();
+
+        // The store's first deliveries come while the managers start: its silent listener hears them.
+        BuildSilentStoreListener();
 
         auto* pool = engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
         pool->startupPoolMode = StartupPoolMode::OnWake;

@@ -12,6 +12,7 @@
 #include "content/ui/DailyQuestInterface.h"
 #include "content/ui/HouseAdsInterface.h"
 #include "content/ui/GrowthFundInterface.h"
+#include "content/ui/DailyRewardInterface.h"
 #include "content/ui/InterfaceParts.h"
 #include "content/ui/KitchenInterface.h"
 #include "content/ui/LeaderboardInterface.h"
@@ -983,6 +984,7 @@ void BuildHud() {
     BuildPiggyIcon(top);
     BuildGrowthFundIcon(top);
     BuildAdsRelaxButton(canvas, top);
+    BuildDailyRewardButton(top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1179,6 +1181,7 @@ void RegisterInterfaceTemplates() {
     RegisterGrowthFundInterfaceTemplates();
     RegisterPirateWheelInterfaceTemplates();
     RegisterAdsRelaxInterfaceTemplates();
+    RegisterDailyRewardInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1236,6 +1239,10 @@ void BuildIslandInterface() {
     holder->popups.push_back(PirateWheelPopupTemplate());
     holder->popups.push_back(AdsRelaxPopupTemplate());
     holder->popups.push_back(AdRewardPopupTemplate());
+    holder->popups.push_back(DailyRewardPopupTemplate());
+    // The pre-order gift hears the level-up's call only once it exists.
+    holder->popups.push_back(PreorderPopupTemplate());
+    holder->preloadPopups.push_back(PreorderPopupTemplate());
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();
     // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.

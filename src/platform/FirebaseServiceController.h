@@ -164,6 +164,8 @@ public:
     static void LogValueEvent(const std::string& name, int64_t value);
     // An event with one named integer parameter ("finish_map_" + island, "level_name" = the level).
     static void LogEvent(const std::string& name, const std::string& parameter, int64_t value);
+    // The local notification whose tap opened the application ("push_local_click", "source" = its data).
+    static void LogPushLocalClick(const std::string& source);
     // Saving errors are reported here; nothing is sent.
     static void SaveErrorData(const std::string& error);
 

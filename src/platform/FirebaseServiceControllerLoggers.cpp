@@ -95,6 +95,11 @@ void FirebaseServiceController::LogAdsRelax(int index, int level, int typeUser) 
                                 {"type_of_user", std::to_string(typeUser)}});
 }
 
+void FirebaseServiceController::LogPushLocalClick(const std::string& source) {
+    if (Blocked()) return;
+    Send("push_local_click", {{"source", source}});
+}
+
 void FirebaseServiceController::LogDailyReward(int index) {
     if (Blocked()) return;
     Send("track_daily_reward", {{"source", std::to_string(index)}});

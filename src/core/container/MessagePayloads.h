@@ -137,6 +137,8 @@ template <> struct MessagePayload<ZelMessageType::OnProgressDailyQuest> { using 
 template <> struct MessagePayload<ZelMessageType::OnBuyEnergy> { using type = IdPayload; };
 // The order source delivered to.
 template <> struct MessagePayload<ZelMessageType::OnCompleteTradeOrder> { using type = IdPayload; };
+// The login reward's day cell claimed: its day index.
+template <> struct MessagePayload<ZelMessageType::OnEarnDailyReward> { using type = ShowTabPayload; };
 
 template <ZelMessageType T> using MessagePayloadT = typename MessagePayload<T>::type;
 

@@ -1,5 +1,7 @@
-// Stand-in for the platform's local-notification service: channels, scheduled notifications, the
-// notification whose tap opened the application, and the notification permission.
+// Stand-in for the platform's local-notification service: channels, scheduled notifications and their
+// cancellations (kept in "notifications/notifications.json" under the data folder, rewritten at each
+// change), the notification whose tap opened the application (the stand-in setting "open DATA"), the
+// notification permission, and the device's local time (the engine's wall clock and a zone offset).
 // Per-engine service: created on first use, destroyed with the engine.
 #pragma once
 
@@ -17,11 +19,21 @@ public:
     static constexpr const char* POST_NOTIFICATIONS = "android.permission.POST_NOTIFICATIONS";
     static constexpr int IMPORTANCE_DEFAULT = 3;
 
+    static constexpr const char* FILE = "notifications/notifications.json";
+
     struct Channel {
         std::string id;
         std::string name;
         std::string description;
         int importance = IMPORTANCE_DEFAULT;
+        // How the platform shows the channel's notifications.
+        bool popUp = false;
+        bool canShowBadge = false;
+        bool enableLights = false;
+        bool enableVibration = false;
+        std::vector<long> vibrationPattern;
+        bool highPriority = false;
+        bool lockScreenPublic = false;
     };
 
     struct Notification {
@@ -32,6 +44,13 @@ public:
         std::string intentData;
         // When it is due, UTC seconds; none for one shown at once.
         std::optional<double> fireTime;
+        std::string group;
+        std::string smallIcon;
+        std::string largeIcon;
+        std::optional<int> badge;
+        bool reschedule = false;
+        // The device-local date and time it is due, as seconds counted from 1970-01-01 00:00 without a zone.
+        std::optional<double> localTime;
     };
 
     static LocalNotifications& Current();
@@ -44,6 +63,22 @@ public:
     void RegisterChannel(Channel channel);
     // Scheduling under an id that is already scheduled replaces that notification.
     void Schedule(Notification notification);
+
+    void Cancel(int id);
+    void CancelAll();
+    // Every cancellation in order: an id, or -1 for a cancellation of all.
+    const std::vector<int>& Cancellations() const { return cancellations_; }
+
+    // The device's local time: the wall clock's UTC seconds plus the zone's offset.
+    double LocalNow() const;
+    int ZoneOffsetSeconds() const { return zoneOffset_; }
+    // The device's zone: seconds east of UTC (7 h for UTC+7); the system's zone until set.
+    void SetZoneOffset(int seconds) { zoneOffset_ = seconds; }
+
+    // "open DATA": the application is opened by a notification with that data text ("open" alone: from
+    // the icon). The error says what is wrong.
+    std::optional<std::string> Apply(const std::string& setting, const std::string& value);
+    static std::optional<std::string> Check(const std::string& setting, const std::string& value);
 
     bool HasPermission(const std::string& permission) const;
     // Records the request; the player's answer arrives later (SetPermission), never inside the call.
@@ -61,7 +96,13 @@ public:
     // While set, asking for the launch notification throws with this text; "" clears it.
     void SetFailure(std::string message) { failure_ = std::move(message); }
 
+    LocalNotifications();
+
 private:
+    void Save() const;
+
+    int zoneOffset_ = 0;
+    std::vector<int> cancellations_;
     std::optional<Notification> launch_;
     std::vector<Channel> channels_;
     std::vector<Notification> scheduled_;

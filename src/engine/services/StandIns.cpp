@@ -8,6 +8,7 @@
 #include "engine/services/CloudSuite.h"
 #include "engine/services/FacebookSignIn.h"
 #include "engine/services/GoogleSignIn.h"
+#include "engine/services/LocalNotifications.h"
 #include "engine/services/PurchaseStore.h"
 
 #include <nlohmann/json.hpp>
@@ -18,8 +19,9 @@
 namespace engine {
 
 const std::vector<std::string>& StandIns::Services() {
-    static const std::vector<std::string> names = {"dependencies", "fetch",  "pushToken", "mediation", "auth",
-                                                   "documents",    "google", "facebook",  "store"};
+    static const std::vector<std::string> names = {"dependencies", "fetch",        "pushToken", "mediation",
+                                                   "auth",         "documents",    "google",    "facebook",
+                                                   "store",        "notifications"};
     return names;
 }
 
@@ -67,9 +69,12 @@ std::optional<std::string> StandIns::Apply(const std::string& service, const std
         error = FacebookSignIn::Current().Apply(setting, value);
     } else if (service == "store") {
         error = PurchaseStore::Current().Apply(setting, value);
+    } else if (service == "notifications") {
+        error = LocalNotifications::Current().Apply(setting, value);
     } else {
         return "unknown stand-in \"" + service +
-               "\" (dependencies, fetch, pushToken, mediation, auth, documents, google, facebook, store)";
+               "\" (dependencies, fetch, pushToken, mediation, auth, documents, google, facebook, store, "
+               "notifications)";
     }
     if (error) return service + ": " + *error;
     return std::nullopt;
@@ -83,6 +88,7 @@ std::optional<std::string> StandIns::Check(const std::string& service, const std
     if (service == "google") return GoogleSignIn::Check(setting, value);
     if (service == "facebook") return FacebookSignIn::Check(setting, value);
     if (service == "store") return PurchaseStore::Check(setting, value);
+    if (service == "notifications") return LocalNotifications::Check(setting, value);
     // The others read their settings as every stand-in does.
     StandInBehaviour check;
     return check.Apply(setting, value);

@@ -11,6 +11,7 @@
 //   "facebook"     the Facebook login (also picture PATH|none, user ID, initfail TEXT)
 //   "store"        the store purchase service: "succeed", "fail REASON", "cancel", "delay S", "preorder"
 //                  (see PurchaseStore)
+//   "notifications" the local notifications: "open DATA", the notification that opened the application
 // Settings of the others: "succeed", "fail TEXT", "cancel", "hold", "delay S" (see StandInBehaviour).
 #pragma once
 

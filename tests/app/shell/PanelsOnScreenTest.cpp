@@ -13,9 +13,11 @@
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "liveops/dailyreward/DailyRewardPanel.h"
 #include "liveops/growth/GrowthPackPanel.h"
 #include "liveops/panels/ShopPanel.h"
 #include "liveops/piggy/PiggyPanel.h"
+#include "liveops/preorder/PreorderUI.h"
 #include "objects/sickle/SickleController.h"
 #include "platform/mail/MailBoxController.h"
 #include "platform/panels/SettingPanel.h"
@@ -119,6 +121,18 @@ TEST_F(PanelsOnScreen, TheHudThePopupsAndTheUpgradePanelsLieWhollyOnEveryScreen)
          [] {
              auto* p = game::LevelupUI::Instance();
              p->Init(3);
+             return p->popup.Get();
+         }},
+        {"DailyRewardPanel",
+         [] {
+             auto* p = game::DailyRewardPanel::Instance();
+             p->Show();
+             return p->popup.Get();
+         }},
+        {"PreorderUI",
+         [] {
+             auto* p = game::PreorderUI::Instance();
+             p->Init();
              return p->popup.Get();
          }},
         {"ShopPanel",
@@ -422,6 +436,13 @@ TEST_F(PanelsOnScreen, TheHudsButtonsStandApartWhenAllShow) {
                 child->SetActive(true);
                 shown.push_back(child.get());
             }
+            // The login reward's button stands in its controller's node, which spreads over the bar.
+            if (engine::GameObject* holder =
+                    hud->panelTop.Get()->gameObject()->FindChild("DailyRewardController"))
+                if (engine::GameObject* reward = holder->FindChild("BtnDailyReward")) {
+                    reward->SetActive(true);
+                    shown.push_back(reward);
+                }
             buttons = shown.size();
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 const engine::Rect a = engine::RectTransform::Of(shown[i]).WorldRect();

@@ -16,8 +16,12 @@ engine::Routine TestAndroidNotification::RequestPermission() {
 }
 
 void TestAndroidNotification::RegisterChannel(const std::string& channelId) {
-    LocalNotifications::Current().RegisterChannel(
-        {channelId, CHANNEL_NAME, CHANNEL_DESCRIPTION, LocalNotifications::IMPORTANCE_DEFAULT});
+    LocalNotifications::Channel channel;
+    channel.id = channelId;
+    channel.name = CHANNEL_NAME;
+    channel.description = CHANNEL_DESCRIPTION;
+    channel.importance = LocalNotifications::IMPORTANCE_DEFAULT;
+    LocalNotifications::Current().RegisterChannel(std::move(channel));
 }
 
 void TestAndroidNotification::SendNotification(
