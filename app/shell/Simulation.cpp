@@ -392,6 +392,8 @@ void AddGrowthFund(nlohmann::ordered_json& summary, const engine::Engine& engine
         if (const GameData* record = data->gameData())
             claimed = static_cast<int>(record->growthPackClaim.size());
     summary["growthFund"] = {{"offered", std::move(offered)}, {"claimed", claimed}};
+}
+
 // The seven-day login reward: the highest unlocked day index (-1 before the event starts), the day cells
 // claimed, in day order, and whether the event is over.
 void AddDailyReward(nlohmann::ordered_json& summary) {
