@@ -38,6 +38,7 @@
 #include "engine/world2d/Camera.h"
 #include "gameservices/core/VornCoreBase.h"
 #include "liveops/ads/AdsController.h"
+#include "liveops/sales/SaleCollectionPanel.h"
 #include "liveops/wishing/WishingTreePanel.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
@@ -340,6 +341,18 @@ void AddPurchases(nlohmann::ordered_json& summary) {
     summary["purchases"] = {{"bought", std::move(bought)}, {"pending", std::move(pending)}};
 }
 
+// The timed sales running, in the collection popup's tab order: the panel's class, its pack and the
+// seconds left.
+void AddSales(nlohmann::ordered_json& summary) {
+    auto sales = nlohmann::ordered_json::array();
+    if (const SaleCollectionPanel* panel = SaleCollectionPanel::ExistingInstance())
+        for (const BaseSalePopup* sale : panel->GetActivePanels())
+            sales.push_back({{"panel", sale->SaleKey()},
+                             {"pack", sale->ActivePack() ? sale->ActivePack()->name : std::string()},
+                             {"secondsLeft", sale->GetTimeLeftInSecond()}});
+    summary["sales"] = std::move(sales);
+}
+
 // The HUD's mailbox: what its badge reads ("" before a count came) and the rows of its open panel as
 // they read, in list order.
 void AddMail(nlohmann::ordered_json& summary, const engine::Engine& engine) {
@@ -578,6 +591,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddMail(summary, engine);
     AddEvents(summary);
     AddCloud(summary);
+    AddSales(summary);
     return summary;
 }
 

@@ -932,6 +932,7 @@ void BuildHud() {
     // The running ranking events under the daily quests.
     BuildLeaderboardIcons(top);
     BuildRemoveAdButton(canvas, top);
+    BuildSaleIcon(top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1174,6 +1175,7 @@ void BuildIslandInterface() {
         holder->popups.push_back(popup);
     holder->popups.push_back(LeaderboardRewardPopupTemplate());
     holder->popups.push_back(WishingTreePopupTemplate());
+    holder->popups.push_back(FlashSalePopupTemplate());
     BuildWishingTreeController();
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();
