@@ -102,8 +102,6 @@ GameObject* BuildSaleCollection(GameObject* parent) {
     // The title follows the pack: the starter pack and its follow-up, or the numbered explore offers.
     if (GameObject* name = questSale->gameObject()->FindChild("Name"))
         questSale->textTitle = name->GetComponent<engine::Text>();
-    questSale->textName =
-        FitCaption("TextName", questSale->mainElement.Get()->gameObject(), {0, 72}, 18, "", {140, 24});
     questSale->packNames = {SaleGemQuest::STARTER_PACK, SaleGemQuest::FOLLOW_UP_PACK};
     auto* energySale = SaleBody<SaleEnergy>("SaleEnergy", frame);
     energySale->packNames = {"sale_energy_1", "sale_energy_2"};
@@ -115,6 +113,7 @@ GameObject* BuildSaleCollection(GameObject* parent) {
     panel->textCountDownColorDisable = Color(0.45f, 0.4f, 0.35f, 1);
     panel->textSaleColorDisable = Color(0.45f, 0.4f, 0.35f, 1);
     const char* names[TABS] = {"SaleGemQuest", "SaleGem", "SaleEnergy"};
+    const char* icons[TABS] = {"UI/hud_gem.png", "UI/hud_gem.png", "UI/hud_energy.png"};
     for (int i = 0; i < TABS; ++i) {
         const std::string tabName = "Tab" + std::to_string(i);
         auto* tab = Box(tabName.c_str(), frame, {-152.0f + 152.0f * static_cast<float>(i), 200}, {146, 96},
@@ -124,6 +123,7 @@ GameObject* BuildSaleCollection(GameObject* parent) {
         group.btn = tab;
         group.bg = tab->GetComponent<engine::Image>();
         group.icon = BoxImage("Icon", tab, {-50, 14}, {36, 36}, Color::white(), Touch::PassesThrough);
+        Style(group.icon.Get()->gameObject(), icons[i]);
         group.textNamePack =
             FitCaption("TextNamePack", tab, {18, 28}, 18, GameUtils::GetTranslateText(names[i]), {100, 28});
         group.textSale = FitCaption("TextSale", tab, {18, 2}, 22, "", {100, 28});
@@ -131,6 +131,8 @@ GameObject* BuildSaleCollection(GameObject* parent) {
         tab->SetActive(false);
         panel->iconGroup.push_back(group);
     }
+    // The quest gem sale's tab carries its title too.
+    questSale->textName = panel->iconGroup[0].textNamePack;
     Button<SaleCollectionPanel>("ButtonClose", "X", frame, {220, 290}, {56, 56}, kRed, panel,
                                 [](SaleCollectionPanel& p) { p.OnClickClose(); });
     return root;
@@ -186,13 +188,13 @@ PopupTemplate FlashSalePopupTemplate() {
 void BuildSaleIcon(GameObject* topBar) {
     auto* holder = UiObject("SaleCollectionController", topBar);
     auto* controller = holder->AddComponent<SaleCollectionController>();
-    auto* icon = Box("BtnSale", topBar, {-226, -406}, {64, 64}, kRed, "UI/hud_sale.png");
+    auto* icon = Box("BtnSale", topBar, {-226, -406}, {64, 64}, kRed, ButtonStyle(kRed));
     Tap<SaleCollectionController>(icon, controller, [](SaleCollectionController& c) { c.OnClick(); });
     FitCaption("Caption", icon, {0, 6}, 18, GameUtils::GetTranslateText("Sales"), {60, 30}, Color::white());
     auto* count = Box("Count", icon, {26, 26}, {26, 26}, kRed, "UI/dot_red.png", Touch::PassesThrough);
     controller->textCount = FitCaption("TextCount", count, {0, 0}, 16, "", {24, 24}, Color::white());
-    auto* back = Box("CountDownBack", icon, {0, -38}, {92, 24}, Color(1, 1, 1, 0.85f), Touch::PassesThrough);
-    controller->textCountDown = FitCaption("TextCountDown", back, {0, 0}, 16, "", {90, 22});
+    auto* back = Box("CountDownBack", icon, {0, -38}, {84, 24}, Color(1, 1, 1, 0.85f), Touch::PassesThrough);
+    controller->textCountDown = FitCaption("TextCountDown", back, {0, 0}, 16, "", {82, 22});
     controller->icon = icon;
     icon->SetActive(false);
 }
