@@ -3,6 +3,7 @@
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"
+#include "content/ui/RemoveAdInterface.h"
 #include "core/text/GameUtils.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Engine.h"
@@ -142,6 +143,8 @@ GameObject* BuildSaleCollection(GameObject* parent) {
 // is the dimmed background.
 GameObject* BuildFlashSale(GameObject* parent) {
     auto* root = PopupRoot(FLASH_TEMPLATE, parent);
+    // A refused harvest may find another popup open: the offer draws and takes taps over it.
+    OverPopups(root);
     auto* sale = root->AddComponent<FlashSale>();
     auto* main = Frame(root, "MainPopup", {0, 0}, {460, 520}, GameUtils::GetTranslateText("Flash Sale"));
     sale->mainPopup = main;
