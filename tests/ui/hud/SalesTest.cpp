@@ -462,3 +462,61 @@ TEST_F(SalesTest, TheStarterPackSwitchesOnceEvenWhenItsPanelWasNeverShown) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SalesTest, APurchaseEndsItsSaleAndCountsTowardsTheFlashSalesDay) {
+    Store("SaleEnergy", "sale_energy_1", 10);
+    Store("SaleGemQuest", SaleGemQuest::STARTER_PACK, 10);
+    SaleCollectionPanel& sales = Remake();
+    sales.Show(nullptr);
+    ASSERT_TRUE(Open());
+    // The buttons report the granted purchase as the purchase processor does.
+    sales.GetSale<SaleEnergy>()->buttonBuy.Get()->RaisePurchaseCompleted("sale_energy_1");
+    EXPECT_EQ(StoredPack("SaleEnergy"), "");
+    EXPECT_EQ(Stamp("SaleEnergy"), 0);
+    sales.ActivatePopupInstantly(0);
+    sales.GetSale<SaleGemQuest>()->buttonBuy.Get()->RaisePurchaseCompleted(SaleGemQuest::STARTER_PACK);
+    EXPECT_EQ(StoredPack("SaleGemQuest"), "") << "bought, the quest gem sale's keys go too";
+    Frames(2);
+    Seconds(0.6);
+    EXPECT_FALSE(Open());
+
+    DataWrapperTutorialDialog::CompleteDialog(FlashSale::ENERGY_DIALOG);
+    DataWrapperTutorialDialog::CompleteTutorial(FlashSale::ENERGY_TUTORIAL);
+    FlashSale* flash = FlashSale::Instance();
+    flash->CheckSpawn();
+    ASSERT_TRUE(flash->IsActive());
+    flash->buttonBuyConfirm.Get()->RaisePurchaseCompleted("flash_energy_1");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(FlashSale::BOUGHT_TODAY_KEY), 1);
+    EXPECT_FALSE(flash->IsActive()) << "closed after the purchase";
+}
+
+TEST_F(SalesTest, ATabTapPlaysTheOldPanelOutBeforeItGoesAndTheNewOneInOnTheNextFrame) {
+    Store("SaleGem", "sale_gem_t0", 10);
+    Store("SaleEnergy", "sale_energy_1", 10);
+    SaleCollectionPanel& sales = Remake();
+    sales.Show(nullptr);
+    ASSERT_EQ(sales.currentPanelIndex, 2);
+    engine::GameObject* gem = sales.salePanels[1].Get()->gameObject();
+    engine::GameObject* energy = sales.salePanels[2].Get()->gameObject();
+    sales.ActivatePopup(1);
+    EXPECT_EQ(sales.currentPanelIndex, 1);
+    EXPECT_TRUE(energy->activeSelf()) << "the old panel leaves through its clip";
+    EXPECT_FALSE(gem->activeSelf());
+    Frames(2);
+    EXPECT_TRUE(gem->activeSelf());
+    Seconds(sales.disaapearClip.length + 0.05);
+    EXPECT_FALSE(energy->activeSelf());
+
+    // Back before the clip ends: the panel stays.
+    sales.ActivatePopup(2);
+    Frames(2);
+    sales.ActivatePopup(1);
+    sales.ActivatePopup(2);
+    Seconds(sales.disaapearClip.length + 0.05);
+    EXPECT_TRUE(energy->activeSelf());
+    EXPECT_FALSE(gem->activeSelf());
+}
+
+} // namespace
