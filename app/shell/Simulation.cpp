@@ -46,6 +46,7 @@
 #include "liveops/dailyreward/DailyRewardController.h"
 #include "liveops/dailyreward/DailyRewardElement.h"
 #include "liveops/dailyreward/DailyRewardPanel.h"
+#include "liveops/sales/SaleCollectionPanel.h"
 #include "liveops/wishing/WishingTreePanel.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
@@ -428,6 +429,18 @@ void AddNotifications(nlohmann::ordered_json& summary) {
     summary["notifications"] = std::move(list);
 }
 
+// The timed sales running, in the collection popup's tab order: the panel's class, its pack and the
+// seconds left.
+void AddSales(nlohmann::ordered_json& summary) {
+    auto sales = nlohmann::ordered_json::array();
+    if (const SaleCollectionPanel* panel = SaleCollectionPanel::ExistingInstance())
+        for (const BaseSalePopup* sale : panel->GetActivePanels())
+            sales.push_back({{"panel", sale->SaleKey()},
+                             {"pack", sale->ActivePack() ? sale->ActivePack()->name : std::string()},
+                             {"secondsLeft", sale->GetTimeLeftInSecond()}});
+    summary["sales"] = std::move(sales);
+}
+
 // The HUD's mailbox: what its badge reads ("" before a count came) and the rows of its open panel as
 // they read, in list order.
 void AddMail(nlohmann::ordered_json& summary, const engine::Engine& engine) {
@@ -673,6 +686,7 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddAdsLadder(summary);
     AddDailyReward(summary);
     AddNotifications(summary);
+    AddSales(summary);
     return summary;
 }
 

@@ -23,6 +23,7 @@
 #include "content/ui/PiggyBankInterface.h"
 #include "content/ui/PirateWheelInterface.h"
 #include "content/ui/RemoveAdInterface.h"
+#include "content/ui/SaleInterface.h"
 #include "content/ui/SalvageInterface.h"
 #include "content/ui/SideQuestInterface.h"
 #include "content/ui/WishingTreeInterface.h"
@@ -602,42 +603,6 @@ GameObject* BuildShopPanel(GameObject* parent) {
     return root;
 }
 
-// One sale's body: its discount line; S is the sale class.
-template <class S> S* SaleBody(const char* name, GameObject* frame) {
-    auto* body = Box(name, frame, {0, -40}, {440, 300}, kFrame, "UI/tab_page.png");
-    auto* sale = body->AddComponent<S>();
-    sale->textSale = Caption("TextSale", body, {0, 40}, 34, "", {400, 100}, kRed);
-    Caption("Name", body, {0, -80}, 24, GameUtils::GetTranslateText(name), {400, 40});
-    body->SetActive(false);
-    return sale;
-}
-
-GameObject* BuildSaleCollection(GameObject* parent) {
-    auto* root = PopupRoot("SaleCollectionPanel", parent);
-    auto* panel = root->AddComponent<SaleCollectionPanel>();
-    auto* frame = Frame(root, {500, 560}, GameUtils::GetTranslateText("Sales"));
-    panel->popup = frame;
-    auto* questSale = SaleBody<SaleGemQuest>("SaleGemQuest", frame);
-    questSale->packNames = {SaleGemQuest::STARTER_PACK, SaleGemQuest::FOLLOW_UP_PACK};
-    panel->salePanels = {questSale, SaleBody<SaleGem>("SaleGem", frame),
-                         SaleBody<SaleEnergy>("SaleEnergy", frame)};
-    for (int i = 0; i < 3; ++i) {
-        auto* tab = Button<SaleCollectionPanel>(
-            "Tab", "", frame, {-155.0f + 155.0f * static_cast<float>(i), 175}, {145, 70}, kFrameEdge, panel,
-            [i](SaleCollectionPanel& p) { p.ActivatePopup(i); });
-        SaleCollectionPanel::SaleIconGroup group;
-        group.btn = tab;
-        group.bg = tab->GetComponent<engine::Image>();
-        group.textSale = tab->FindChild("Caption")->GetComponent<engine::Text>();
-        group.textCountDown = Caption("CountDown", tab, {0, -24}, 16, "", {140, 22}, Color::white());
-        tab->SetActive(false);
-        panel->iconGroup.push_back(group);
-    }
-    Button<SaleCollectionPanel>("ButtonClose", "X", frame, {220, 250}, {56, 56}, kRed, panel,
-                                [](SaleCollectionPanel& p) { p.OnClickClose(); });
-    return root;
-}
-
 GameObject* BuildSettingPanel(GameObject* parent) {
     auto* root = PopupRoot("SettingPanel", parent);
     auto* panel = root->AddComponent<SettingPanel>();
@@ -985,6 +950,7 @@ void BuildHud() {
     BuildGrowthFundIcon(top);
     BuildAdsRelaxButton(canvas, top);
     BuildDailyRewardButton(top);
+    BuildSaleIcon(top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1150,7 +1116,6 @@ void RegisterInterfaceTemplates() {
     engine.RegisterTemplate("MapCompletePanel", BuildMapCompletePanel);
     engine.RegisterTemplate(QUEST_ELEMENT_TEMPLATE, BuildQuestElement);
     engine.RegisterTemplate("ShopPanel", BuildShopPanel);
-    engine.RegisterTemplate("SaleCollectionPanel", BuildSaleCollection);
     engine.RegisterTemplate("SettingPanel", BuildSettingPanel);
     engine.RegisterTemplate("LoginPanel", BuildLoginPanel);
     engine.RegisterTemplate("UnlockItemElement", BuildUnlockItemElement);
@@ -1182,6 +1147,7 @@ void RegisterInterfaceTemplates() {
     RegisterPirateWheelInterfaceTemplates();
     RegisterAdsRelaxInterfaceTemplates();
     RegisterDailyRewardInterfaceTemplates();
+    RegisterSaleInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1233,6 +1199,7 @@ void BuildIslandInterface() {
         holder->popups.push_back(popup);
     holder->popups.push_back(LeaderboardRewardPopupTemplate());
     holder->popups.push_back(WishingTreePopupTemplate());
+    holder->popups.push_back(FlashSalePopupTemplate());
     BuildWishingTreeController();
     holder->popups.push_back(PiggyPopupTemplate());
     holder->popups.push_back(GrowthFundPopupTemplate());

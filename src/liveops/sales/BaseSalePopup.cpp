@@ -9,7 +9,11 @@
 #include "core/utils/Utils.h"
 #include "engine/base/Log.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/ui/widgets/Button.h"
+#include "liveops/purchases/CustomPack.h"
 #include "liveops/purchases/IAPPackController.h"
+
+#include <cstddef>
 
 namespace game {
 
@@ -27,7 +31,10 @@ void BaseSalePopup::Initialize(SpawnCallback onNewSpawn) {
     const int32_t start = engine::PlayerPrefs::GetInt(TimeStampKey());
     if (start < Utils::TIME_DIFFERENT && start > Utils::TIME_DIFFERENT_24)
         engine::PlayerPrefs::SetInt(TimeStampKey(), start + Utils::TIME_DIFFERENT);
-    if (!LoadStoredPack()) return;
+    if (!LoadStoredPack()) {
+        OnMissingPackAtStart();
+        return;
+    }
     if (TimeManager::UnixTimeNow() - engine::PlayerPrefs::GetInt(TimeStampKey()) >= activePack_->lifeTime)
         OnExpiredAtStart();
 }
@@ -89,15 +96,66 @@ void BaseSalePopup::AnnounceDeactivateNextFrame() {
 }
 
 void BaseSalePopup::OnEnable() {
-    if (ReloadsPackOnShow() && !engine::PlayerPrefs::GetString(SaleKey()).empty()) LoadStoredPack();
-    if (ReloadsPackOnShow() && engine::PlayerPrefs::GetString(SaleKey()).empty()) activePack_.reset();
+    if (ReloadsPackOnShow()) {
+        if (engine::PlayerPrefs::GetString(SaleKey()).empty())
+            activePack_.reset();
+        else
+            LoadStoredPack();
+    }
     if (!activePack_) {
         gameObject()->SetActive(false);
         AnnounceDeactivateNextFrame();
         return;
     }
     engine::PlayerPrefs::SetInt(ShowTimeStampKey(), TimeManager::UnixTimeNow());
-    if (engine::Text* text = textSale.Get()) text->text = std::to_string(activePack_->sale) + "%\nMore";
+    if (engine::Text* text = textSale.Get()) text->text = std::to_string(activePack_->sale).append("%\nMore");
+    OnShowPack(*activePack_);
+    FillCells(*activePack_);
+    BindBuyButton();
+}
+
+void BaseSalePopup::FillCells(const Pack& pack) {
+    std::size_t side = 0;
+    for (std::size_t i = 0; i < pack.items.size(); ++i) {
+        const int amount = i < pack.amounts.size() ? pack.amounts[i] : 0;
+        if (pack.items[i] == MainItem()) {
+            if (SaleElement* cell = mainElement.Get()) cell->Show(pack.items[i], amount);
+            continue;
+        }
+        if (side >= sideElements.size()) {
+            // A design error: the item is granted all the same, only not drawn.
+            engine::Log::Error("Sale pack " + pack.name + " lists more items than the panel " + SaleKey() +
+                               " has cells");
+            continue;
+        }
+        if (SaleElement* cell = sideElements[side].Get()) cell->Show(pack.items[i], amount);
+        ++side;
+    }
+    for (; side < sideElements.size(); ++side)
+        if (SaleElement* cell = sideElements[side].Get()) cell->Hide();
+}
+
+void BaseSalePopup::BindBuyButton() {
+    CustomPack* buy = buttonBuy.Get();
+    if (buy == nullptr || !activePack_) return;
+    buy->SetupPack(activePack_->name);
+    if (buyHooked_) return;
+    buyHooked_ = true;
+    const engine::WeakRef<BaseSalePopup> self(this);
+    if (auto* button = buy->gameObject()->GetComponent<engine::Button>())
+        button->onClick.AddListener(
+            [self] {
+                if (BaseSalePopup* sale = self.Get()) sale->LogClickBuy();
+            },
+            Lifetime());
+    buy->onPurchaseCompleted.push_back([self](const std::string& name) {
+        if (BaseSalePopup* sale = self.Get()) sale->OnBought(name);
+    });
+}
+
+void BaseSalePopup::OnBought(const std::string& packName) {
+    LogSuccessBuy(packName);
+    Hide();
 }
 
 } // namespace game

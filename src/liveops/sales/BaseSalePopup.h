@@ -6,19 +6,27 @@
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/canvas/Text.h"
 #include "liveops/purchases/Pack.h"
+#include "liveops/sales/SaleElement.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace game {
+
+class CustomPack;
 
 class BaseSalePopup : public engine::Component {
 public:
     using SpawnCallback = std::function<void(BaseSalePopup*)>;
 
-    // Scene data: the discount line ("30%\nMore").
+    // Scene data: the cell of the main currency, the cells of the other items in order (a pack must list
+    // no more other items than there are cells), the discount line ("30%\nMore") and the buy button.
+    engine::WeakRef<SaleElement> mainElement;
+    std::vector<engine::WeakRef<SaleElement>> sideElements;
     engine::WeakRef<engine::Text> textSale;
+    engine::WeakRef<CustomPack> buttonBuy;
 
     // Once, when the collection popup is made: re-bases an old start stamp, takes the stored pack and ends
     // or restarts a sale found expired (each sale by its own rule). `onNewSpawn` is run when the sale starts
@@ -37,6 +45,12 @@ public:
     virtual const char* SaleKey() const = 0;
     std::string TimeStampKey() const { return std::string(SaleKey()) + "_timeStamp"; }
     std::string ShowTimeStampKey() const { return std::string(SaleKey()) + "_showtimeStamp"; }
+
+    // The buy button was tapped; a purchase of the pack was granted.
+    virtual void LogClickBuy() {}
+    virtual void LogSuccessBuy(const std::string& /*packName*/) {}
+    // After a purchase of this sale's pack: the sale ends.
+    virtual void OnBought(const std::string& packName);
 
     void OnEnable() override;
 
@@ -57,9 +71,20 @@ protected:
     }
     // Whether showing the panel re-reads the pack from its key (the quest gem sale keeps its own).
     virtual bool ReloadsPackOnShow() const { return true; }
+    // The stored pack is missing from the pack list at start-up.
+    virtual void OnMissingPackAtStart() {}
+    // What showing adds before the cells are filled (the quest gem sale's titles).
+    virtual void OnShowPack(const Pack& /*pack*/) {}
+    // Binds the buy button to the pack on offer; its tap and its completion reach this panel once.
+    void BindBuyButton();
+    // The main cell and the side cells filled from the pack's items.
+    void FillCells(const Pack& pack);
 
     SpawnCallback onNewSpawn_;
     std::optional<Pack> activePack_;
+
+private:
+    bool buyHooked_ = false;
 };
 
 } // namespace game

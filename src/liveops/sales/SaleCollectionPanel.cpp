@@ -1,10 +1,15 @@
 // The sale collection popup: its tabs, the shown panel and the tab countdowns.
 #include "liveops/sales/SaleCollectionPanel.h"
 
+#include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
+#include "core/container/ManagerExtension.h"
 #include "core/container/Message.h"
 #include "core/container/MessageManager.h"
 #include "core/utils/Utils.h"
+#include "engine/io/PlayerPrefs.h"
+#include "liveops/sales/SaleGem.h"
+#include "liveops/sales/SaleGemQuest.h"
 #include "world/map/MapManager.h"
 
 namespace game {
@@ -46,6 +51,19 @@ std::vector<BaseSalePopup*> SaleCollectionPanel::GetActivePanels() const {
     for (const auto& entry : salePanels)
         if (BaseSalePopup* sale = entry.Get(); sale != nullptr && sale->IsActive()) active.push_back(sale);
     return active;
+}
+
+int SaleCollectionPanel::GetNearestTimeOut() {
+    const std::vector<BaseSalePopup*> active = GetActivePanels();
+    targetIndex = 0;
+    if (active.empty()) return 0;
+    int nearest = active.front()->GetTimeLeftInSecond();
+    for (std::size_t i = 1; i < active.size(); ++i)
+        if (const int left = active[i]->GetTimeLeftInSecond(); left < nearest) {
+            nearest = left;
+            targetIndex = static_cast<int>(i);
+        }
+    return nearest;
 }
 
 int SaleCollectionPanel::IndexOf(const BaseSalePopup* panel) const {
@@ -100,15 +118,28 @@ void SaleCollectionPanel::RefreshTabs() {
 void SaleCollectionPanel::StartCountdowns() {
     for (auto& countdown : countdowns_)
         countdown.Stop();
-    countdowns_.clear();
+    countdowns_.assign(iconGroup.size(), engine::RoutineHandle());
     RefreshTabs();
     for (std::size_t i = 0; i < salePanels.size() && i < iconGroup.size(); ++i) {
         BaseSalePopup* sale = salePanels[i].Get();
         if (sale == nullptr || !sale->IsActive()) continue;
         if (engine::Text* text = iconGroup[i].textSale.Get())
-            text->text = std::to_string(sale->ActivePack() ? sale->ActivePack()->sale : 0) + "%";
-        countdowns_.push_back(StartCoroutine(CountDown(static_cast<int>(i), sale->GetTimeLeftInSecond())));
+            text->text = std::to_string(sale->ActivePack() ? sale->ActivePack()->sale : 0).append("%");
+        StartCountdown(static_cast<int>(i), sale->GetTimeLeftInSecond());
     }
+}
+
+void SaleCollectionPanel::StartCountdown(int index, int timeLeft) {
+    const auto tab = static_cast<std::size_t>(index);
+    if (countdowns_.size() < iconGroup.size()) countdowns_.resize(iconGroup.size());
+    if (tab >= countdowns_.size()) return;
+    countdowns_[tab].Stop();
+    countdowns_[tab] = StartCoroutine(CountDown(index, timeLeft));
+}
+
+void SaleCollectionPanel::PlayState(BaseSalePopup* panel, const std::string& state) {
+    if (panel == nullptr) return;
+    if (auto* animator = panel->gameObject()->GetComponent<engine::Animator>()) animator->Play(state);
 }
 
 void SaleCollectionPanel::TabAppearance(int index) {
@@ -132,24 +163,79 @@ void SaleCollectionPanel::ActivatePopupInstantly(int index) {
     for (std::size_t i = 0; i < salePanels.size(); ++i)
         if (BaseSalePopup* sale = salePanels[i].Get())
             sale->gameObject()->SetActive(static_cast<int>(i) == index);
+    if (index >= 0 && static_cast<std::size_t>(index) < salePanels.size())
+        PlayState(salePanels[static_cast<std::size_t>(index)].Get(), IDLE_STATE);
     TabAppearance(index);
 }
 
 void SaleCollectionPanel::ActivatePopup(int index) {
     if (index == currentPanelIndex) return;
-    ActivatePopupInstantly(index);
+    if (index < 0 || static_cast<std::size_t>(index) >= salePanels.size()) return;
+    const int old = currentPanelIndex;
+    currentPanelIndex = index;
+    const engine::WeakRef<SaleCollectionPanel> self(this);
+    if (old >= 0 && static_cast<std::size_t>(old) < salePanels.size()) {
+        PlayState(salePanels[static_cast<std::size_t>(old)].Get(), disaapearClip.name);
+        ManagerExtension::DelayInvoke(
+            this,
+            [self, old] {
+                SaleCollectionPanel* panel = self.Get();
+                if (panel == nullptr || panel->currentPanelIndex == old) return;
+                if (BaseSalePopup* leaving = panel->salePanels[static_cast<std::size_t>(old)].Get())
+                    leaving->gameObject()->SetActive(false);
+            },
+            static_cast<float>(disaapearClip.length), true);
+    }
+    ManagerExtension::DelayInvoke(
+        this,
+        [self, index] {
+            SaleCollectionPanel* panel = self.Get();
+            // A later tap has chosen another panel meanwhile.
+            if (panel == nullptr || panel->currentPanelIndex != index) return;
+            BaseSalePopup* entering = panel->salePanels[static_cast<std::size_t>(index)].Get();
+            if (entering == nullptr) return;
+            entering->gameObject()->SetActive(true);
+            PlayState(entering, panel->appearClip.name);
+        },
+        0, true);
+    TabAppearance(index);
 }
 
 engine::Routine SaleCollectionPanel::CountDown(int index, int timeLeft) {
-    const std::size_t tab = static_cast<std::size_t>(index);
+    const auto tab = static_cast<std::size_t>(index);
     while (timeLeft > 0) {
         if (engine::Text* text = iconGroup[tab].textCountDown.Get())
             text->text = Utils::FormatTimeDay(timeLeft);
         --timeLeft;
         co_await engine::WaitSecondsRealtime{1};
     }
+    BaseSalePopup* first = salePanels.empty() ? nullptr : salePanels.front().Get();
+    if (index == 0 && first != nullptr && first->ActivePack() &&
+        first->ActivePack()->name == SaleGemQuest::STARTER_PACK) {
+        co_await engine::WaitSecondsRealtime{1};
+        if (engine::PlayerPrefs::GetInt(FIRST_SHOW_KEY) == 0) {
+            if (auto* bus = ManagerContainer::FindManager<MessageManager>())
+                bus->SendMessage(Message::Of<ZelMessageType::OnSaleQuestTimeOut>());
+            engine::PlayerPrefs::SetInt(FIRST_SHOW_KEY, 1);
+            engine::PlayerPrefs::SetInt(first->TimeStampKey(), TimeManager::UnixTimeNow());
+        }
+        // The tab counts again only when the switch left it time: a starter already switched once stays
+        // over instead of waking this tab every second.
+        if (const int left = first->GetTimeLeftInSecond(); left > 0) {
+            countdowns_[0] = StartCoroutine(CountDown(0, left));
+        }
+    }
     if (BaseSalePopup* sale = salePanels[tab].Get()) sale->Hide();
     if (engine::GameObject* button = iconGroup[tab].btn.Get()) button->SetActive(false);
+}
+
+bool SaleCollectionPanel::ActivateGemSale() {
+    SaleGem* sale = GetSale<SaleGem>();
+    return sale != nullptr && sale->CheckActivate();
+}
+
+void SaleCollectionPanel::ShowGemSale() {
+    Show<SaleGem>(nullptr);
 }
 
 void SaleCollectionPanel::OnClickClose() {

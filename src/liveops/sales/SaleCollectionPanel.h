@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/container/IMessageHandle.h"
+#include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/WeakRef.h"
@@ -11,13 +12,14 @@
 #include "engine/ui/canvas/Text.h"
 #include "liveops/sales/BaseSalePopup.h"
 #include "ui/framework/BasePopup.h"
+#include "ui/framework/seams/IGemSaleOffer.h"
 
 #include <functional>
 #include <vector>
 
 namespace game {
 
-class SaleCollectionPanel : public BasePopup<SaleCollectionPanel>, public IMessageHandle {
+class SaleCollectionPanel : public BasePopup<SaleCollectionPanel, IGemSaleOffer>, public IMessageHandle {
 public:
     // One tab.
     struct SaleIconGroup {
@@ -34,6 +36,9 @@ public:
     // The sale panels in tab order (the quest gem sale first) and their tabs, of the same length.
     std::vector<engine::WeakRef<BaseSalePopup>> salePanels;
     std::vector<SaleIconGroup> iconGroup;
+    // The animation states a panel plays as it leaves and as it enters, with their lengths.
+    engine::AnimatorClipInfo disaapearClip{"SaleDisappear", 0.25};
+    engine::AnimatorClipInfo appearClip{"SaleAppear", 0.25};
     engine::Color textNameColor = engine::Color::white();
     engine::Color textCountDownColor = engine::Color::white();
     engine::Color textSaleColor = engine::Color::white();
@@ -43,6 +48,12 @@ public:
 
     int currentPanelIndex = -1;
     std::vector<std::function<void()>> onClose;
+    // The position, among the running sales, of the one with the least time left.
+    int targetIndex = 0;
+
+    static constexpr const char* IDLE_STATE = "SaleIdle";
+    // Set once the starter pack's time-out has been sent.
+    static constexpr const char* FIRST_SHOW_KEY = "FirstShow";
 
     // The first panel carrying a T; none otherwise.
     template <class T> T* GetSale() const {
@@ -58,6 +69,9 @@ public:
     }
     std::vector<BaseSalePopup*> GetActivePanels() const;
     int GetTotalActiveSale() const { return static_cast<int>(GetActivePanels().size()); }
+    // The least time left among the running sales (the earlier in list order on ties); sets targetIndex
+    // to its position among them. 0 when none runs.
+    int GetNearestTimeOut();
 
     // Opens on `panel` when it runs, else on the last running sale; nothing when already open or when no
     // sale runs.
@@ -70,6 +84,9 @@ public:
     void ActivatePopup(int index);
     void OnClickClose();
 
+    bool ActivateGemSale() override;
+    void ShowGemSale() override;
+
     void Initialize() override;
     void Handle(const Message& message) override;
     void OnDestroy() override;
@@ -81,9 +98,12 @@ private:
     void RefreshTabs();
     void StartCountdowns();
     void TabAppearance(int index);
+    void StartCountdown(int index, int timeLeft);
+    static void PlayState(BaseSalePopup* panel, const std::string& state);
     engine::Routine CountDown(int index, int timeLeft);
     void Unsubscribe();
 
+    // One per tab; a tab's countdown that ends on the starter pack hands over to the one it starts.
     std::vector<engine::RoutineHandle> countdowns_;
     bool subscribed_ = false;
 };

@@ -15,7 +15,10 @@ public:
 
 protected:
     const char* MainItem() const override { return "ss_000"; }
+    void OnQuestRow(const SaleConfig& row) override;
     void OnStarted() override;
+    // The panel stays hidden for the run.
+    void OnMissingPackAtStart() override { gameObject()->SetActive(false); }
 };
 
 } // namespace game

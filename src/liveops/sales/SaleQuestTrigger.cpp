@@ -21,6 +21,8 @@ void SaleQuestTrigger::Initialize(SpawnCallback onNewSpawn) {
     if (!engine::PlayerPrefs::GetString(SaleKey()).empty() && !activePack_) return;
     if (auto* bus = ManagerContainer::FindManager<MessageManager>()) {
         bus->AddSubscriber(ZelMessageType::OnCompleteQuest, this);
+        for (const ZelMessageType type : MoreMessages())
+            bus->AddSubscriber(type, this);
         subscribed_ = true;
     }
     if (MapManager* map = MapManager::Instance()) {
@@ -49,6 +51,7 @@ void SaleQuestTrigger::Handle(const Message& message) {
         engine::Log::Error("No pack name " + row->salePackName + " found");
         return;
     }
+    OnQuestRow(*row);
     StartSale(*pack);
     OnStarted();
     if (onNewSpawn_) onNewSpawn_(this);
@@ -58,8 +61,11 @@ void SaleQuestTrigger::Handle(const Message& message) {
 
 void SaleQuestTrigger::Unsubscribe() {
     if (!subscribed_) return;
-    if (auto* bus = ManagerContainer::FindManager<MessageManager>())
+    if (auto* bus = ManagerContainer::FindManager<MessageManager>()) {
         bus->RemoveSubscriber(ZelMessageType::OnCompleteQuest, this);
+        for (const ZelMessageType type : MoreMessages())
+            bus->RemoveSubscriber(type, this);
+    }
     subscribed_ = false;
 }
 

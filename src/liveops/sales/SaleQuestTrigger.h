@@ -25,8 +25,12 @@ public:
     void OnDestroy() override;
 
 protected:
+    // The row that matched a completed quest, before its sale starts.
+    virtual void OnQuestRow(const SaleConfig& /*row*/) {}
     // After a quest started the sale.
     virtual void OnStarted() {}
+    // The bus messages this panel hears besides the quest completions.
+    virtual std::vector<ZelMessageType> MoreMessages() const { return {}; }
 
 private:
     void Unsubscribe();

@@ -4,6 +4,7 @@
 #include "core/bundles/SpriteController.h"
 #include "core/clock/TimeManager.h"
 #include "core/container/ManagerContainer.h"
+#include "core/container/ManagerExtension.h"
 #include "core/container/MessageManager.h"
 #include "core/player/PlayerClassifyController.h"
 #include "data/accessors/island/DataWrapperResource.h"
@@ -24,6 +25,8 @@
 #include "engine/ui/canvas/Text.h"
 #include "engine/world2d/SpriteRenderer.h"
 #include "platform/FirebaseServiceController.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IGemSaleOffer.h"
 #include "world/harvest/HarvestMineralUI.h"
 #include "world/map/MapManager.h"
 
@@ -236,6 +239,7 @@ void MineralSupply::Restore() {
 
     if (engine::PlayerPrefs::GetInt(SPAWN_STAMP_PREF, 0) == 0)
         engine::PlayerPrefs::SetInt(SPAWN_STAMP_PREF, TimeManager::UnixTimeNow());
+    if (DataWrapperItem::GetItem(DataWrapperItem::GEM) < offer->price) ScheduleGemSale();
 
     if (!subscribed_)
         if (MessageManager* bus = Bus()) {
@@ -245,6 +249,30 @@ void MineralSupply::Restore() {
     gameObject()->SetName(id);
     SetOutline(false);
     if (auto* data = ManagerContainer::FindManager<DataController>()) data->SaveData(true);
+}
+
+void MineralSupply::ScheduleGemSale() {
+    const int64_t wait = static_cast<int64_t>(engine::PlayerPrefs::GetInt(SPAWN_STAMP_PREF, 0)) +
+                         GEM_SALE_DELAY - TimeManager::UnixTimeNow();
+    const float delay = static_cast<float>(std::clamp<int64_t>(wait, 2, GEM_SALE_DELAY));
+    gemSaleOffer_.Stop();
+    gemSaleOffer_ = ManagerExtension::DelayInvoke(
+        this,
+        [] {
+            IGemSaleOffer* sales = Seam<IGemSaleOffer>::Instance();
+            if (sales == nullptr || !sales->ActivateGemSale()) return;
+            engine::PlayerPrefs::SetString(GEM_SALE_ACTIVATOR_PREF, GEM_SALE_ACTIVATOR);
+            if (TimeManager::UnixTimeNow() - engine::PlayerPrefs::GetInt(IGemSaleOffer::SHOW_STAMP_KEY, 0) <
+                GEM_SALE_SHOW_GAP)
+                return;
+            ManagerExtension::DelayInvoke(
+                nullptr,
+                [] {
+                    if (IGemSaleOffer* later = Seam<IGemSaleOffer>::Instance()) later->ShowGemSale();
+                },
+                GEM_SALE_SHOW_DELAY);
+        },
+        delay, true);
 }
 
 void MineralSupply::OnDisable() {

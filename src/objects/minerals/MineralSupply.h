@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/records/sheets/ResourceData.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/WeakRef.h"
 #include "objects/minerals/Mineral.h"
 #include "objects/minerals/SupplyData.h"
@@ -28,6 +29,13 @@ public:
     static constexpr const char* SPAWN_STAMP_PREF = "Supply_spawnTimeStamp";
     static constexpr const char* SUPPLY_QUEST = "qs_09";
     static constexpr const char* DEMAND = "goi_tiep_te";
+    // The gem sale offered while the gems held fall short of the price: at most GEM_SALE_DELAY seconds after
+    // the supply's spawn, opened GEM_SALE_SHOW_DELAY seconds later when it was not shown in the last hour.
+    static constexpr const char* GEM_SALE_ACTIVATOR_PREF = "SaleGem_activator";
+    static constexpr const char* GEM_SALE_ACTIVATOR = "dk1";
+    static constexpr int GEM_SALE_DELAY = 300;
+    static constexpr int GEM_SALE_SHOW_GAP = 3600;
+    static constexpr float GEM_SALE_SHOW_DELAY = 3;
 
     // Template data.
     engine::WeakRef<engine::Text> textSale;   // the price without the discount
@@ -72,8 +80,10 @@ private:
     void HideSupply();
     // A quest or a row that does not exist: logged, the remembered quest forgotten, the supply taken away.
     void Withdraw(const std::string& reason);
+    void ScheduleGemSale();
 
     std::optional<ResourceData> row_;
+    engine::RoutineHandle gemSaleOffer_;
     bool subscribed_ = false;
 };
 

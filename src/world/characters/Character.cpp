@@ -19,6 +19,8 @@
 #include "engine/world2d/Camera.h"
 #include "engine/world2d/Grid.h"
 #include "ui/framework/Notify.h"
+#include "ui/framework/Seam.h"
+#include "ui/framework/seams/IFlashSale.h"
 #include "world/camera/CameraController.h"
 #include "world/grid/GridBound.h"
 #include "world/grid/GridBuildSystem.h"
@@ -110,6 +112,8 @@ void Character::ReportShortage(const std::string& id) const {
                 tutorials->ShowTutorial(kEnergyTutorial);
         });
     }
+    // A player who has had both energy lessons may be offered the flash sale instead.
+    if (IFlashSale* flashSale = Seam<IFlashSale>::Instance()) flashSale->CheckSpawn();
 }
 
 bool Character::CanMoveTo(engine::Vector2Int cell, std::vector<engine::Vector2Int>& path) {

@@ -416,6 +416,7 @@ TEST_F(PanelsOnScreen, TheHudsButtonsStandApartWhenAllShow) {
         game::SimulationOptions options = RunOn(screen.first, screen.second);
         std::vector<std::string> overlapping;
         std::size_t buttons = 0;
+        bool saleIcon = false;
         options.drive = [&](engine::Engine&, std::string&) {
             auto* hud = game::UIPlay::Instance();
             if (hud == nullptr) return true;
@@ -435,6 +436,7 @@ TEST_F(PanelsOnScreen, TheHudsButtonsStandApartWhenAllShow) {
                     continue;
                 child->SetActive(true);
                 shown.push_back(child.get());
+                saleIcon = saleIcon || child->name() == "BtnSale";
             }
             // The login reward's button stands in its controller's node, which spreads over the bar.
             if (engine::GameObject* holder =
@@ -458,6 +460,7 @@ TEST_F(PanelsOnScreen, TheHudsButtonsStandApartWhenAllShow) {
         game::Simulation simulation(options);
         ASSERT_TRUE(simulation.Run()) << simulation.error();
         EXPECT_GE(buttons, 5u) << screen.first << "x" << screen.second;
+        EXPECT_TRUE(saleIcon) << "the sale icon is among them";
         EXPECT_TRUE(overlapping.empty())
             << screen.first << "x" << screen.second << ": " << ::testing::PrintToString(overlapping);
     }

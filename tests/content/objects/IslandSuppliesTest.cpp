@@ -13,6 +13,8 @@
 #include "engine/world2d/SpriteRenderer.h"
 #include "liveops/ads/AdsController.h"
 #include "liveops/ads/IAdsInterface.h"
+#include "liveops/sales/SaleCollectionPanel.h"
+#include "liveops/sales/SaleGem.h"
 #include "objects/minerals/MineralAds.h"
 #include "objects/minerals/MineralSupply.h"
 #include "objects/minerals/MineralSupplyManual.h"
@@ -284,6 +286,26 @@ TEST_F(IslandAdMineralTest, WithoutAReadyVideoTheTapSaysSoAndNothingIsQueued) {
     mineral->OnClick();
     EXPECT_EQ(NoticeText(), GameUtils::GetTranslateText("ad_not_downloaded"));
     EXPECT_FALSE(mineral->HarvestBubble()->IsShown());
+}
+
+TEST_F(IslandSuppliesTest, ASupplyTheGemsDoNotCoverOffersTheGemSaleAndOpensItThreeSecondsLater) {
+    ReadyWithToolQuest();
+    DataWrapperItem::SetGem(0);
+    // Shown long enough ago that the offer is due in the shortest wait, 2 s.
+    engine::PlayerPrefs::SetInt(MineralSupply::SPAWN_STAMP_PREF, TimeManager::UnixTimeNow() - 299);
+    MineralSupply* supply = PlaceSupply();
+    ASSERT_TRUE(Standing(supply));
+    engine.RunSeconds(1.5);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("SaleGem"), "");
+    engine.RunSeconds(1);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("SaleGem"), "sale_gem_t0");
+    EXPECT_EQ(engine::PlayerPrefs::GetString(MineralSupply::GEM_SALE_ACTIVATOR_PREF), "dk1");
+    SaleCollectionPanel* sales = SaleCollectionPanel::ExistingInstance();
+    ASSERT_NE(sales, nullptr);
+    EXPECT_FALSE(sales->gameObject()->activeSelf());
+    engine.RunSeconds(3.2);
+    EXPECT_TRUE(sales->gameObject()->activeSelf());
+    EXPECT_EQ(sales->currentPanelIndex, 1) << "on the gem sale";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
 #include "ui/framework/BasePopup.h"
+#include "ui/framework/seams/IBuildMenu.h"
 #include "ui/framework/seams/TutorialTaps.h"
 
 #include <array>
@@ -13,7 +14,7 @@
 
 namespace game {
 
-class BuildingUI : public BasePopup<BuildingUI, IBuildMenuTaps> {
+class BuildingUI : public BasePopup<BuildingUI, IBuildMenuTaps, IBuildMenu> {
 public:
     // The tab numbering every caller of Show uses.
     static constexpr int TAB_BUILDING = 0;
@@ -47,6 +48,7 @@ public:
     void Initialize() override;
     // Opens the menu on `tab` (on islands other than 1 always on the energy tab).
     void Show(int tab);
+    void ShowTab(int tab) override { Show(tab); }
     // Closes it one frame later; there is no closing animation.
     void Close();
     // Selects a tab and announces it (OnShowTab [index]).
