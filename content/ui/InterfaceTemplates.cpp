@@ -5,6 +5,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FarmTemplates.h"
 #include "content/ui/AccountInterface.h"
+#include "content/ui/AvatarInterface.h"
 #include "content/ui/BuildMenuInterface.h"
 #include "content/ui/CaveQuestInterface.h"
 #include "content/ui/CheatPanelInterface.h"
@@ -671,15 +672,15 @@ GameObject* BuildLoginPanel(GameObject* parent) {
     auto* panel = root->AddComponent<LoginPanel>();
     auto* frame = Frame(root, {440, 380}, GameUtils::GetTranslateText("Sign in"));
     panel->popup = frame;
-    // The providers' buttons wait for the sign-in services: until then the popup says so instead of
-    // offering a button that does nothing.
-    auto* google = Box("ButtonSignInGG", frame, {0, 20}, {300, 64}, kGreen, ButtonStyle(kGreen));
-    Caption("Caption", google, {0, 0}, 24, GameUtils::GetTranslateText("Google"), {280, 56}, Color::white());
-    google->SetActive(false);
-    panel->btnSignInGG = google;
-    Caption("Unavailable", frame, {0, 20}, 22, GameUtils::GetTranslateText("Sign-in is not available yet"),
-            {380, 60});
-    auto* apple = Box("ButtonSignInApple", frame, {0, -60}, {300, 64}, kFrameEdge);
+    // One button per provider; Apple's stays hidden (the popup hides it at every opening).
+    Button<LoginPanel>("ButtonSignInFB", GameUtils::GetTranslateText("Facebook"), frame, {0, 50}, {300, 64},
+                       Color(0.23f, 0.35f, 0.6f, 1), panel, [](LoginPanel& p) { p.OnClickSignInFB(); });
+    panel->btnSignInGG =
+        Button<LoginPanel>("ButtonSignInGG", GameUtils::GetTranslateText("Google"), frame, {0, -30},
+                           {300, 64}, kGreen, panel, [](LoginPanel& p) { p.OnClickSignInGG(); });
+    auto* apple =
+        Button<LoginPanel>("ButtonSignInApple", GameUtils::GetTranslateText("Apple"), frame, {0, -110},
+                           {300, 64}, kFrameEdge, panel, [](LoginPanel& p) { p.OnClickSignInApple(); });
     apple->SetActive(false);
     panel->btnSignInApple = apple;
     Button<LoginPanel>("ButtonClose", "X", frame, {190, 160}, {56, 56}, kRed, panel,
@@ -967,6 +968,7 @@ void BuildHud() {
     // The running ranking events under the daily quests.
     BuildLeaderboardIcons(top);
     BuildRemoveAdButton(canvas, top);
+    BuildAvatarIcon(top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1158,6 +1160,7 @@ void RegisterInterfaceTemplates() {
     RegisterLeaderboardInterfaceTemplates();
     RegisterAccountInterfaceTemplates();
     RegisterWishingTreeInterfaceTemplates();
+    RegisterAvatarInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1209,6 +1212,7 @@ void BuildIslandInterface() {
         holder->popups.push_back(popup);
     holder->popups.push_back(LeaderboardRewardPopupTemplate());
     holder->popups.push_back(WishingTreePopupTemplate());
+    holder->popups.push_back(AvatarPopupTemplate());
     BuildWishingTreeController();
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();

@@ -14,6 +14,9 @@
 #include "liveops/panels/ShopPanel.h"
 #include "objects/sickle/SickleController.h"
 #include "platform/mail/MailBoxController.h"
+#include "platform/panels/ChooseDataPanel.h"
+#include "platform/panels/LoginPanel.h"
+#include "platform/panels/PanelAvatar.h"
 #include "platform/panels/SettingPanel.h"
 #include "support/TempDataFolder.h"
 #include "ui/framework/Notify.h"
@@ -27,9 +30,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,6 +170,26 @@ TEST_F(PanelsOnScreen, TheHudThePopupsAndTheUpgradePanelsLieWhollyOnEveryScreen)
              }
              p->RenderMail(mails);
              p->MailBoxItemClick(p->mailItems.front().Get()->Data());
+             return p->popup.Get();
+         }},
+        {"LoginPanel",
+         [] {
+             auto* p = game::LoginPanel::Instance();
+             p->Show();
+             return p->popup.Get();
+         }},
+        {"ChooseDataPanel",
+         [] {
+             auto* p = game::ChooseDataPanel::Instance();
+             auto cloud = std::make_shared<game::GameData>();
+             cloud->level = 88;
+             p->Show(cloud);
+             return p->popup.Get();
+         }},
+        {"PanelAvatar",
+         [] {
+             auto* p = game::PanelAvatar::Instance();
+             p->Show();
              return p->popup.Get();
          }},
     };
@@ -383,6 +408,7 @@ TEST_F(PanelsOnScreen, TheHudsButtonsStandApartWhenAllShow) {
         game::SimulationOptions options = RunOn(screen.first, screen.second);
         std::vector<std::string> overlapping;
         std::size_t buttons = 0;
+        bool hasAvatar = false;
         options.drive = [&](engine::Engine&, std::string&) {
             auto* hud = game::UIPlay::Instance();
             if (hud == nullptr) return true;
@@ -396,6 +422,8 @@ TEST_F(PanelsOnScreen, TheHudsButtonsStandApartWhenAllShow) {
                 shown.push_back(child.get());
             }
             buttons = shown.size();
+            hasAvatar = std::any_of(shown.begin(), shown.end(),
+                                    [](engine::GameObject* b) { return b->name() == "BtnAvatar"; });
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 const engine::Rect a = engine::RectTransform::Of(shown[i]).WorldRect();
                 for (std::size_t j = i + 1; j < shown.size(); ++j) {
@@ -410,6 +438,7 @@ TEST_F(PanelsOnScreen, TheHudsButtonsStandApartWhenAllShow) {
         game::Simulation simulation(options);
         ASSERT_TRUE(simulation.Run()) << simulation.error();
         EXPECT_GE(buttons, 5u) << screen.first << "x" << screen.second;
+        EXPECT_TRUE(hasAvatar) << "the avatar icon stands in the top bar";
         EXPECT_TRUE(overlapping.empty())
             << screen.first << "x" << screen.second << ": " << ::testing::PrintToString(overlapping);
     }
