@@ -27,7 +27,8 @@ constexpr const char* PICKER_TEMPLATE = "PanelAvatar";
 constexpr int COLUMNS = 4;
 constexpr Vector2 CELL{96, 96};
 constexpr float CELL_STEP = 112;
-constexpr Vector2 HUD_ICON_AT{-226, -214};
+// Beside the side-quest pass, clear of the level bar above and of the quest list below.
+constexpr Vector2 HUD_ICON_AT{-146, -104};
 constexpr Vector2 HUD_ICON{64, 64};
 
 const Color kDim(0, 0, 0, 0.45f);

@@ -673,13 +673,13 @@ GameObject* BuildLoginPanel(GameObject* parent) {
     auto* frame = Frame(root, {440, 380}, GameUtils::GetTranslateText("Sign in"));
     panel->popup = frame;
     // One button per provider; Apple's stays hidden (the popup hides it at every opening).
-    Button<LoginPanel>("ButtonSignInFB", GameUtils::GetTranslateText("Facebook"), frame, {0, 50}, {300, 64},
+    Button<LoginPanel>("ButtonSignInFB", GameUtils::GetTranslateText("Facebook"), frame, {0, 20}, {300, 64},
                        Color(0.23f, 0.35f, 0.6f, 1), panel, [](LoginPanel& p) { p.OnClickSignInFB(); });
     panel->btnSignInGG =
-        Button<LoginPanel>("ButtonSignInGG", GameUtils::GetTranslateText("Google"), frame, {0, -30},
+        Button<LoginPanel>("ButtonSignInGG", GameUtils::GetTranslateText("Google"), frame, {0, -70},
                            {300, 64}, kGreen, panel, [](LoginPanel& p) { p.OnClickSignInGG(); });
     auto* apple =
-        Button<LoginPanel>("ButtonSignInApple", GameUtils::GetTranslateText("Apple"), frame, {0, -110},
+        Button<LoginPanel>("ButtonSignInApple", GameUtils::GetTranslateText("Apple"), frame, {0, -150},
                            {300, 64}, kFrameEdge, panel, [](LoginPanel& p) { p.OnClickSignInApple(); });
     apple->SetActive(false);
     panel->btnSignInApple = apple;
