@@ -12,6 +12,7 @@
 #include "content/ui/DailyQuestInterface.h"
 #include "content/ui/InterfaceParts.h"
 #include "content/ui/KitchenInterface.h"
+#include "content/ui/LeaderboardBoardInterface.h"
 #include "content/ui/LeaderboardInterface.h"
 #include "content/ui/MailBoxInterface.h"
 #include "content/ui/MineralVariantInterface.h"
@@ -1161,6 +1162,7 @@ void RegisterInterfaceTemplates() {
     RegisterAccountInterfaceTemplates();
     RegisterWishingTreeInterfaceTemplates();
     RegisterAvatarInterfaceTemplates();
+    RegisterLeaderboardBoardTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1213,6 +1215,7 @@ void BuildIslandInterface() {
     holder->popups.push_back(LeaderboardRewardPopupTemplate());
     holder->popups.push_back(WishingTreePopupTemplate());
     holder->popups.push_back(AvatarPopupTemplate());
+    holder->popups.push_back(LeaderboardBoardPopupTemplate());
     BuildWishingTreeController();
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();

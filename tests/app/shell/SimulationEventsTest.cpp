@@ -79,6 +79,8 @@ TEST_F(SimulationEvents, ASavedRunningEventIsTakenUpAndAHarvestRaisesItsScore) {
         running.rewardsClaimed = {0};
         data.activeEvents = {running};
         data.finishedEventTriggerPoints = {"level8"};
+        // The event's first explanation was seen with it: its dialog would hold the harvest's taps.
+        data.dialogs.push_back("dialog_ranking1");
     });
 
     testsupport::FakeBackend backend;
