@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <stdexcept>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -121,6 +123,43 @@ TEST_F(SimulationEvents, ASavedRunningEventIsTakenUpAndAHarvestRaisesItsScore) {
     EXPECT_EQ(events["active"][0]["claimed"], nlohmann::ordered_json({0}));
     EXPECT_EQ(events["finished"], nlohmann::ordered_json({"level8"}));
     EXPECT_FALSE(backend.RequestsTo("/game/api/sdk/ranking/events").empty());
+}
+
+TEST_F(SimulationEvents, TheEventsIconOpensItsBoardWithThePlayersRank) {
+    {
+        game::Simulation first(Options("wait 6\npause\n"));
+        ASSERT_TRUE(first.Run()) << first.error();
+    }
+    EditSave([](game::GameData& data) {
+        game::EventState running;
+        running.id = "ev-7";
+        running.triggerPoint = "level7";
+        running.score = 40;
+        data.activeEvents = {running};
+        data.dialogs.push_back("dialog_ranking1");
+    });
+    testsupport::FakeBackend backend;
+    testsupport::FakeFeatureServices features(backend);
+    features.SetProgressEvent("level7", testsupport::FakeFeatureServices::ProgressEvent(
+                                            "ev-7", "level7", "x|ss_000,3", "10,ss_003,5|100,ss_001,2"));
+    using testsupport::FakeBackend;
+    const std::filesystem::path hosts = folder.parent_path() / (folder.filename().string() + "-hosts.json");
+    std::ofstream(hosts) << R"({"sso":")" << backend.RoleUrl(FakeBackend::SSO) << R"(","vornProd":")"
+                         << backend.RoleUrl(FakeBackend::SERVICES) << R"(","game":")"
+                         << backend.RoleUrl(FakeBackend::GAME) << R"(","config":")"
+                         << backend.RoleUrl(FakeBackend::CONFIG) << R"("})";
+    auto options = Options("wait 6\ntapui LeaderboardIcon/Button\nwait 2\nsummary\n");
+    options.hostsFile = hosts.string();
+    std::vector<nlohmann::ordered_json> summaries;
+    options.printSummary = [&](const nlohmann::ordered_json& now) { summaries.push_back(now); };
+    game::Simulation second(options);
+    ASSERT_TRUE(second.Run()) << second.error();
+    std::filesystem::remove(hosts);
+    ASSERT_EQ(summaries.size(), 1u);
+    const auto& popups = summaries[0]["popups"];
+    EXPECT_NE(std::find(popups.begin(), popups.end(), "LeaderboardPanel"), popups.end()) << popups.dump();
+    ASSERT_EQ(summaries[0]["events"]["active"].size(), 1u);
+    EXPECT_EQ(summaries[0]["events"]["active"][0]["rank"], 4) << summaries[0]["events"].dump();
 }
 
 } // namespace
