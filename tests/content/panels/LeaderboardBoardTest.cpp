@@ -179,4 +179,27 @@ TEST_F(LeaderboardBoardTest, TheCountdownClosesTheBoardAtTheEventsEnd) {
     EXPECT_FALSE(panel->gameObject()->activeSelf());
 }
 
+TEST_F(LeaderboardBoardTest, ARowsAvatarNumberFollowsItsText) {
+    ASSERT_NO_FATAL_FAILURE(RunToIsland());
+    PlayerPrefController::SetAvatarIndex(6);
+    struct Case {
+        const char* text;
+        bool isPlayer;
+        const char* shown; // "" for a random 1 to 11
+    };
+    for (const Case& c :
+         {Case{"0", true, "6"}, Case{"7", false, "7"}, Case{"12", true, "12"}, Case{"x", false, "1"},
+          Case{"", true, "1"}, Case{"2.5", false, "1"}, Case{"0", false, ""}}) {
+        SCOPED_TRACE(std::string(c.text) + (c.isPlayer ? " (player)" : ""));
+        const std::string shown = LeaderboardElement::AvatarNumber(c.text, c.isPlayer);
+        if (*c.shown != 0) {
+            EXPECT_EQ(shown, c.shown);
+        } else {
+            const int number = std::stoi(shown);
+            EXPECT_GE(number, 1);
+            EXPECT_LE(number, 11);
+        }
+    }
+}
+
 } // namespace
