@@ -47,6 +47,8 @@
 #include "liveops/dailyreward/DailyRewardElement.h"
 #include "liveops/dailyreward/DailyRewardPanel.h"
 #include "liveops/sales/SaleCollectionPanel.h"
+#include "liveops/panels/LeaderBoardIconController.h"
+#include "liveops/panels/LeaderboardIcon.h"
 #include "liveops/wishing/WishingTreePanel.h"
 #include "objects/animals/Animal.h"
 #include "objects/buildings/BuildingObject.h"
@@ -468,16 +470,23 @@ void AddMail(nlohmann::ordered_json& summary, const engine::Engine& engine) {
 }
 
 // The ranking events of the saved state: the running ones in saved order (trigger point, server id, score,
-// claimed milestone indexes) and the finished trigger points.
+// claimed milestone indexes, the rank its HUD icon shows) and the finished trigger points.
 void AddEvents(nlohmann::ordered_json& summary) {
     DataController* data = ManagerContainer::FindManager<DataController>();
     if (data == nullptr || data->gameData() == nullptr) return;
     auto active = nlohmann::ordered_json::array();
-    for (const EventState& event : data->gameData()->activeEvents)
+    const LeaderBoardIconController* icons = LeaderBoardIconController::Instance();
+    for (const EventState& event : data->gameData()->activeEvents) {
+        // The rank the event's HUD icon shows; none before the board answered with the player's row.
+        const LeaderboardIcon* icon =
+            icons != nullptr ? icons->GetIconByTriggerPoint(event.triggerPoint) : nullptr;
+        const std::optional<int> rank = icon != nullptr ? icon->rank() : std::nullopt;
         active.push_back({{"triggerPoint", event.triggerPoint},
                           {"id", event.id},
                           {"score", event.score},
-                          {"claimed", event.rewardsClaimed}});
+                          {"claimed", event.rewardsClaimed},
+                          {"rank", rank ? nlohmann::ordered_json(*rank) : nlohmann::ordered_json(nullptr)}});
+    }
     summary["events"] = {{"active", std::move(active)},
                          {"finished", data->gameData()->finishedEventTriggerPoints}};
 }

@@ -1,5 +1,6 @@
 // The sign-in overlay (a full-screen shade over every scene with a title and a detail line) and the save
-// chooser (the device save beside the cloud save, with a waiting line while the cloud islands load).
+// chooser (the device save beside the cloud save, each with the button that keeps it, and a waiting line
+// while the cloud islands load).
 #include "content/ui/AccountInterface.h"
 
 #include "content/scenes/SceneParts.h"
@@ -110,6 +111,13 @@ GameObject* BuildChooseDataPanel(GameObject* parent) {
            panel->textGemLocal);
     column("Cloud", 110, GameUtils::GetTranslateText("Cloud save"), panel->textLevelCloud,
            panel->textGemCloud);
+    // Under each save, the button that keeps it.
+    MakeButton<ChooseDataPanel>("ButtonLocal", GameUtils::GetTranslateText("Keep this one"), frame,
+                                {-110, -165}, {200, 60}, Color(0.3f, 0.65f, 0.3f, 1), panel,
+                                [](ChooseDataPanel& p) { p.OnClickLocal(); });
+    MakeButton<ChooseDataPanel>("ButtonCloud", GameUtils::GetTranslateText("Keep this one"), frame,
+                                {110, -165}, {200, 60}, Color(0.3f, 0.65f, 0.3f, 1), panel,
+                                [](ChooseDataPanel& p) { p.OnClickCloud(); });
     MakeButton<ChooseDataPanel>("ButtonClose", "X", frame, {size.x / 2 - 40, size.y / 2 - 40}, {56, 56}, kRed,
                                 panel, [](ChooseDataPanel& p) { p.OnClickClose(); });
     // Outside the frame, which waits at scale 0: the line is seen while the islands load.

@@ -6,6 +6,7 @@
 #include "content/templates/FarmTemplates.h"
 #include "content/ui/AccountInterface.h"
 #include "content/ui/AdsRelaxInterface.h"
+#include "content/ui/AvatarInterface.h"
 #include "content/ui/BuildMenuInterface.h"
 #include "content/ui/CaveQuestInterface.h"
 #include "content/ui/CheatPanelInterface.h"
@@ -15,6 +16,7 @@
 #include "content/ui/DailyRewardInterface.h"
 #include "content/ui/InterfaceParts.h"
 #include "content/ui/KitchenInterface.h"
+#include "content/ui/LeaderboardBoardInterface.h"
 #include "content/ui/LeaderboardInterface.h"
 #include "content/ui/MailBoxInterface.h"
 #include "content/ui/MineralVariantInterface.h"
@@ -650,15 +652,15 @@ GameObject* BuildLoginPanel(GameObject* parent) {
     auto* panel = root->AddComponent<LoginPanel>();
     auto* frame = Frame(root, {440, 380}, GameUtils::GetTranslateText("Sign in"));
     panel->popup = frame;
-    // The providers' buttons wait for the sign-in services: until then the popup says so instead of
-    // offering a button that does nothing.
-    auto* google = Box("ButtonSignInGG", frame, {0, 20}, {300, 64}, kGreen, ButtonStyle(kGreen));
-    Caption("Caption", google, {0, 0}, 24, GameUtils::GetTranslateText("Google"), {280, 56}, Color::white());
-    google->SetActive(false);
-    panel->btnSignInGG = google;
-    Caption("Unavailable", frame, {0, 20}, 22, GameUtils::GetTranslateText("Sign-in is not available yet"),
-            {380, 60});
-    auto* apple = Box("ButtonSignInApple", frame, {0, -60}, {300, 64}, kFrameEdge);
+    // One button per provider; Apple's stays hidden (the popup hides it at every opening).
+    Button<LoginPanel>("ButtonSignInFB", GameUtils::GetTranslateText("Facebook"), frame, {0, 20}, {300, 64},
+                       Color(0.23f, 0.35f, 0.6f, 1), panel, [](LoginPanel& p) { p.OnClickSignInFB(); });
+    panel->btnSignInGG =
+        Button<LoginPanel>("ButtonSignInGG", GameUtils::GetTranslateText("Google"), frame, {0, -70},
+                           {300, 64}, kGreen, panel, [](LoginPanel& p) { p.OnClickSignInGG(); });
+    auto* apple =
+        Button<LoginPanel>("ButtonSignInApple", GameUtils::GetTranslateText("Apple"), frame, {0, -150},
+                           {300, 64}, kFrameEdge, panel, [](LoginPanel& p) { p.OnClickSignInApple(); });
     apple->SetActive(false);
     panel->btnSignInApple = apple;
     Button<LoginPanel>("ButtonClose", "X", frame, {190, 160}, {56, 56}, kRed, panel,
@@ -951,6 +953,7 @@ void BuildHud() {
     BuildAdsRelaxButton(canvas, top);
     BuildDailyRewardButton(top);
     BuildSaleIcon(top);
+    BuildAvatarIcon(top);
 
     auto* bottom = UiObject("PanelBot", canvas);
     auto& bottomRect = engine::RectTransform::Of(bottom);
@@ -1148,6 +1151,8 @@ void RegisterInterfaceTemplates() {
     RegisterAdsRelaxInterfaceTemplates();
     RegisterDailyRewardInterfaceTemplates();
     RegisterSaleInterfaceTemplates();
+    RegisterAvatarInterfaceTemplates();
+    RegisterLeaderboardBoardTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1200,6 +1205,8 @@ void BuildIslandInterface() {
     holder->popups.push_back(LeaderboardRewardPopupTemplate());
     holder->popups.push_back(WishingTreePopupTemplate());
     holder->popups.push_back(FlashSalePopupTemplate());
+    holder->popups.push_back(AvatarPopupTemplate());
+    holder->popups.push_back(LeaderboardBoardPopupTemplate());
     BuildWishingTreeController();
     holder->popups.push_back(PiggyPopupTemplate());
     holder->popups.push_back(GrowthFundPopupTemplate());

@@ -199,6 +199,12 @@ GameObject* BuildIcon(GameObject* parent) {
     auto* icon = go->AddComponent<LeaderboardIcon>();
     auto* body = Box("Button", go, {0, 10}, {72, 72}, kGold, "UI/hud_event.png");
     icon->button = body;
+    const engine::WeakRef<LeaderboardIcon> weak(icon);
+    body->AddComponent<engine::Button>()->onClick.AddListener(
+        [weak] {
+            if (LeaderboardIcon* target = weak.Get()) target->OnClick();
+        },
+        icon->Lifetime());
     icon->textTop = Caption("TextTop", body, {0, 0}, 24, "", {60, 36}, Color::white());
     auto* back = Box("CountDownBack", go, {0, -38}, {92, 22}, Color(1, 1, 1, 0.85f));
     back->GetComponent<engine::Image>()->raycastTarget = false;

@@ -1,10 +1,18 @@
-// The save chooser's waiting state, its comparison and its closing.
+// The save chooser's waiting state, its comparison, the two choices and its closing.
 #include "platform/panels/ChooseDataPanel.h"
 
+#include "core/container/ManagerContainer.h"
+#include "core/container/Message.h"
+#include "core/container/MessageManager.h"
+#include "core/frame/SceneLoader.h"
 #include "data/accessors/player/DataWrapperInfo.h"
 #include "data/accessors/player/DataWrapperItem.h"
+#include "data/save/DataController.h"
+#include "engine/base/Log.h"
+#include "platform/FirebaseServiceController.h"
 
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -60,6 +68,50 @@ void ChooseDataPanel::Show(std::shared_ptr<GameData> gameData) {
         SetText(textGemCloud, std::to_string(GemsOf(*gameData)));
     }
     cloudGameData = std::move(gameData);
+}
+
+void ChooseDataPanel::OnClickLocal() {
+    if (hasClick) return;
+    hasClick = true;
+    // The cloud copy is written whole from the device: islands not yet visited this run are read first,
+    // or the post would carry fresh islands in their place.
+    if (auto* data = ManagerContainer::FindManager<DataController>()) data->LoadAllMap();
+    if (auto* cloud = FirebaseServiceController::Instance()) {
+        cloud->PostData(true);
+    } else {
+        engine::Log::Error("ChooseDataPanel: no cloud service to post the device save to");
+    }
+    cloudGameData.reset();
+    OnClickClose();
+}
+
+void ChooseDataPanel::OnClickCloud() {
+    if (hasClick) return;
+    hasClick = true;
+    DataController* data = ManagerContainer::FindManager<DataController>();
+    if (data == nullptr || !cloudGameData) {
+        // Nothing to install: the device save stays as it is and the game goes on.
+        engine::Log::Error(
+            "ChooseDataPanel: no cloud save to keep, or no saved-data manager; both saves stay");
+        OnClickClose();
+        return;
+    }
+    data->ReplaceData(std::move(*cloudGameData));
+    cloudGameData.reset();
+    // The replaced record and its islands are written now, and the restart waits for them: a stop between
+    // this choice and the delayed saver's next write found no data.dat and began a new game.
+    data->SaveAllData();
+    data->WaitForPendingWrites();
+    if (auto* bus = ManagerContainer::FindManager<MessageManager>()) {
+        bus->SendMessage(Message::Of<ZelMessageType::OnDataChange>(DataChangePayload{.instant = true}));
+        bus->SendMessage(Message::Of<ZelMessageType::OnReplaceData>());
+    }
+    OnClickClose();
+    if (auto* scenes = SceneLoader::Slot().Get()) {
+        scenes->LoadScene("Reset", true, true);
+    } else {
+        engine::Log::Error("ChooseDataPanel: no scene controller to load Reset");
+    }
 }
 
 void ChooseDataPanel::OnClickClose() {

@@ -1,5 +1,6 @@
 // The save chooser after a sign-in finds a cloud save: it waits while the cloud islands are read, then
-// sets the level and gem count of the device save beside those of the cloud save. Popup: one instance per
+// sets the level and gem count of the device save beside those of the cloud save, and keeps the one the
+// player chooses. Popup: one instance per
 // island scene, made with it (preloaded) so that the cloud restore finds it; reached through Instance().
 #pragma once
 
@@ -34,6 +35,12 @@ public:
     void Wait() override;
     // The cloud save is loaded: the two saves side by side.
     void Show(std::shared_ptr<GameData> gameData) override;
+    // Keeps the device save: every island of the device is loaded and the whole save goes over the cloud
+    // copy; the game goes on. Once per Show.
+    void OnClickLocal();
+    // Keeps the cloud save: it becomes the device save, is on the disk before the game restarts from it
+    // through "Reset". Once per Show.
+    void OnClickCloud();
     // Closes without a choice: no save changes.
     void OnClickClose() override;
 

@@ -20,6 +20,9 @@
 #include "liveops/preorder/PreorderUI.h"
 #include "objects/sickle/SickleController.h"
 #include "platform/mail/MailBoxController.h"
+#include "platform/panels/ChooseDataPanel.h"
+#include "platform/panels/LoginPanel.h"
+#include "platform/panels/PanelAvatar.h"
 #include "platform/panels/SettingPanel.h"
 #include "support/TempDataFolder.h"
 #include "ui/framework/Notify.h"
@@ -33,9 +36,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,6 +203,24 @@ TEST_F(PanelsOnScreen, TheHudThePopupsAndTheUpgradePanelsLieWhollyOnEveryScreen)
          [] {
              auto* p = game::GrowthPackPanel::Instance();
              p->Show("ConfigGrowthPack_1", "growth_pack_1", 0);
+        {"LoginPanel",
+         [] {
+             auto* p = game::LoginPanel::Instance();
+             p->Show();
+             return p->popup.Get();
+         }},
+        {"ChooseDataPanel",
+         [] {
+             auto* p = game::ChooseDataPanel::Instance();
+             auto cloud = std::make_shared<game::GameData>();
+             cloud->level = 88;
+             p->Show(cloud);
+             return p->popup.Get();
+         }},
+        {"PanelAvatar",
+         [] {
+             auto* p = game::PanelAvatar::Instance();
+             p->Show();
              return p->popup.Get();
          }},
     };
@@ -417,6 +440,7 @@ TEST_F(PanelsOnScreen, TheHudsButtonsStandApartWhenAllShow) {
         std::vector<std::string> overlapping;
         std::size_t buttons = 0;
         bool saleIcon = false;
+        bool hasAvatar = false;
         options.drive = [&](engine::Engine&, std::string&) {
             auto* hud = game::UIPlay::Instance();
             if (hud == nullptr) return true;
@@ -446,6 +470,8 @@ TEST_F(PanelsOnScreen, TheHudsButtonsStandApartWhenAllShow) {
                     shown.push_back(reward);
                 }
             buttons = shown.size();
+            hasAvatar = std::any_of(shown.begin(), shown.end(),
+                                    [](engine::GameObject* b) { return b->name() == "BtnAvatar"; });
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 const engine::Rect a = engine::RectTransform::Of(shown[i]).WorldRect();
                 for (std::size_t j = i + 1; j < shown.size(); ++j) {
@@ -461,6 +487,7 @@ TEST_F(PanelsOnScreen, TheHudsButtonsStandApartWhenAllShow) {
         ASSERT_TRUE(simulation.Run()) << simulation.error();
         EXPECT_GE(buttons, 5u) << screen.first << "x" << screen.second;
         EXPECT_TRUE(saleIcon) << "the sale icon is among them";
+        EXPECT_TRUE(hasAvatar) << "the avatar icon stands in the top bar";
         EXPECT_TRUE(overlapping.empty())
             << screen.first << "x" << screen.second << ": " << ::testing::PrintToString(overlapping);
     }

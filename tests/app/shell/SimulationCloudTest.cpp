@@ -3,6 +3,8 @@
 // the sign-in services and the document store are set from the data folder's file and the script.
 #include "app/shell/Simulation.h"
 #include "data/ShippedContentFixture.h"
+#include "data/accessors/player/DataWrapperInfo.h"
+#include "data/accessors/player/DataWrapperItem.h"
 #include "engine/io/DataFolder.h"
 #include "engine/scene/Screen.h"
 #include "engine/services/CloudAuth.h"
@@ -21,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -143,6 +146,66 @@ TEST_F(SimulationCloud, ASecondSignInOffersTheCloudCopyInTheChooser) {
     EXPECT_EQ(cloudLevel, "Lv. 1");
     EXPECT_TRUE(chooserOnScreen);
     EXPECT_EQ(simulation.summary()["cloud"]["provider"], "google");
+}
+
+TEST_F(SimulationCloud, ARestoreOnAnotherDeviceKeepsTheCloudSaveAfterTheRestart) {
+    const std::filesystem::path shared = folder / "shared-documents";
+    const std::filesystem::path second = folder / "second-device";
+    std::filesystem::create_directories(second);
+    const std::string useShared = "standin documents folder " + shared.string() + "\n";
+    const std::string signIn = "wait 6\ntapui PanelTop/BtnSetting\nwait 1\ntapui ButtonLogin\nwait 1\n"
+                               "tapui ButtonSignInGG\nwait 3\n";
+
+    // The first device: a player at level 4 with five stones signs in and leaves the game.
+    testsupport::ScriptFile first(useShared + signIn + "pause\nwait 1\n");
+    auto options = Options(first);
+    options.dataDir = (folder / "first-device").string();
+    std::filesystem::create_directories(options.dataDir);
+    testsupport::AsReturningPlayer(options);
+    options.onEngineStart = [earlier = options.onEngineStart](engine::Engine& engine) {
+        earlier(engine);
+        auto grown = std::make_shared<bool>(false);
+        engine.AddHook(engine::FramePhase::EndFrame, [&engine, grown] {
+            if (*grown || game::DataWrapperInfo::CurrentMap() == nullptr || engine.GetSceneByName("MAP_1"))
+                return;
+            *grown = true;
+            game::DataWrapperInfo::SetLevel(4);
+            game::DataWrapperItem::AddItem("m_01", 5);
+        });
+    };
+    game::Simulation firstRun(options);
+    ASSERT_TRUE(firstRun.Run()) << firstRun.error();
+    const auto& kept = firstRun.summary();
+    ASSERT_EQ(kept["cloud"]["provider"], "google");
+    ASSERT_EQ(kept["level"], 4);
+
+    // The second device, new, reaches the same account and keeps the cloud save.
+    testsupport::ScriptFile restore(useShared + signIn + "tapui ButtonCloud\nwait 12\n");
+    auto secondOptions = Options(restore);
+    secondOptions.dataDir = second.string();
+    testsupport::AsReturningPlayer(secondOptions);
+    std::string cloudLevel, cloudGems, localLevel;
+    secondOptions.onEngineStart = [earlier = secondOptions.onEngineStart, &cloudLevel, &cloudGems,
+                                   &localLevel](engine::Engine& engine) {
+        earlier(engine);
+        engine.AddHook(engine::FramePhase::EndFrame, [&cloudLevel, &cloudGems, &localLevel] {
+            auto* chooser = game::ChooseDataPanel::ExistingInstance();
+            if (chooser == nullptr || !chooser->cloudGameData) return;
+            cloudLevel = chooser->textLevelCloud.Get()->text;
+            cloudGems = chooser->textGemCloud.Get()->text;
+            localLevel = chooser->textLevelLocal.Get()->text;
+        });
+    };
+    game::Simulation secondRun(secondOptions);
+    ASSERT_TRUE(secondRun.Run()) << secondRun.error();
+    EXPECT_EQ(cloudLevel, "Lv. 4");
+    EXPECT_EQ(localLevel, "Lv. 1");
+    EXPECT_FALSE(cloudGems.empty());
+    const auto& restored = secondRun.summary();
+    EXPECT_EQ(restored["scene"], "MAP_1");
+    EXPECT_EQ(restored["level"], kept["level"]);
+    EXPECT_EQ(restored["items"], kept["items"]);
+    EXPECT_EQ(restored["island"], kept["island"]);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/MainThreadDispatcher.h"
 #include "engine/serial/JsonRecord.h"
+#include "liveops/panels/LeaderBoardIconController.h"
+#include "liveops/panels/LeaderboardIcon.h"
 #include "support/FakeBackend.h"
 #include "support/FakeFeatureServices.h"
 
@@ -16,13 +18,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -61,6 +66,42 @@ protected:
             << game::SaveFile::Encode(engine::JsonRecord::ToJson(*data));
     }
 
+    // A returning player's save running "level7" ("ev-7", milestones 10 and 100) at `score`, with or without
+    // the events' first explanation seen, against the fake back end whose board ranks the player 4th.
+    void SaveRunningEvent(int score, bool explained) {
+        {
+            game::Simulation first(Options("wait 6\npause\n"));
+            ASSERT_TRUE(first.Run()) << first.error();
+        }
+        EditSave([score, explained](game::GameData& data) {
+            game::EventState running;
+            running.id = "ev-7";
+            running.triggerPoint = "level7";
+            running.score = score;
+            data.activeEvents = {running};
+            if (explained) data.dialogs.push_back("dialog_ranking1");
+        });
+    }
+    // Runs the options against a fresh fake back end running the event.
+    void RunAgainstBackend(game::SimulationOptions options) {
+        testsupport::FakeBackend backend;
+        testsupport::FakeFeatureServices features(backend);
+        features.SetProgressEvent("level7", testsupport::FakeFeatureServices::ProgressEvent(
+                                                "ev-7", "level7", "x|ss_000,3", "10,ss_003,5|100,ss_001,2"));
+        using testsupport::FakeBackend;
+        const std::filesystem::path hosts =
+            folder.parent_path() / (folder.filename().string() + "-hosts.json");
+        std::ofstream(hosts) << R"({"sso":")" << backend.RoleUrl(FakeBackend::SSO) << R"(","vornProd":")"
+                             << backend.RoleUrl(FakeBackend::SERVICES) << R"(","game":")"
+                             << backend.RoleUrl(FakeBackend::GAME) << R"(","config":")"
+                             << backend.RoleUrl(FakeBackend::CONFIG) << R"("})";
+        options.hostsFile = hosts.string();
+        game::Simulation run(options);
+        const bool ran = run.Run();
+        std::filesystem::remove(hosts);
+        ASSERT_TRUE(ran) << run.error();
+    }
+
     std::filesystem::path folder;
     std::vector<std::unique_ptr<testsupport::ScriptFile>> scripts;
 };
@@ -79,6 +120,8 @@ TEST_F(SimulationEvents, ASavedRunningEventIsTakenUpAndAHarvestRaisesItsScore) {
         running.rewardsClaimed = {0};
         data.activeEvents = {running};
         data.finishedEventTriggerPoints = {"level8"};
+        // The event's first explanation was seen with it: its dialog would hold the harvest's taps.
+        data.dialogs.push_back("dialog_ranking1");
     });
 
     testsupport::FakeBackend backend;
@@ -119,6 +162,60 @@ TEST_F(SimulationEvents, ASavedRunningEventIsTakenUpAndAHarvestRaisesItsScore) {
     EXPECT_EQ(events["active"][0]["claimed"], nlohmann::ordered_json({0}));
     EXPECT_EQ(events["finished"], nlohmann::ordered_json({"level8"}));
     EXPECT_FALSE(backend.RequestsTo("/game/api/sdk/ranking/events").empty());
+}
+
+TEST_F(SimulationEvents, TheEventsIconOpensItsBoardWithThePlayersRank) {
+    ASSERT_NO_FATAL_FAILURE(SaveRunningEvent(40, true));
+    auto options = Options("wait 6\ntapui LeaderboardIcon/Button\nwait 2\nsummary\n");
+    std::vector<nlohmann::ordered_json> summaries;
+    options.printSummary = [&](const nlohmann::ordered_json& now) { summaries.push_back(now); };
+    ASSERT_NO_FATAL_FAILURE(RunAgainstBackend(options));
+    ASSERT_EQ(summaries.size(), 1u);
+    const auto& popups = summaries[0]["popups"];
+    EXPECT_NE(std::find(popups.begin(), popups.end(), "LeaderboardPanel"), popups.end()) << popups.dump();
+    ASSERT_EQ(summaries[0]["events"]["active"].size(), 1u);
+    EXPECT_EQ(summaries[0]["events"]["active"][0]["rank"], 4) << summaries[0]["events"].dump();
+    // The first tap on an event icon is marked for the installation.
+    std::ifstream prefs(folder / "PlayerPrefs.json");
+    const auto stored = nlohmann::json::parse(prefs, nullptr, false);
+    ASSERT_TRUE(stored.is_object());
+    EXPECT_EQ(stored["int"]["event_ranking_click_icon"], 1);
+}
+
+TEST_F(SimulationEvents, TheFirstIconExplainsTheEventAndOpensTheBoardWhenTheDialogEnds) {
+    ASSERT_NO_FATAL_FAILURE(SaveRunningEvent(0, false));
+    auto options = Options("wait 6\nsummary\ntapui BtnSkip\nwait 2\nsummary\n");
+    std::vector<nlohmann::ordered_json> summaries;
+    options.printSummary = [&](const nlohmann::ordered_json& now) { summaries.push_back(now); };
+    ASSERT_NO_FATAL_FAILURE(RunAgainstBackend(options));
+    ASSERT_EQ(summaries.size(), 2u);
+    auto hasBoard = [](const nlohmann::ordered_json& summary) {
+        const auto& popups = summary["popups"];
+        return std::find(popups.begin(), popups.end(), "LeaderboardPanel") != popups.end();
+    };
+    EXPECT_FALSE(hasBoard(summaries[0])) << "the dialog plays first";
+    const auto& dialogs = summaries[1]["dialogs"];
+    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "dialog_ranking1"), dialogs.end()) << dialogs.dump();
+    EXPECT_TRUE(hasBoard(summaries[1])) << summaries[1]["popups"].dump();
+}
+
+TEST_F(SimulationEvents, AnEventWhoseEndHasPassedHidesItsIconAtTheFirstTick) {
+    ASSERT_NO_FATAL_FAILURE(SaveRunningEvent(0, true));
+    auto options = Options("wait 8\n");
+    options.utcStart = 1770000000; // 2 February 2026: the event ended on the 1st
+    bool iconShown = true;
+    std::optional<int> rank;
+    options.drive = [&](engine::Engine&, std::string&) {
+        const auto* icons = game::LeaderBoardIconController::Instance();
+        const game::LeaderboardIcon* icon =
+            icons != nullptr ? icons->GetIconByTriggerPoint("level7") : nullptr;
+        iconShown = icon == nullptr || icon->gameObject()->activeSelf();
+        if (icon != nullptr) rank = icon->rank();
+        return true;
+    };
+    ASSERT_NO_FATAL_FAILURE(RunAgainstBackend(options));
+    EXPECT_EQ(rank, 4) << "the board answered first";
+    EXPECT_FALSE(iconShown);
 }
 
 } // namespace

@@ -142,11 +142,11 @@ TEST_F(IslandDialogControllerTest, AForcedDialogDropsTheOthersUntilItsClaimIsCle
     engine.RunSeconds(3);
     Listen();
     DialogController& dialogs = *DialogController::Instance();
-    dialogs.dialogForceShow = "dialog_ranking1";
+    dialogs.dialogForceShow = "d_forced_unwritten";
     int dropped = 0;
     dialogs.Show("d_unwritten", [&] { ++dropped; });
     int passed = 0;
-    dialogs.Show("dialog_ranking1", [&] { ++passed; });
+    dialogs.Show("d_forced_unwritten", [&] { ++passed; });
     engine.RunSeconds(1);
     EXPECT_EQ(dropped, 0);
     EXPECT_EQ(passed, 1);
