@@ -35,6 +35,7 @@
 #include "engine/services/CloudDocuments.h"
 #include "engine/services/PurchaseStore.h"
 #include "engine/services/StandIns.h"
+#include "engine/services/UrlOpener.h"
 #include "engine/world2d/Camera.h"
 #include "gameservices/core/VornCoreBase.h"
 #include "liveops/ads/AdsController.h"
@@ -578,6 +579,8 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddMail(summary, engine);
     AddEvents(summary);
     AddCloud(summary);
+    // The outside links opened (mails, store and web pages), oldest first.
+    summary["links"] = engine::UrlOpener::Opened();
     return summary;
 }
 

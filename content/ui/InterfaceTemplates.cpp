@@ -1169,6 +1169,9 @@ void BuildIslandInterface() {
     holder->popups.push_back(LeaderboardRewardPopupTemplate());
     holder->popups.push_back(WishingTreePopupTemplate());
     BuildWishingTreeController();
+    for (const PopupTemplate& popup : SettingsPopupTemplates())
+        holder->popups.push_back(popup);
+    BuildRateUsController();
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();
     // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.
