@@ -1,11 +1,13 @@
 // The gift-code popup.
 #include "platform/panels/GiftCodePanel.h"
 
-#include "core/container/ManagerExtension.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Routine.h"
 #include "engine/tween/Tweens.h"
 #include "platform/VornController.h"
 #include "progression/rewards/PopupGift.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -52,7 +54,6 @@ void GiftCodePanel::OnClickRedeem() {
         OnRedeemFailed("The gift service is not available");
         return;
     }
-    const int redeem = ++redeemCount_;
     engine::WeakRef<GiftCodePanel> self(this);
     SetShown(blockPanel, true);
     vorn->RedeemGiftCode<Pack>(
@@ -63,13 +64,13 @@ void GiftCodePanel::OnClickRedeem() {
         [self](const std::string& message) {
             if (GiftCodePanel* panel = self.Get()) panel->OnRedeemFailed(message);
         });
-    ManagerExtension::DelayInvoke(
-        this,
-        [self, redeem] {
-            GiftCodePanel* panel = self.Get();
-            if (panel != nullptr && panel->redeemCount_ == redeem) SetShown(panel->blockPanel, false);
-        },
-        BLOCK_SECONDS);
+    StopCoroutine(blockTimeout_);
+    blockTimeout_ = StartCoroutine(LiftBlockLater());
+}
+
+engine::Routine GiftCodePanel::LiftBlockLater() {
+    co_await engine::WaitSeconds{BLOCK_SECONDS};
+    SetShown(blockPanel, false);
 }
 
 void GiftCodePanel::OnRedeemSuccess(const Pack& pack) {

@@ -5,6 +5,7 @@
 
 #include "data/records/saved/CountObject.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/ui/canvas/Text.h"
 #include "engine/ui/widgets/InputField.h"
@@ -47,8 +48,10 @@ public:
     void OnClickClose();
 
 private:
-    // Which redeem the running input block belongs to: an older one's time-out leaves a newer block.
-    int redeemCount_ = 0;
+    // Lifts the input block BLOCK_SECONDS after the redeem; a newer redeem starts the wait again, so an
+    // older one's time-out never lifts a newer block early.
+    engine::Routine LiftBlockLater();
+    engine::RoutineHandle blockTimeout_;
 };
 
 } // namespace game
