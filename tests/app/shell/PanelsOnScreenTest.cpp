@@ -14,6 +14,11 @@
 #include "liveops/panels/ShopPanel.h"
 #include "objects/sickle/SickleController.h"
 #include "platform/mail/MailBoxController.h"
+#include "platform/panels/FeedbackPanel.h"
+#include "platform/panels/GiftCodePanel.h"
+#include "platform/panels/LanguagePanel.h"
+#include "platform/panels/PrivacySetting.h"
+#include "platform/panels/RatePanel.h"
 #include "platform/panels/SettingPanel.h"
 #include "support/TempDataFolder.h"
 #include "ui/framework/Notify.h"
@@ -98,6 +103,15 @@ class PanelsOnScreen : public testsupport::NeedsShippedContent, public ::testing
 
 } // namespace
 
+// Opens a popup with its own Show and answers its frame.
+template <class P> std::function<engine::GameObject*()> ShownFrame() {
+    return [] {
+        P* p = P::Instance();
+        p->Show();
+        return p->popup.Get();
+    };
+}
+
 TEST_F(PanelsOnScreen, TheHudThePopupsAndTheUpgradePanelsLieWhollyOnEveryScreen) {
     struct Panel {
         const char* name;
@@ -167,6 +181,18 @@ TEST_F(PanelsOnScreen, TheHudThePopupsAndTheUpgradePanelsLieWhollyOnEveryScreen)
              p->MailBoxItemClick(p->mailItems.front().Get()->Data());
              return p->popup.Get();
          }},
+        {"FeedbackPanel", ShownFrame<game::FeedbackPanel>()},
+        {"RatePanel", ShownFrame<game::RatePanel>()},
+        {"LanguagePanel", ShownFrame<game::LanguagePanel>()},
+        {"PrivacySetting",
+         [] {
+             // With its delete-account popup open over it.
+             auto* p = game::PrivacySetting::Instance();
+             p->Show();
+             p->OnClickDelete();
+             return p->popup.Get();
+         }},
+        {"GiftCodePanel", ShownFrame<game::GiftCodePanel>()},
     };
     for (const auto& screen : kScreens) {
         const int width = screen.first;
