@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
+#include "engine/services/Clipboard.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -153,6 +154,11 @@ bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
     FontLibrary fonts;
     SceneRenderer renderer(handles.renderer, &fonts);
     StartSound();
+    // Copies go to the desktop's clipboard while the window is open.
+    engine::Clipboard::SetSystemClipboard([](const std::string& text) {
+        if (SDL_SetClipboardText(text.c_str()) != 0)
+            engine::Log::Warning(std::string("the clipboard took no text: ") + SDL_GetError());
+    });
 
     Session session{handles, input, renderer, std::move(driver), info.name != nullptr ? info.name : ""};
 
@@ -165,6 +171,7 @@ bool DesktopWindow::Run(engine::Engine& engine, std::string& error) {
     engine.quitNotice().Unsubscribe(quitToken);
     // The mixer goes with the window; the engine's record of what played stays.
     engine::AudioSystem::Current().SetBackend(nullptr);
+    engine::Clipboard::SetSystemClipboard({});
 
     Report(session);
     return saved;

@@ -36,6 +36,7 @@
 #include "engine/services/LocalNotifications.h"
 #include "engine/services/PurchaseStore.h"
 #include "engine/services/StandIns.h"
+#include "engine/services/UrlOpener.h"
 #include "engine/world2d/Camera.h"
 #include "gameservices/core/VornCoreBase.h"
 #include "liveops/ads/AdsController.h"
@@ -696,6 +697,8 @@ nlohmann::ordered_json Simulation::Summarize(const engine::Engine& engine, bool 
     AddDailyReward(summary);
     AddNotifications(summary);
     AddSales(summary);
+    // The outside links opened (mails, store and web pages), oldest first.
+    summary["links"] = engine::UrlOpener::Opened();
     return summary;
 }
 

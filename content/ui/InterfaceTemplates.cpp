@@ -27,6 +27,7 @@
 #include "content/ui/RemoveAdInterface.h"
 #include "content/ui/SaleInterface.h"
 #include "content/ui/SalvageInterface.h"
+#include "content/ui/SettingsInterface.h"
 #include "content/ui/SideQuestInterface.h"
 #include "content/ui/WishingTreeInterface.h"
 #include "core/container/ManagerContainer.h"
@@ -605,48 +606,6 @@ GameObject* BuildShopPanel(GameObject* parent) {
     return root;
 }
 
-GameObject* BuildSettingPanel(GameObject* parent) {
-    auto* root = PopupRoot("SettingPanel", parent);
-    auto* panel = root->AddComponent<SettingPanel>();
-    auto* frame = Frame(root, {480, 600}, GameUtils::GetTranslateText("Settings"));
-    panel->popup = frame;
-    panel->textName = Caption("TextName", frame, {0, 170}, 26, "", {420, 40});
-    panel->textId = Caption("TextId", frame, {0, 120}, 16, "", {420, 30});
-    auto toggle = [&](const char* name, float y, void (SettingPanel::*onClick)()) {
-        const std::string caption = GameUtils::GetTranslateText(name);
-        auto* row = Button<SettingPanel>(name, caption.c_str(), frame, {0, y}, {300, 56}, kGreen, panel,
-                                         [onClick](SettingPanel& p) { (p.*onClick)(); });
-        // The off mark strikes the switch through.
-        auto* slash = Box("Off", row, {0, 0}, {260, 6}, kRed);
-        slash->GetComponent<engine::Image>()->raycastTarget = false;
-        slash->SetActive(false);
-        return slash;
-    };
-    panel->slashMusic = toggle("Music", 50, &SettingPanel::OnClickMusic);
-    panel->slashSound = toggle("Sound", -15, &SettingPanel::OnClickSound);
-    panel->slashNoti = toggle("Notifications", -80, &SettingPanel::OnClickNoti);
-    panel->btnLogin = Button<SettingPanel>("ButtonLogin", "Sign in", frame, {0, -160}, {220, 60}, kFrameEdge,
-                                           panel, [](SettingPanel& p) { p.OnClickLogin(); });
-    auto* dot = Box("LoginIcon", panel->btnLogin.Get(), {100, 22}, {16, 16}, kRed, "UI/dot_red.png");
-    dot->SetActive(false);
-    panel->loginIcon = dot;
-    auto* logout = Box("ButtonLogout", frame, {0, -160}, {220, 60}, kFrameEdge, ButtonStyle(kFrameEdge));
-    Caption("Caption", logout, {0, 0}, 24, GameUtils::GetTranslateText("Sign out"), {210, 50},
-            Color::white());
-    logout->SetActive(false);
-    engine::WeakRef<SettingPanel> settings(panel);
-    logout->AddComponent<engine::Button>()->onClick.AddListener(
-        [settings] {
-            if (SettingPanel* p = settings.Get()) p->OnClickLogout();
-        },
-        panel->Lifetime());
-    panel->btnLogout = logout;
-    panel->textVersion = Caption("TextVersion", frame, {0, -250}, 18, "", {420, 30});
-    Button<SettingPanel>("ButtonClose", "X", frame, {210, 270}, {56, 56}, kRed, panel,
-                         [](SettingPanel& p) { p.OnClickClose(); });
-    return root;
-}
-
 GameObject* BuildLoginPanel(GameObject* parent) {
     auto* root = PopupRoot("LoginPanel", parent);
     auto* panel = root->AddComponent<LoginPanel>();
@@ -1119,7 +1078,6 @@ void RegisterInterfaceTemplates() {
     engine.RegisterTemplate("MapCompletePanel", BuildMapCompletePanel);
     engine.RegisterTemplate(QUEST_ELEMENT_TEMPLATE, BuildQuestElement);
     engine.RegisterTemplate("ShopPanel", BuildShopPanel);
-    engine.RegisterTemplate("SettingPanel", BuildSettingPanel);
     engine.RegisterTemplate("LoginPanel", BuildLoginPanel);
     engine.RegisterTemplate("UnlockItemElement", BuildUnlockItemElement);
     engine.RegisterTemplate("LevelupUI", BuildLevelup);
@@ -1153,6 +1111,7 @@ void RegisterInterfaceTemplates() {
     RegisterSaleInterfaceTemplates();
     RegisterAvatarInterfaceTemplates();
     RegisterLeaderboardBoardTemplates();
+    RegisterSettingsInterfaceTemplates();
 }
 
 void BuildIslandInterface() {
@@ -1217,6 +1176,9 @@ void BuildIslandInterface() {
     // The pre-order gift hears the level-up's call only once it exists.
     holder->popups.push_back(PreorderPopupTemplate());
     holder->preloadPopups.push_back(PreorderPopupTemplate());
+    for (const PopupTemplate& popup : SettingsPopupTemplates())
+        holder->popups.push_back(popup);
+    BuildRateUsController();
     // The testers' cheats; the panel hides itself on every other device.
     BuildCheatPanel();
     // The buildings open the remove-ads offer through its slot; the panel is found when it is opened.

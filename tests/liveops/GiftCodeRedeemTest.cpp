@@ -1,5 +1,6 @@
 // Gift codes through the game-services bridge against the fake back end: an accepted code's gift
-// arrives as a pack, a refused one's message reaches the error callback and the error log.
+// arrives as a pack, a refused one's message reaches the error callback and the error log; the gift-code
+// popup blocks input while it waits, at most 15 s, and still shows a gift that comes later.
 #include "engine/io/PlayerPrefs.h"
 #include "engine/net/Network.h"
 #include "engine/scene/GameObject.h"
@@ -8,12 +9,16 @@
 #include "liveops/purchases/Pack.h"
 #include "platform/ServiceHosts.h"
 #include "platform/VornController.h"
+#include "platform/panels/GiftCodePanel.h"
+#include "progression/rewards/PopupGift.h"
 #include "support/EngineFixture.h"
 #include "support/FakeBackend.h"
 #include "support/FakeUserServices.h"
 #include "support/StepUntil.h"
 #include "support/TempDataFolder.h"
 
+#include <chrono>
+#include <future>
 #include <optional>
 
 using namespace game;
@@ -88,6 +93,47 @@ TEST_F(GiftCodeRedeemTest, AnAcceptedGiftIsAPackAndARefusalItsMessage) {
     EXPECT_FALSE(broken.pack.has_value());
     ASSERT_TRUE(broken.error.has_value());
     EXPECT_NE(broken.error->find("does not read as a pack"), std::string::npos);
+}
+
+TEST_F(GiftCodeRedeemTest, ThePopupsBlockLiftsAfter15SecondsAndALaterGiftIsStillShown) {
+    // The back end answers only when the test lets it, after the game has run 20 s.
+    std::promise<void> answer;
+    std::shared_future<void> answered = answer.get_future().share();
+    backend.server().On("GET",
+                        std::string(testsupport::FakeBackend::SERVICES) + "/api/giftcode/sdk/check/LATE 1",
+                        [this, answered](const testsupport::RecordedRequest& r) {
+                            answered.wait_for(std::chrono::seconds(10));
+                            return backend.Protected(r, [] {
+                                return testsupport::LoopbackReply::Json(
+                                    R"({"code":0,"result":{"gift":"{\"name\":\"late\",\"id\":\"gift_late\",)"
+                                    R"(\"items\":[\"ss_001\",\"ss_002\"],\"amounts\":[5,7]}","giftType":1,)"
+                                    R"("message":""}})");
+                            });
+                        });
+    auto* root = engine::GameObject::Create("GiftCodePanel");
+    auto* panel = root->AddComponent<GiftCodePanel>();
+    auto* block = engine::GameObject::Create("BlockPanel", root);
+    block->SetActive(false);
+    panel->blockPanel = block;
+    panel->inputField = engine::GameObject::Create("Input", root)->AddComponent<engine::InputField>();
+    auto* gift = engine::GameObject::Create("PopupGift", root)->AddComponent<PopupGift>();
+    panel->popupGift = gift;
+    panel->Show();
+    EXPECT_FALSE(gift->gameObject()->activeSelf());
+
+    panel->inputField.Get()->SetText("LATE 1");
+    panel->OnClickRedeem();
+    EXPECT_TRUE(block->activeSelf());
+    engine.RunSeconds(14.5);
+    EXPECT_TRUE(block->activeSelf());
+    engine.RunSeconds(5.5);
+    EXPECT_FALSE(block->activeSelf()) << "lifted after 15 s";
+    answer.set_value();
+    ASSERT_TRUE(testsupport::AwaitUntil(engine, [gift] { return gift->gameObject()->activeSelf(); }));
+    EXPECT_EQ(gift->rewards, (std::vector<CountObject>{CountObject("ss_001", 5), CountObject("ss_002", 7)}));
+    EXPECT_EQ(gift->source, "giftCode");
+    EXPECT_EQ(gift->sub, "Giftcode");
+    EXPECT_FALSE(block->activeSelf());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The settings popup's opening, its sign-in entry and its version text.
+// The settings popup: its opening, the name and the copy of the device id, the switches, the sign-in entry,
+// the version text and the popups it opens.
 #include "platform/panels/SettingPanel.h"
 
 #include "core/audio/AudioManager.h"
@@ -8,16 +9,30 @@
 #include "core/player/PlayerClassifyController.h"
 #include "data/save/PlayerPrefController.h"
 #include "engine/io/DeviceInfo.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/services/Clipboard.h"
 #include "platform/AccountTransactionController.h"
 #include "platform/FirebaseServiceController.h"
+#include "platform/VornController.h"
+#include "platform/panels/FeedbackPanel.h"
+#include "platform/panels/GiftCodePanel.h"
 #include "platform/panels/ILoginInvite.h"
+#include "platform/panels/LanguagePanel.h"
 #include "platform/panels/LoginPanel.h"
+#include "platform/panels/PrivacySetting.h"
+#include "platform/panels/RatePanel.h"
+
+#include <algorithm>
 
 namespace game {
 
 namespace {
 void SetShown(const engine::WeakRef<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* go = object.Get()) go->SetActive(shown);
+}
+
+void TurnOver(const engine::WeakRef<engine::GameObject>& object) {
+    if (engine::GameObject* go = object.Get()) go->SetActive(!go->activeSelf());
 }
 } // namespace
 
@@ -29,7 +44,10 @@ void SettingPanel::Show() {
         gameObject()->SetActive(true);
     }
     if (engine::Text* text = textId.Get()) text->text = engine::DeviceInfo::DeviceId();
-    if (engine::Text* text = textName.Get()) text->text = PlayerPrefController::PlayerName();
+    if (engine::InputField* field = inputFieldName.Get())
+        field->SetTextWithoutNotify(PlayerPrefController::PlayerName());
+    else if (engine::Text* text = textName.Get())
+        text->text = PlayerPrefController::PlayerName();
     const AudioManager* audio = ManagerContainer::FindManager<AudioManager>();
     SetShown(slashMusic, audio != nullptr && !audio->Music());
     SetShown(slashSound, audio != nullptr && !audio->SFX());
@@ -75,20 +93,62 @@ void SettingPanel::OnClickLogout() {
 void SettingPanel::OnClickMusic() {
     auto* audio = ManagerContainer::FindManager<AudioManager>();
     if (audio == nullptr) return;
+    TurnOver(slashMusic);
     audio->SetMusic(!audio->Music());
-    SetShown(slashMusic, !audio->Music());
 }
 
 void SettingPanel::OnClickSound() {
     auto* audio = ManagerContainer::FindManager<AudioManager>();
     if (audio == nullptr) return;
+    TurnOver(slashSound);
     audio->SetSFX(!audio->SFX());
-    SetShown(slashSound, !audio->SFX());
 }
 
 void SettingPanel::OnClickNoti() {
     PlayerPrefController::SetNotification(!PlayerPrefController::Notification());
     SetShown(slashNoti, !PlayerPrefController::Notification());
+}
+
+void SettingPanel::OnEndEditName() {
+    const engine::InputField* field = inputFieldName.Get();
+    if (field == nullptr) return;
+    std::string name = field->text();
+    name.erase(std::remove(name.begin(), name.end(), '|'), name.end());
+    PlayerPrefController::SetPlayerName(name);
+    if (VornController* vorn = VornController::Instance())
+        vorn->SetUserProperties(Vorn::PropertyPreset::name, PlayerPrefController::PlayerName());
+}
+
+void SettingPanel::OnClickCopy() {
+    const engine::Text* text = textId.Get();
+    engine::Clipboard::SetText(text != nullptr ? text->text.get() : engine::DeviceInfo::DeviceId());
+}
+
+void SettingPanel::OnClickFeedBack() {
+    if (FeedbackPanel* feedback = FeedbackPanel::Instance()) feedback->Show();
+    engine::PlayerPrefs::SetInt(FEEDBACK_KEY, 1);
+}
+
+void SettingPanel::OnClickLanguage() {
+    if (LanguagePanel* language = LanguagePanel::Instance()) language->Show();
+}
+
+void SettingPanel::OnClickGiftCode() {
+    if (GiftCodePanel* gift = GiftCodePanel::Instance()) gift->Show();
+}
+
+void SettingPanel::OnClickLikeUs() {
+    if (RatePanel* rate = RatePanel::Instance()) rate->Show();
+}
+
+void SettingPanel::OnClickPrivacy() {
+    if (PrivacySetting* privacy = PrivacySetting::Instance()) privacy->Show();
+}
+
+void SettingPanel::ShowOutsidePanel() {
+    if (engine::PlayerPrefs::GetInt(RATE_US_KEY, 0) == 1 || engine::PlayerPrefs::GetInt(RATE_LOW_KEY, 0) == 1)
+        return;
+    OnClickLikeUs();
 }
 
 void SettingPanel::OnClickClose() {

@@ -23,6 +23,11 @@
 #include "platform/panels/ChooseDataPanel.h"
 #include "platform/panels/LoginPanel.h"
 #include "platform/panels/PanelAvatar.h"
+#include "platform/panels/FeedbackPanel.h"
+#include "platform/panels/GiftCodePanel.h"
+#include "platform/panels/LanguagePanel.h"
+#include "platform/panels/PrivacySetting.h"
+#include "platform/panels/RatePanel.h"
 #include "platform/panels/SettingPanel.h"
 #include "support/TempDataFolder.h"
 #include "ui/framework/Notify.h"
@@ -108,6 +113,15 @@ void Unfit(engine::GameObject* root, std::vector<std::string>& out) {
 class PanelsOnScreen : public testsupport::NeedsShippedContent, public ::testing::Test {};
 
 } // namespace
+
+// Opens a popup with its own Show and answers its frame.
+template <class P> std::function<engine::GameObject*()> ShownFrame() {
+    return [] {
+        P* p = P::Instance();
+        p->Show();
+        return p->popup.Get();
+    };
+}
 
 TEST_F(PanelsOnScreen, TheHudThePopupsAndTheUpgradePanelsLieWhollyOnEveryScreen) {
     struct Panel {
@@ -223,6 +237,18 @@ TEST_F(PanelsOnScreen, TheHudThePopupsAndTheUpgradePanelsLieWhollyOnEveryScreen)
              p->Show();
              return p->popup.Get();
          }},
+        {"FeedbackPanel", ShownFrame<game::FeedbackPanel>()},
+        {"RatePanel", ShownFrame<game::RatePanel>()},
+        {"LanguagePanel", ShownFrame<game::LanguagePanel>()},
+        {"PrivacySetting",
+         [] {
+             // With its delete-account popup open over it.
+             auto* p = game::PrivacySetting::Instance();
+             p->Show();
+             p->OnClickDelete();
+             return p->popup.Get();
+         }},
+        {"GiftCodePanel", ShownFrame<game::GiftCodePanel>()},
     };
     for (const auto& screen : kScreens) {
         const int width = screen.first;

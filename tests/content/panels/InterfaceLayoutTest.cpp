@@ -48,7 +48,9 @@ const std::vector<std::string> kTemplates = {
     "SideQuestGiftPremium", "CaveQuestPanel", "CaveQuestElement", "DailyQuestPanel", "DailyQuestElement",
     "SalvageUI", "BuildingUI", "BuildMenuHouseCard", "BuildMenuAnimalCard", "BuildMenuDecorationCard",
     "BuildMenuStorageCard", "TradeBoatUI", "TradeBoatWaitUI", "PopupGiftElement", "MailBoxPanel", "MailRow",
-    "MailBoxRewardContent"};
+    "MailBoxRewardContent",
+    // The settings' popups.
+    "FeedbackPanel", "RatePanel", "GoodRatePanel", "LanguagePanel", "PrivacySetting", "GiftCodePanel"};
 
 std::string Number(float value) {
     char text[32];
