@@ -90,6 +90,19 @@ class Island:
             entry["fields"] = [{"name": k, "value": v} for k, v in fields.items()]
         self.objects.append(entry)
 
+    def site(self, template, zone_id, near, size=(2, 2)):
+        """Puts a building on the free footprint of the zone nearest to `near`, after the scattering: the cells
+        the scattering chose stay as they were."""
+        inside = set(self.zone_cells(zone_id))
+        def free(at):
+            cells = [(at[0] + dx, at[1] + dy) for dx in range(size[0]) for dy in range(size[1])]
+            return all(c in inside and c not in self.taken and c not in self.standing for c in cells)
+        spots = sorted(inside, key=lambda c: (abs(c[0] - near[0]) + abs(c[1] - near[1]), c))
+        at = next((c for c in spots if free(c)), None)
+        if at is None:
+            raise ValueError(f"island {self.map_id}: no room for {template} in zone {zone_id}")
+        self.put(template, at, size)
+
     def scatter(self, rng, template, zone_id, count, fields=None):
         free = [c for c in self.zone_cells(zone_id) if c not in self.taken]
         rng.shuffle(free)
@@ -212,10 +225,16 @@ def island_two():
         island.scatter(rng, template, zone, count)
     for template, zone in (("r_002", 1), ("r_003", 2), ("r_007", 2), ("r_009", 2), ("r_012", 0)):
         island.scatter(rng, template, zone, 1)
+    # The kitchen hearth and the wishing tree at the landing's west corner, clear of the ways the chain
+    # walks; the fallen logs at the back of the hills; the old mine, the cave's quest table and the
+    # boulders in the mine.
+    for template, zone, near in (("b_22", 0, (0, 11)), ("b_23", 0, (1, 15)), ("b_25", 1, (28, 16)),
+                                 ("b_24", 2, (2, 27)), ("b_121", 2, (5, 27)), ("b_26", 2, (13, 27))):
+        island.site(template, zone, near)
     island.write()
 
 
-def two_zone_island(map_id, sites, landing, hills, variants=()):
+def two_zone_island(map_id, sites, landing, hills, variants=(), later=()):
     """A landing with the island's building sites and a second zone behind a bridge to the east."""
     rng = random.Random(map_id)
     island = Island(map_id)
@@ -234,6 +253,9 @@ def two_zone_island(map_id, sites, landing, hills, variants=()):
         island.scatter(rng, template, 1, count)
     for template, zone in variants:
         island.scatter(rng, template, zone, 1)
+    # The buildings laid out after the scattering: (template, zone, the cell they stand nearest to).
+    for template, zone, near in later:
+        island.site(template, zone, near)
     island.write()
 
 
@@ -246,13 +268,19 @@ if __name__ == "__main__":
     # Island 3: the clay flats, the workshop's bricks, and the fields and pastures of the build menu.
     two_zone_island(3, (("b_03", (12, 11)), ("b_07", (4, 12))),
                     (("r_102", 6), ("r_101", 6), ("r_103", 2), ("r_112", 6), ("r_111", 4), ("r_141", 5), ("r_121", 4)),
-                    (("r_141", 6), ("r_131", 5), ("r_113", 3), ("r_171", 3)), (("r_004", 1), ("r_008", 1)))
+                    (("r_141", 6), ("r_131", 5), ("r_113", 3), ("r_171", 3)), (("r_004", 1), ("r_008", 1)),
+                    # The fruit stand, the herb garden and the tea house that trades its herbs at the
+                    # landing; the old shrine and the gift stone in the hills.
+                    (("b_28", 0, (15, 1)), ("b_29", 0, (1, 15)), ("b_30", 0, (16, 15)), ("b_27", 1, (28, 16)),
+                     ("b_31", 1, (27, 2))))
     # Island 4: the copper hills, with the workshop and the smithy to build for the first bronze.
     two_zone_island(4, (("b_03", (12, 11)), ("b_07", (4, 12)), ("b_05", (14, 4))),
                     (("r_103", 5), ("r_102", 4), ("r_101", 6), ("r_113", 5), ("r_112", 4), ("r_151", 6)),
-                    (("r_141", 8), ("r_131", 6), ("r_171", 4), ("r_121", 4)), (("r_004", 1), ("r_008", 1)))
+                    (("r_141", 8), ("r_131", 6), ("r_171", 4), ("r_121", 4)),
+                    (("r_004", 1), ("r_008", 1), ("r_010", 1), ("r_011", 1)))
     # Island 5: the berry woods, where the supply minerals give the gems of the lamps.
     two_zone_island(5, (("b_03", (12, 11)), ("b_07", (4, 12)), ("b_05", (14, 4))),
                     (("r_161", 8), ("r_151", 6), ("r_101", 6), ("r_102", 4), ("r_103", 3)),
-                    (("r_141", 6), ("r_131", 6), ("r_112", 5), ("r_113", 3)), (("r_002", 1), ("r_009", 1)))
+                    (("r_141", 6), ("r_131", 6), ("r_112", 5), ("r_113", 3)),
+                    (("r_002", 1), ("r_009", 1), ("r_010", 0), ("r_011", 1)))
     small_island(10, (("r_101", 8), ("r_121", 6)))

@@ -512,6 +512,7 @@ std::string KindOf(const std::string& id) {
     case MapObjectKind::Building:
         break;
     }
+    if (!ObstacleVariantBase(id).empty()) return "obstacle variant";
     using enum BuildingKind;
     static const std::map<BuildingKind, std::string> names = {
         {Plain, "plain building"},
@@ -539,9 +540,24 @@ std::string KindOf(const std::string& id) {
 TEST_F(IslandChain, EachKindOfObjectStandsOnAnIslandOrIsOfferedByTheBuildMenu) {
     // Where each kind stands: the islands whose maps place it, and the build menu at the level it opens.
     std::map<std::string, std::set<std::string>> where;
-    for (const Island& island : islands)
-        for (const auto& object : island.layout["objects"])
-            where[KindOf(object["template"])].insert("island " + std::to_string(island.id));
+    std::map<std::string, int> opens; // the level each building's first level opens at
+    for (const auto& row : buildings)
+        if (row["level"] == 1) opens[row["id"]] = row["unlockLevel"].get<int>();
+    for (const Island& island : islands) {
+        // A building laid out on an island opens while the player is there: by the level the next island
+        // of the chain opens at.
+        int leaves = 0;
+        for (const Island& next : islands)
+            if (next.UnlockLevel() > island.UnlockLevel() && (leaves == 0 || next.UnlockLevel() < leaves))
+                leaves = next.UnlockLevel();
+        for (const auto& object : island.layout["objects"]) {
+            const std::string id = object["template"];
+            where[KindOf(id)].insert("island " + std::to_string(island.id));
+            if (const auto level = opens.find(id); level != opens.end() && leaves > 0) {
+                EXPECT_LE(level->second, leaves) << id << " on island " << island.id;
+            }
+        }
+    }
     for (const auto& row : buildings)
         if (row["level"] == 1 && row["buildable"].get<bool>() && row["id"] != "b_121")
             where[KindOf(row["id"])].insert("menu at " + std::to_string(row["unlockLevel"].get<int>()));
@@ -550,11 +566,15 @@ TEST_F(IslandChain, EachKindOfObjectStandsOnAnIslandOrIsOfferedByTheBuildMenu) {
             where[KindOf(row["id"])].insert("menu at " + std::to_string(row["unlockLevel"].get<int>()));
 
     const std::vector<std::string> kinds = {
-        "mineral",  "ad mineral",     "chest",   "bomb mineral", "supply",       "supply offer",
-        "loot",     "plot",           "animal",  "decoration",   "house",        "storage",
-        "crafting", "salvage",        "cooking", "dining table", "cave",         "cave quest table",
-        "obstacle", "single reward",  "wishing", "energy",       "energy trade", "gift",
-        "harvest",  "plain building",
+        "mineral",      "ad mineral",     "chest",
+        "bomb mineral", "supply",         "supply offer",
+        "loot",         "plot",           "animal",
+        "decoration",   "house",          "storage",
+        "crafting",     "salvage",        "cooking",
+        "dining table", "cave",           "cave quest table",
+        "obstacle",     "single reward",  "wishing",
+        "energy",       "energy trade",   "gift",
+        "harvest",      "plain building", "obstacle variant",
     };
     for (const auto& [kind, places] : where)
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end())
@@ -567,10 +587,6 @@ TEST_F(IslandChain, EachKindOfObjectStandsOnAnIslandOrIsOfferedByTheBuildMenu) {
         std::cout << "[ kind ] " << kind << ": " << (line.empty() ? "nowhere" : line) << '\n';
         if (line.empty()) nowhere.push_back(kind);
     }
-    // The kinds the shipped game already sets before the player; the others are printed as nowhere.
-    for (const char* kind :
-         {"mineral", "ad mineral", "chest", "bomb mineral", "supply", "supply offer", "plot", "animal",
-          "decoration", "house", "storage", "crafting", "salvage", "dining table"})
-        EXPECT_FALSE(where[kind].empty()) << kind << " stands somewhere";
-    std::cout << "[ kind ] nowhere: " << ::testing::PrintToString(nowhere) << '\n';
+    EXPECT_TRUE(nowhere.empty()) << "kinds the shipped game sets nowhere: "
+                                 << ::testing::PrintToString(nowhere);
 }
