@@ -91,12 +91,18 @@ class Island:
         self.objects.append(entry)
 
     def site(self, template, zone_id, near, size=(2, 2)):
-        """Puts a building on the free footprint of the zone nearest to `near`, after the scattering: the cells
-        the scattering chose stay as they were."""
+        """Puts a building on the free footprint of the zone nearest to `near` where its picture hides no
+        object, after the scattering: the cells the scattering chose stay as they were."""
         inside = set(self.zone_cells(zone_id))
+        placed = {(o["cell"]["x"], o["cell"]["y"]) for o in self.objects}
         def free(at):
             cells = [(at[0] + dx, at[1] + dy) for dx in range(size[0]) for dy in range(size[1])]
-            return all(c in inside and c not in self.taken and c not in self.standing for c in cells)
+            if not all(c in inside and c not in self.taken and c not in self.standing for c in cells):
+                return False
+            # The picture rises over the cells behind the footprint: none of them holds an object, which
+            # it would hide from taps.
+            column, depth = at[0] - at[1], at[0] + at[1]
+            return not any(abs((x - y) - column) <= 2 and depth <= x + y <= depth + 10 for x, y in placed)
         spots = sorted(inside, key=lambda c: (abs(c[0] - near[0]) + abs(c[1] - near[1]), c))
         at = next((c for c in spots if free(c)), None)
         if at is None:

@@ -9,6 +9,7 @@
 #include "data/records/saved/BuildingState.h"
 #include "data/records/saved/GameData.h"
 #include "data/records/saved/MapState.h"
+#include "data/records/saved/Vector2IntSerializable.h"
 #include "data/save/SaveFile.h"
 #include "engine/io/Resources.h"
 #include "engine/scene/Engine.h"
@@ -96,9 +97,13 @@ TEST_F(SimulationWishingTreeOnTheIsland, TheTreeAtItsTopLevelOpensTheBoardAndPla
     for (const auto& row : Sheet("Config/ConfigBuildings"))
         if (row["id"] == tree) top = std::max(top, row["level"].get<int>());
     ASSERT_GT(top, 0) << tree << " has no rows";
+    game::Vector2IntSerializable cell;
+    for (const auto& object : Sheet("Maps/MAP_2")["objects"])
+        if (object["template"] == tree)
+            cell = {object["cell"]["x"].get<int>(), object["cell"]["y"].get<int>()};
     testsupport::ScriptFile script("standin mediation fill off\nwait 6\ntapui PanelBot/BtnMap\nwait 1\n"
                                    "drag 100 368 450 368 0.5\nwait 1\ntapui Island2/ButtonGo\nwait 12\n"
-                                   "drag 60 420 420 420 0.5\nwait 1\ntapobject b_23\nwait 1.5\ntapui "
+                                   "tapobject b_23\nwait 1.5\ntapui "
                                    "CloseTut\nwait 1\ntapui BtnPlay\nwait 0.5\n"
                                    "tapui Card_0\ntapui Card_1\nwait 0.3\nscreenshot wishing.png\nwait 2\n");
     game::SimulationOptions options;
@@ -112,14 +117,14 @@ TEST_F(SimulationWishingTreeOnTheIsland, TheTreeAtItsTopLevelOpensTheBoardAndPla
         pictures.push_back(std::filesystem::path(file).filename().string());
         return game::Screenshot::Save((folder / pictures.back()).string(), error);
     };
-    options.onEngineStart = [tree, top](engine::Engine& engine) {
+    options.onEngineStart = [tree, top, cell](engine::Engine& engine) {
         auto grown = std::make_shared<bool>(false);
-        engine.AddHook(engine::FramePhase::EndFrame, [&engine, grown, tree, top] {
+        engine.AddHook(engine::FramePhase::EndFrame, [&engine, grown, tree, top, cell] {
             // The tree stands grown in island 2's record before the island is built from it.
             game::MapState* map = game::DataWrapperInfo::CurrentMap();
             if (*grown || map == nullptr || map->id != 2 || engine.GetSceneByName("MAP_2")) return;
             *grown = true;
-            game::DataWrapperBuilding::CreateBuilding(tree, {1, 15})->level = top;
+            game::DataWrapperBuilding::CreateBuilding(tree, cell)->level = top;
         });
     };
     game::Simulation simulation(options);
