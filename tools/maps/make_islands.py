@@ -191,7 +191,7 @@ def island_one():
     island.write()
 
 
-def small_island(map_id, resources, variants=()):
+def small_island(map_id, resources, variants=(), later=()):
     rng = random.Random(map_id)
     island = Island(map_id)
     island.zone(0, [rect(0, 0, 16, 16)], (8, 8))
@@ -202,6 +202,8 @@ def small_island(map_id, resources, variants=()):
     # Chests, bombs, the supply and the offer come after the resources, so that these keep their cells.
     for template, count in variants:
         island.scatter(rng, template, 0, count)
+    for template, near in later:
+        island.site(template, 0, near)
     island.write()
 
 
@@ -271,22 +273,26 @@ if __name__ == "__main__":
     ROOT = parser.parse_args().out or ROOT
     island_one()
     island_two()
-    # Island 3: the clay flats, the workshop's bricks, and the fields and pastures of the build menu.
+    # Island 3: the clay flats, the workshop's bricks, the herb garden and the fruit stand.
     two_zone_island(3, (("b_03", (12, 11)), ("b_07", (4, 12))),
                     (("r_102", 6), ("r_101", 6), ("r_103", 2), ("r_112", 6), ("r_111", 4), ("r_141", 5), ("r_121", 4)),
                     (("r_141", 6), ("r_131", 5), ("r_113", 3), ("r_171", 3)), (("r_004", 1), ("r_008", 1)),
                     # The fruit stand, the herb garden and the tea house that trades its herbs at the
-                    # landing; the old shrine and the gift stone in the hills.
+                    # landing (the chain ends on the garden and the stand: the build menu sells fields
+                    # and animals on island 1 only); the old shrine and the gift stone in the hills.
                     (("b_28", 0, (15, 1)), ("b_29", 0, (1, 15)), ("b_30", 0, (16, 15)), ("b_27", 1, (28, 16)),
                      ("b_31", 1, (27, 2))))
     # Island 4: the copper hills, with the workshop and the smithy to build for the first bronze.
     two_zone_island(4, (("b_03", (12, 11)), ("b_07", (4, 12)), ("b_05", (14, 4))),
                     (("r_103", 5), ("r_102", 4), ("r_101", 6), ("r_113", 5), ("r_112", 4), ("r_151", 6)),
                     (("r_141", 8), ("r_131", 6), ("r_171", 4), ("r_121", 4)),
-                    (("r_004", 1), ("r_008", 1), ("r_010", 1), ("r_011", 1)))
+                    (("r_004", 1), ("r_008", 1), ("r_010", 1), ("r_011", 1)),
+                    # The gift stone at the landing, which the island's second quest raises.
+                    (("b_31", 0, (2, 14)),))
     # Island 5: the berry woods, where the supply minerals give the gems of the lamps.
     two_zone_island(5, (("b_03", (12, 11)), ("b_07", (4, 12)), ("b_05", (14, 4))),
                     (("r_161", 8), ("r_151", 6), ("r_101", 6), ("r_102", 4), ("r_103", 3)),
                     (("r_141", 6), ("r_131", 6), ("r_112", 5), ("r_113", 3)),
                     (("r_002", 1), ("r_009", 1), ("r_010", 0), ("r_011", 1)))
-    small_island(10, (("r_101", 8), ("r_121", 6)))
+    # The event island: its barn, which the island's build menu cannot offer, stands as a building site.
+    small_island(10, (("r_101", 8), ("r_121", 6)), later=(("b_40", (12, 12)),))

@@ -178,6 +178,7 @@ struct Walk {
     std::set<int> open = {0};        // the island's open zones
     std::map<std::string, int> held; // items the chains' rewards handed out
     bool orders = false;             // the trade boat takes orders
+    bool menu = false;               // the build menu sells buildings, animals and plots: on island 1 only
     std::vector<std::string> gaps;   // where repeatable work carries the level on
 };
 
@@ -199,8 +200,9 @@ protected:
     // A plot stands, or the build menu sells one at the level reached.
     bool PlotAtHand(const Walk& walk) const {
         const nlohmann::json* plot = BuildingRow("b_01", 1);
-        return walk.built.contains("b_01") || (plot != nullptr && (*plot)["buildable"].get<bool>() &&
-                                               (*plot)["unlockLevel"].get<int>() <= walk.level);
+        return walk.built.contains("b_01") ||
+               (walk.menu && plot != nullptr && (*plot)["buildable"].get<bool>() &&
+                (*plot)["unlockLevel"].get<int>() <= walk.level);
     }
     // Whether a building the walk has built crafts the tool.
     bool Crafted(const std::string& tool, const Walk& walk) const {
@@ -299,6 +301,7 @@ protected:
                 break;
             }
             if (const nlohmann::json* animal = Row(animals, "id", need)) { // bought from the build menu
+                EXPECT_TRUE(walk.menu) << need << ": the build menu sells animals on island 1 only";
                 EXPECT_LE((*animal)["unlockLevel"].get<int>(), walk.level) << need;
                 walk.built.insert(need);
                 break;
@@ -312,8 +315,8 @@ protected:
             bool placed = false;
             for (const auto& object : island.layout["objects"])
                 if (object["template"] == need) placed = true;
-            EXPECT_TRUE(placed || amount > 1 || (*row)["buildable"].get<bool>())
-                << need << " stands on the island or is offered by the build menu";
+            EXPECT_TRUE(placed || amount > 1 || (walk.menu && (*row)["buildable"].get<bool>()))
+                << need << " stands on the island or is offered by the build menu (island 1's only)";
             for (const auto& material : (*row)["requirements"])
                 EXPECT_TRUE(Obtainable(island, material["id"], walk)) << need << " needs " << material["id"];
             walk.built.insert(need);
@@ -380,6 +383,7 @@ TEST_F(IslandChainWalk, EveryIslandRunsItsChainToItsFinalQuestAndTheLevelsClimbA
         }
         walk.built.clear();
         walk.open = {0};
+        walk.menu = island.id == 1;
         for (const auto& object : island.layout["objects"])
             walk.built.insert(object["template"].get<std::string>());
 
