@@ -193,7 +193,7 @@ def island_one():
 
 def small_island(map_id, resources, variants=(), later=()):
     rng = random.Random(map_id)
-    island = Island(map_id)
+    island = Island(map_id, f"music_island_{map_id}")
     island.zone(0, [rect(0, 0, 16, 16)], (8, 8))
     island.characters = [{"name": 0, "cell": cell(8, 8)}]
     island.taken.add((8, 8))
@@ -209,7 +209,7 @@ def small_island(map_id, resources, variants=(), later=()):
 
 def island_two():
     rng = random.Random(2)
-    island = Island(2)
+    island = Island(2, "music_island_2")
     # The landing in the west, the hills behind a bridge to the east and the old mine behind one to the north.
     island.zone(0, [rect(0, 0, 18, 18)], (9, 9))
     island.zone(1, [rect(18, 0, 12, 18)], (24, 9))
@@ -245,7 +245,7 @@ def island_two():
 def two_zone_island(map_id, sites, landing, hills, variants=(), later=()):
     """A landing with the island's building sites and a second zone behind a bridge to the east."""
     rng = random.Random(map_id)
-    island = Island(map_id)
+    island = Island(map_id, f"music_island_{map_id}")
     island.zone(0, [rect(0, 0, 18, 18)], (9, 9))
     island.zone(1, [rect(18, 0, 12, 18)], (24, 9))
     island.adjacent = {0: [1], 1: [0]}

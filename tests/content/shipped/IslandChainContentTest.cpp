@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <set>
@@ -402,6 +403,7 @@ TEST_F(IslandChainWalk, EveryIslandRunsItsChainToItsFinalQuestAndTheLevelsClimbA
 TEST_F(IslandChain, EveryIdTextDialogAndTemplateTheIslandsNameIsShipped) {
     const nlohmann::json dialogList = Sheet("Dialogs/DialogList.json");
     std::vector<std::string> missing;
+    std::set<std::string> tunes; // each island plays its own music
     auto translated = [&](const std::string& key) {
         if (!GameUtils::ContainTranslateText(key)) missing.push_back(key);
     };
@@ -470,7 +472,11 @@ TEST_F(IslandChain, EveryIdTextDialogAndTemplateTheIslandsNameIsShipped) {
             for (const auto& zone : link["connectZones"])
                 EXPECT_TRUE(zoneIds.contains(zone.get<int>())) << link["id"] << " joins zone " << zone;
         }
-        EXPECT_FALSE(island.layout.value("music", std::string()).empty()) << "its music";
+        const std::string music = island.layout.value("music", std::string());
+        EXPECT_FALSE(music.empty()) << "its music";
+        EXPECT_TRUE(std::filesystem::exists(*engine::Resources::ContentRoot() / "Audio" / (music + ".wav")))
+            << music << " is shipped";
+        EXPECT_TRUE(tunes.insert(music).second) << music << " is another island's music too";
         EXPECT_TRUE(island.layout["camera"].contains("bounds")) << "its camera bounds";
     }
     // The cave quests name quests and items the game holds.
