@@ -45,11 +45,21 @@ namespace {
 std::map<std::string, BuildingKind>& Kinds() {
     using enum BuildingKind;
     static std::map<std::string, BuildingKind> kinds = {
-        {"b_02", NonFunctional},   {"b_03", Storage},  {"b_05", Crafting},
-        {"b_07", Crafting},        {"b_09", Crafting}, {"b_10", Eating},
-        {"b_121", CaveQuestTable}, {"b_17", Salvage},  {"b_504", Wheel},
+        {"b_02", NonFunctional},   {"b_03", Storage},      {"b_05", Crafting},
+        {"b_07", Crafting},        {"b_09", Crafting},     {"b_10", Eating},
+        {"b_121", CaveQuestTable}, {"b_17", Salvage},      {"b_22", Cooking},
+        {"b_23", Wishing},         {"b_24", Cave},         {"b_25", Obstacle},
+        {"b_26", Obstacle},        {"b_27", SingleReward}, {"b_28", Energy},
+        {"b_29", Harvest},         {"b_30", EnergyTrade},  {"b_31", Gift},
+        {"b_504", Wheel},
     };
     return kinds;
+}
+
+// Obstacles that stand for a mineral: clearing one counts as a harvest of that mineral.
+const std::map<std::string, std::string>& ObstacleVariants() {
+    static const std::map<std::string, std::string> variants = {{"b_26", "r_113"}};
+    return variants;
 }
 
 constexpr const char* PICTURE_LAYER = "Midground";
@@ -214,6 +224,11 @@ BuildingKind BuildingKindOf(const std::string& id) {
     return it != kinds.end() ? it->second : BuildingKind::Plain;
 }
 
+std::string ObstacleVariantBase(const std::string& id) {
+    const auto variant = ObstacleVariants().find(id);
+    return variant != ObstacleVariants().end() ? variant->second : std::string();
+}
+
 void SetBuildingKind(const std::string& id, BuildingKind kind) {
     Kinds()[id] = kind;
 }
@@ -276,6 +291,10 @@ void DressBuildingKind(BuildingObject& building, BuildingKind kind, float width)
     case BuildingKind::Obstacle: {
         auto& obstacle = static_cast<Obstacle&>(building);
         obstacle.canMove = false;
+        if (std::string base = ObstacleVariantBase(building.ID()); !base.empty()) {
+            obstacle.isBuildingVariant = true;
+            obstacle.buildingBaseId = std::move(base);
+        }
         auto* hint = Node("UpgradeableNoti", building.gameObject(), {0, 1.1f * width, 0});
         Picture(hint, "Gameplay/arrow_find.png", 0.3f * width);
         hint->SetActive(false);

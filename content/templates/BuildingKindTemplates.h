@@ -36,6 +36,9 @@ enum class BuildingKind {
 
 // The kind of a building id: the shipped buildings' own, one registered for the id, else Plain.
 BuildingKind BuildingKindOf(const std::string& id);
+// The mineral an obstacle variant stands for (its clearing counts as that mineral's harvest); empty for any
+// other id.
+std::string ObstacleVariantBase(const std::string& id);
 // Gives the id a kind (a building of an island's design that the shipped table does not know).
 void SetBuildingKind(const std::string& id, BuildingKind kind);
 

@@ -51,7 +51,11 @@ const std::map<std::string, MapTemplate>& Catalogue() {
         {"r_171", {Mineral, {1, 1}}},   {"r_006", {AdMineral, {1, 1}}}, {"r_010", {Loot, {1, 1}}},
         {"r_011", {Loot, {1, 1}}},      {"a_01", {Animal, {1, 1}}},     {"a_02", {Animal, {1, 1}}},
         {"d_01", {Decoration, {1, 1}}}, {"d_02", {Decoration, {1, 1}}}, {"d_03", {Decoration, {1, 1}}},
-        {"b_17", {Building, {2, 2}}},   {"b_504", {Building, {2, 2}}}, {"a_04", {Animal, {1, 1}}},
+        {"b_17", {Building, {2, 2}}},   {"b_22", {Building, {2, 2}}},   {"b_23", {Building, {2, 2}}},
+        {"b_24", {Building, {2, 2}}},   {"b_25", {Building, {2, 2}}},   {"b_26", {Building, {2, 2}}},
+        {"b_27", {Building, {2, 2}}},   {"b_28", {Building, {2, 2}}},   {"b_29", {Building, {2, 2}}},
+        {"b_30", {Building, {2, 2}}},   {"b_31", {Building, {2, 2}}},
+        {"b_504", {Building, {2, 2}}}, {"a_04", {Animal, {1, 1}}},
     };
     return catalogue;
 }

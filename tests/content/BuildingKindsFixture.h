@@ -27,6 +27,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -64,6 +65,10 @@ protected:
         if (auto* bus = ManagerContainer::FindManager<MessageManager>())
             for (ZelMessageType type : listened_)
                 bus->RemoveSubscriber(type, &messages);
+        // The kinds are the program's: a shipped id given another kind here gets its own back, so that a
+        // later test in the same run sees the shipped catalogue.
+        for (auto it = kindsBefore_.rbegin(); it != kindsBefore_.rend(); ++it)
+            SetBuildingKind(it->first, it->second);
     }
 
     // Boots to island 1 and waits for its curtain to open.
@@ -92,6 +97,7 @@ protected:
     // A building of `kind` under `id`, saved at `level` on `cell` and restored there as map loading does.
     template <class Kind = BuildingObject>
     Kind* Place(const std::string& id, BuildingKind kind, int level, engine::Vector2Int cell = {2, 2}) {
+        kindsBefore_.emplace_back(id, BuildingKindOf(id));
         RegisterBuildingTemplate(id, kind, {2, 2});
         EXPECT_TRUE(GridBuildSystem::Instance()->CanTakeArea({cell, {2, 2}})) << "a free place for " << id;
         DataWrapperBuilding::CreateBuilding(id, Vector2IntSerializable(cell));
@@ -139,6 +145,7 @@ protected:
 
 private:
     std::vector<ZelMessageType> listened_;
+    std::vector<std::pair<std::string, BuildingKind>> kindsBefore_;
 };
 
 } // namespace testsupport

@@ -90,6 +90,25 @@ class Island:
             entry["fields"] = [{"name": k, "value": v} for k, v in fields.items()]
         self.objects.append(entry)
 
+    def site(self, template, zone_id, near, size=(2, 2)):
+        """Puts a building on the free footprint of the zone nearest to `near` where its picture hides no
+        object, after the scattering: the cells the scattering chose stay as they were."""
+        inside = set(self.zone_cells(zone_id))
+        placed = {(o["cell"]["x"], o["cell"]["y"]) for o in self.objects}
+        def free(at):
+            cells = [(at[0] + dx, at[1] + dy) for dx in range(size[0]) for dy in range(size[1])]
+            if not all(c in inside and c not in self.taken and c not in self.standing for c in cells):
+                return False
+            # The picture rises over the cells behind the footprint: none of them holds an object, which
+            # it would hide from taps.
+            column, depth = at[0] - at[1], at[0] + at[1]
+            return not any(abs((x - y) - column) <= 2 and depth <= x + y <= depth + 10 for x, y in placed)
+        spots = sorted(inside, key=lambda c: (abs(c[0] - near[0]) + abs(c[1] - near[1]), c))
+        at = next((c for c in spots if free(c)), None)
+        if at is None:
+            raise ValueError(f"island {self.map_id}: no room for {template} in zone {zone_id}")
+        self.put(template, at, size)
+
     def scatter(self, rng, template, zone_id, count, fields=None):
         free = [c for c in self.zone_cells(zone_id) if c not in self.taken]
         rng.shuffle(free)
@@ -172,9 +191,9 @@ def island_one():
     island.write()
 
 
-def small_island(map_id, resources, variants=()):
+def small_island(map_id, resources, variants=(), later=()):
     rng = random.Random(map_id)
-    island = Island(map_id)
+    island = Island(map_id, f"music_island_{map_id}")
     island.zone(0, [rect(0, 0, 16, 16)], (8, 8))
     island.characters = [{"name": 0, "cell": cell(8, 8)}]
     island.taken.add((8, 8))
@@ -183,12 +202,14 @@ def small_island(map_id, resources, variants=()):
     # Chests, bombs, the supply and the offer come after the resources, so that these keep their cells.
     for template, count in variants:
         island.scatter(rng, template, 0, count)
+    for template, near in later:
+        island.site(template, 0, near)
     island.write()
 
 
 def island_two():
     rng = random.Random(2)
-    island = Island(2)
+    island = Island(2, "music_island_2")
     # The landing in the west, the hills behind a bridge to the east and the old mine behind one to the north.
     island.zone(0, [rect(0, 0, 18, 18)], (9, 9))
     island.zone(1, [rect(18, 0, 12, 18)], (24, 9))
@@ -212,13 +233,19 @@ def island_two():
         island.scatter(rng, template, zone, count)
     for template, zone in (("r_002", 1), ("r_003", 2), ("r_007", 2), ("r_009", 2), ("r_012", 0)):
         island.scatter(rng, template, zone, 1)
+    # The kitchen hearth and the wishing tree at the landing's west corner, clear of the ways the chain
+    # walks; the fallen logs at the back of the hills; the old mine, the cave's quest table and the
+    # boulders in the mine.
+    for template, zone, near in (("b_22", 0, (0, 11)), ("b_23", 0, (1, 15)), ("b_25", 1, (28, 16)),
+                                 ("b_24", 2, (2, 27)), ("b_121", 2, (5, 27)), ("b_26", 2, (13, 27))):
+        island.site(template, zone, near)
     island.write()
 
 
-def two_zone_island(map_id, sites, landing, hills, variants=()):
+def two_zone_island(map_id, sites, landing, hills, variants=(), later=()):
     """A landing with the island's building sites and a second zone behind a bridge to the east."""
     rng = random.Random(map_id)
-    island = Island(map_id)
+    island = Island(map_id, f"music_island_{map_id}")
     island.zone(0, [rect(0, 0, 18, 18)], (9, 9))
     island.zone(1, [rect(18, 0, 12, 18)], (24, 9))
     island.adjacent = {0: [1], 1: [0]}
@@ -234,6 +261,9 @@ def two_zone_island(map_id, sites, landing, hills, variants=()):
         island.scatter(rng, template, 1, count)
     for template, zone in variants:
         island.scatter(rng, template, zone, 1)
+    # The buildings laid out after the scattering: (template, zone, the cell they stand nearest to).
+    for template, zone, near in later:
+        island.site(template, zone, near)
     island.write()
 
 
@@ -243,16 +273,26 @@ if __name__ == "__main__":
     ROOT = parser.parse_args().out or ROOT
     island_one()
     island_two()
-    # Island 3: the clay flats, the workshop's bricks, and the fields and pastures of the build menu.
+    # Island 3: the clay flats, the workshop's bricks, the herb garden and the fruit stand.
     two_zone_island(3, (("b_03", (12, 11)), ("b_07", (4, 12))),
                     (("r_102", 6), ("r_101", 6), ("r_103", 2), ("r_112", 6), ("r_111", 4), ("r_141", 5), ("r_121", 4)),
-                    (("r_141", 6), ("r_131", 5), ("r_113", 3), ("r_171", 3)), (("r_004", 1), ("r_008", 1)))
+                    (("r_141", 6), ("r_131", 5), ("r_113", 3), ("r_171", 3)), (("r_004", 1), ("r_008", 1)),
+                    # The fruit stand, the herb garden and the tea house that trades its herbs at the
+                    # landing (the chain ends on the garden and the stand: the build menu sells fields
+                    # and animals on island 1 only); the old shrine and the gift stone in the hills.
+                    (("b_28", 0, (15, 1)), ("b_29", 0, (1, 15)), ("b_30", 0, (16, 15)), ("b_27", 1, (28, 16)),
+                     ("b_31", 1, (27, 2))))
     # Island 4: the copper hills, with the workshop and the smithy to build for the first bronze.
     two_zone_island(4, (("b_03", (12, 11)), ("b_07", (4, 12)), ("b_05", (14, 4))),
                     (("r_103", 5), ("r_102", 4), ("r_101", 6), ("r_113", 5), ("r_112", 4), ("r_151", 6)),
-                    (("r_141", 8), ("r_131", 6), ("r_171", 4), ("r_121", 4)), (("r_004", 1), ("r_008", 1)))
+                    (("r_141", 8), ("r_131", 6), ("r_171", 4), ("r_121", 4)),
+                    (("r_004", 1), ("r_008", 1), ("r_010", 1), ("r_011", 1)),
+                    # The gift stone at the landing, which the island's second quest raises.
+                    (("b_31", 0, (2, 14)),))
     # Island 5: the berry woods, where the supply minerals give the gems of the lamps.
     two_zone_island(5, (("b_03", (12, 11)), ("b_07", (4, 12)), ("b_05", (14, 4))),
                     (("r_161", 8), ("r_151", 6), ("r_101", 6), ("r_102", 4), ("r_103", 3)),
-                    (("r_141", 6), ("r_131", 6), ("r_112", 5), ("r_113", 3)), (("r_002", 1), ("r_009", 1)))
-    small_island(10, (("r_101", 8), ("r_121", 6)))
+                    (("r_141", 6), ("r_131", 6), ("r_112", 5), ("r_113", 3)),
+                    (("r_002", 1), ("r_009", 1), ("r_010", 0), ("r_011", 1)))
+    # The event island: its barn, which the island's build menu cannot offer, stands as a building site.
+    small_island(10, (("r_101", 8), ("r_121", 6)), later=(("b_40", (12, 12)),))

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <set>
@@ -178,6 +179,7 @@ struct Walk {
     std::set<int> open = {0};        // the island's open zones
     std::map<std::string, int> held; // items the chains' rewards handed out
     bool orders = false;             // the trade boat takes orders
+    bool menu = false;               // the build menu sells buildings, animals and plots: on island 1 only
     std::vector<std::string> gaps;   // where repeatable work carries the level on
 };
 
@@ -199,8 +201,9 @@ protected:
     // A plot stands, or the build menu sells one at the level reached.
     bool PlotAtHand(const Walk& walk) const {
         const nlohmann::json* plot = BuildingRow("b_01", 1);
-        return walk.built.contains("b_01") || (plot != nullptr && (*plot)["buildable"].get<bool>() &&
-                                               (*plot)["unlockLevel"].get<int>() <= walk.level);
+        return walk.built.contains("b_01") ||
+               (walk.menu && plot != nullptr && (*plot)["buildable"].get<bool>() &&
+                (*plot)["unlockLevel"].get<int>() <= walk.level);
     }
     // Whether a building the walk has built crafts the tool.
     bool Crafted(const std::string& tool, const Walk& walk) const {
@@ -299,6 +302,7 @@ protected:
                 break;
             }
             if (const nlohmann::json* animal = Row(animals, "id", need)) { // bought from the build menu
+                EXPECT_TRUE(walk.menu) << need << ": the build menu sells animals on island 1 only";
                 EXPECT_LE((*animal)["unlockLevel"].get<int>(), walk.level) << need;
                 walk.built.insert(need);
                 break;
@@ -312,8 +316,8 @@ protected:
             bool placed = false;
             for (const auto& object : island.layout["objects"])
                 if (object["template"] == need) placed = true;
-            EXPECT_TRUE(placed || amount > 1 || (*row)["buildable"].get<bool>())
-                << need << " stands on the island or is offered by the build menu";
+            EXPECT_TRUE(placed || amount > 1 || (walk.menu && (*row)["buildable"].get<bool>()))
+                << need << " stands on the island or is offered by the build menu (island 1's only)";
             for (const auto& material : (*row)["requirements"])
                 EXPECT_TRUE(Obtainable(island, material["id"], walk)) << need << " needs " << material["id"];
             walk.built.insert(need);
@@ -380,6 +384,7 @@ TEST_F(IslandChainWalk, EveryIslandRunsItsChainToItsFinalQuestAndTheLevelsClimbA
         }
         walk.built.clear();
         walk.open = {0};
+        walk.menu = island.id == 1;
         for (const auto& object : island.layout["objects"])
             walk.built.insert(object["template"].get<std::string>());
 
@@ -398,6 +403,7 @@ TEST_F(IslandChainWalk, EveryIslandRunsItsChainToItsFinalQuestAndTheLevelsClimbA
 TEST_F(IslandChain, EveryIdTextDialogAndTemplateTheIslandsNameIsShipped) {
     const nlohmann::json dialogList = Sheet("Dialogs/DialogList.json");
     std::vector<std::string> missing;
+    std::set<std::string> tunes; // each island plays its own music
     auto translated = [&](const std::string& key) {
         if (!GameUtils::ContainTranslateText(key)) missing.push_back(key);
     };
@@ -466,7 +472,11 @@ TEST_F(IslandChain, EveryIdTextDialogAndTemplateTheIslandsNameIsShipped) {
             for (const auto& zone : link["connectZones"])
                 EXPECT_TRUE(zoneIds.contains(zone.get<int>())) << link["id"] << " joins zone " << zone;
         }
-        EXPECT_FALSE(island.layout.value("music", std::string()).empty()) << "its music";
+        const std::string music = island.layout.value("music", std::string());
+        EXPECT_FALSE(music.empty()) << "its music";
+        EXPECT_TRUE(std::filesystem::exists(*engine::Resources::ContentRoot() / "Audio" / (music + ".wav")))
+            << music << " is shipped";
+        EXPECT_TRUE(tunes.insert(music).second) << music << " is another island's music too";
         EXPECT_TRUE(island.layout["camera"].contains("bounds")) << "its camera bounds";
     }
     // The cave quests name quests and items the game holds.
@@ -512,6 +522,7 @@ std::string KindOf(const std::string& id) {
     case MapObjectKind::Building:
         break;
     }
+    if (!ObstacleVariantBase(id).empty()) return "obstacle variant";
     using enum BuildingKind;
     static const std::map<BuildingKind, std::string> names = {
         {Plain, "plain building"},
@@ -539,9 +550,24 @@ std::string KindOf(const std::string& id) {
 TEST_F(IslandChain, EachKindOfObjectStandsOnAnIslandOrIsOfferedByTheBuildMenu) {
     // Where each kind stands: the islands whose maps place it, and the build menu at the level it opens.
     std::map<std::string, std::set<std::string>> where;
-    for (const Island& island : islands)
-        for (const auto& object : island.layout["objects"])
-            where[KindOf(object["template"])].insert("island " + std::to_string(island.id));
+    std::map<std::string, int> opens; // the level each building's first level opens at
+    for (const auto& row : buildings)
+        if (row["level"] == 1) opens[row["id"]] = row["unlockLevel"].get<int>();
+    for (const Island& island : islands) {
+        // A building laid out on an island opens while the player is there: by the level the next island
+        // of the chain opens at.
+        int leaves = 0;
+        for (const Island& next : islands)
+            if (next.UnlockLevel() > island.UnlockLevel() && (leaves == 0 || next.UnlockLevel() < leaves))
+                leaves = next.UnlockLevel();
+        for (const auto& object : island.layout["objects"]) {
+            const std::string id = object["template"];
+            where[KindOf(id)].insert("island " + std::to_string(island.id));
+            if (const auto level = opens.find(id); level != opens.end() && leaves > 0) {
+                EXPECT_LE(level->second, leaves) << id << " on island " << island.id;
+            }
+        }
+    }
     for (const auto& row : buildings)
         if (row["level"] == 1 && row["buildable"].get<bool>() && row["id"] != "b_121")
             where[KindOf(row["id"])].insert("menu at " + std::to_string(row["unlockLevel"].get<int>()));
@@ -550,11 +576,15 @@ TEST_F(IslandChain, EachKindOfObjectStandsOnAnIslandOrIsOfferedByTheBuildMenu) {
             where[KindOf(row["id"])].insert("menu at " + std::to_string(row["unlockLevel"].get<int>()));
 
     const std::vector<std::string> kinds = {
-        "mineral",  "ad mineral",     "chest",   "bomb mineral", "supply",       "supply offer",
-        "loot",     "plot",           "animal",  "decoration",   "house",        "storage",
-        "crafting", "salvage",        "cooking", "dining table", "cave",         "cave quest table",
-        "obstacle", "single reward",  "wishing", "energy",       "energy trade", "gift",
-        "harvest",  "plain building",
+        "mineral",      "ad mineral",     "chest",
+        "bomb mineral", "supply",         "supply offer",
+        "loot",         "plot",           "animal",
+        "decoration",   "house",          "storage",
+        "crafting",     "salvage",        "cooking",
+        "dining table", "cave",           "cave quest table",
+        "obstacle",     "single reward",  "wishing",
+        "energy",       "energy trade",   "gift",
+        "harvest",      "plain building", "obstacle variant",
     };
     for (const auto& [kind, places] : where)
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end())
@@ -567,10 +597,6 @@ TEST_F(IslandChain, EachKindOfObjectStandsOnAnIslandOrIsOfferedByTheBuildMenu) {
         std::cout << "[ kind ] " << kind << ": " << (line.empty() ? "nowhere" : line) << '\n';
         if (line.empty()) nowhere.push_back(kind);
     }
-    // The kinds the shipped game already sets before the player; the others are printed as nowhere.
-    for (const char* kind :
-         {"mineral", "ad mineral", "chest", "bomb mineral", "supply", "supply offer", "plot", "animal",
-          "decoration", "house", "storage", "crafting", "salvage", "dining table"})
-        EXPECT_FALSE(where[kind].empty()) << kind << " stands somewhere";
-    std::cout << "[ kind ] nowhere: " << ::testing::PrintToString(nowhere) << '\n';
+    EXPECT_TRUE(nowhere.empty()) << "kinds the shipped game sets nowhere: "
+                                 << ::testing::PrintToString(nowhere);
 }
