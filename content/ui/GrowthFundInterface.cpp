@@ -129,6 +129,8 @@ PopupTemplate GrowthFundPopupTemplate() {
 
 void BuildGrowthFundIcon(GameObject* topBar) {
     auto* holder = UiObject("GrowthFund", topBar);
+    // The holder stands at the bar's centre, where the other buttons of the column are placed from.
+    engine::RectTransform::Of(holder).SetAnchoredPosition({0, 0});
     auto* controller = holder->AddComponent<GrowthPackController>();
     for (const char* sheet : FUND_SHEETS)
         controller->configFileNames.emplace_back(sheet);

@@ -144,6 +144,8 @@ PopupTemplate PiggyPopupTemplate() {
 
 void BuildPiggyIcon(GameObject* topBar) {
     auto* holder = UiObject("PiggyBank", topBar);
+    // The holder stands at the bar's centre, where the other buttons of the column are placed from.
+    engine::RectTransform::Of(holder).SetAnchoredPosition({0, 0});
     auto* controller = holder->AddComponent<PiggyController>();
     auto* icon = Button<PiggyController>(
         "BtnPiggy", "", holder, ICON_AT, ICON_SIZE, kPink, controller,

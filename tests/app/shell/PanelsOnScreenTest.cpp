@@ -217,6 +217,8 @@ TEST_F(PanelsOnScreen, TheHudThePopupsAndTheUpgradePanelsLieWhollyOnEveryScreen)
          [] {
              auto* p = game::GrowthPackPanel::Instance();
              p->Show("ConfigGrowthPack_1", "growth_pack_1", 0);
+             return p->popup.Get();
+         }},
         {"LoginPanel",
          [] {
              auto* p = game::LoginPanel::Instance();
