@@ -98,12 +98,13 @@ TEST_F(SimulationWishingTreeOnTheIsland, TheTreeAtItsTopLevelOpensTheBoardAndPla
         if (row["id"] == tree) top = std::max(top, row["level"].get<int>());
     ASSERT_GT(top, 0) << tree << " has no rows";
     game::Vector2IntSerializable cell;
-    for (const auto& object : Sheet("Maps/MAP_2")["objects"])
+    const nlohmann::json map = Sheet("Maps/MAP_2");
+    for (const auto& object : map["objects"])
         if (object["template"] == tree)
             cell = {object["cell"]["x"].get<int>(), object["cell"]["y"].get<int>()};
     testsupport::ScriptFile script("standin mediation fill off\nwait 6\ntapui PanelBot/BtnMap\nwait 1\n"
                                    "drag 100 368 450 368 0.5\nwait 1\ntapui Island2/ButtonGo\nwait 12\n"
-                                   "tapobject b_23\nwait 1.5\ntapui "
+                                   "drag 150 500 300 500 0.4\nwait 1\ntapobject b_23\nwait 1.5\ntapui "
                                    "CloseTut\nwait 1\ntapui BtnPlay\nwait 0.5\n"
                                    "tapui Card_0\ntapui Card_1\nwait 0.3\nscreenshot wishing.png\nwait 2\n");
     game::SimulationOptions options;
