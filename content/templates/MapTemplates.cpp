@@ -54,8 +54,8 @@ const std::map<std::string, MapTemplate>& Catalogue() {
         {"b_17", {Building, {2, 2}}},   {"b_22", {Building, {2, 2}}},   {"b_23", {Building, {2, 2}}},
         {"b_24", {Building, {2, 2}}},   {"b_25", {Building, {2, 2}}},   {"b_26", {Building, {2, 2}}},
         {"b_27", {Building, {2, 2}}},   {"b_28", {Building, {2, 2}}},   {"b_29", {Building, {2, 2}}},
-        {"b_30", {Building, {2, 2}}},   {"b_31", {Building, {2, 2}}},
-        {"b_504", {Building, {2, 2}}}, {"a_04", {Animal, {1, 1}}},
+        {"b_30", {Building, {2, 2}}},   {"b_31", {Building, {2, 2}}},   {"b_504", {Building, {2, 2}}},
+        {"a_04", {Animal, {1, 1}}},
     };
     return catalogue;
 }
