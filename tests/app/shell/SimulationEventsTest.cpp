@@ -219,3 +219,31 @@ TEST_F(SimulationEvents, AnEventWhoseEndHasPassedHidesItsIconAtTheFirstTick) {
 }
 
 } // namespace
+
+TEST_F(SimulationEvents, AClaimedMilestonesRewardIsKeptOnceAcrossARestart) {
+    // Score 40 reaches the first milestone (10 points: five "ss_003").
+    ASSERT_NO_FATAL_FAILURE(SaveRunningEvent(40, true));
+    const std::string claim =
+        "wait 6\nsummary\ntapui LeaderboardIcon/Button\nwait 2\ntapui LeaderboardRewardMilestone\nwait 2\n"
+        "summary\npause\n";
+    std::vector<nlohmann::ordered_json> first;
+    auto options = Options(claim);
+    options.printSummary = [&](const nlohmann::ordered_json& now) { first.push_back(now); };
+    ASSERT_NO_FATAL_FAILURE(RunAgainstBackend(options));
+    ASSERT_EQ(first.size(), 2u);
+    const int before = first[0]["items"].value("ss_003", 0);
+    EXPECT_EQ(first[1]["items"].value("ss_003", 0), before + 5) << first[1]["items"].dump();
+    ASSERT_EQ(first[1]["events"]["active"].size(), 1u);
+    EXPECT_EQ(first[1]["events"]["active"][0]["claimed"], nlohmann::ordered_json::array({0}));
+
+    // The next start keeps the reward and the claim; the claimed marker pays nothing again.
+    std::vector<nlohmann::ordered_json> second;
+    auto again = Options(claim);
+    again.printSummary = [&](const nlohmann::ordered_json& now) { second.push_back(now); };
+    ASSERT_NO_FATAL_FAILURE(RunAgainstBackend(again));
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0]["items"].value("ss_003", 0), before + 5);
+    EXPECT_EQ(second[1]["items"].value("ss_003", 0), before + 5);
+    ASSERT_EQ(second[1]["events"]["active"].size(), 1u);
+    EXPECT_EQ(second[1]["events"]["active"][0]["claimed"], nlohmann::ordered_json::array({0}));
+}
