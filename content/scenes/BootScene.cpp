@@ -4,7 +4,7 @@
 #include "content/scenes/BootScene.h"
 
 #include "BuildSettings.h"
-#include "content/ui/AccountInterface.h"
+#include "content/ui/platform/AccountInterface.h"
 #include "core/scenes/SceneController.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"

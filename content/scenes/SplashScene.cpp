@@ -4,8 +4,8 @@
 
 #include "BuildSettings.h"
 #include "content/scenes/SceneParts.h"
-#include "content/ui/DailyRewardInterface.h"
-#include "content/ui/HouseAdsInterface.h"
+#include "content/ui/liveops/DailyRewardInterface.h"
+#include "content/ui/liveops/HouseAdsInterface.h"
 #include "core/audio/AudioManager.h"
 #include "core/bundles/AddressableController.h"
 #include "core/bundles/SpriteController.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "content/scenes/SceneParts.h"
-#include "content/ui/TutorialStepParts.h"
+#include "content/ui/island/TutorialStepParts.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/StateMachine.h"
 #include "engine/ui/canvas/Image.h"

@@ -5,7 +5,7 @@
 // difference in its review.
 #include "content/Content.h"
 #include "content/ui/InterfaceTemplates.h"
-#include "content/ui/StoryInterface.h"
+#include "content/ui/island/StoryInterface.h"
 #include "data/ShippedContentFixture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"

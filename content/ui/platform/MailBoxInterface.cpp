@@ -1,7 +1,7 @@
 // The mailbox panel (a scrolling list of rows over the selected message's detail, with claim all and
 // delete read below), its row, its reward area and the HUD button: plain boxes and labels until pictures
 // exist.
-#include "content/ui/MailBoxInterface.h"
+#include "content/ui/platform/MailBoxInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"

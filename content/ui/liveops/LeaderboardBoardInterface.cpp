@@ -1,7 +1,7 @@
 // The ranking board: a tall frame with the countdown and the score bar (its milestone markers standing on
 // it) over the scrolled list of rows, and the player's own row pinned under the list when the list's top
 // does not hold it.
-#include "content/ui/LeaderboardBoardInterface.h"
+#include "content/ui/liveops/LeaderboardBoardInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"

@@ -1,11 +1,11 @@
 // The salvage panel: up to eight tool cards in two rows, the detail card in the middle (also the drop zone
 // "center"), the row of three queue slots (the drop zone "slotCraftZone"), the bottom bar with the ad
 // reduction and the building's upgrade button, and the reward box over everything.
-#include "content/ui/SalvageInterface.h"
+#include "content/ui/island/SalvageInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"
-#include "content/ui/RewardPopupInterface.h"
+#include "content/ui/island/RewardPopupInterface.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/world2d/SpriteLibrary.h"

@@ -1,5 +1,5 @@
 // The reward popup and the box preview: plain boxes and labels until pictures exist for them.
-#include "content/ui/RewardPopupInterface.h"
+#include "content/ui/island/RewardPopupInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"

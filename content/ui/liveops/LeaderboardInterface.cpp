@@ -1,5 +1,5 @@
 // The ranking events' reward popup and HUD icons: drawn boxes, cups and labels.
-#include "content/ui/LeaderboardInterface.h"
+#include "content/ui/liveops/LeaderboardInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "core/text/GameUtils.h"

@@ -1,6 +1,6 @@
 // The HUD's avatar icon (a framed picture with its dot, in the top bar's left column) and the avatar
 // picker (a grid of framed cells, each with its highlight behind the picture and its tick in the corner).
-#include "content/ui/AvatarInterface.h"
+#include "content/ui/platform/AvatarInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"

@@ -1,10 +1,10 @@
 // The island's tutorials and the dialog popup, laid out on the 540 x 960 reference screen of the island's
 // canvases.
-#include "content/ui/StoryInterface.h"
+#include "content/ui/island/StoryInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"
-#include "content/ui/TutorialStepParts.h"
+#include "content/ui/island/TutorialStepParts.h"
 #include "core/container/ManagerExtension.h"
 #include "core/text/GameUtils.h"
 #include "engine/scene/Engine.h"

@@ -1,5 +1,5 @@
 // The rewarded-ads ladder as scene data.
-#include "content/ui/AdsRelaxInterface.h"
+#include "content/ui/liveops/AdsRelaxInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"

@@ -1,10 +1,10 @@
 // The daily quests' popup (the countdown, the claimed count with the bonus box, a column of five rows and
 // the shared reward popup over it), its row and the HUD button: plain boxes and labels until pictures exist.
-#include "content/ui/DailyQuestInterface.h"
+#include "content/ui/island/DailyQuestInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"
-#include "content/ui/RewardPopupInterface.h"
+#include "content/ui/island/RewardPopupInterface.h"
 #include "core/text/GameUtils.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"

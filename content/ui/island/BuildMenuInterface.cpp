@@ -1,6 +1,6 @@
 // The build menu, its cards and its dots, as scene data: plain boxes and labels until pictures exist for
 // them.
-#include "content/ui/BuildMenuInterface.h"
+#include "content/ui/island/BuildMenuInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"

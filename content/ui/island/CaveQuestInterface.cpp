@@ -1,10 +1,10 @@
 // The cave quest panel (the cave level with its experience bar over a scrolling list of quest rows) and its
 // row, as scene data: drawn frames, plain boxes and labels.
-#include "content/ui/CaveQuestInterface.h"
+#include "content/ui/island/CaveQuestInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"
-#include "content/ui/RewardPopupInterface.h"
+#include "content/ui/island/RewardPopupInterface.h"
 #include "core/widgets/ScrollViewHelper.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/RectMask2D.h"

@@ -1,7 +1,7 @@
 // The house-ad views: a dark full-screen canvas over every popup with the creative, a countdown circle and
 // its number in the top corner where the close button then appears, and the video's install button. The
 // picture is the creative's file, decoded by the drawer.
-#include "content/ui/HouseAdsInterface.h"
+#include "content/ui/liveops/HouseAdsInterface.h"
 
 #include "content/ui/InterfaceParts.h"
 #include "core/text/GameUtils.h"

@@ -1,5 +1,5 @@
 // The piggy bank as scene data: drawn frames, plain boxes and labels.
-#include "content/ui/PiggyBankInterface.h"
+#include "content/ui/liveops/PiggyBankInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"

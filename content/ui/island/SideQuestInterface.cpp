@@ -1,5 +1,5 @@
 // The side-quest pass as scene data: plain boxes and labels with the pass's own pictures.
-#include "content/ui/SideQuestInterface.h"
+#include "content/ui/island/SideQuestInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"

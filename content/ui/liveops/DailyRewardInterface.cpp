@@ -1,5 +1,5 @@
 // The seven-day login reward and the pre-order gift as scene data: drawn frames, plain boxes and labels.
-#include "content/ui/DailyRewardInterface.h"
+#include "content/ui/liveops/DailyRewardInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"

@@ -1,10 +1,10 @@
 // The trade boat panel with its cards, marks, boxes and popups, the wait popup, and the order sources on
 // the islands: plain boxes and labels where no pictures exist for them.
-#include "content/ui/OrderInterface.h"
+#include "content/ui/island/OrderInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"
-#include "content/ui/RewardPopupInterface.h"
+#include "content/ui/island/RewardPopupInterface.h"
 #include "core/input/MouseEventSender.h"
 #include "core/pool/UISkeletonAnimationController.h"
 #include "engine/animation/Animator.h"

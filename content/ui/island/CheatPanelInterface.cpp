@@ -1,6 +1,6 @@
 // The cheat panel of an island scene: its opening button, its fields and its cheats, as plain boxes and
 // labels.
-#include "content/ui/CheatPanelInterface.h"
+#include "content/ui/island/CheatPanelInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"

@@ -1,6 +1,6 @@
 // The chest panel, the sickle and the bomb cards, as scene data: plain boxes and labels until pictures
 // exist for them.
-#include "content/ui/MineralVariantInterface.h"
+#include "content/ui/island/MineralVariantInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"

@@ -1,5 +1,5 @@
 // The remove-ads offer and its HUD button: plain boxes and labels until pictures exist.
-#include "content/ui/RemoveAdInterface.h"
+#include "content/ui/liveops/RemoveAdInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"

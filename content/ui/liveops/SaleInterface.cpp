@@ -1,9 +1,9 @@
 // The timed sales as scene data: drawn frames, plain boxes and labels.
-#include "content/ui/SaleInterface.h"
+#include "content/ui/liveops/SaleInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"
-#include "content/ui/RemoveAdInterface.h"
+#include "content/ui/liveops/RemoveAdInterface.h"
 #include "core/text/GameUtils.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Engine.h"

@@ -1,11 +1,11 @@
 // The settings panel (the player's name and device id, the switches, the buttons of its popups, sign-in and
 // sign-out, the version text) and its popups: feedback, rating, language, privacy and gift code; with the
 // rating prompt placed in the island.
-#include "content/ui/SettingsInterface.h"
+#include "content/ui/platform/SettingsInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"
-#include "content/ui/RewardPopupInterface.h"
+#include "content/ui/island/RewardPopupInterface.h"
 #include "core/text/GameUtils.h"
 #include "engine/io/Localization.h"
 #include "engine/scene/Engine.h"

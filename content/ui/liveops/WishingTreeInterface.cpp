@@ -1,9 +1,9 @@
 // The wishing-tree game as scene data: drawn frames, plain boxes and labels.
-#include "content/ui/WishingTreeInterface.h"
+#include "content/ui/liveops/WishingTreeInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"
-#include "content/ui/RewardPopupInterface.h"
+#include "content/ui/island/RewardPopupInterface.h"
 #include "core/text/GameUtils.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/scene/Engine.h"

@@ -1,7 +1,7 @@
 // The sign-in overlay (a full-screen shade over every scene with a title and a detail line) and the save
 // chooser (the device save beside the cloud save, each with the button that keeps it, and a waiting line
 // while the cloud islands load).
-#include "content/ui/AccountInterface.h"
+#include "content/ui/platform/AccountInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "core/text/GameUtils.h"

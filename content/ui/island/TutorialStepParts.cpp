@@ -1,5 +1,5 @@
 // The tutorial helper and the pointing hand of a step's content.
-#include "content/ui/TutorialStepParts.h"
+#include "content/ui/island/TutorialStepParts.h"
 
 #include "content/scenes/SceneParts.h"
 #include "core/pool/UISkeletonAnimationController.h"

@@ -1,6 +1,6 @@
 // The cooking panel (three pots over a row of material slots) and the eating panel, as scene data: plain
 // boxes and labels until pictures exist for them.
-#include "content/ui/KitchenInterface.h"
+#include "content/ui/island/KitchenInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"

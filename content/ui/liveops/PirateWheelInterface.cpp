@@ -1,10 +1,10 @@
 // The pirate wheel as scene data: the turning disc with its ten sector views, the milestone track and its
 // boxes, the three spin buttons, the day's countdown and the box popups.
-#include "content/ui/PirateWheelInterface.h"
+#include "content/ui/liveops/PirateWheelInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"
-#include "content/ui/RewardPopupInterface.h"
+#include "content/ui/island/RewardPopupInterface.h"
 #include "core/text/GameUtils.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/scene/Engine.h"

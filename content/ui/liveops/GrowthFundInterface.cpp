@@ -1,5 +1,5 @@
 // The growth fund as scene data: drawn frames, plain boxes and labels.
-#include "content/ui/GrowthFundInterface.h"
+#include "content/ui/liveops/GrowthFundInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"

@@ -1,6 +1,6 @@
 // The purchase overlay as scene data: a full-screen shade that takes every touch while it is up, and a
 // frame with the headline and the detail line.
-#include "content/ui/PurchaseInterface.h"
+#include "content/ui/liveops/PurchaseInterface.h"
 
 #include "content/scenes/SceneParts.h"
 #include "content/ui/InterfaceParts.h"
