@@ -3,8 +3,10 @@
 
 #include "core/widgets/CanvasDynamicAdjust.h"
 #include "engine/ui/canvas/CanvasScaler.h"
+#include "engine/ui/canvas/RectMask2D.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/Text.h"
+#include "engine/ui/widgets/ScrollRect.h"
 #include "engine/ui/widgets/Slider.h"
 #include "engine/world2d/SpriteLibrary.h"
 
@@ -104,6 +106,16 @@ engine::Slider* Bar(const char* name, GameObject* parent, Vector2 position, Vect
     slider->fillRect = &fillRect;
     slider->SetInteractable(false);
     return slider;
+}
+
+engine::ScrollRect* ScrollView(GameObject* view, Scroll way) {
+    view->AddComponent<engine::RectMask2D>();
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->horizontal = way == Scroll::Across;
+    scroll->vertical = way == Scroll::Down;
+    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+    scroll->viewport = &engine::RectTransform::Of(view);
+    return scroll;
 }
 
 engine::Text* ButtonCaption(GameObject* button, const std::string& caption, Vector2 size,

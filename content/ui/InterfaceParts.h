@@ -16,6 +16,7 @@
 #include <utility>
 
 namespace engine {
+class ScrollRect;
 class Slider;
 class Text;
 } // namespace engine
@@ -30,6 +31,7 @@ inline constexpr engine::Color kInk{0.25f, 0.16f, 0.08f, 1};
 inline constexpr engine::Color kCell{0.87f, 0.8f, 0.64f, 1};
 inline constexpr engine::Color kGreen{0.3f, 0.65f, 0.3f, 1};
 inline constexpr engine::Color kRed{0.85f, 0.3f, 0.25f, 1};
+inline constexpr engine::Color kBlue{0.3f, 0.5f, 0.8f, 1};
 
 // The island's interface canvases are laid out on this reference screen.
 inline constexpr engine::Vector2 REFERENCE_SCREEN{540, 960};
@@ -79,6 +81,13 @@ engine::Text* FitCaption(const char* name, engine::GameObject* parent, engine::V
 // the player cannot drag it.
 engine::Slider* Bar(const char* name, engine::GameObject* parent, engine::Vector2 position,
                     engine::Vector2 size, engine::Color fill, Look look = Look::Drawn);
+
+// The way a scroll view moves.
+enum class Scroll { Across, Down };
+
+// Makes `view` a scroll view over its own rectangle that moves one way and stops at its content's ends;
+// what lies outside the rectangle is masked. Its content is the caller's to add.
+engine::ScrollRect* ScrollView(engine::GameObject* view, Scroll way);
 
 // How a panel's buttons look: their picture, and the white caption over them. Made by DrawnButtons or
 // PlainButtons and changed from there, e.g. PlainButtons(20, 0).CaptionOverAll().NoEmptyCaption().

@@ -960,11 +960,7 @@ void BuildHud() {
     viewRect.SetAnchors({0, 0}, {1, 1});
     viewRect.SetSizeDelta({0, 0});
     viewRect.SetAnchoredPosition({0, 0});
-    view->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    scroll->viewport = &viewRect;
+    auto* scroll = ScrollView(view, Scroll::Down);
     auto* holder = UiObject("ElementHolder", view);
     auto& holderRect = engine::RectTransform::Of(holder);
     holderRect.SetAnchors({0, 1}, {0, 1});

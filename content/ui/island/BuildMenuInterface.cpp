@@ -8,7 +8,6 @@
 #include "data/accessors/player/DataWrapperItem.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/Image.h"
-#include "engine/ui/canvas/RectMask2D.h"
 #include "engine/ui/events/EventTrigger.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/HorizontalLayoutGroup.h"
@@ -63,11 +62,7 @@ GameObject* CardRow(GameObject* page) {
     auto& viewRect = engine::RectTransform::Of(view);
     viewRect.SetSizeDelta({500, 170});
     viewRect.SetAnchoredPosition({0, -15});
-    view->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
-    scroll->vertical = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    scroll->viewport = &viewRect;
+    auto* scroll = ScrollView(view, Scroll::Across);
     auto* content = UiObject("Content", view);
     auto& contentRect = engine::RectTransform::Of(content);
     contentRect.SetAnchors({0, 0.5f}, {0, 0.5f});

@@ -7,7 +7,6 @@
 #include "content/ui/island/RewardPopupInterface.h"
 #include "core/widgets/ScrollViewHelper.h"
 #include "engine/scene/Engine.h"
-#include "engine/ui/canvas/RectMask2D.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
 #include "engine/ui/widgets/Button.h"
@@ -41,7 +40,6 @@ constexpr Vector2 VIEW_SIZE{470, 480};
 
 const Color kDim(0, 0, 0, 0.45f);
 const Color kDone(0.72f, 0.9f, 0.55f, 1);
-const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 
 constexpr ButtonLook kButtons = DrawnButtons(22, 12);
 
@@ -78,12 +76,7 @@ GameObject* BuildPanel(GameObject* parent) {
                                   {320, 30}, Color::white());
 
     auto* view = Box("ScrollView", frame, {0, -70}, VIEW_SIZE, Color(0, 0, 0, 0.08f));
-    auto& viewRect = engine::RectTransform::Of(view);
-    view->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    scroll->viewport = &viewRect;
+    auto* scroll = ScrollView(view, Scroll::Down);
     auto* holder = UiObject("ElementHolder", view);
     auto& holderRect = engine::RectTransform::Of(holder);
     holderRect.SetAnchors({0.5f, 1}, {0.5f, 1});

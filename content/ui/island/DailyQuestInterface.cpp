@@ -36,7 +36,6 @@ constexpr Vector2 ROW_SIZE{470, 96};
 constexpr float ROW_SPACING = 8;
 
 const Color kDim(0, 0, 0, 0.45f);
-const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 const Color kGrey(0.55f, 0.55f, 0.55f, 1);
 const Color kGold(0.95f, 0.75f, 0.2f, 1);
 

@@ -28,7 +28,6 @@ using engine::GameObject;
 using engine::Vector2;
 
 const Color kDim(0, 0, 0, 0.45f);
-const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 
 constexpr int POTS = 3;
 // The table's slots (the third shows above level 1) and food cards (at least one per food of the sheet).

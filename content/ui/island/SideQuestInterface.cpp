@@ -6,7 +6,6 @@
 #include "core/text/GameUtils.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/CanvasGroup.h"
-#include "engine/ui/canvas/RectMask2D.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/HorizontalLayoutGroup.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
@@ -71,13 +70,7 @@ GameObject* Dot(const char* name, GameObject* parent, Vector2 position) {
 GameObject* ScrollList(const char* name, GameObject* parent, Vector2 position, Vector2 size, bool horizontal,
                        engine::ScrollRect** scrollOut) {
     auto* view = Box(name, parent, position, size, Color(0, 0, 0, 0.06f));
-    auto& viewRect = engine::RectTransform::Of(view);
-    view->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = horizontal;
-    scroll->vertical = !horizontal;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    scroll->viewport = &viewRect;
+    auto* scroll = ScrollView(view, horizontal ? Scroll::Across : Scroll::Down);
     auto* content = UiObject("Content", view);
     auto& contentRect = engine::RectTransform::Of(content);
     auto* fitter = content->AddComponent<engine::ContentSizeFitter>();

@@ -6,7 +6,6 @@
 #include "core/text/GameUtils.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/Image.h"
-#include "engine/ui/canvas/RectMask2D.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/canvas/Text.h"
 #include "engine/ui/widgets/Button.h"
@@ -37,7 +36,6 @@ constexpr float STEP_WIDTH = ROW_WIDTH / AdsRelaxPanel::STEPS;
 constexpr Vector2 STEP_SIZE{200, 220};
 
 const Color kDim(0, 0, 0, 0.5f);
-const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 const Color kGold(0.95f, 0.76f, 0.19f, 1);
 const Color kShade(0, 0, 0, 0.35f);
 const Color kGlow(0.95f, 0.76f, 0.19f, 0.35f);
@@ -92,11 +90,7 @@ GameObject* BuildPanel(GameObject* parent) {
     auto& viewRect = engine::RectTransform::Of(view);
     viewRect.SetSizeDelta({FRAME_SIZE.x - 30, 300});
     viewRect.SetAnchoredPosition({0, 10});
-    view->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
-    scroll->vertical = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    scroll->viewport = &viewRect;
+    auto* scroll = ScrollView(view, Scroll::Across);
     auto* content = UiObject("Content", view);
     auto& contentRect = engine::RectTransform::Of(content);
     contentRect.SetAnchors({0, 0.5f}, {0, 0.5f});

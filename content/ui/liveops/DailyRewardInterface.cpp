@@ -43,7 +43,6 @@ constexpr Vector2 BUTTON_SIZE{64, 64};
 const Color kDim(0, 0, 0, 0.5f);
 const Color kGold(1, 0.82f, 0.3f, 1);
 const Color kClaimed(0, 0, 0, 0.45f);
-const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 
 constexpr ButtonLook kButtons = DrawnButtons(24, 12);
 

@@ -34,7 +34,6 @@ constexpr Vector2 ICON_AT{-226, -598};
 constexpr Vector2 ICON_SIZE{64, 64};
 
 const Color kDim(0, 0, 0, 0.5f);
-const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 const Color kEnergy(0.95f, 0.75f, 0.2f, 1);
 const Color kFund(0.35f, 0.65f, 0.55f, 1);
 

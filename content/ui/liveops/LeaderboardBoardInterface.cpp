@@ -8,7 +8,6 @@
 #include "core/text/GameUtils.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/CanvasGroup.h"
-#include "engine/ui/canvas/RectMask2D.h"
 #include "engine/ui/canvas/RectTransform.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
@@ -137,11 +136,7 @@ GameObject* BuildBoard(GameObject* parent) {
     auto& viewRect = engine::RectTransform::Of(view);
     viewRect.SetPivot({0.5f, 1});
     viewRect.SetAnchoredPosition({0, LIST_TOP});
-    view->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    scroll->viewport = &viewRect;
+    auto* scroll = ScrollView(view, Scroll::Down);
     auto* content = UiObject("Content", view);
     auto& contentRect = engine::RectTransform::Of(content);
     contentRect.SetAnchors({0, 1}, {1, 1});

@@ -2,10 +2,10 @@
 #include "content/ui/liveops/LeaderboardInterface.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/ui/InterfaceParts.h"
 #include "core/text/GameUtils.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/canvas/RectMask2D.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
 #include "engine/ui/layout/HorizontalLayoutGroup.h"
@@ -158,12 +158,7 @@ GameObject* BuildRewardPanel(GameObject* parent) {
     Caption("MilestoneRewards", strip, {0, 80}, 20, GameUtils::GetTranslateText("Milestone rewards"),
             {440, 28});
     auto* view = Box("ItemReward", strip, {0, -12}, {STRIP_WIDTH, STRIP_HEIGHT}, Color(0, 0, 0, 0.08f));
-    view->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
-    scroll->vertical = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    auto& viewRect = engine::RectTransform::Of(view);
-    scroll->viewport = &viewRect;
+    auto* scroll = interfaceparts::ScrollView(view, interfaceparts::Scroll::Across);
     auto* content = UiObject("Content", view);
     auto& contentRect = engine::RectTransform::Of(content);
     contentRect.SetAnchors({0, 0.5f}, {0, 0.5f});

@@ -34,7 +34,6 @@ const Color kPink(0.95f, 0.55f, 0.65f, 1);
 const Color kGem(0.6f, 0.35f, 0.85f, 1);
 const Color kGold(0.95f, 0.75f, 0.2f, 1);
 const Color kGrey(0.6f, 0.6f, 0.6f, 1);
-const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 
 constexpr ButtonLook kButtons = DrawnButtons(24, 12);
 

@@ -37,7 +37,6 @@ constexpr float SECTOR_RADIUS = 118; // where the sector views stand from the ce
 constexpr float TRACK_WIDTH = 400;
 
 const Color kDim(0, 0, 0, 0.5f);
-const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 const Color kWood(0.48f, 0.29f, 0.15f, 1);
 const Color kGold(0.95f, 0.76f, 0.19f, 1);
 const Color kClear(0, 0, 0, 0);

@@ -32,7 +32,6 @@ constexpr Vector2 NOTICE_SIZE{440, 320};
 constexpr int OFFER_ORDER = 250;
 
 const Color kDim(0, 0, 0, 0.45f);
-const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 const Color kGold(0.95f, 0.75f, 0.2f, 1);
 
 // Plain buttons with captions shrinking to fit.

@@ -38,7 +38,6 @@ constexpr Vector2 CARD_SIZE{96, 104};
 constexpr Vector2 CARD_STEP{110, 114};
 
 const Color kDim(0, 0, 0, 0.5f);
-const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 const Color kCover(0.35f, 0.6f, 0.35f, 1);
 const Color kCardFace(1, 0.98f, 0.9f, 1);
 

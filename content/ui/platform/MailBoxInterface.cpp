@@ -8,7 +8,6 @@
 #include "core/text/GameUtils.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/canvas/CanvasGroup.h"
-#include "engine/ui/canvas/RectMask2D.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
 #include "engine/ui/widgets/Button.h"
@@ -47,7 +46,6 @@ constexpr Vector2 DETAIL_SIZE{460, 350};
 constexpr float DETAIL_Y = -130;
 
 const Color kDim(0, 0, 0, 0.45f);
-const Color kBlue(0.3f, 0.5f, 0.8f, 1);
 const Color kGold(0.95f, 0.75f, 0.2f, 1);
 const Color kPurple(0.6f, 0.4f, 0.8f, 1);
 
@@ -84,11 +82,7 @@ void BuildList(GameObject* frame, MailBoxPanelUI* ui) {
     viewRect.SetAnchors({0, 0}, {1, 1});
     viewRect.SetOffsetMin({4, 4});
     viewRect.SetOffsetMax({-4, -4});
-    view->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    scroll->viewport = &viewRect;
+    auto* scroll = ScrollView(view, Scroll::Down);
     auto* holder = UiObject("ElementHolder", view);
     auto& holderRect = engine::RectTransform::Of(holder);
     holderRect.SetAnchors({0.5f, 1}, {0.5f, 1});
